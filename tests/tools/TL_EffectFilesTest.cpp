@@ -1,0 +1,241 @@
+#include "game/effects/GM_DataDrivenEffect.h"
+#include "game/effects/GM_DataDrivenEffectConfig.h"
+#include "tests/game/effects/TS_EffectFixture.h"
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_SerialiserReader.h"
+#include "tools/effects/TL_EffectFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace effectFilesTest {
+
+using tsEffects::FixtureComponent;
+
+// A small effect in the text form: the actual parameters "Position" and "Power"; one fixture component whose
+// "Size" is the "Offset" behaviour with its offset mapped to "Power", "Position" mapped and "End Color" a
+// constant.
+const std::string c_source = R"(Version           5
+ParameterCount    2
+{
+	Name              "Position"
+	Type              5
+	Default           ( 0 0 0 )
+	Name              "Power"
+	Type              2
+	Default           0
+}
+ConfigCount       1
+{
+	DefaultBoundingRadius 12
+	Name              "Default"
+	CreatedDateTime   26 12 18 7 1 2
+	ModifiedDateTime  26 12 18 7 3 4
+	LifeTime          2
+	ComponentCount    1
+	{
+		TypeName          "Fixture"
+		Name              "ring"
+		StartTime         0.25
+		EndTime           1.5
+		Enabled           true
+		Looping           true
+		LODNearClip       0
+		LODFarClip        500
+		Version           5
+		ParameterCount    3
+		{
+			ParameterName     "Size"
+			MetaType          3
+			Type              2
+			{
+				BehaviorCount     1
+				{
+					TypeName          "Offset"
+					StartTime         0
+					LengthTime        1
+					Version           5
+					ParameterCount    1
+					{
+						ParameterName     "Offset"
+						MetaType          1
+						Type              2
+						ActualParameterName "Power"
+					}
+				}
+			}
+		}
+		{
+			ParameterName     "Position"
+			MetaType          1
+			Type              5
+			ActualParameterName "Position"
+		}
+		{
+			ParameterName     "End Color"
+			MetaType          2
+			Type              1
+			IntConstant       -16711936
+		}
+	}
+}
+)";
+
+// The source with the first `from` replaced by `to`.
+std::string Edited(const std::string& from, const std::string& to) {
+  std::string text = c_source;
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+const gmParameterDescription c_actual[] = {
+    {ParameterType_Vector3D, "Position", nullptr},
+    {ParameterType_Float, "Power", nullptr},
+    {ParameterType_None, nullptr, nullptr},
+};
+
+class EffectFiles : public ::testing::Test {
+ protected:
+  // The binary form read as the game reads it, with the effect's own actual list.
+  std::vector<FixtureComponent*> ReadBinary(const std::string& bytes) {
+    effect = std::make_unique<gmDataDrivenEffect>("Converted", c_actual, false);
+    ts::SerialiserReader reader(bytes, true);
+    effect->SerialiseCurrentConfig(*reader);
+    std::vector<FixtureComponent*> out;
+    if (effect->GetCurrentComponentList() != nullptr)
+      for (gmDataDrivenEffectComponent* c : *effect->GetCurrentComponentList())
+        out.push_back(static_cast<FixtureComponent*>(c));
+    return out;
+  }
+  tsEffects::System system;
+  std::unique_ptr<gmDataDrivenEffect> effect;
+};
+
+TEST_F(EffectFiles, TheBinaryFormReadsBackAsTheGameReadsItWithEveryMappingAndBehaviour) {
+  std::string binary, error;
+  ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(c_source, binary, error)) << error;
+  ASSERT_EQ(binary.substr(0, 4), "PAKL");
+  const std::vector<FixtureComponent*> read = ReadBinary(binary);
+  ASSERT_EQ(read.size(), 1u);
+  FixtureComponent* ring = read[0];
+  EXPECT_EQ(ring->m_name, "ring");
+  EXPECT_EQ(ring->GetTypeName(), std::string("Fixture"));
+  EXPECT_EQ(ring->m_startTime, 0.25f);
+  EXPECT_EQ(ring->m_endTime, 1.5f);
+  EXPECT_TRUE(ring->m_looping);
+  EXPECT_EQ(ring->m_LODFarClip, 500.0f);
+  const gmDataDrivenEffectConfig* config = effect->GetCurrentConfig();
+  EXPECT_EQ(config->GetDefaultBoundingRadius(), 12.0f);
+  EXPECT_EQ(config->GetMaxComponentEndTime(), 2.0f);
+  // The stamps are the source's, not the time of the conversion.
+  const unsigned char created[6] = {26, 12, 18, 7, 1, 2}, modified[6] = {26, 12, 18, 7, 3, 4};
+  EXPECT_EQ(std::memcmp(config->GetCreated(), created, 6), 0);
+  EXPECT_EQ(std::memcmp(config->GetModified(), modified, 6), 0);
+
+  // "Size" is the behaviour over "Power"; "Position" points at the caller's vector; the constant stays.
+  mlVector3D position(1.0f, 2.0f, 3.0f);
+  gmParameterSlot block[2] = {gmPointerSlot(&position), gmFloatSlot(2.0f)};
+  ring->ResolveParameters_Internal(ParameterTime_Component, 0.5f, block);
+  EXPECT_FLOAT_EQ(ring->Value(0).f, 2.5f);
+  EXPECT_EQ(ring->Value(1).p, &position);
+  EXPECT_EQ(ring->Value(3).i, -16711936);
+}
+
+TEST_F(EffectFiles, TheSameSourceGivesTheSameBytes) {
+  std::string first, second, error;
+  ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(c_source, first, error)) << error;
+  ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(c_source, second, error)) << error;
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(EffectFiles, WhatTheGameWouldDropStopsTheConversionNamingIt) {
+  const std::string offsetOnColour = R"(			ParameterName     "End Color"
+			MetaType          3
+			Type              1
+			{
+				BehaviorCount     1
+				{
+					TypeName          "Offset"
+					StartTime         0
+					LengthTime        1
+					Version           5
+					ParameterCount    0
+				}
+			})";
+  struct Case {
+    std::string source;
+    std::string error;
+  } cases[] = {
+      {Edited("\"Fixture\"", "\"Fixtures\""), "unknown component or behaviour type \"Fixtures\""},
+      {Edited("\"Offset\"", "\"Linear Wobble\""), "unknown component or behaviour type \"Linear Wobble\""},
+      // "Offset" is a float behaviour only: on an int parameter the game drops it.
+      {Edited("\t\t\tParameterName     \"End Color\"\n\t\t\tMetaType          2\n\t\t\tType              1\n"
+              "\t\t\tIntConstant       -16711936",
+              offsetOnColour),
+       "the type \"Offset\" does not drive the parameter it stands in (a behaviour of another kind?)"},
+      {Edited("\"Size\"", "\"Sise\""), "no component or behaviour there has the parameter \"Sise\""},
+      {Edited("ActualParameterName \"Power\"", "ActualParameterName \"Strength\""),
+       "the actual parameter \"Strength\" is not in the effect's parameter list with that type"},
+      // Declared as a float, "Position" does not take the component's vector.
+      {Edited("\"Position\"\n\tType              5", "\"Position\"\n\tType              2"),
+       "the actual parameter \"Position\" is not in the effect's parameter list with that type"},
+      {Edited("\"Power\"\n\tType              2", "\"Power\"\n\tType              0"),
+       "the parameter \"Power\" has no parameter type (0)"},
+      {Edited("ConfigCount       1", "ConfigCount       0"), "the effect holds no configuration"},
+      {Edited("ParameterCount    2\n{", "ParameterCount    2\n"), "the effect's start (version, parameters, configuration count) does not read"},
+  };
+  for (const Case& c : cases) {
+    std::string binary = "untouched", error;
+    EXPECT_FALSE(tlEffectFiles::ConvertTextToBinary(c.source, binary, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(binary, "untouched") << c.error;
+  }
+}
+
+TEST(EffectFilesPath, TheBinaryIsNamedAsTheGameAsksForTheEffect) {
+  const struct {
+    const char* source;
+    const char* binary;
+  } cases[] = {
+      {"PlayerRipple.fxt", "effects/PlayerRipple.fxb"},
+      {"data/effects/Player Ripple.fxt", "effects/PlayerRipple.fxb"},
+      {"Glide Contrail", "effects/GlideContrail.fxb"},
+      {"dir.v2/Boost.Jump.fxt", "effects/Boost.Jump.fxb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tlEffectFiles::BinaryPathFor(c.source), c.binary) << c.source;
+}
+
+TEST(EffectFilesTool, ASourceTheGameWouldNotReadWhollyFailsTheToolWithAMessageAndWritesNothing) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tl_effects_" + std::to_string(getpid()));
+  const struct {
+    std::string source;
+    std::string message;
+  } cases[] = {
+      {Edited("\"Fixture\"", "\"No Such Component\""), ": unknown component or behaviour type \"No Such Component\""},
+      // Cut short inside a component: the reader's own check ends the tool on the fatal path.
+      {c_source.substr(0, c_source.find("\"Position\"\n\t\t\tMetaType")), "Bad data in "},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path source = folder / "Odd.fxt", target = folder / "out" / "Odd.fxb";
+    std::ofstream(source) << c.source;
+    std::string output;
+    const int status = testsupport::RunCommand(
+        std::string(ROBOTS_TL_MAKE_EFFECTS) + " " + source.string() + " " + target.string() + " 2>&1", output);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::filesystem::remove_all(folder);
+  }
+}
+
+}  // namespace effectFilesTest
