@@ -38,7 +38,7 @@ int main() {
     const char* name = M::GetSlotEffectName(slot);
     if (name == nullptr) continue;
     gmSurfaceImpactPool& pool = manager->GetPool(slot);
-    const auto* effect = gmDataDrivenEffectArchive::GetInstance()->GetEffect(name, s_SurfaceImpactEffectParametersDescription);
+    const auto* effect = gmDataDrivenEffectArchive::GetInstance()->GetEffect(name, s_SurfaceImpactLegacyParameters);
     for (int i = pool.GetFreeCount(); i < M::GetSlotNodeCount(slot); ++i) pool.Add(new gmSurfaceImpact(effect));
     nodes += pool.GetFreeCount();
   }

@@ -71,11 +71,3 @@ class gmDataDrivenEffectArchive {
   qorDeallocateCallback m_deallocate;
   static gmDataDrivenEffectArchive* s_instance;
 };
-
-// The actual list of the motion trails.
-inline constexpr gmParameterDescription s_MotionTrailParametersDescription[] = {
-    {ParameterType_Vector3D, "Position", nullptr},
-    {ParameterType_Vector3D, "CenterPosition", nullptr},
-    {ParameterType_Float, "AlphaMultiplier", nullptr},
-    {ParameterType_None, nullptr, nullptr},
-};

@@ -15,7 +15,10 @@
 #include "game/effects/GM_DataDrivenEffectComponentType.h"
 #include "game/effects/GM_EffectInstancePoolManager.h"
 #include "game/effects/GM_EffectSceneNode.h"
+#include "game/effects/GM_FloatBehaviors.h"
+#include "game/effects/GM_IntBehaviors.h"
 #include "game/effects/GM_ParameterBehaviorSystem.h"
+#include "game/effects/GM_VectorBehaviors.h"
 #include "game/render/GM_SceneTreeManager.h"
 
 #include <algorithm>
@@ -44,6 +47,74 @@ void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
 
 }  // namespace
 
+// ---- Behaviour types --------------------------------------------------------------------------------------
+// Registered under the names behaviour blocks give, in this order; a name is unique only within its kind.
+namespace {
+
+void RegisterBehaviorTypes(gmParameterBehaviorSystem& behaviors) {
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_Constant>("Constant"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_Multiply>("Multiply"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_Linear>("Linear"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_Quadratic>("Quadratic"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_Random>("Random"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_RandomPerFrame>("Random Per Frame"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_Ramp>("Ramp"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_LinearClamped>("Linear Clamped"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_LinearFunction>("Linear Function"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_4WaySwitch>("4 Way Switch"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_6WaySwitch>("6 Way Switch"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_8WaySwitch>("8 Way Switch"));
+  behaviors.RegisterFloatBehaviorType(new gmFloatBehaviorTypeT<gmFloatBehavior_LinearCrossFade>("Linear Cross Fade"));
+
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_Constant>("Constant"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_LinearAlpha>("Linear Alpha"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_CubicAlpha>("Cubic Alpha"));
+  behaviors.RegisterIntBehaviorType(
+      new gmIntBehaviorTypeT<gmIntBehavior_RandomAlphaPerFrame>("Random Alpha Per Frame"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_LinearRGBA>("Linear RGBA"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_LinearHSBA>("Linear HSBA"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_ColorMultiply>("Color Multiply"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_LinearInterpolate>("Linear Interpolate"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_EasedInterpolate>("Eased Interpolate"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_4WayColorSwitch>("4 Way Color Switch"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_6WayColorSwitch>("6 Way Color Switch"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_8WayColorSwitch>("8 Way Color Switch"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_4WaySwitch>("4 Way Switch"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_6WaySwitch>("6 Way Switch"));
+  behaviors.RegisterIntBehaviorType(new gmIntBehaviorTypeT<gmIntBehavior_8WaySwitch>("8 Way Switch"));
+
+  behaviors.RegisterVector2DBehaviorType(new gmVector2DBehaviorTypeT<gmVector2DBehavior_Constant>("Constant"));
+  behaviors.RegisterVector2DBehaviorType(
+      new gmVector2DBehaviorTypeT<gmVector2DBehavior_MultiformScale>("Multiform Scale"));
+
+  behaviors.RegisterVector3DBehaviorType(new gmVector3DBehaviorTypeT<gmVector3DBehavior_Constant>("Constant"));
+  behaviors.RegisterVector3DBehaviorType(new gmVector3DBehaviorTypeT<gmVector3DBehavior_Offset>("Offset"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_OffsetOrientation>("Offset Orientation"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_OffsetRotated>("Offset Rotated"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_OffsetCamera>("Offset To Camera"));
+  behaviors.RegisterVector3DBehaviorType(new gmVector3DBehaviorTypeT<gmVector3DBehavior_Rotate>("Rotate"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_MultiformScale>("Multiform Scale"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_CircularOrbit>("Circular Orbit"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_NonUniformScale>("NonUniform Scale"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_LinearInterpolate>("Linear Interpolate"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_EasedInterpolate>("Eased Interpolate"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_MultiformScaleEaseOut>("Multiform Scale EaseOut"));
+  behaviors.RegisterVector3DBehaviorType(
+      new gmVector3DBehaviorTypeT<gmVector3DBehavior_MultiformScaleCrossFade>("Multiform Scale Cross Fade"));
+}
+
+}  // namespace
+// ---- end of behaviour types -------------------------------------------------------------------------------
+
 gmDataDrivenEffectSystem::gmDataDrivenEffectSystem() { s_instance = this; }
 
 gmDataDrivenEffectSystem::~gmDataDrivenEffectSystem() {
@@ -54,7 +125,7 @@ gmDataDrivenEffectSystem::~gmDataDrivenEffectSystem() {
 void gmDataDrivenEffectSystem::StartupPhase1() {
   m_behaviorSystem = new gmParameterBehaviorSystem;
   RegisterComponentTypes(*this);
-  // The component and behaviour types register here as their classes come.
+  RegisterBehaviorTypes(*m_behaviorSystem);
   gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance();
   m_defaultNode = new gmEffectSceneNode(c_effectsNodeType);
   m_screenNode = new gmEffectSceneNode(c_effectsNodeType);

@@ -2,7 +2,7 @@
 // s_MotionTrailParametersDescription: the position and the trail's centre (each pointing at a vector) and
 // the alpha multiplier.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/GM_EffectParameterDescriptions.h"
 
 class mlVector3D;
 
@@ -11,6 +11,4 @@ struct gmMotionTrailParameters {
   mlVector3D* centerPosition = nullptr;
   gmParameterSlot alphaMultiplier = gmFloatSlot(1.0f);
 };
-static_assert(sizeof(gmMotionTrailParameters) ==
-                  gmParameterCount(s_MotionTrailParametersDescription) * sizeof(gmParameterSlot),
-              "one slot per actual parameter");
+static_assert(gmBlockMatches<gmMotionTrailParameters>(s_MotionTrailParametersDescription));

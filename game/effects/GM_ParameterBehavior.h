@@ -33,6 +33,18 @@ class gmParameterBehavior : public gmParameterReceiver {
   // Writes the value at the local time: ints and floats into the slot, vectors into the store.
   virtual void Evaluate(float localTime, gmParameterSlot& slot, float* store) = 0;
 
+  // The local time over the length: how far a time-driven behaviour has run from its start value (1 and on
+  // at its end value, not clamped). A length of 0 stands at the end value at once.
+  float GetUnitTime(float localTime) const { return LengthTime != 0.0f ? localTime / LengthTime : 1.0f; }
+
+  // The simulation frame the per-frame behaviours key on: the running game's, else the drawing layer's copy.
+  static int GetSimulationFrame();
+  // One draw of the game's random generator: 0 to 65535.
+  static unsigned DrawRandom();
+  // A draw that a class's objects share (r, 0 to 1): renewed when the simulation frame is a multiple of
+  // `every` (every frame for 0) and not the frame it was last renewed on.
+  static float PerFrameDraw(int& storedFrame, unsigned& storedDraw, int every);
+
   float StartTime = 0.0f;
   float LengthTime = 0.0f;
 

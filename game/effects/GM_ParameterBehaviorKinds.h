@@ -44,6 +44,13 @@ class gmVector3DBehavior : public gmParameterBehavior {
   }
 };
 
+// The switches' shared parts: the value index of an input, kept within 0 to ways - 1, and the display name of
+// formal parameter `index` (0 the input, 1 to `ways` the values): the value's name from the enumeration of
+// the actual parameter that the input is mapped to ("Unused" past its end), else the formal name.
+int gmSwitchIndex(int input, int ways);
+const char* gmSwitchDisplayName(gmParameterReceiver& receiver, int index, const gmParameterDescription* actual,
+                                int ways);
+
 class gmIntBehaviorType : public gmParameterBehaviorType {
  public:
   using gmParameterBehaviorType::gmParameterBehaviorType;

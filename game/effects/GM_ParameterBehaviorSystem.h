@@ -40,6 +40,12 @@ class gmParameterBehaviorSystem {
 
   gmParameterBehavior* GetNullBehavior() const { return m_null; }
 
+  // The registered types of each kind in registration order.
+  const std::vector<gmIntBehaviorType*>& GetIntBehaviorTypes() const { return m_int; }
+  const std::vector<gmFloatBehaviorType*>& GetFloatBehaviorTypes() const { return m_float; }
+  const std::vector<gmVector2DBehaviorType*>& GetVector2DBehaviorTypes() const { return m_vector2D; }
+  const std::vector<gmVector3DBehaviorType*>& GetVector3DBehaviorTypes() const { return m_vector3D; }
+
  private:
   template <typename T>
   static gmParameterBehaviorType* Find(const std::vector<T*>& list, const char* name) {

@@ -2,7 +2,7 @@
 
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 
-const char* const s_SurfaceImpactEffectParametersDescription = "gmSurfaceImpactEffectParameters";
+const char* const s_SurfaceImpactLegacyParameters = "gmSurfaceImpactEffectParameters";
 
 gmSurfaceImpact::gmSurfaceImpact(const gmDataDrivenEffectArchive::Effect* effect, float endTime)
     : m_parameters{mlVector3DZero, mlVectorZ, mlQuaternionIdentity, mlVector3DZero, 0.0f},

@@ -9,8 +9,9 @@
 class gmDataDrivenEffectInstance;
 
 // The parameters of the surface reactions, in this order: "Position", "Normal", "Normal Quaternion",
-// "Direction", "Life".
-extern const char* const s_SurfaceImpactEffectParametersDescription;
+// "Direction", "Life". The block below holds values rather than slots, so the effects are asked for under
+// this name in place of the actual list s_SurfaceImpactEffectParametersDescription.
+extern const char* const s_SurfaceImpactLegacyParameters;
 
 class gmSurfaceImpact : public gmSurfaceImpactNode {
  public:

@@ -174,7 +174,7 @@ void gmSurfaceImpactManager::BuildSlot(int slot) {
   using namespace gmSurfaceImpactManagerImpl;
   const Slot& row = c_slots[slot];
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
-  m_effects[slot] = archive != nullptr ? archive->GetEffect(row.effect, s_SurfaceImpactEffectParametersDescription)
+  m_effects[slot] = archive != nullptr ? archive->GetEffect(row.effect, s_SurfaceImpactLegacyParameters)
                                        : nullptr;
   if (m_effects[slot] == nullptr) return;
   for (int i = 0; i < row.nodes; ++i) m_pools[slot].Add(new gmSurfaceImpact(m_effects[slot]));

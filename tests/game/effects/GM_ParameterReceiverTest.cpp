@@ -12,60 +12,13 @@ namespace parameterReceiverTest {
 
 using tsEffects::FixtureComponent;
 
-struct Record {
-  std::string name;
-  int kind;
-  int type;
-  std::function<void(pkSerialiser&)> value;
-};
+using tsEffects::ActualName;
+using tsEffects::FloatConstant;
+using tsEffects::IntConstant;
+using tsEffects::Record;
+using tsEffects::Records;
+using tsEffects::WriteRecords;
 
-void WriteRecords(pkSerialiser& s, int version, const std::vector<Record>& records) {
-  const bool binary = s.Binary();
-  s.TextLabel("Version").Serialise(version).TextNewLine();
-  int count = static_cast<int>(records.size());
-  if (!binary || version >= 4) s.TextLabel("ParameterCount").Serialise(count).TextNewLine();
-  if (binary && version >= 4)
-    for (const Record& r : records) {
-      qorString name = r.name.c_str();
-      s.StringData(name);
-    }
-  if (binary) {
-    int ends[4] = {0, 0, 0, 0};
-    s.TextLabel("ResolveEnd");
-    for (int& e : ends) s.Serialise(e);
-    s.TextNewLine();
-  }
-  for (const Record& r : records) {
-    s.BeginBlock(static_cast<const char*>(nullptr), nullptr);
-    qorString name = r.name.c_str();
-    int kind = r.kind, type = r.type;
-    if (!binary) s.TextLabel("ParameterName").StringData(name).TextNewLine();
-    s.TextLabel("MetaType").Serialise(kind).TextNewLine();
-    if (!binary || version >= 4) s.TextLabel("Type").Serialise(type).TextNewLine();
-    if (r.value) r.value(s);
-    s.EndBlock(static_cast<const char*>(nullptr));
-  }
-}
-
-// A record list of the version as a file holds it.
-std::string Records(bool binary, int version, const std::vector<Record>& records) {
-  tsWritingSerialiser s(binary);
-  WriteRecords(s, version, records);
-  return s.Bytes();
-}
-
-std::function<void(pkSerialiser&)> FloatConstant(float v) {
-  return [v](pkSerialiser& s) mutable { s.TextLabel("FloatConstant").Serialise(v).TextNewLine(); };
-}
-std::function<void(pkSerialiser&)> IntConstant(int v) {
-  return [v](pkSerialiser& s) mutable { s.TextLabel("IntConstant").Serialise(v).TextNewLine(); };
-}
-std::function<void(pkSerialiser&)> ActualName(const char* name) {
-  return [name](pkSerialiser& s) {
-    qorString n = name;
-    s.TextLabel("ActualParameterName").StringData(n).TextNewLine();
-  };
-}
 std::function<void(pkSerialiser&)> ActualNumber(int number) {
   return [number](pkSerialiser& s) mutable { s.TextLabel("ActualParameterNum").Serialise(number).TextNewLine(); };
 }

@@ -1,8 +1,9 @@
 // Effect fixtures: a component type that logs what its host asks of it, a float behaviour whose value is its
-// local time plus an offset, an effect system started with both registered, and a writer of effect files
-// of any version in either form.
+// local time plus an offset, an effect system started with both registered, writers of parameter records and
+// behaviour blocks, and a writer of effect files of any version in either form.
 #pragma once
 #include "files/PK_Serialiser.h"
+#include "game/effects/GM_DDEFileFX.h"
 #include "game/effects/GM_DataDrivenEffectComponent.h"
 #include "game/effects/GM_DataDrivenEffectComponentType.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
@@ -113,6 +114,101 @@ class System {
   ~System() { system.Shutdown(); }
   gmDataDrivenEffectSystem system;
 };
+
+// Parameter records as effect files hold them.
+struct Record {
+  std::string name;
+  int kind;
+  int type;
+  std::function<void(pkSerialiser&)> value;
+};
+
+inline void WriteRecords(pkSerialiser& s, int version, const std::vector<Record>& records) {
+  const bool binary = s.Binary();
+  s.TextLabel("Version").Serialise(version).TextNewLine();
+  int count = static_cast<int>(records.size());
+  if (!binary || version >= 4) s.TextLabel("ParameterCount").Serialise(count).TextNewLine();
+  if (binary && version >= 4)
+    for (const Record& r : records) {
+      qorString name = r.name.c_str();
+      s.StringData(name);
+    }
+  if (binary) {
+    int ends[4] = {0, 0, 0, 0};
+    s.TextLabel("ResolveEnd");
+    for (int& e : ends) s.Serialise(e);
+    s.TextNewLine();
+  }
+  for (const Record& r : records) {
+    s.BeginBlock(static_cast<const char*>(nullptr), nullptr);
+    qorString name = r.name.c_str();
+    int kind = r.kind, type = r.type;
+    if (!binary) s.TextLabel("ParameterName").StringData(name).TextNewLine();
+    s.TextLabel("MetaType").Serialise(kind).TextNewLine();
+    if (!binary || version >= 4) s.TextLabel("Type").Serialise(type).TextNewLine();
+    if (r.value) r.value(s);
+    s.EndBlock(static_cast<const char*>(nullptr));
+  }
+}
+
+// A record list of the version as a file holds it.
+inline std::string Records(bool binary, int version, const std::vector<Record>& records) {
+  tsWritingSerialiser s(binary);
+  WriteRecords(s, version, records);
+  return s.Bytes();
+}
+
+inline std::function<void(pkSerialiser&)> FloatConstant(float v) {
+  return [v](pkSerialiser& s) mutable { s.TextLabel("FloatConstant").Serialise(v).TextNewLine(); };
+}
+inline std::function<void(pkSerialiser&)> IntConstant(int v) {
+  return [v](pkSerialiser& s) mutable { s.TextLabel("IntConstant").Serialise(v).TextNewLine(); };
+}
+inline std::function<void(pkSerialiser&)> ActualName(const char* name) {
+  return [name](pkSerialiser& s) {
+    qorString n = name;
+    s.TextLabel("ActualParameterName").StringData(n).TextNewLine();
+  };
+}
+
+// The constant of a vector or quaternion record: its first `count` values.
+inline std::function<void(pkSerialiser&)> VectorConstant(int type, std::vector<float> values) {
+  return [type, values](pkSerialiser& s) mutable {
+    static const char* const keys[] = {
+        "", "", "", "", "Vector2DConstant", "Vector3DConstant", "QuaternionConstant", "", "", "Vector4DConstant"};
+    values.resize(4, 0.0f);
+    const int count = type == ParameterType_Vector2D ? 2 : type == ParameterType_Vector3D ? 3 : 4;
+    s.TextLabel(keys[type]);
+    gmSerialiseFloats(s, values.data(), count);
+  };
+}
+
+// One behaviour of a behaviour record: its type name, times and the records of its own parameters.
+struct BehaviorSpec {
+  std::string type;
+  float start = 0.0f;
+  float length = 1.0f;
+  std::vector<Record> records;
+};
+
+// The value of a behaviour record: the block of behaviours a parameter runs in sequence.
+inline std::function<void(pkSerialiser&)> BehaviorBlock(std::vector<BehaviorSpec> behaviors) {
+  return [behaviors](pkSerialiser& s) {
+    s.BeginBlock(static_cast<const char*>(nullptr), nullptr);
+    int count = static_cast<int>(behaviors.size());
+    s.TextLabel("BehaviorCount").Serialise(count).TextNewLine();
+    for (BehaviorSpec spec : behaviors) {
+      s.BeginBlock(static_cast<const char*>(nullptr), nullptr);
+      qorString name = spec.type.c_str();
+      s.TextLabel("TypeName").StringData(name).TextNewLine();
+      s.TextLabel("StartTime").Serialise(spec.start).TextNewLine();
+      s.TextLabel("LengthTime").Serialise(spec.length).TextNewLine();
+      WriteRecords(s, 5, spec.records);
+      s.EndBlock(static_cast<const char*>(nullptr));
+    }
+    s.EndBlock(static_cast<const char*>(nullptr));
+  };
+}
 
 // One component block of an effect file.
 struct ComponentSpec {

@@ -34,7 +34,7 @@ class EffectServices {
   ~EffectServices() { m_system.Shutdown(); }
   // The dirt reaction's handle: empty on a disc without its file, so its instances are inert.
   static const gmDataDrivenEffectHandle* Dirt() {
-    return gmDataDrivenEffectArchive::GetInstance()->GetEffect("Dirt Reaction", s_SurfaceImpactEffectParametersDescription);
+    return gmDataDrivenEffectArchive::GetInstance()->GetEffect("Dirt Reaction", s_SurfaceImpactLegacyParameters);
   }
 
  private:
