@@ -1,5 +1,8 @@
 #include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectConfig.h"
+#include "game/effects/GM_EffectParameterDescriptions.h"
+#include "game/render/GM_TextureArchive.h"
+#include "graphics/device/GX_Texture.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SerialiserReader.h"
@@ -10,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -199,6 +204,61 @@ TEST_F(EffectFiles, WhatTheGameWouldDropStopsTheConversionNamingIt) {
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(binary, "untouched") << c.error;
   }
+}
+
+// The disc's wake, converted with the game's own types and read back as the game reads it: two looping quads
+// half a span apart, growing and fading, their alpha at the start set by the robot's speed.
+TEST(EffectFilesDisc, TheWakeReadsBackAsTwoGrowingFadingRingsWhoseStrengthIsTheRobotsSpeed) {
+  const char* root = std::getenv("ROBOTS_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  std::ifstream in(std::string(root) + "/data/effects/PlayerRipple.fxt", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmTextureArchive textures;
+  std::string binary, error;
+  ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(text.str(), binary, error)) << error;
+  {
+    gmDataDrivenEffect wake("Player Ripple", s_RippleEffectParametersDescription, false);
+    ts::SerialiserReader reader(binary, true);
+    wake.SerialiseCurrentConfig(*reader);
+    ASSERT_NE(wake.GetCurrentComponentList(), nullptr);
+    const std::vector<gmDataDrivenEffectComponent*>& rings = *wake.GetCurrentComponentList();
+    ASSERT_EQ(rings.size(), 2u);
+    mlVector3D position(3.0f, -3.0f, 1.0f), normal(0.0f, 0.0f, 1.0f), direction(1.0f, 0.0f, 0.0f);
+    for (int r = 0; r < 2; ++r) {
+      gmDataDrivenEffectComponent* ring = rings[static_cast<std::size_t>(r)];
+      SCOPED_TRACE(ring->m_name.c_str());
+      EXPECT_EQ(ring->GetTypeName(), std::string("Quad"));
+      EXPECT_TRUE(ring->m_looping);
+      EXPECT_FLOAT_EQ(ring->m_startTime, 0.6f * static_cast<float>(r));
+      EXPECT_FLOAT_EQ(ring->GetDuration(), 1.2f);
+      const auto* texture = static_cast<const gxTexture*>(ring->GetSlot(ring->FindFormalIndex("Texture")).p);
+      ASSERT_NE(texture, nullptr);
+      EXPECT_EQ(texture->GetName(), "FX_Ripple");
+      EXPECT_EQ(ring->GetSlot(ring->FindFormalIndex("Pixel Blend Mode")).i, 2) << "blended by alpha";
+      const int size = ring->FindFormalIndex("USize"), colour = ring->FindFormalIndex("Color");
+      // (local time, speed, size, colour): the alpha starts at 0.7 standing still, 1.0 from a speed of 8 on,
+      // and falls to nothing over the span while the ring grows from 0.8 to 4.
+      const struct {
+        float time, speed, size;
+        unsigned int colour;
+      } cases[] = {{0.0f, 0.0f, 0.8f, 0xB2FFFFFF}, {0.0f, 4.0f, 0.8f, 0xD8FFFFFF}, {0.0f, 8.0f, 0.8f, 0xFFFFFFFF},
+                   {0.0f, 20.0f, 0.8f, 0xFFFFFFFF}, {0.6f, 8.0f, 2.4f, 0x7FFFFFFF}, {1.2f, 0.0f, 4.0f, 0x00FFFFFF}};
+      for (const auto& c : cases) {
+        gmParameterSlot block[4] = {gmPointerSlot(&position), gmPointerSlot(&normal), gmPointerSlot(&direction),
+                                    gmFloatSlot(c.speed)};
+        ring->ResolveParameters_Internal(ParameterTime_Component, c.time, block);
+        EXPECT_NEAR(ring->GetSlot(size).f, c.size, 1e-5f) << c.time;
+        EXPECT_EQ(ring->GetSlot(ring->FindFormalIndex("VSize")).f, ring->GetSlot(size).f);
+        EXPECT_EQ(static_cast<unsigned int>(ring->GetSlot(colour).i), c.colour) << c.time << " " << c.speed;
+        EXPECT_EQ(ring->GetSlot(0).p, &position);
+      }
+    }
+  }
+  system.Shutdown();
 }
 
 TEST(EffectFilesPath, TheBinaryIsNamedAsTheGameAsksForTheEffect) {

@@ -120,7 +120,7 @@ tlImage DrawRipple() {
       const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
       const float d = std::sqrt(u * u + v * v);
       const float ring = std::fmax(0.0f, 1.0f - std::fabs(d - kTlRippleRadius) / kTlRippleHalfWidth);
-      image.pixels.push_back(Pack(ring, 0.92f, 0.97f, 1.0f));
+      image.pixels.push_back(Pack(ring, 1.0f, 1.0f, 1.0f));
     }
   }
   return image;

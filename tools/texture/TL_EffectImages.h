@@ -14,4 +14,4 @@ std::vector<tlNamedImage> tlEffectImages();
 // The wake's ring: its middle at this fraction of the half width from the picture's centre, fading to clear
 // over this fraction either side of it.
 constexpr float kTlRippleRadius = 0.78f;
-constexpr float kTlRippleHalfWidth = 0.16f;
+constexpr float kTlRippleHalfWidth = 0.2f;
