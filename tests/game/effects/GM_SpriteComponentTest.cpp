@@ -474,3 +474,184 @@ TEST_F(SpritePicture, AQuadCoversItsRectangleOnTheScreenInItsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpritePicture, TheEulerQuadAtZeroDegreesMakesTheQuadsPictureAndTurnsItByItsHeading) {
+  const auto setUp = [](gmDataDrivenEffectComponent& c) {
+    SetV(c, "Position", mlVector3D(5, 0.3f, -0.2f));
+    SetQ(c, "Orientation", mlQuaternion(mlVector3D(0, 1, 0), -1.5707964f));
+    SetV(c, "Offset", mlVector3D(0, 0, 0));
+    SetF(c, "USize", 3.0f);
+    SetF(c, "VSize", 1.0f);
+    SetI(c, "Color", static_cast<int>(0xFFE0A060u));
+    Optimise(c);
+  };
+  Component quad = Make("Quad");
+  Component euler = Make("RotatedQuad With Euler Angles");
+  setUp(*quad);
+  setUp(*euler);
+  Frame([&] { Render(*quad); });
+  const std::vector<std::uint32_t> quadPicture = Whole();
+  Frame([&] { Render(*euler); });
+  EXPECT_TRUE(Whole() == quadPicture) << "every pixel alike";
+  // A quarter of bank (about the quad's local x, here the view's depth... the local x is up) stands it on
+  // end: 3 tall and 1 wide instead.
+  const std::uint32_t colour = AtWorld(mlVector3D(5, 0.3f, -0.2f));
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f + 1.3f, -0.2f)), colour) << "wide";
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f, -0.2f + 1.3f)), kGrey);
+  SetF(*euler, "Heading (deg)", 90.0f);
+  Frame([&] { Render(*euler); });
+  Save("euler");
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f, -0.2f)), colour);
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f + 1.3f, -0.2f)), kGrey) << "turned";
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f, -0.2f + 1.3f)), colour) << "tall";
+}
+
+TEST_F(SpritePicture, AnAnimatedQuadShowsNothingBeforeItsFirstFrameAndDrawsItsLast) {
+  Component quad = Make("Animated Quad");
+  SetV(*quad, "Position", mlVector3D(5, 0, 0));
+  SetQ(*quad, "Orientation", mlQuaternion(mlVector3D(0, 1, 0), -1.5707964f));
+  SetV(*quad, "Offset", mlVector3D(0, 0, 0));
+  SetF(*quad, "USize", 2.0f);
+  SetF(*quad, "VSize", 2.0f);
+  SetI(*quad, "Color", -1);
+  SetI(*quad, "Columns", 4);
+  SetI(*quad, "Rows", 2);
+  Optimise(*quad);
+  const struct {
+    float frame;
+    bool drawn;
+  } cases[] = {{-0.5f, false}, {0.0f, true}, {5.0f, true}, {8.0f, true}, {8.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    SetF(*quad, "Frame", c.frame);
+    Frame([&] { Render(*quad); });
+    if (c.drawn) {
+      EXPECT_NE(AtWorld(mlVector3D(5, 0, 0)), kGrey);
+    } else {
+      EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0)), kGrey);
+    }
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0, 1.1f)), kGrey);
+  }
+}
+
+// The sprite shader scales a sprite's height by the frame's aspect (448 / 640 here), so its square spans
+// fewer rows than columns on this square-pixel camera.
+TEST_F(SpritePicture, ASquareSpriteCoversASquareRoundItsPointThatGrowsWithItsSize) {
+  Component square = Make("Square Sprite");
+  SetV(*square, "Position", mlVector3D(5, 0, 0));
+  SetI(*square, "Color", static_cast<int>(0xFF60C020u));
+  Optimise(*square);
+  int previous = 0, previousDown = 0;
+  for (float size : {0.05f, 0.1f, 0.2f}) {
+    SCOPED_TRACE(size);
+    SetF(*square, "Size", size);
+    Frame([&] { Render(*square); });
+    if (size == 0.1f) Save("square");
+    const auto centre = PixelOf(mlVector3D(5, 0, 0));
+    const std::uint32_t inside = At(centre);
+    EXPECT_NE(inside, kGrey);
+    // Its half width in pixels, along the row through its centre, and the same along the column.
+    int right = 0, down = 0;
+    while (right < 200 && At({centre[0] + right + 1, centre[1]}) == inside) ++right;
+    while (down < 200 && At({centre[0], centre[1] + down + 1}) == inside) ++down;
+    EXPECT_GT(right, previous) << "grows";
+    EXPECT_GT(down, previousDown);
+    EXPECT_LT(right, 100) << "round its point, not the whole picture";
+    EXPECT_NEAR(down, right * 448 / 640, 1);
+    // Centred: as far to the left and up.
+    EXPECT_EQ(At({centre[0] - right, centre[1]}), inside);
+    EXPECT_EQ(At({centre[0] - right - 2, centre[1]}), kGrey);
+    EXPECT_EQ(At({centre[0], centre[1] - down}), inside);
+    EXPECT_EQ(At({centre[0], centre[1] - down - 2}), kGrey);
+    previous = right;
+    previousDown = down;
+  }
+}
+
+TEST_F(SpritePicture, TheAlphaMinimumSquareHidesPixelsBelowItsMinimumAndLeavesTheStateAsFound) {
+  Component square = Make("Rotated Square With Alpha Min");
+  SetV(*square, "Position", mlVector3D(5, 0, 0));
+  SetF(*square, "Size", 0.5f);
+  SetF(*square, "Angle", 0.0f);
+  SetI(*square, "Pixel Blend Mode", gxPixelBlend_Alpha);
+  SetI(*square, "Color", static_cast<int>(0x80FFFFFFu));
+  Optimise(*square);
+  const gxRenderState minimum = gxPixelBlendToRenderStateForMin(gxPixelBlend_Alpha);
+  const struct {
+    int alphaMin;
+    bool drawn;
+  } cases[] = {{0, true}, {0x20, true}, {0x7F, false}, {0xFF, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alphaMin);
+    SetI(*square, "Pixel Blend Alpha Min", c.alphaMin);
+    int found = -1;
+    int after = -1;
+    Frame([&] {
+      // The device applies a minimum while its own pixel blend state is the mode the minimum belongs to.
+      device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
+      device->SetRenderState(minimum, 3);
+      found = device->GetRenderState(minimum);
+      Render(*square);
+      after = device->GetRenderState(minimum);
+    });
+    EXPECT_EQ(after, found);
+    if (c.drawn) {
+      EXPECT_NE(AtWorld(mlVector3D(5, 0, 0)), kGrey);
+    } else {
+      EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0)), kGrey);
+    }
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0.6f, 0)), kGrey);
+  }
+}
+
+TEST_F(SpritePicture, ACylinderSpriteIsABandTwoRadiiWideAlongItsLine) {
+  Component beam = Make("Cylinder Sprite");
+  // From the left of the view to the right, 8 ahead and a little up.
+  SetV(*beam, "Position", mlVector3D(8, 3, 0.5f));
+  SetV(*beam, "FowardDirection", mlVector3D(0, -1, 0));
+  SetF(*beam, "Length", 6.0f);
+  SetF(*beam, "Radius", 0.25f);
+  SetF(*beam, "Tile", 0.0f);
+  SetF(*beam, "TextureOffset", 0.0f);
+  SetI(*beam, "Color", static_cast<int>(0xFFFFFFFFu));
+  Optimise(*beam);
+  Frame([&] { Render(*beam); });
+  Save("beam");
+  const std::uint32_t inside = AtWorld(mlVector3D(8, 0, 0.5f));
+  EXPECT_NE(inside, kGrey);
+  for (float y : {2.9f, 1.0f, -1.0f, -2.9f}) {
+    EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f + 0.2f)), inside) << y;
+    EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f - 0.2f)), inside) << y;
+    EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f + 0.3f)), kGrey) << y;
+    EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f - 0.3f)), kGrey) << y;
+  }
+  EXPECT_EQ(AtWorld(mlVector3D(8, 3.1f, 0.5f)), kGrey) << "before its start";
+  EXPECT_EQ(AtWorld(mlVector3D(8, -3.1f, 0.5f)), kGrey) << "past its end";
+}
+
+TEST_F(SpritePicture, ARotatedSquareSpriteTurnsInThePicture) {
+  Component square = Make("Rotated Square Sprite");
+  SetV(*square, "Position", mlVector3D(5, 0, 0));
+  SetF(*square, "Size", 0.5f);
+  SetI(*square, "Color", static_cast<int>(0xFF40A0F0u));
+  Optimise(*square);
+  // Unturned, the corner region at (0.45, 0.45) is covered and the point 0.6 along an axis is not; turned
+  // an eighth, the corner is bare and the axis point covered.
+  const struct {
+    float angle;
+    bool corner, axis;
+  } cases[] = {{0.0f, true, false}, {0.7853982f, false, true}, {1.5707964f, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    SetF(*square, "Angle", c.angle);
+    Frame([&] { Render(*square); });
+    const std::uint32_t inside = AtWorld(mlVector3D(5, 0, 0));
+    EXPECT_NE(inside, kGrey);
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)) == inside, c.corner);
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0.0f, 0.6f)) == inside, c.axis);
+  }
+}
+
+}  // namespace
