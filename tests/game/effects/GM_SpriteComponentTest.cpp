@@ -2,6 +2,11 @@
 // values, what each passes to the simple primitives (frames, spins, beam ends and tiling, the Euler turn),
 // and their pictures through the console device.
 #include "game/effects/GM_Component_CylinderSprite.h"
+#include "game/effects/GM_Component_Quad.h"
+#include "game/effects/GM_DataDrivenEffect.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/GM_EffectSceneNode.h"
+#include "tests/support/TS_SerialiserReader.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquareInstance.h"
 #include "game/effects/GM_Component_RotatedCylinderSprite.h"
 #include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
@@ -652,6 +657,68 @@ TEST_F(SpritePicture, ARotatedSquareSpriteTurnsInThePicture) {
     EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)) == inside, c.corner);
     EXPECT_EQ(AtWorld(mlVector3D(5, 0.0f, 0.6f)) == inside, c.axis);
   }
+}
+
+}  // namespace
+
+namespace {
+
+const gmParameterDescription c_positionOnly[] = {
+    {ParameterType_Vector3D, "Position", nullptr},
+    {ParameterType_None, nullptr, nullptr},
+};
+
+// The whole path: an effect file naming "Quad", read through the registered type, its "Position" bound to
+// the caller's, stepped and drawn by an effect scene node.
+TEST_F(SpritePicture, AQuadReadFromAnEffectFileDrawsWhereItsInstanceIs) {
+  const auto records = [](pkSerialiser& s) {
+    gmComponentType<gmComponent_Quad> type("Quad");
+    gmComponent_Quad quad(&type);
+    quad.SetParameterMapping(quad.FindFormalIndex("Position"), 0);
+    SetQ(quad, "Orientation", mlQuaternion(mlVector3D(0, 1, 0), -1.5707964f));
+    SetV(quad, "Offset", mlVector3D(0, 0, 0));
+    SetF(quad, "USize", 1.0f);
+    SetF(quad, "VSize", 1.0f);
+    SetI(quad, "Color", static_cast<int>(0xFFF0C030u));
+    SetI(quad, "Pixel Blend Mode", gxPixelBlend_Alpha);
+    quad.Serialise(s, c_positionOnly, nullptr);
+  };
+  gmDataDrivenEffect effect("Quad Effect", c_positionOnly, false);
+  ts::SerialiserReader reader(tsEffects::EffectFile(5, true, {{.type = "Quad", .end = 10.0f, .records = records}}),
+                              true);
+  effect.SerialiseCurrentConfig(*reader);
+  ASSERT_NE(effect.GetCurrentComponentList(), nullptr);
+  ASSERT_EQ(effect.GetCurrentComponentList()->size(), 1u);
+  EXPECT_STREQ(effect.GetCurrentComponentList()->front()->GetTypeName(), "Quad");
+  gmDataDrivenEffectComponent* read = effect.GetCurrentComponentList()->front();
+  EXPECT_EQ(read->GetParameterMetaType(0), MetaType_ActualParameter);
+  EXPECT_EQ(read->GetSlot(read->FindFormalIndex("USize")).f, 1.0f);
+  EXPECT_EQ(read->GetSlot(read->FindFormalIndex("Color")).i, static_cast<int>(0xFFF0C030u));
+  gmEffectSceneNode node(14);
+  unsigned int flags = gmDataDrivenEffectComponentSingleStateBlock::c_stateBlockCompilation;
+  node.Optimise(flags);
+  mlVector3D position(5, 1, 0);
+  gmParameterSlot block[1];
+  gmDataDrivenEffectInstance instance(&effect, block, &node);
+  // The instance fills the block with the effect's defaults: the caller's own values go in after.
+  block[0] = gmPointerSlot(&position);
+  instance.StartEffect();
+  const struct {
+    mlVector3D at;
+  } steps[] = {{mlVector3D(5, 1, 0)}, {mlVector3D(5, -1, 0.5f)}};
+  for (const auto& step : steps) {
+    position = step.at;
+    node.UpdateEffects(0.1f);
+    Frame([&] { node.Render(); });
+    const std::uint32_t inside = AtWorld(step.at);
+    EXPECT_NE(inside, kGrey);
+    EXPECT_EQ(AtWorld(step.at + mlVector3D(0, 0.4f, 0.4f)), inside);
+    EXPECT_EQ(AtWorld(step.at + mlVector3D(0, 0.6f, 0)), kGrey);
+    EXPECT_EQ(AtWorld(step.at - mlVector3D(0, 0, 0.6f)), kGrey);
+  }
+  Save("file quad");
+  EXPECT_EQ(AtWorld(mlVector3D(5, 1, 0)), kGrey) << "gone from where it was";
+  instance.EndEffect();
 }
 
 }  // namespace
