@@ -532,11 +532,7 @@ TEST_F(SpritePicture, AnAnimatedQuadShowsNothingBeforeItsFirstFrameAndDrawsItsLa
     SCOPED_TRACE(c.frame);
     SetF(*quad, "Frame", c.frame);
     Frame([&] { Render(*quad); });
-    if (c.drawn) {
-      EXPECT_NE(AtWorld(mlVector3D(5, 0, 0)), kGrey);
-    } else {
-      EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0)), kGrey);
-    }
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0)), c.drawn ? 0xEDEDEDu : kGrey) << std::hex << AtWorld(mlVector3D(5, 0, 0));
     EXPECT_EQ(AtWorld(mlVector3D(5, 0, 1.1f)), kGrey);
   }
 }
@@ -556,7 +552,7 @@ TEST_F(SpritePicture, ASquareSpriteCoversASquareRoundItsPointThatGrowsWithItsSiz
     if (size == 0.1f) Save("square");
     const auto centre = PixelOf(mlVector3D(5, 0, 0));
     const std::uint32_t inside = At(centre);
-    EXPECT_NE(inside, kGrey);
+    EXPECT_EQ(inside, 0x1FBD5Eu) << std::hex << inside;
     // Its half width in pixels, along the row through its centre, and the same along the column.
     int right = 0, down = 0;
     while (right < 200 && At({centre[0] + right + 1, centre[1]}) == inside) ++right;
@@ -602,11 +598,8 @@ TEST_F(SpritePicture, TheAlphaMinimumSquareHidesPixelsBelowItsMinimumAndLeavesTh
       after = device->GetRenderState(minimum);
     });
     EXPECT_EQ(after, found);
-    if (c.drawn) {
-      EXPECT_NE(AtWorld(mlVector3D(5, 0, 0)), kGrey);
-    } else {
-      EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0)), kGrey);
-    }
+    // Half-transparent white over the grey.
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0)), c.drawn ? 0x9D9D9Du : kGrey) << std::hex << AtWorld(mlVector3D(5, 0, 0));
     EXPECT_EQ(AtWorld(mlVector3D(5, 0.6f, 0)), kGrey);
   }
 }
@@ -624,8 +617,9 @@ TEST_F(SpritePicture, ACylinderSpriteIsABandTwoRadiiWideAlongItsLine) {
   Optimise(*beam);
   Frame([&] { Render(*beam); });
   Save("beam");
+  // White through the device's white texture.
   const std::uint32_t inside = AtWorld(mlVector3D(8, 0, 0.5f));
-  EXPECT_NE(inside, kGrey);
+  EXPECT_EQ(inside, 0xEDEDEDu) << std::hex << inside;
   for (float y : {2.9f, 1.0f, -1.0f, -2.9f}) {
     EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f + 0.2f)), inside) << y;
     EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f - 0.2f)), inside) << y;
@@ -653,7 +647,7 @@ TEST_F(SpritePicture, ARotatedSquareSpriteTurnsInThePicture) {
     SetF(*square, "Angle", c.angle);
     Frame([&] { Render(*square); });
     const std::uint32_t inside = AtWorld(mlVector3D(5, 0, 0));
-    EXPECT_NE(inside, kGrey);
+    EXPECT_EQ(inside, 0xEC9D3Fu) << std::hex << inside;
     EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)) == inside, c.corner);
     EXPECT_EQ(AtWorld(mlVector3D(5, 0.0f, 0.6f)) == inside, c.axis);
   }
@@ -711,7 +705,7 @@ TEST_F(SpritePicture, AQuadReadFromAnEffectFileDrawsWhereItsInstanceIs) {
     node.UpdateEffects(0.1f);
     Frame([&] { node.Render(); });
     const std::uint32_t inside = AtWorld(step.at);
-    EXPECT_NE(inside, kGrey);
+    EXPECT_EQ(inside, 0x2FBDECu) << std::hex << inside;
     EXPECT_EQ(AtWorld(step.at + mlVector3D(0, 0.4f, 0.4f)), inside);
     EXPECT_EQ(AtWorld(step.at + mlVector3D(0, 0.6f, 0)), kGrey);
     EXPECT_EQ(AtWorld(step.at - mlVector3D(0, 0, 0.6f)), kGrey);
