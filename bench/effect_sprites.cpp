@@ -31,10 +31,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,11 +70,10 @@ std::string SpriteQuadsFile() {
       c.Serialise(s, c_benchParameters, nullptr);
     };
   };
-  return tsEffects::EffectFile(5, true,
-                               {{.type = "Quad", .name = "inner", .end = 2.0f, .looping = true,
-                                 .records = quad(0.5f, 0xC0FFFFFFu)},
-                                {.type = "Quad", .name = "outer", .end = 2.0f, .looping = true,
-                                 .records = quad(1.0f, 0x60FFFFFFu)}});
+  return tsEffects::EffectFile(
+      5, true,
+      {{.type = "Quad", .name = "inner", .end = 2.0f, .looping = true, .records = quad(0.5f, 0xC0FFFFFFu)},
+       {.type = "Quad", .name = "outer", .end = 2.0f, .looping = true, .records = quad(1.0f, 0x60FFFFFFu)}});
 }
 
 }  // namespace
@@ -121,8 +120,8 @@ int main(int argc, char** argv) {
   effects->StartupPhase1();
   if (own) {
     const std::string bytes = SpriteQuadsFile();
-    std::ofstream(folder / "effects" / "SpriteQuads.fxb", std::ios::binary).write(bytes.data(),
-                                                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder / "effects" / "SpriteQuads.fxb", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   const gmDataDrivenEffectHandle* handle = gmDataDrivenEffectArchive::GetInstance()->GetEffect(name, c_benchParameters);
   if (handle->GetEffect() == nullptr) {
@@ -182,7 +181,8 @@ int main(int argc, char** argv) {
   std::printf("effect \"%s\": %d instances, %d component instances, stepped and drawn %d frames (%d restarts)\n",
               name.c_str(), kInstances, components, kFrames, restarted);
   std::printf("frame: median %.3f ms, worst %.3f ms; the console's frame: %.1f ms (median %.1f%% of it)\n",
-              times[times.size() / 2], times.back(), kConsoleFrameMs, 100.0 * times[times.size() / 2] / kConsoleFrameMs);
+              times[times.size() / 2], times.back(), kConsoleFrameMs,
+              100.0 * times[times.size() / 2] / kConsoleFrameMs);
   instances.clear();
   effects->Shutdown();
   effects.reset();

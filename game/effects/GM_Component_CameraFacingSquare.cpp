@@ -21,8 +21,7 @@ void gmComponent_CameraFacingSquare::InitialiseParameters() {
   gmSetSpriteRenderTail(*this, Tail);
 }
 
-void gmComponent_CameraFacingSquare::RenderComponent(float, gmDataDrivenEffectComponentInstance*,
-                                                     gmEffectSceneNode*) {
+void gmComponent_CameraFacingSquare::RenderComponent(float, gmDataDrivenEffectComponentInstance*, gmEffectSceneNode*) {
   gmApplyComponentStateBlock(GetStateBlock());
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;

@@ -60,8 +60,8 @@ void QuadAxes(const mlQuaternion& orientation, float uSize, float vSize, mlVecto
 
 }  // namespace
 
-void gmSimplePrimitives::DrawQuad(const mlVector3D& position, const mlQuaternion& orientation, float uSize,
-                                  float vSize, unsigned int colour) {
+void gmSimplePrimitives::DrawQuad(const mlVector3D& position, const mlQuaternion& orientation, float uSize, float vSize,
+                                  unsigned int colour) {
   mlVector3D a, b;
   QuadAxes(orientation, uSize, vSize, a, b);
   const mlVector3D corners[4] = {position + a, position - b, position + b, position - a};

@@ -21,8 +21,8 @@ class gmSimplePrimitives {
                        unsigned int colour);
   // The same quad showing frame `frame` of a grid of `columns` x `rows` frames, read left to right and top to
   // bottom, with v running the other way. A grid without a column or a row draws nothing.
-  static void DrawAnimatedQuad(const mlVector3D& position, const mlQuaternion& orientation, float uSize,
-                               float vSize, unsigned int colour, int columns, int rows, int frame);
+  static void DrawAnimatedQuad(const mlVector3D& position, const mlQuaternion& orientation, float uSize, float vSize,
+                               unsigned int colour, int columns, int rows, int frame);
   // A square 2 x `size` across facing the camera, turned by `angle` in the picture.
   static void DrawRotatedSprite(const mlVector3D& position, float size, float angle, unsigned int colour);
   // An unturned square 2 x `size` across facing the camera, showing one frame of a grid as DrawAnimatedQuad.

@@ -3,17 +3,17 @@
 // and their pictures through the console device.
 #include "game/effects/GM_Component_CylinderSprite.h"
 #include "game/effects/GM_Component_Quad.h"
-#include "game/effects/GM_DataDrivenEffect.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
-#include "game/effects/GM_EffectSceneNode.h"
-#include "tests/support/TS_SerialiserReader.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquareInstance.h"
 #include "game/effects/GM_Component_RotatedCylinderSprite.h"
+#include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_SimplePrimitives.h"
 #include "graphics/device/GX_PS2RenderStates.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/game/effects/TS_SpriteScenes.h"
+#include "tests/support/TS_SerialiserReader.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,16 @@ using tsSprites::At;
 using tsSprites::kGrey;
 
 const char* const kSpriteTypes[] = {
-    "Quad",          "RotatedQuad",           "RotatedQuad With Euler Angles", "Animated Quad",
-    "Square Sprite", "Animated Square Sprite", "Rotated Square Sprite",         "Rotated Square With Alpha Min",
-    "Cylinder Sprite", "Rotated Cylinder Sprite",
+    "Quad",
+    "RotatedQuad",
+    "RotatedQuad With Euler Angles",
+    "Animated Quad",
+    "Square Sprite",
+    "Animated Square Sprite",
+    "Rotated Square Sprite",
+    "Rotated Square With Alpha Min",
+    "Cylinder Sprite",
+    "Rotated Cylinder Sprite",
 };
 
 using Component = std::unique_ptr<gmDataDrivenEffectComponent>;
@@ -113,9 +120,14 @@ TEST_F(SpriteComponents, TheTenTypesComeFirstInTableOrderAndAreFoundByTheirExact
 }
 
 TEST_F(SpriteComponents, FormalListsNameTheParametersEffectFilesUse) {
-  const std::vector<std::string> tail = {"Texture",          "Texture Palette Index", "Pixel Blend Mode",
-                                         "Texture Blend Mode", "Texture Clamp Mode",  "Texture Filter Mode",
-                                         "Depth Comparison",  "Depth Write"};
+  const std::vector<std::string> tail = {"Texture",
+                                         "Texture Palette Index",
+                                         "Pixel Blend Mode",
+                                         "Texture Blend Mode",
+                                         "Texture Clamp Mode",
+                                         "Texture Filter Mode",
+                                         "Depth Comparison",
+                                         "Depth Write"};
   struct Case {
     const char* type;
     std::vector<std::string> own;
@@ -170,9 +182,9 @@ TEST_F(SpriteComponents, TheRenderTailStartsAsNoTexturePaletteZeroBlendTwoFilter
   const struct {
     const char* name;
     int value;
-  } tail[] = {{"Texture Palette Index", 0}, {"Pixel Blend Mode", 0},    {"Texture Blend Mode", 2},
-              {"Texture Clamp Mode", 0},    {"Texture Filter Mode", 1}, {"Depth Comparison", 1},
-              {"Depth Write", 0}};
+  } tail[] = {
+      {"Texture Palette Index", 0}, {"Pixel Blend Mode", 0}, {"Texture Blend Mode", 2}, {"Texture Clamp Mode", 0},
+      {"Texture Filter Mode", 1},   {"Depth Comparison", 1}, {"Depth Write", 0}};
   for (const char* type : kSpriteTypes) {
     if (std::string(type) == "Rotated Square With Alpha Min") continue;
     SCOPED_TRACE(type);
@@ -253,7 +265,8 @@ TEST_F(SpriteComponents, TheEulerQuadAtZeroDegreesDrawsExactlyAsTheQuadAndTurnsB
   const struct {
     const char* angle;
     mlVector3D first;  // the first corner of an unturned quad at the origin: (VSize/2, USize/2, 0) turned
-  } cases[] = {{"Heading (deg)", mlVector3D(1, -2, 0)}, {"Pitch (deg)", mlVector3D(0, 1, 2)},
+  } cases[] = {{"Heading (deg)", mlVector3D(1, -2, 0)},
+               {"Pitch (deg)", mlVector3D(0, 1, 2)},
                {"Bank (deg)", mlVector3D(2, 0, 1)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -279,9 +292,9 @@ TEST_F(SpriteComponents, AnimatedQuadsAndSquaresDrawOnlyFramesFromZeroToColumnsT
     float v0;  // the top of the frame's rectangle when drawn
   };
   const Case cases[] = {
-      {4, 2, -0.5f, false, 0}, {4, 2, -0.0f, true, 0.0f}, {4, 2, 5.0f, true, 0.5f}, {4, 2, 7.9f, true, 0.5f},
-      {4, 2, 8.0f, true, 1.0f}, {4, 2, 8.01f, false, 0},  {0, 2, 0.0f, false, 0},   {3, 0, 0.0f, false, 0},
-      {-2, -2, 2.0f, false, 0},
+      {4, 2, -0.5f, false, 0},  {4, 2, -0.0f, true, 0.0f}, {4, 2, 5.0f, true, 0.5f},
+      {4, 2, 7.9f, true, 0.5f}, {4, 2, 8.0f, true, 1.0f},  {4, 2, 8.01f, false, 0},
+      {0, 2, 0.0f, false, 0},   {3, 0, 0.0f, false, 0},    {-2, -2, 2.0f, false, 0},
   };
   for (const char* type : {"Animated Quad", "Animated Square Sprite"}) {
     Component c = Make(type);
@@ -428,8 +441,8 @@ TEST_F(SpriteComponents, EveryMemberMakesItsBlockCurrentBeforeItDraws) {
     std::size_t block = calls.size(), draw = calls.size();
     for (std::size_t i = 0; i < calls.size(); ++i) {
       if (block == calls.size() && calls[i].rfind("SetStateBlock(", 0) == 0) block = i;
-      if (draw == calls.size() && (calls[i].rfind("RenderPrimitive(", 0) == 0 ||
-                                   calls[i].rfind("GetPrimitiveRenderer(", 0) == 0))
+      if (draw == calls.size() &&
+          (calls[i].rfind("RenderPrimitive(", 0) == 0 || calls[i].rfind("GetPrimitiveRenderer(", 0) == 0))
         draw = i;
     }
     EXPECT_LT(block, calls.size()) << "the block set";
@@ -470,9 +483,9 @@ TEST_F(SpritePicture, AQuadCoversItsRectangleOnTheScreenInItsColour) {
   const struct {
     mlVector3D at;
     bool inside;
-  } points[] = {{mlVector3D(5, 1.4f, 0.9f), true},   {mlVector3D(5, -1.4f, -0.9f), true},
-                {mlVector3D(5, 1.6f, 0), false},     {mlVector3D(5, -1.6f, 0), false},
-                {mlVector3D(5, 0, 1.1f), false},     {mlVector3D(5, 0, -1.1f), false}};
+  } points[] = {{mlVector3D(5, 1.4f, 0.9f), true}, {mlVector3D(5, -1.4f, -0.9f), true},
+                {mlVector3D(5, 1.6f, 0), false},   {mlVector3D(5, -1.6f, 0), false},
+                {mlVector3D(5, 0, 1.1f), false},   {mlVector3D(5, 0, -1.1f), false}};
   for (const auto& p : points) EXPECT_EQ(AtWorld(p.at), p.inside ? inside : kGrey) << p.at.y << ", " << p.at.z;
   // Pixels read blue, green, red from the top: 0x20, 0x80, 0xE0 as the device draws them.
   EXPECT_EQ(inside, 0xDC7E1Fu) << std::hex << inside;
@@ -697,9 +710,7 @@ TEST_F(SpritePicture, AQuadReadFromAnEffectFileDrawsWhereItsInstanceIs) {
   // The instance fills the block with the effect's defaults: the caller's own values go in after.
   block[0] = gmPointerSlot(&position);
   instance.StartEffect();
-  const struct {
-    mlVector3D at;
-  } steps[] = {{mlVector3D(5, 1, 0)}, {mlVector3D(5, -1, 0.5f)}};
+  const struct { mlVector3D at; } steps[] = {{mlVector3D(5, 1, 0)}, {mlVector3D(5, -1, 0.5f)}};
   for (const auto& step : steps) {
     position = step.at;
     node.UpdateEffects(0.1f);
