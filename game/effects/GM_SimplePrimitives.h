@@ -2,7 +2,7 @@
 // (except where a render-state block is passed): an oriented quad, a flip-book frame of a quad, a
 // camera-facing square (turned, or a flip-book frame) and a beam from one point to another that turns its
 // face to the camera. Colours are packed 0xAARRGGBB. The camera-facing draws read the current rendering
-// information and draw nothing without one.
+// information and draw nothing without one; nothing is drawn without a render device.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"

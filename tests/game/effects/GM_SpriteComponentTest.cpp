@@ -727,3 +727,23 @@ TEST_F(SpritePicture, AQuadReadFromAnEffectFileDrawsWhereItsInstanceIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Effects are read and stepped where no device draws (the file tools, the fuzz target): every member then
+// draws nothing, and goes on.
+TEST(SpriteComponentsWithoutADevice, DrawNothingAndGoOn) {
+  ASSERT_EQ(gxRenderDeviceBase::GetInstance(), nullptr);
+  tsEffects::System system;
+  for (const char* type : kSpriteTypes) {
+    SCOPED_TRACE(type);
+    Component c = Make(type);
+    Optimise(*c);
+    SetV(*c, "Position", mlVector3D(5, 0, 0));
+    Render(*c);
+  }
+  gmSimplePrimitives::DrawCylinderSprite(mlVector3D(5, 0, 0), mlVector3D(5, 3, 0), 1.0f, ~0u, nullptr, 0, 1);
+  gmSimplePrimitives::DrawAnimatedQuad(mlVector3D(5, 0, 0), mlQuaternionIdentity, 1, 1, ~0u, 2, 2, 1);
+}
+
+}  // namespace
