@@ -3,6 +3,7 @@
 // and their pictures through the console device.
 #include "game/effects/GM_Component_CylinderSprite.h"
 #include "game/effects/GM_Component_Quad.h"
+#include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquareInstance.h"
 #include "game/effects/GM_Component_RotatedCylinderSprite.h"
 #include "game/effects/GM_DataDrivenEffect.h"
@@ -744,6 +745,53 @@ TEST(SpriteComponentsWithoutADevice, DrawNothingAndGoOn) {
   }
   gmSimplePrimitives::DrawCylinderSprite(mlVector3D(5, 0, 0), mlVector3D(5, 3, 0), 1.0f, ~0u, nullptr, 0, 1);
   gmSimplePrimitives::DrawAnimatedQuad(mlVector3D(5, 0, 0), mlQuaternionIdentity, 1, 1, ~0u, 2, 2, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A rotated square sprite read from a file spins on the effect scene node's updates: an eighth of a turn
+// after a second at a quarter pi a second.
+TEST_F(SpritePicture, ARotatedSquareReadFromAFileSpinsAsTheNodeStepsIt) {
+  const gmParameterDescription actual[] = {
+      {ParameterType_Vector3D, "Position", nullptr},
+      {ParameterType_None, nullptr, nullptr},
+  };
+  const auto records = [&actual](pkSerialiser& s) {
+    gmComponentType<gmComponent_RotatedCameraFacingSquare> type("Rotated Square Sprite");
+    gmComponent_RotatedCameraFacingSquare square(&type);
+    square.InitialiseParameters();
+    square.SetParameterMapping(square.FindFormalIndex("Position"), 0);
+    SetF(square, "Size", 0.5f);
+    SetF(square, "Spin Rate", 0.7853982f);
+    square.Serialise(s, actual, nullptr);
+  };
+  gmDataDrivenEffect effect("Spinner", actual, false);
+  ts::SerialiserReader reader(
+      tsEffects::EffectFile(5, true, {{.type = "Rotated Square Sprite", .end = 10.0f, .records = records}}), true);
+  effect.SerialiseCurrentConfig(*reader);
+  gmEffectSceneNode node(14);
+  unsigned int flags = gmDataDrivenEffectComponentSingleStateBlock::c_stateBlockCompilation;
+  node.Optimise(flags);
+  mlVector3D position(5, 0, 0);
+  gmParameterSlot block[1];
+  gmDataDrivenEffectInstance instance(&effect, block, &node);
+  block[0] = gmPointerSlot(&position);
+  auto* spin = dynamic_cast<gmComponent_RotatedCameraFacingSquareInstance*>(instance.GetComponentInstance(0));
+  ASSERT_NE(spin, nullptr) << "the component's own instance";
+  instance.StartEffect();
+  node.UpdateEffects(0.0f);
+  Frame([&] { node.Render(); });
+  // White through the batcher's eight bits of halved colour.
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)), 0xFDFDFDu) << "unturned: the corner covered";
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0.6f)), kGrey);
+  for (int i = 0; i < 10; ++i) node.UpdateEffects(0.1f);
+  EXPECT_NEAR(spin->m_spin, 0.7853982f, 1e-3f);
+  Frame([&] { node.Render(); });
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)), kGrey) << "an eighth turned: the corner bare";
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0.6f)), 0xFDFDFDu);
+  instance.EndEffect();
 }
 
 }  // namespace
