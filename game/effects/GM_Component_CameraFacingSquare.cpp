@@ -21,14 +21,15 @@ void gmComponent_CameraFacingSquare::InitialiseParameters() {
   gmSetSpriteRenderTail(*this, Tail);
 }
 
-void gmComponent_CameraFacingSquare::RenderComponent(float, gmDataDrivenEffectComponentInstance*,
-                                                     gmEffectSceneNode*) {
+void gmComponent_CameraFacingSquare::RenderComponent(float, gmDataDrivenEffectComponentInstance*, gmEffectSceneNode*) {
   gmApplyComponentStateBlock(GetStateBlock());
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
   auto* sprites = dynamic_cast<gxMicrocodePrimitive*>(device->GetPrimitiveRenderer());
   if (sprites == nullptr) return;
-  const mlVector3D offsets[2] = {mlVector3D(-1.0f, -1.0f, 0.0f), mlVector3D(1.0f, 1.0f, 0.0f)};
+  // The shader negates the first offset for its first corner: (1, 1) and (1, 1) span the square from
+  // (-1, -1) to (1, 1). (Passing (-1, -1) for the first would put both corners at (1, 1): no square at all.)
+  const mlVector3D offsets[2] = {mlVector3D(1.0f, 1.0f, 0.0f), mlVector3D(1.0f, 1.0f, 0.0f)};
   gxShader_DualTransformSprite::SetSpriteOffsets(offsets);
   gxShader_DualTransformSprite::SetSpriteRadius(1.0f);
   gxShader_DualTransformSprite::SetSpriteRadiusMax(128.0f);

@@ -27,6 +27,5 @@ void gmComponent_CylinderSprite::RenderComponent(float, gmDataDrivenEffectCompon
   const float length = m_values[Length].f;
   const mlVector3D to = from + gmSlotVector3D(m_values[FowardDirection]) * length;
   gmSimplePrimitives::DrawCylinderSprite(from, to, m_values[Radius].f, static_cast<unsigned int>(m_values[Color].i),
-                                         nullptr, m_values[TextureOffset].f,
-                                         TextureRepeats(m_values[Tile].f, length));
+                                         nullptr, m_values[TextureOffset].f, TextureRepeats(m_values[Tile].f, length));
 }

@@ -42,6 +42,6 @@ void gmComponent_RotatedCameraFacingSquare::RenderComponent(float, gmDataDrivenE
                                                             gmEffectSceneNode*) {
   gmApplyComponentStateBlock(GetStateBlock());
   const float spin = static_cast<const gmComponent_RotatedCameraFacingSquareInstance*>(instance)->m_spin;
-  gmSimplePrimitives::DrawRotatedSprite(gmSlotVector3D(m_values[Position]), m_values[Size].f,
-                                        m_values[Angle].f + spin, static_cast<unsigned int>(m_values[Color].i));
+  gmSimplePrimitives::DrawRotatedSprite(gmSlotVector3D(m_values[Position]), m_values[Size].f, m_values[Angle].f + spin,
+                                        static_cast<unsigned int>(m_values[Color].i));
 }

@@ -29,7 +29,8 @@ void gmComponent_RotatedCameraFacingSquareAlphaMin::RenderComponent(float, gmDat
                                                                     gmEffectSceneNode*) {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
-  const gxRenderState minimum = gxPixelBlendToRenderStateForMin(static_cast<gxPixelBlendMode>(m_values[PixelBlendMode].i));
+  const gxRenderState minimum =
+      gxPixelBlendToRenderStateForMin(static_cast<gxPixelBlendMode>(m_values[PixelBlendMode].i));
   const int found = device->GetRenderState(minimum);
   gmApplyComponentStateBlock(GetStateBlock());
   device->SetRenderState(minimum, m_values[PixelBlendAlphaMin].i);

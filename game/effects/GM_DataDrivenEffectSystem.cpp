@@ -36,8 +36,7 @@ void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
       new gmComponentType<gmComponent_RotatedQuadWithEulerAngles>("RotatedQuad With Euler Angles"));
   system.RegisterComponentType(new gmComponentType<gmComponent_AnimatedQuad>("Animated Quad"));
   system.RegisterComponentType(new gmComponentType<gmComponent_CameraFacingSquare>("Square Sprite"));
-  system.RegisterComponentType(
-      new gmComponentType<gmComponent_CameraFacingAnimatedSquare>("Animated Square Sprite"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_CameraFacingAnimatedSquare>("Animated Square Sprite"));
   system.RegisterComponentType(new gmComponentType<gmComponent_RotatedCameraFacingSquare>("Rotated Square Sprite"));
   system.RegisterComponentType(
       new gmComponentType<gmComponent_RotatedCameraFacingSquareAlphaMin>("Rotated Square With Alpha Min"));

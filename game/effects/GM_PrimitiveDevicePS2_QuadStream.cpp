@@ -43,8 +43,7 @@ gmPrimitiveDevicePS2_QuadStream::~gmPrimitiveDevicePS2_QuadStream() {
 }
 
 void gmPrimitiveDevicePS2_QuadStream::AddNativeColor(const mlVector3D& p0, const mlVector3D& p1, const mlVector3D& p2,
-                                                     const UV uv[4], std::uint32_t nativeColour,
-                                                     std::uint32_t colour) {
+                                                     const UV uv[4], std::uint32_t nativeColour, std::uint32_t colour) {
   if (m_batcher == nullptr) return;
   const mlVector3D p3 = p1 + p2 - p0;
   const mlVector3D* corners[4] = {&p0, &p1, &p2, &p3};

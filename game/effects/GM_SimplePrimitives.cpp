@@ -34,9 +34,10 @@ gxPrimitiveVertex Vertex(const mlVector3D& p, unsigned int colour, float u, floa
   return {p.x, p.y, p.z, colour, u, v};
 }
 
-// Four vertices as one strip through the device's batcher.
+// Four vertices as one strip through the device's batcher; nothing without a device or a batcher.
 void DrawBatched(const mlVector3D (&corners)[4], unsigned int colour) {
-  gxRenderDevicePrimitive* batcher = gxInternal_GetRenderDevice("gmSimplePrimitives").GetPrimitiveRenderer();
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  gxRenderDevicePrimitive* batcher = device != nullptr ? device->GetPrimitiveRenderer() : nullptr;
   if (batcher == nullptr) return;
   batcher->PrimitiveStartTriStripSet();
   batcher->PrimitiveStartTriStrip();
@@ -49,6 +50,7 @@ void DrawBatched(const mlVector3D (&corners)[4], unsigned int colour) {
 
 void DrawStrip(const gxPrimitiveVertex* vertices, int count,
                const gmGenericInterfaceReduced_RenderStateBlock* block = nullptr) {
+  if (gxRenderDeviceBase::GetInstance() == nullptr) return;
   const gmPrimitiveRenderer renderer(block);
   renderer(gxRenderPrimitiveType_TriangleStrip, vertices, count);
 }
@@ -60,8 +62,8 @@ void QuadAxes(const mlQuaternion& orientation, float uSize, float vSize, mlVecto
 
 }  // namespace
 
-void gmSimplePrimitives::DrawQuad(const mlVector3D& position, const mlQuaternion& orientation, float uSize,
-                                  float vSize, unsigned int colour) {
+void gmSimplePrimitives::DrawQuad(const mlVector3D& position, const mlQuaternion& orientation, float uSize, float vSize,
+                                  unsigned int colour) {
   mlVector3D a, b;
   QuadAxes(orientation, uSize, vSize, a, b);
   const mlVector3D corners[4] = {position + a, position - b, position + b, position - a};

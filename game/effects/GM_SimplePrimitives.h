@@ -2,7 +2,7 @@
 // (except where a render-state block is passed): an oriented quad, a flip-book frame of a quad, a
 // camera-facing square (turned, or a flip-book frame) and a beam from one point to another that turns its
 // face to the camera. Colours are packed 0xAARRGGBB. The camera-facing draws read the current rendering
-// information and draw nothing without one.
+// information and draw nothing without one; nothing is drawn without a render device.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -21,8 +21,8 @@ class gmSimplePrimitives {
                        unsigned int colour);
   // The same quad showing frame `frame` of a grid of `columns` x `rows` frames, read left to right and top to
   // bottom, with v running the other way. A grid without a column or a row draws nothing.
-  static void DrawAnimatedQuad(const mlVector3D& position, const mlQuaternion& orientation, float uSize,
-                               float vSize, unsigned int colour, int columns, int rows, int frame);
+  static void DrawAnimatedQuad(const mlVector3D& position, const mlQuaternion& orientation, float uSize, float vSize,
+                               unsigned int colour, int columns, int rows, int frame);
   // A square 2 x `size` across facing the camera, turned by `angle` in the picture.
   static void DrawRotatedSprite(const mlVector3D& position, float size, float angle, unsigned int colour);
   // An unturned square 2 x `size` across facing the camera, showing one frame of a grid as DrawAnimatedQuad.

@@ -10,15 +10,17 @@ class gmParameterReceiver;
 class gxRenderDeviceBase;
 
 // The render tail's entries, in list order; all constant only.
-#define GM_SPRITE_RENDER_TAIL                                                  \
-  {ParameterTime_ConstantOnly, ParameterType_Texture, "Texture"},              \
-      {ParameterTime_ConstantOnly, ParameterType_Int, "Texture Palette Index"}, \
-      {ParameterTime_ConstantOnly, ParameterType_Int, "Pixel Blend Mode"},      \
-      {ParameterTime_ConstantOnly, ParameterType_Int, "Texture Blend Mode"},    \
-      {ParameterTime_ConstantOnly, ParameterType_Int, "Texture Clamp Mode"},    \
-      {ParameterTime_ConstantOnly, ParameterType_Int, "Texture Filter Mode"},   \
-      {ParameterTime_ConstantOnly, ParameterType_Int, "Depth Comparison"},      \
-      {ParameterTime_ConstantOnly, ParameterType_Int, "Depth Write"}
+// clang-format off
+#define GM_SPRITE_RENDER_TAIL                                                 \
+  {ParameterTime_ConstantOnly, ParameterType_Texture, "Texture"},             \
+  {ParameterTime_ConstantOnly, ParameterType_Int, "Texture Palette Index"},   \
+  {ParameterTime_ConstantOnly, ParameterType_Int, "Pixel Blend Mode"},        \
+  {ParameterTime_ConstantOnly, ParameterType_Int, "Texture Blend Mode"},      \
+  {ParameterTime_ConstantOnly, ParameterType_Int, "Texture Clamp Mode"},      \
+  {ParameterTime_ConstantOnly, ParameterType_Int, "Texture Filter Mode"},     \
+  {ParameterTime_ConstantOnly, ParameterType_Int, "Depth Comparison"},        \
+  {ParameterTime_ConstantOnly, ParameterType_Int, "Depth Write"}
+// clang-format on
 
 inline constexpr int c_spriteRenderTailCount = 8;
 

@@ -1,7 +1,8 @@
 // The simple primitives and the quad stream: the native vertex colour, what each draw gives the device
 // (corners, texture rectangles, beam segments) and the pictures they make through the console device.
-#include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 #include "game/effects/GM_SimplePrimitives.h"
+
+#include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 #include "tests/game/effects/TS_SpriteScenes.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,8 @@ TEST_F(Primitives, AnAnimatedQuadShowsItsFramesRectangleWithVRunningUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frame);
     device.primitives.clear();
-    gmSimplePrimitives::DrawAnimatedQuad(mlVector3D(0, 0, 0), mlQuaternionIdentity, 2.0f, 4.0f, 0xFFFFFFFFu,
-                                         c.columns, c.rows, c.frame);
+    gmSimplePrimitives::DrawAnimatedQuad(mlVector3D(0, 0, 0), mlQuaternionIdentity, 2.0f, 4.0f, 0xFFFFFFFFu, c.columns,
+                                         c.rows, c.frame);
     ASSERT_EQ(device.primitives.size(), 1u);
     const auto& v = device.primitives[0].vertices;
     EXPECT_EQ(device.primitives[0].type, gxRenderPrimitiveType_TriangleStrip);
@@ -206,10 +207,10 @@ TEST_F(Primitives, ABeamOfNoLengthOrPointingAtTheCameraDrawsNothing) {
   const struct {
     mlVector3D from, to;
   } cases[] = {
-      {mlVector3D(10, 0, 0), mlVector3D(10, 0, 0)},   // no length
-      {mlVector3D(10, 0, 0), mlVector3D(30, 0, 0)},   // straight away from the camera
-      {mlVector3D(10, 0, 0), mlVector3D(2, 0, 0)},    // straight toward it
-      {mlVector3D(0, 0, 0), mlVector3D(10, 3, 0)},    // starting at the camera
+      {mlVector3D(10, 0, 0), mlVector3D(10, 0, 0)},  // no length
+      {mlVector3D(10, 0, 0), mlVector3D(30, 0, 0)},  // straight away from the camera
+      {mlVector3D(10, 0, 0), mlVector3D(2, 0, 0)},   // straight toward it
+      {mlVector3D(0, 0, 0), mlVector3D(10, 3, 0)},   // starting at the camera
   };
   for (const auto& c : cases) {
     gmSimplePrimitives::DrawCylinderSprite(c.from, c.to, 1.0f, ~0u, nullptr, 0.0f, 1.0f);
@@ -236,7 +237,8 @@ TEST_F(Primitives, TheQuadStreamGivesAnyOtherBatcherEachQuadAsAStripInThePackedC
   EXPECT_EQ(device.sets, 1) << "one set for any number of quads";
   ASSERT_EQ(device.strips.size(), 2u);
   ASSERT_EQ(device.strips[0].size(), 4u);
-  EXPECT_TRUE(tsSprites::Same(At(device.strips[0][3]), mlVector3D(2, 3, 0))) << "the fourth corner completes the parallelogram";
+  EXPECT_TRUE(tsSprites::Same(At(device.strips[0][3]), mlVector3D(2, 3, 0)))
+      << "the fourth corner completes the parallelogram";
   EXPECT_EQ(device.strips[0][0].colour, 0xFF204060u);
   EXPECT_EQ(device.strips[1][2].colour, 0x80FFFFFFu);
   EXPECT_EQ(device.strips[0][3].u, 1.0f);

@@ -2,13 +2,19 @@
 // values, what each passes to the simple primitives (frames, spins, beam ends and tiling, the Euler turn),
 // and their pictures through the console device.
 #include "game/effects/GM_Component_CylinderSprite.h"
+#include "game/effects/GM_Component_Quad.h"
+#include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquareInstance.h"
 #include "game/effects/GM_Component_RotatedCylinderSprite.h"
+#include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_SimplePrimitives.h"
 #include "graphics/device/GX_PS2RenderStates.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/game/effects/TS_SpriteScenes.h"
+#include "tests/support/TS_SerialiserReader.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +29,16 @@ using tsSprites::At;
 using tsSprites::kGrey;
 
 const char* const kSpriteTypes[] = {
-    "Quad",          "RotatedQuad",           "RotatedQuad With Euler Angles", "Animated Quad",
-    "Square Sprite", "Animated Square Sprite", "Rotated Square Sprite",         "Rotated Square With Alpha Min",
-    "Cylinder Sprite", "Rotated Cylinder Sprite",
+    "Quad",
+    "RotatedQuad",
+    "RotatedQuad With Euler Angles",
+    "Animated Quad",
+    "Square Sprite",
+    "Animated Square Sprite",
+    "Rotated Square Sprite",
+    "Rotated Square With Alpha Min",
+    "Cylinder Sprite",
+    "Rotated Cylinder Sprite",
 };
 
 using Component = std::unique_ptr<gmDataDrivenEffectComponent>;
@@ -108,9 +121,14 @@ TEST_F(SpriteComponents, TheTenTypesComeFirstInTableOrderAndAreFoundByTheirExact
 }
 
 TEST_F(SpriteComponents, FormalListsNameTheParametersEffectFilesUse) {
-  const std::vector<std::string> tail = {"Texture",          "Texture Palette Index", "Pixel Blend Mode",
-                                         "Texture Blend Mode", "Texture Clamp Mode",  "Texture Filter Mode",
-                                         "Depth Comparison",  "Depth Write"};
+  const std::vector<std::string> tail = {"Texture",
+                                         "Texture Palette Index",
+                                         "Pixel Blend Mode",
+                                         "Texture Blend Mode",
+                                         "Texture Clamp Mode",
+                                         "Texture Filter Mode",
+                                         "Depth Comparison",
+                                         "Depth Write"};
   struct Case {
     const char* type;
     std::vector<std::string> own;
@@ -165,9 +183,9 @@ TEST_F(SpriteComponents, TheRenderTailStartsAsNoTexturePaletteZeroBlendTwoFilter
   const struct {
     const char* name;
     int value;
-  } tail[] = {{"Texture Palette Index", 0}, {"Pixel Blend Mode", 0},    {"Texture Blend Mode", 2},
-              {"Texture Clamp Mode", 0},    {"Texture Filter Mode", 1}, {"Depth Comparison", 1},
-              {"Depth Write", 0}};
+  } tail[] = {
+      {"Texture Palette Index", 0}, {"Pixel Blend Mode", 0}, {"Texture Blend Mode", 2}, {"Texture Clamp Mode", 0},
+      {"Texture Filter Mode", 1},   {"Depth Comparison", 1}, {"Depth Write", 0}};
   for (const char* type : kSpriteTypes) {
     if (std::string(type) == "Rotated Square With Alpha Min") continue;
     SCOPED_TRACE(type);
@@ -248,7 +266,8 @@ TEST_F(SpriteComponents, TheEulerQuadAtZeroDegreesDrawsExactlyAsTheQuadAndTurnsB
   const struct {
     const char* angle;
     mlVector3D first;  // the first corner of an unturned quad at the origin: (VSize/2, USize/2, 0) turned
-  } cases[] = {{"Heading (deg)", mlVector3D(1, -2, 0)}, {"Pitch (deg)", mlVector3D(0, 1, 2)},
+  } cases[] = {{"Heading (deg)", mlVector3D(1, -2, 0)},
+               {"Pitch (deg)", mlVector3D(0, 1, 2)},
                {"Bank (deg)", mlVector3D(2, 0, 1)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -274,9 +293,9 @@ TEST_F(SpriteComponents, AnimatedQuadsAndSquaresDrawOnlyFramesFromZeroToColumnsT
     float v0;  // the top of the frame's rectangle when drawn
   };
   const Case cases[] = {
-      {4, 2, -0.5f, false, 0}, {4, 2, -0.0f, true, 0.0f}, {4, 2, 5.0f, true, 0.5f}, {4, 2, 7.9f, true, 0.5f},
-      {4, 2, 8.0f, true, 1.0f}, {4, 2, 8.01f, false, 0},  {0, 2, 0.0f, false, 0},   {3, 0, 0.0f, false, 0},
-      {-2, -2, 2.0f, false, 0},
+      {4, 2, -0.5f, false, 0},  {4, 2, -0.0f, true, 0.0f}, {4, 2, 5.0f, true, 0.5f},
+      {4, 2, 7.9f, true, 0.5f}, {4, 2, 8.0f, true, 1.0f},  {4, 2, 8.01f, false, 0},
+      {0, 2, 0.0f, false, 0},   {3, 0, 0.0f, false, 0},    {-2, -2, 2.0f, false, 0},
   };
   for (const char* type : {"Animated Quad", "Animated Square Sprite"}) {
     Component c = Make(type);
@@ -423,8 +442,8 @@ TEST_F(SpriteComponents, EveryMemberMakesItsBlockCurrentBeforeItDraws) {
     std::size_t block = calls.size(), draw = calls.size();
     for (std::size_t i = 0; i < calls.size(); ++i) {
       if (block == calls.size() && calls[i].rfind("SetStateBlock(", 0) == 0) block = i;
-      if (draw == calls.size() && (calls[i].rfind("RenderPrimitive(", 0) == 0 ||
-                                   calls[i].rfind("GetPrimitiveRenderer(", 0) == 0))
+      if (draw == calls.size() &&
+          (calls[i].rfind("RenderPrimitive(", 0) == 0 || calls[i].rfind("GetPrimitiveRenderer(", 0) == 0))
         draw = i;
     }
     EXPECT_LT(block, calls.size()) << "the block set";
@@ -465,12 +484,314 @@ TEST_F(SpritePicture, AQuadCoversItsRectangleOnTheScreenInItsColour) {
   const struct {
     mlVector3D at;
     bool inside;
-  } points[] = {{mlVector3D(5, 1.4f, 0.9f), true},   {mlVector3D(5, -1.4f, -0.9f), true},
-                {mlVector3D(5, 1.6f, 0), false},     {mlVector3D(5, -1.6f, 0), false},
-                {mlVector3D(5, 0, 1.1f), false},     {mlVector3D(5, 0, -1.1f), false}};
+  } points[] = {{mlVector3D(5, 1.4f, 0.9f), true}, {mlVector3D(5, -1.4f, -0.9f), true},
+                {mlVector3D(5, 1.6f, 0), false},   {mlVector3D(5, -1.6f, 0), false},
+                {mlVector3D(5, 0, 1.1f), false},   {mlVector3D(5, 0, -1.1f), false}};
   for (const auto& p : points) EXPECT_EQ(AtWorld(p.at), p.inside ? inside : kGrey) << p.at.y << ", " << p.at.z;
   // Pixels read blue, green, red from the top: 0x20, 0x80, 0xE0 as the device draws them.
   EXPECT_EQ(inside, 0xDC7E1Fu) << std::hex << inside;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpritePicture, TheEulerQuadAtZeroDegreesMakesTheQuadsPictureAndTurnsItByItsHeading) {
+  const auto setUp = [](gmDataDrivenEffectComponent& c) {
+    SetV(c, "Position", mlVector3D(5, 0.3f, -0.2f));
+    SetQ(c, "Orientation", mlQuaternion(mlVector3D(0, 1, 0), -1.5707964f));
+    SetV(c, "Offset", mlVector3D(0, 0, 0));
+    SetF(c, "USize", 3.0f);
+    SetF(c, "VSize", 1.0f);
+    SetI(c, "Color", static_cast<int>(0xFFE0A060u));
+    Optimise(c);
+  };
+  Component quad = Make("Quad");
+  Component euler = Make("RotatedQuad With Euler Angles");
+  setUp(*quad);
+  setUp(*euler);
+  Frame([&] { Render(*quad); });
+  const std::vector<std::uint32_t> quadPicture = Whole();
+  Frame([&] { Render(*euler); });
+  EXPECT_TRUE(Whole() == quadPicture) << "every pixel alike";
+  // A quarter of bank (about the quad's local x, here the view's depth... the local x is up) stands it on
+  // end: 3 tall and 1 wide instead.
+  const std::uint32_t colour = AtWorld(mlVector3D(5, 0.3f, -0.2f));
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f + 1.3f, -0.2f)), colour) << "wide";
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f, -0.2f + 1.3f)), kGrey);
+  SetF(*euler, "Heading (deg)", 90.0f);
+  Frame([&] { Render(*euler); });
+  Save("euler");
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f, -0.2f)), colour);
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f + 1.3f, -0.2f)), kGrey) << "turned";
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.3f, -0.2f + 1.3f)), colour) << "tall";
+}
+
+TEST_F(SpritePicture, AnAnimatedQuadShowsNothingBeforeItsFirstFrameAndDrawsItsLast) {
+  Component quad = Make("Animated Quad");
+  SetV(*quad, "Position", mlVector3D(5, 0, 0));
+  SetQ(*quad, "Orientation", mlQuaternion(mlVector3D(0, 1, 0), -1.5707964f));
+  SetV(*quad, "Offset", mlVector3D(0, 0, 0));
+  SetF(*quad, "USize", 2.0f);
+  SetF(*quad, "VSize", 2.0f);
+  SetI(*quad, "Color", -1);
+  SetI(*quad, "Columns", 4);
+  SetI(*quad, "Rows", 2);
+  Optimise(*quad);
+  const struct {
+    float frame;
+    bool drawn;
+  } cases[] = {{-0.5f, false}, {0.0f, true}, {5.0f, true}, {8.0f, true}, {8.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    SetF(*quad, "Frame", c.frame);
+    Frame([&] { Render(*quad); });
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0)), c.drawn ? 0xEDEDEDu : kGrey) << std::hex << AtWorld(mlVector3D(5, 0, 0));
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0, 1.1f)), kGrey);
+  }
+}
+
+// The sprite shader scales a sprite's height by the frame's aspect (448 / 640 here), so its square spans
+// fewer rows than columns on this square-pixel camera.
+TEST_F(SpritePicture, ASquareSpriteCoversASquareRoundItsPointThatGrowsWithItsSize) {
+  Component square = Make("Square Sprite");
+  SetV(*square, "Position", mlVector3D(5, 0, 0));
+  SetI(*square, "Color", static_cast<int>(0xFF60C020u));
+  Optimise(*square);
+  int previous = 0, previousDown = 0;
+  for (float size : {0.05f, 0.1f, 0.2f}) {
+    SCOPED_TRACE(size);
+    SetF(*square, "Size", size);
+    Frame([&] { Render(*square); });
+    if (size == 0.1f) Save("square");
+    const auto centre = PixelOf(mlVector3D(5, 0, 0));
+    const std::uint32_t inside = At(centre);
+    EXPECT_EQ(inside, 0x1FBD5Eu) << std::hex << inside;
+    // Its half width in pixels, along the row through its centre, and the same along the column.
+    int right = 0, down = 0;
+    while (right < 200 && At({centre[0] + right + 1, centre[1]}) == inside) ++right;
+    while (down < 200 && At({centre[0], centre[1] + down + 1}) == inside) ++down;
+    EXPECT_GT(right, previous) << "grows";
+    EXPECT_GT(down, previousDown);
+    EXPECT_LT(right, 100) << "round its point, not the whole picture";
+    EXPECT_NEAR(down, right * 448 / 640, 1);
+    // Centred: as far to the left and up.
+    EXPECT_EQ(At({centre[0] - right, centre[1]}), inside);
+    EXPECT_EQ(At({centre[0] - right - 2, centre[1]}), kGrey);
+    EXPECT_EQ(At({centre[0], centre[1] - down}), inside);
+    EXPECT_EQ(At({centre[0], centre[1] - down - 2}), kGrey);
+    previous = right;
+    previousDown = down;
+  }
+}
+
+TEST_F(SpritePicture, TheAlphaMinimumSquareHidesPixelsBelowItsMinimumAndLeavesTheStateAsFound) {
+  Component square = Make("Rotated Square With Alpha Min");
+  SetV(*square, "Position", mlVector3D(5, 0, 0));
+  SetF(*square, "Size", 0.5f);
+  SetF(*square, "Angle", 0.0f);
+  SetI(*square, "Pixel Blend Mode", gxPixelBlend_Alpha);
+  SetI(*square, "Color", static_cast<int>(0x80FFFFFFu));
+  Optimise(*square);
+  const gxRenderState minimum = gxPixelBlendToRenderStateForMin(gxPixelBlend_Alpha);
+  const struct {
+    int alphaMin;
+    bool drawn;
+  } cases[] = {{0, true}, {0x20, true}, {0x7F, false}, {0xFF, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alphaMin);
+    SetI(*square, "Pixel Blend Alpha Min", c.alphaMin);
+    int found = -1;
+    int after = -1;
+    Frame([&] {
+      // The device applies a minimum while its own pixel blend state is the mode the minimum belongs to.
+      device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
+      device->SetRenderState(minimum, 3);
+      found = device->GetRenderState(minimum);
+      Render(*square);
+      after = device->GetRenderState(minimum);
+    });
+    EXPECT_EQ(after, found);
+    // Half-transparent white over the grey.
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0)), c.drawn ? 0x9D9D9Du : kGrey) << std::hex << AtWorld(mlVector3D(5, 0, 0));
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0.6f, 0)), kGrey);
+  }
+}
+
+TEST_F(SpritePicture, ACylinderSpriteIsABandTwoRadiiWideAlongItsLine) {
+  Component beam = Make("Cylinder Sprite");
+  // From the left of the view to the right, 8 ahead and a little up.
+  SetV(*beam, "Position", mlVector3D(8, 3, 0.5f));
+  SetV(*beam, "FowardDirection", mlVector3D(0, -1, 0));
+  SetF(*beam, "Length", 6.0f);
+  SetF(*beam, "Radius", 0.25f);
+  SetF(*beam, "Tile", 0.0f);
+  SetF(*beam, "TextureOffset", 0.0f);
+  SetI(*beam, "Color", static_cast<int>(0xFFFFFFFFu));
+  Optimise(*beam);
+  Frame([&] { Render(*beam); });
+  Save("beam");
+  // White through the device's white texture.
+  const std::uint32_t inside = AtWorld(mlVector3D(8, 0, 0.5f));
+  EXPECT_EQ(inside, 0xEDEDEDu) << std::hex << inside;
+  for (float y : {2.9f, 1.0f, -1.0f, -2.9f}) {
+    EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f + 0.2f)), inside) << y;
+    EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f - 0.2f)), inside) << y;
+    EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f + 0.3f)), kGrey) << y;
+    EXPECT_EQ(AtWorld(mlVector3D(8, y, 0.5f - 0.3f)), kGrey) << y;
+  }
+  EXPECT_EQ(AtWorld(mlVector3D(8, 3.1f, 0.5f)), kGrey) << "before its start";
+  EXPECT_EQ(AtWorld(mlVector3D(8, -3.1f, 0.5f)), kGrey) << "past its end";
+}
+
+TEST_F(SpritePicture, ARotatedSquareSpriteTurnsInThePicture) {
+  Component square = Make("Rotated Square Sprite");
+  SetV(*square, "Position", mlVector3D(5, 0, 0));
+  SetF(*square, "Size", 0.5f);
+  SetI(*square, "Color", static_cast<int>(0xFF40A0F0u));
+  Optimise(*square);
+  // Unturned, the corner region at (0.45, 0.45) is covered and the point 0.6 along an axis is not; turned
+  // an eighth, the corner is bare and the axis point covered.
+  const struct {
+    float angle;
+    bool corner, axis;
+  } cases[] = {{0.0f, true, false}, {0.7853982f, false, true}, {1.5707964f, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    SetF(*square, "Angle", c.angle);
+    Frame([&] { Render(*square); });
+    const std::uint32_t inside = AtWorld(mlVector3D(5, 0, 0));
+    EXPECT_EQ(inside, 0xEC9D3Fu) << std::hex << inside;
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)) == inside, c.corner);
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0.0f, 0.6f)) == inside, c.axis);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const gmParameterDescription c_positionOnly[] = {
+    {ParameterType_Vector3D, "Position", nullptr},
+    {ParameterType_None, nullptr, nullptr},
+};
+
+// The whole path: an effect file naming "Quad", read through the registered type, its "Position" bound to
+// the caller's, stepped and drawn by an effect scene node.
+TEST_F(SpritePicture, AQuadReadFromAnEffectFileDrawsWhereItsInstanceIs) {
+  const auto records = [](pkSerialiser& s) {
+    gmComponentType<gmComponent_Quad> type("Quad");
+    gmComponent_Quad quad(&type);
+    quad.SetParameterMapping(quad.FindFormalIndex("Position"), 0);
+    SetQ(quad, "Orientation", mlQuaternion(mlVector3D(0, 1, 0), -1.5707964f));
+    SetV(quad, "Offset", mlVector3D(0, 0, 0));
+    SetF(quad, "USize", 1.0f);
+    SetF(quad, "VSize", 1.0f);
+    SetI(quad, "Color", static_cast<int>(0xFFF0C030u));
+    SetI(quad, "Pixel Blend Mode", gxPixelBlend_Alpha);
+    quad.Serialise(s, c_positionOnly, nullptr);
+  };
+  gmDataDrivenEffect effect("Quad Effect", c_positionOnly, false);
+  ts::SerialiserReader reader(tsEffects::EffectFile(5, true, {{.type = "Quad", .end = 10.0f, .records = records}}),
+                              true);
+  effect.SerialiseCurrentConfig(*reader);
+  ASSERT_NE(effect.GetCurrentComponentList(), nullptr);
+  ASSERT_EQ(effect.GetCurrentComponentList()->size(), 1u);
+  EXPECT_STREQ(effect.GetCurrentComponentList()->front()->GetTypeName(), "Quad");
+  gmDataDrivenEffectComponent* read = effect.GetCurrentComponentList()->front();
+  EXPECT_EQ(read->GetParameterMetaType(0), MetaType_ActualParameter);
+  EXPECT_EQ(read->GetSlot(read->FindFormalIndex("USize")).f, 1.0f);
+  EXPECT_EQ(read->GetSlot(read->FindFormalIndex("Color")).i, static_cast<int>(0xFFF0C030u));
+  gmEffectSceneNode node(14);
+  unsigned int flags = gmDataDrivenEffectComponentSingleStateBlock::c_stateBlockCompilation;
+  node.Optimise(flags);
+  mlVector3D position(5, 1, 0);
+  gmParameterSlot block[1];
+  gmDataDrivenEffectInstance instance(&effect, block, &node);
+  // The instance fills the block with the effect's defaults: the caller's own values go in after.
+  block[0] = gmPointerSlot(&position);
+  instance.StartEffect();
+  const struct { mlVector3D at; } steps[] = {{mlVector3D(5, 1, 0)}, {mlVector3D(5, -1, 0.5f)}};
+  for (const auto& step : steps) {
+    position = step.at;
+    node.UpdateEffects(0.1f);
+    Frame([&] { node.Render(); });
+    const std::uint32_t inside = AtWorld(step.at);
+    EXPECT_EQ(inside, 0x2FBDECu) << std::hex << inside;
+    EXPECT_EQ(AtWorld(step.at + mlVector3D(0, 0.4f, 0.4f)), inside);
+    EXPECT_EQ(AtWorld(step.at + mlVector3D(0, 0.6f, 0)), kGrey);
+    EXPECT_EQ(AtWorld(step.at - mlVector3D(0, 0, 0.6f)), kGrey);
+  }
+  Save("file quad");
+  EXPECT_EQ(AtWorld(mlVector3D(5, 1, 0)), kGrey) << "gone from where it was";
+  instance.EndEffect();
+}
+
+}  // namespace
+
+namespace {
+
+// Effects are read and stepped where no device draws (the file tools, the fuzz target): every member then
+// draws nothing, and goes on.
+TEST(SpriteComponentsWithoutADevice, DrawNothingAndGoOn) {
+  ASSERT_EQ(gxRenderDeviceBase::GetInstance(), nullptr);
+  tsEffects::System system;
+  for (const char* type : kSpriteTypes) {
+    SCOPED_TRACE(type);
+    Component c = Make(type);
+    Optimise(*c);
+    SetV(*c, "Position", mlVector3D(5, 0, 0));
+    Render(*c);
+  }
+  gmSimplePrimitives::DrawCylinderSprite(mlVector3D(5, 0, 0), mlVector3D(5, 3, 0), 1.0f, ~0u, nullptr, 0, 1);
+  gmSimplePrimitives::DrawAnimatedQuad(mlVector3D(5, 0, 0), mlQuaternionIdentity, 1, 1, ~0u, 2, 2, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A rotated square sprite read from a file spins on the effect scene node's updates: an eighth of a turn
+// after a second at a quarter pi a second.
+TEST_F(SpritePicture, ARotatedSquareReadFromAFileSpinsAsTheNodeStepsIt) {
+  const gmParameterDescription actual[] = {
+      {ParameterType_Vector3D, "Position", nullptr},
+      {ParameterType_None, nullptr, nullptr},
+  };
+  const auto records = [&actual](pkSerialiser& s) {
+    gmComponentType<gmComponent_RotatedCameraFacingSquare> type("Rotated Square Sprite");
+    gmComponent_RotatedCameraFacingSquare square(&type);
+    square.InitialiseParameters();
+    square.SetParameterMapping(square.FindFormalIndex("Position"), 0);
+    SetF(square, "Size", 0.5f);
+    SetF(square, "Spin Rate", 0.7853982f);
+    square.Serialise(s, actual, nullptr);
+  };
+  gmDataDrivenEffect effect("Spinner", actual, false);
+  ts::SerialiserReader reader(
+      tsEffects::EffectFile(5, true, {{.type = "Rotated Square Sprite", .end = 10.0f, .records = records}}), true);
+  effect.SerialiseCurrentConfig(*reader);
+  gmEffectSceneNode node(14);
+  unsigned int flags = gmDataDrivenEffectComponentSingleStateBlock::c_stateBlockCompilation;
+  node.Optimise(flags);
+  mlVector3D position(5, 0, 0);
+  gmParameterSlot block[1];
+  gmDataDrivenEffectInstance instance(&effect, block, &node);
+  block[0] = gmPointerSlot(&position);
+  auto* spin = dynamic_cast<gmComponent_RotatedCameraFacingSquareInstance*>(instance.GetComponentInstance(0));
+  ASSERT_NE(spin, nullptr) << "the component's own instance";
+  instance.StartEffect();
+  node.UpdateEffects(0.0f);
+  Frame([&] { node.Render(); });
+  // White through the batcher's eight bits of halved colour.
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)), 0xFDFDFDu) << "unturned: the corner covered";
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0.6f)), kGrey);
+  for (int i = 0; i < 10; ++i) node.UpdateEffects(0.1f);
+  EXPECT_NEAR(spin->m_spin, 0.7853982f, 1e-3f);
+  Frame([&] { node.Render(); });
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)), kGrey) << "an eighth turned: the corner bare";
+  EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0.6f)), 0xFDFDFDu);
+  instance.EndEffect();
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ class Picture : public CubeScreenshot {
     tsSetSquareCamera();
     const mlMatrix4x4 worldToCamera(view->info->GetWorldToCameraFrustumSpace());
     gxPS2Internal_SetModelToCamera(worldToCamera, worldToCamera);
+    LoadMicrocodeContext();
     draw();
     device->EndFrame();
     device->BeginFrame();
