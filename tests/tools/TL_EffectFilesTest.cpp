@@ -111,15 +111,12 @@ const gmParameterDescription c_actual[] = {
 class EffectFiles : public ::testing::Test {
  protected:
   // The binary form read as the game reads it, with the effect's own actual list.
-  std::vector<FixtureComponent*> ReadBinary(const std::string& bytes) {
+  std::vector<gmDataDrivenEffectComponent*> ReadBinary(const std::string& bytes) {
     effect = std::make_unique<gmDataDrivenEffect>("Converted", c_actual, false);
     ts::SerialiserReader reader(bytes, true);
     effect->SerialiseCurrentConfig(*reader);
-    std::vector<FixtureComponent*> out;
-    if (effect->GetCurrentComponentList() != nullptr)
-      for (gmDataDrivenEffectComponent* c : *effect->GetCurrentComponentList())
-        out.push_back(static_cast<FixtureComponent*>(c));
-    return out;
+    return effect->GetCurrentComponentList() != nullptr ? *effect->GetCurrentComponentList()
+                                                         : std::vector<gmDataDrivenEffectComponent*>{};
   }
   tsEffects::System system;
   std::unique_ptr<gmDataDrivenEffect> effect;
@@ -129,11 +126,11 @@ TEST_F(EffectFiles, TheBinaryFormReadsBackAsTheGameReadsItWithEveryMappingAndBeh
   std::string binary, error;
   ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(c_source, binary, error)) << error;
   ASSERT_EQ(binary.substr(0, 4), "PAKL");
-  const std::vector<FixtureComponent*> read = ReadBinary(binary);
+  const std::vector<gmDataDrivenEffectComponent*> read = ReadBinary(binary);
   ASSERT_EQ(read.size(), 1u);
-  FixtureComponent* ring = read[0];
+  ASSERT_EQ(read[0]->GetTypeName(), std::string("Fixture"));
+  auto* ring = static_cast<FixtureComponent*>(read[0]);
   EXPECT_EQ(ring->m_name, "ring");
-  EXPECT_EQ(ring->GetTypeName(), std::string("Fixture"));
   EXPECT_EQ(ring->m_startTime, 0.25f);
   EXPECT_EQ(ring->m_endTime, 1.5f);
   EXPECT_TRUE(ring->m_looping);
@@ -153,6 +150,55 @@ TEST_F(EffectFiles, TheBinaryFormReadsBackAsTheGameReadsItWithEveryMappingAndBeh
   EXPECT_FLOAT_EQ(ring->Value(0).f, 2.5f);
   EXPECT_EQ(ring->Value(1).p, &position);
   EXPECT_EQ(ring->Value(3).i, -16711936);
+}
+
+// A component with a texture and a model, as the texture and model constants of files name them.
+class ShapedComponent : public gmDataDrivenEffectComponent {
+ public:
+  static inline const gmParameterDescriptionFormal s_description[] = {
+      {ParameterTime_ConstantOnly, ParameterType_Texture, "Texture"},
+      {ParameterTime_ConstantOnly, ParameterType_Model, "Model"},
+      {ParameterTime_Component, ParameterType_None, nullptr},
+  };
+  explicit ShapedComponent(gmDataDrivenEffectComponentType* type)
+      : gmDataDrivenEffectComponent(type, m_values, s_description) {}
+  void RenderComponent(float, gmDataDrivenEffectComponentInstance*, gmEffectSceneNode*) override {}
+
+ private:
+  gmParameterSlot m_values[2];
+};
+
+// The source with a second component, "Shaped", its texture "Ripple" and its model `model`.
+std::string ShapedSource(const std::string& model) {
+  std::string text = Edited("ComponentCount    1", "ComponentCount    2");
+  const std::string end = "\t\t\tIntConstant       -16711936\n\t\t}\n\t}\n";
+  const std::string shape =
+      "\t{\n\t\tTypeName          \"Shaped\"\n\t\tName              \"shape\"\n\t\tStartTime         0\n"
+      "\t\tEndTime           1\n\t\tEnabled           true\n\t\tLooping           false\n"
+      "\t\tLODNearClip       0\n\t\tLODFarClip        1000\n\t\tVersion           5\n\t\tParameterCount    2\n"
+      "\t\t{\n\t\t\tParameterName     \"Texture\"\n\t\t\tMetaType          2\n\t\t\tType              7\n"
+      "\t\t\tTextureConstant   \"Ripple\"\n\t\t}\n"
+      "\t\t{\n\t\t\tParameterName     \"Model\"\n\t\t\tMetaType          2\n\t\t\tType              8\n"
+      "\t\t\tModelConstant     \"" +
+      model + "\"\n\t\t}\n\t}\n";
+  return text.insert(text.find(end) + end.size(), shape);
+}
+
+TEST_F(EffectFiles, ATextureKeepsItsNameAndAModelTheConverterCannotFindStopsIt) {
+  system.system.RegisterComponentType(new gmComponentType<ShapedComponent>("Shaped"));
+  std::string binary, error;
+  ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(ShapedSource(""), binary, error)) << error;
+  // Read back with the texture archive running: the texture is the effects' own of that name.
+  gmTextureArchive textures;
+  const std::vector<gmDataDrivenEffectComponent*> read = ReadBinary(binary);
+  ASSERT_EQ(read.size(), 2u);
+  ASSERT_EQ(read[1]->GetTypeName(), std::string("Shaped"));
+  const gmDataDrivenEffectComponent* shape = read[1];
+  ASSERT_NE(shape->GetSlot(0).p, nullptr);
+  EXPECT_EQ(static_cast<const gxTexture*>(shape->GetSlot(0).p)->GetName(), "FX_Ripple");
+
+  EXPECT_FALSE(tlEffectFiles::ConvertTextToBinary(ShapedSource("Crate"), binary, error));
+  EXPECT_EQ(error, "the ModelConstant \"Crate\" is not kept: the converter finds no such thing");
 }
 
 TEST_F(EffectFiles, TheSameSourceGivesTheSameBytes) {

@@ -23,12 +23,13 @@ namespace tlEffectFiles {
 
 namespace {
 
-// One named item of a text form: its label ("TypeName", "ParameterName", "ActualParameterName") and value.
+// One named item of a text form: its label (a type, a parameter, a mapping or a named constant) and value.
 using Item = std::pair<std::string, std::string>;
 
-// The items of those three labels in a text form, in order.
+// The items of those labels in a text form, in order.
 std::vector<Item> NamedItems(const std::string& text) {
-  static const std::regex line(R"(^[ \t]*(TypeName|ParameterName|ActualParameterName)[ \t]+"((?:[^"\\]|\\.)*)\")");
+  static const std::regex line(
+      R"(^[ \t]*(TypeName|ParameterName|ActualParameterName|TextureConstant|ModelConstant|MeshConstant)[ \t]+"((?:[^"\\]|\\.)*)\")");
   std::vector<Item> items;
   std::istringstream in(text);
   std::string row;
@@ -66,7 +67,9 @@ std::string Lost(const std::vector<Item>& source, const std::vector<Item>& writt
                  ? "the type " + quoted + " does not drive the parameter it stands in (a behaviour of another kind?)"
                  : "unknown component or behaviour type " + quoted;
     if (item.first == "ParameterName") return "no component or behaviour there has the parameter " + quoted;
-    return "the actual parameter " + quoted + " is not in the effect's parameter list with that type";
+    if (item.first == "ActualParameterName")
+      return "the actual parameter " + quoted + " is not in the effect's parameter list with that type";
+    return "the " + item.first + " " + quoted + " is not kept: the converter finds no such thing";
   }
   return {};
 }

@@ -13,8 +13,10 @@ namespace tlEffectFiles {
 
 // The binary form of the text form; false with `error` set when the text does not read or would lose
 // something on the way: a component or behaviour type that is not registered (for the parameter it drives),
-// a parameter that its component or behaviour does not have, or a mapping to an actual parameter that the
-// effect's list does not hold with that type. The effect system must be running.
+// a parameter that its component or behaviour does not have, a mapping to an actual parameter that the
+// effect's list does not hold with that type, or a texture, model or mesh constant whose name the conversion
+// cannot keep (textures are kept through the texture archive, one made for the conversion when none runs;
+// models and meshes are not found here). The effect system must be running.
 bool ConvertTextToBinary(const std::string& text, std::string& binary, std::string& error);
 
 // The file the game reads an effect from, below the disc's root: "effects/" + the source's name without its
