@@ -123,11 +123,6 @@ float gmFloatBehavior_Random::GetCurrentValue(float) {
 gmFloatBehavior_RandomPerFrame::gmFloatBehavior_RandomPerFrame(gmParameterBehaviorType* type)
     : gmFloatBehavior(m_values, s_FloatBehavior_RandomPerFrameDescription, type) {}
 
-void gmFloatBehavior_RandomPerFrame::ResetShared() {
-  s_frame = -1;
-  s_draw = 0;
-}
-
 float gmFloatBehavior_RandomPerFrame::GetCurrentValue(float) {
   const float min = m_values[0].f, max = m_values[1].f;
   float v = min + PerFrameDraw(s_frame, s_draw, m_values[4].i) * (max - min);

@@ -58,13 +58,12 @@ class gmFloatBehavior_RandomPerFrame : public gmFloatBehavior {
   explicit gmFloatBehavior_RandomPerFrame(gmParameterBehaviorType* type);
   float GetCurrentValue(float localTime) override;
 
-  // The shared frame and draw (no frame yet: the first evaluation draws).
-  static void ResetShared();
+  // The frame the shared draw was taken on (-1 before the first) and the draw.
+  static int s_frame;
+  static unsigned s_draw;
 
  private:
   gmParameterSlot m_values[5];
-  static int s_frame;
-  static unsigned s_draw;
 };
 
 // A sawtooth from Min to Max once per "Period"; a period of 0 stays at Min.

@@ -166,11 +166,6 @@ int gmIntBehavior_CubicAlpha::GetCurrentValue(float localTime) {
 gmIntBehavior_RandomAlphaPerFrame::gmIntBehavior_RandomAlphaPerFrame(gmParameterBehaviorType* type)
     : gmIntBehavior(m_values, s_IntBehavior_RandomAlphaPerFrameDescription, type) {}
 
-void gmIntBehavior_RandomAlphaPerFrame::ResetShared() {
-  s_frame = -1;
-  s_draw = 0;
-}
-
 int gmIntBehavior_RandomAlphaPerFrame::GetCurrentValue(float) {
   const float min = m_values[1].f, max = m_values[2].f;
   float v = min + PerFrameDraw(s_frame, s_draw, m_values[4].i) * (max - min);

@@ -44,13 +44,12 @@ class gmIntBehavior_RandomAlphaPerFrame : public gmIntBehavior {
   explicit gmIntBehavior_RandomAlphaPerFrame(gmParameterBehaviorType* type);
   int GetCurrentValue(float localTime) override;
 
-  // The shared frame and draw (no frame yet: the first evaluation draws).
-  static void ResetShared();
+  // The frame the shared draw was taken on (-1 before the first) and the draw.
+  static int s_frame;
+  static unsigned s_draw;
 
  private:
   gmParameterSlot m_values[5];
-  static int s_frame;
-  static unsigned s_draw;
 };
 
 class gmIntBehavior_LinearRGBA : public gmIntBehavior {

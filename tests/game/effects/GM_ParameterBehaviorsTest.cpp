@@ -114,8 +114,8 @@ class Behaviors : public ::testing::Test {
     SetRandomSeedWord(&SeedWord);
     g_seed = 99;
     g_gmHackSimulationFrameCounter = 0;
-    gmFloatBehavior_RandomPerFrame::ResetShared();
-    gmIntBehavior_RandomAlphaPerFrame::ResetShared();
+    gmFloatBehavior_RandomPerFrame::s_frame = -1;
+    gmIntBehavior_RandomAlphaPerFrame::s_frame = -1;
   }
   ~Behaviors() override {
     SetRandomSeedWord(nullptr);
@@ -144,6 +144,13 @@ TEST_F(Behaviors, EachTypeGivesItsValueThroughTheParameterItDrives) {
       {"Linear at 2L", ParameterType_Float, "Linear", 2, {F("Start Value", 1), F("End Value", 3)}, 4, {5}},
       {"Linear of length 0", ParameterType_Float, "Linear", 0, {F("Start Value", 1), F("End Value", 3)}, 0.5f, {3}},
       {"Quadratic", ParameterType_Float, "Quadratic", 2, {F("Start Value", 0), F("End Value", 8)}, 1, {2}},
+      {"Quadratic past its end",
+       ParameterType_Float,
+       "Quadratic",
+       2,
+       {F("Start Value", 0), F("End Value", 8)},
+       3,
+       {18}},
       {"Constant", ParameterType_Float, "Constant", 1, {F("Value", 7.5f)}, 3, {7.5f}},
       {"Multiply", ParameterType_Float, "Multiply", 1, {F("Value1", 3), F("Value2", -2)}, 0, {-6}},
       {"Ramp with period 1 at 2.25",
@@ -252,6 +259,14 @@ TEST_F(Behaviors, EachTypeGivesItsValueThroughTheParameterItDrives) {
        1,
        {},
        0x7F112233},
+      {"Linear Alpha past its end wraps",
+       ParameterType_Int,
+       "Linear Alpha",
+       2,
+       {I("Color", 0x00112233), F("Start Alpha", 0), F("End Alpha", 1)},
+       3,
+       {},
+       0x7E112233},
       {"Cubic Alpha",
        ParameterType_Int,
        "Cubic Alpha",
@@ -443,6 +458,13 @@ TEST_F(Behaviors, EachTypeGivesItsValueThroughTheParameterItDrives) {
        {V3("Max Scale", 4, 8, 4)},
        1,
        {3, 6, 3}},
+      {"Multiform Scale EaseOut turns back past its end",
+       ParameterType_Vector3D,
+       "Multiform Scale EaseOut",
+       2,
+       {V3("Max Scale", 4, 8, 4)},
+       3,
+       {3, 6, 3}},
       {"Multiform Scale Cross Fade",
        ParameterType_Vector3D,
        "Multiform Scale Cross Fade",
@@ -552,6 +574,16 @@ TEST_F(Behaviors, VectorInputsReadTheCallersValuesAndAnEmptyOneAsZero) {
   EXPECT_EQ(v, (std::vector<float>{2, 0, 0}));
 }
 
+TEST_F(Behaviors, RandomDrawsAnewAtEveryEvaluation) {
+  std::uint32_t seed = g_seed;
+  Host host(ParameterType_Float);
+  host.Read({{"Random", 0, 1, {F("MinValue", -1), F("MaxValue", 3)}}});
+  for (int i = 0; i < 3; ++i) {
+    const float r = static_cast<float>(NextDraw(seed)) / 65535.0f;
+    EXPECT_NEAR(host.At(0).f, -1.0f + 4.0f * r, 1e-5f) << i;
+  }
+}
+
 TEST_F(Behaviors, RandomPerFrameSharesOneDrawPerClassAndPhaseMirrorsIt) {
   std::uint32_t seed = g_seed;
   auto make = [](const char* type, int phase, int every) {
@@ -601,7 +633,7 @@ TEST_F(Behaviors, RandomPerFrameRenewsOnMultiplesOfNumFramesAndEveryFrameForZero
       {1, {10, 11, 11}, {true, true, false}},
   };
   for (const Case& c : cases) {
-    gmFloatBehavior_RandomPerFrame::ResetShared();
+    gmFloatBehavior_RandomPerFrame::s_frame = -1;
     Host host(ParameterType_Float);
     host.Read({{"Random Per Frame",
                 0,
