@@ -1,6 +1,8 @@
 // Any bytes as an effect file: read in binary form through the archive (as "effects/Fuzz.fxb") and in text
 // form straight into an effect; an instance of each is started, stepped and drawn for 30 frames and deleted.
-// The fuzz component type and the float and int "Offset" behaviours stand in for the game's types.
+// The fuzz component type and the float and int "Offset" behaviours join the game's types. The frames are
+// drawn through the console device, headless, so that the components that draw reach the device as in the
+// game.
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "foundation/maths/ML_Matrix3x4.h"
@@ -15,9 +17,11 @@
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_ParameterBehaviorSystem.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -94,6 +98,28 @@ class IntOffset : public OffsetBehavior<gmIntBehavior> {
 };
 
 std::unique_ptr<gmDataDrivenEffectSystem> g_system;
+std::unique_ptr<gxRenderDevicePS2> g_device;
+// Set while a frame is open: a fatal error inside it leaves the device mid-list.
+bool g_inFrame = false;
+
+// The device ends in an exit handler, registered after the engine's process-wide objects were made, so that it
+// ends before any of them goes.
+void StopDevice() { g_device.reset(); }
+
+void StartDevice() {
+  g_device = std::make_unique<gxRenderDevicePS2>();
+  g_device->Startup();
+  static const bool s_stopAtExit = std::atexit(StopDevice) == 0;
+  (void)s_stopAtExit;
+}
+
+// A frame cut short by a fatal error: the device starts afresh.
+void RecoverDevice() {
+  if (!g_inFrame) return;
+  g_inFrame = false;
+  g_device.reset();
+  StartDevice();
+}
 
 void StartSystem() {
   g_system = std::make_unique<gmDataDrivenEffectSystem>();
@@ -120,7 +146,11 @@ void Run(gmDataDrivenEffect* effect) {
   static const mlMatrix3x4 camera = mlMatrix3x4Identity;
   for (int frame = 0; frame < 30; ++frame) {
     g_system->Update(1.0f / 15.0f);
+    g_inFrame = true;
+    g_device->BeginFrame();
     g_system->GetDefaultEffectSceneNode()->RenderWith(&camera, nullptr, mlVector3D(0.0f, 0.0f, 0.0f));
+    g_device->EndFrame();
+    g_inFrame = false;
     if (frame == 20) instance.EndEffect();
     ++g_frames;
   }
@@ -130,11 +160,13 @@ void Run(gmDataDrivenEffect* effect) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<std::string> names = {"effects/Fuzz.fxb"};
+  if (!g_device) StartDevice();
   StartSystem();
   fz::RunWithInput(names, data, size, [] {
     const gmDataDrivenEffectHandle* handle = gmDataDrivenEffectArchive::GetInstance()->GetEffect("Fuzz", c_actual);
     Run(handle->GetEffect());
   });
+  RecoverDevice();
   // A fatal error leaves the archive's guard taken and the file name set: the next read starts afresh.
   g_onlyTheArchiveCan = false;
   g_currentDDEFileName = "<no file>";
@@ -148,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     effect.SerialiseCurrentConfig(serialiser);
     Run(&effect);
   });
+  RecoverDevice();
   g_onlyTheArchiveCan = false;
   g_currentDDEFileName = "<no file>";
   StopSystem();

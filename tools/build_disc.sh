@@ -20,7 +20,8 @@
 #               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt)
 #               and its cover points Levels/Sample/coverpoints.gbin (from Levels/Sample/coverpoints.txt),
 #               and each level's camera regions Levels/NAME/CameraRegions.bin and .txt (from
-#               Levels/NAME/cameraregions.txt)
+#               Levels/NAME/cameraregions.txt),
+#               and the effects' binary forms effects/NAME.fxb (from effects/NAME.fxt)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
 #               gmd.zip that loading reads (loading_members below), by the same names
 #   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
@@ -49,7 +50,7 @@ stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves, and parts that other sources take
 # in (the room's effect pieces, the effects' UI models).
-source_suffixes='\.(scene|figure|scenepart)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$'
+source_suffixes='\.(scene|figure|scenepart|fxt)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$'
 
 # require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
 require_tool() {
@@ -446,6 +447,26 @@ generate_anim_configs() {
   echo "disc: $count levels' animation data written in both forms"
 }
 
+# generate_effects: each effect's text form data/effects/NAME.fxt -> effects/NAME.fxb below the generated folder
+# (the binary form the game's effect archive loads), by tl_make_effects (TL_MAKE_EFFECTS, or the build folder's
+# own) with the game's component and behaviour types; a type the game does not register stops the build.
+generate_effects() {
+  local generator=${TL_MAKE_EFFECTS:-$repository/build/bin/tl_make_effects}
+  local name
+  count=0
+  [ -d "$data_dir/effects" ] || return 0
+  require_tool "effect file tool" "$generator"
+  mkdir -p "$generated_dir/effects"
+  while IFS= read -r name; do
+    if ! "$generator" "$data_dir/effects/$name" "$generated_dir/effects/$(basename "$name" .fxt | tr -d ' ').fxb"; then
+      echo "disc: the effect data/effects/$name does not convert" >&2
+      exit 1
+    fi
+    count=$((count + 1))
+  done < <(cd "$data_dir/effects" && find . -maxdepth 1 -type f -name '*.fxt' | sed 's|^\./||' | LC_ALL=C sort)
+  echo "disc: $count effects written in the binary form"
+}
+
 # build_main_archive: data/ and the generated files -> gmd.zip. No directory entries, no extra attributes,
 # sizes in the local headers (zip writes to a file, so it needs no data descriptors).
 build_main_archive() {
@@ -560,6 +581,7 @@ generate_camera_regions
 generate_input_records
 generate_data_binary
 generate_anim_configs
+generate_effects
 build_main_archive
 build_loading_archive
 build_sound_archive

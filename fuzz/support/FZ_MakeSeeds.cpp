@@ -13,6 +13,7 @@
 #include "game/ui/framework/FE_ItemImage.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/flow/GM_MeshContainer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
@@ -64,6 +65,7 @@
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
 #include "tools/data/TL_DataBinaryWriter.h"
+#include "tools/effects/TL_EffectFiles.h"
 #include "tools/font/TL_FontImages.h"
 #include "tools/input/TL_InputRecord.h"
 #include "tools/input/TL_SymbolMaps.h"
@@ -794,6 +796,27 @@ void fzMakeSeeds_EffectFiles(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_EffectFile", "version3.txt", fzMakeSeeds_EffectFile(3, false));
 }
 
+// The sample disc's effects (data/effects/NAME.fxt) in the binary form the disc holds, written by the disc's
+// own converter with the game's component and behaviour types: "disc-NAME.fxb".
+void fzMakeSeeds_DiscEffects(const std::filesystem::path& root) {
+  const std::filesystem::path folder = std::filesystem::path(ROBOTS_SAMPLE_DATA) / "effects";
+  if (!std::filesystem::is_directory(folder)) return;
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".fxt") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string binary, error;
+    if (!tlEffectFiles::ConvertTextToBinary(text, binary, error)) {
+      std::fprintf(stderr, "%s: %s\n", entry.path().c_str(), error.c_str());
+      std::exit(1);
+    }
+    fzMakeSeeds_Write(root / "FZ_EffectFile", "disc-" + entry.path().stem().string() + ".fxb", binary);
+  }
+  system.Shutdown();
+}
+
 void fzMakeSeeds_EffectNodes(const std::filesystem::path& root) {
   const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
   std::ifstream in(data / "Scenes/Effects.gtxt", std::ios::binary);
@@ -1344,6 +1367,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_MeshScenes(root);
   fzMakeSeeds_EffectNodes(root);
   fzMakeSeeds_EffectFiles(root);
+  fzMakeSeeds_DiscEffects(root);
 
   // The sample level's collision world in both forms; scene files whose root is a collision node holding a
   // sphere at its origin or a box.

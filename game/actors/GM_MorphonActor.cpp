@@ -202,6 +202,7 @@ void gmMorphonActor::StartupGraphicFX() {
     }
   }
   m_effects.Startup();
+  m_liquids.SetWakeEffects(&m_effects);
   // The projected shadow is taken with the model (InitAnimation).
 }
 

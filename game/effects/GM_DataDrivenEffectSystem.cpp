@@ -1,6 +1,16 @@
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 
+#include "game/effects/GM_Component_AnimatedQuad.h"
+#include "game/effects/GM_Component_CameraFacingAnimatedSquare.h"
+#include "game/effects/GM_Component_CameraFacingSquare.h"
+#include "game/effects/GM_Component_CylinderSprite.h"
 #include "game/effects/GM_Component_Null.h"
+#include "game/effects/GM_Component_Quad.h"
+#include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
+#include "game/effects/GM_Component_RotatedCameraFacingSquareAlphaMin.h"
+#include "game/effects/GM_Component_RotatedCylinderSprite.h"
+#include "game/effects/GM_Component_RotatedQuad.h"
+#include "game/effects/GM_Component_RotatedQuadWithEulerAngles.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectComponentType.h"
 #include "game/effects/GM_EffectInstancePoolManager.h"
@@ -15,6 +25,26 @@
 #include <cstring>
 
 gmDataDrivenEffectSystem* gmDataDrivenEffectSystem::s_instance = nullptr;
+
+namespace {
+
+// The component types by the display names effect files give them, in registration order.
+void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
+  system.RegisterComponentType(new gmComponentType<gmComponent_Quad>("Quad"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_RotatedQuad>("RotatedQuad"));
+  system.RegisterComponentType(
+      new gmComponentType<gmComponent_RotatedQuadWithEulerAngles>("RotatedQuad With Euler Angles"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_AnimatedQuad>("Animated Quad"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_CameraFacingSquare>("Square Sprite"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_CameraFacingAnimatedSquare>("Animated Square Sprite"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_RotatedCameraFacingSquare>("Rotated Square Sprite"));
+  system.RegisterComponentType(
+      new gmComponentType<gmComponent_RotatedCameraFacingSquareAlphaMin>("Rotated Square With Alpha Min"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_CylinderSprite>("Cylinder Sprite"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_RotatedCylinderSprite>("Rotated Cylinder Sprite"));
+}
+
+}  // namespace
 
 // ---- Behaviour types --------------------------------------------------------------------------------------
 // Registered under the names behaviour blocks give, in this order; a name is unique only within its kind.
@@ -93,7 +123,7 @@ gmDataDrivenEffectSystem::~gmDataDrivenEffectSystem() {
 
 void gmDataDrivenEffectSystem::StartupPhase1() {
   m_behaviorSystem = new gmParameterBehaviorSystem;
-  // The component types register here as their classes come.
+  RegisterComponentTypes(*this);
   RegisterBehaviorTypes(*m_behaviorSystem);
   gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance();
   m_defaultNode = new gmEffectSceneNode(c_effectsNodeType);

@@ -1,8 +1,12 @@
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 
+#include "foundation/support/QOR_FatalError.h"
 #include "game/render/GM_PrimitiveRenderer.h"
+#include "graphics/device/GX_MicrocodePrimitive.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePrimitive.h"
+
+#include <bit>
 
 namespace {
 constexpr const char* kCaller = "gmPrimitiveDevicePS2_QuadStream";
@@ -10,15 +14,25 @@ constexpr const char* kCaller = "gmPrimitiveDevicePS2_QuadStream";
 
 bool gmPrimitiveDevicePS2_QuadStream::s_nestingCheck = false;
 
+const gmPrimitiveDevicePS2_QuadStream::UV gmPrimitiveDevicePS2_QuadStream::s_defaultUVArray[4] = {
+    {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+
 std::uint32_t gmConvertSpriteColorToNative(std::uint32_t colour) {
-  return colour;
+  const std::uint32_t h = colour >> 1;
+  return (h & 0x7F007F00u) | ((h >> 16) & 0x7Fu) | ((h & 0x7Fu) << 16);
 }
 
 gmPrimitiveDevicePS2_QuadStream::gmPrimitiveDevicePS2_QuadStream(
     const gmGenericInterfaceReduced_RenderStateBlock* block, bool) {
+  if (s_nestingCheck) {
+    // Both would write into the one strip set of the batcher.
+    qorPlatformOutputDebugString("gmPrimitiveDevicePS2_QuadStream: a second quad stream opened inside another\n");
+    qorFatalErrorMinimal();
+  }
   s_nestingCheck = true;
   m_savedStateBlockMode = gmPrimitiveRenderer::BeginReducedState(kCaller, block);
   m_batcher = gxInternal_GetRenderDevice(kCaller).GetPrimitiveRenderer();
+  m_microcode = dynamic_cast<gxMicrocodePrimitive*>(m_batcher);
   if (m_batcher != nullptr) m_batcher->PrimitiveStartTriStripSet();
 }
 
@@ -29,12 +43,24 @@ gmPrimitiveDevicePS2_QuadStream::~gmPrimitiveDevicePS2_QuadStream() {
 }
 
 void gmPrimitiveDevicePS2_QuadStream::AddNativeColor(const mlVector3D& p0, const mlVector3D& p1, const mlVector3D& p2,
-                                                     const UV uv[4], std::uint32_t nativeColour, std::uint32_t) {
+                                                     const UV uv[4], std::uint32_t nativeColour, std::uint32_t colour) {
   if (m_batcher == nullptr) return;
   const mlVector3D p3 = p1 + p2 - p0;
   const mlVector3D* corners[4] = {&p0, &p1, &p2, &p3};
   m_batcher->PrimitiveStartTriStrip();
-  for (int i = 0; i < 4; ++i)
-    m_batcher->PrimitiveAddTriStripVertex(corners[i]->x, corners[i]->y, corners[i]->z, nativeColour, uv[i].u,
-                                          uv[i].v);
+  if (m_microcode == nullptr) {
+    for (int i = 0; i < 4; ++i)
+      m_batcher->PrimitiveAddTriStripVertex(corners[i]->x, corners[i]->y, corners[i]->z, colour, uv[i].u, uv[i].v);
+    return;
+  }
+  const gxMicrocodePrimitive::TriStripGroup group = m_microcode->StartTriStripUnpack();
+  for (int i = 0; i < 4; ++i) {
+    group.positions[3 * i] = std::bit_cast<std::uint32_t>(corners[i]->x);
+    group.positions[3 * i + 1] = std::bit_cast<std::uint32_t>(corners[i]->y);
+    group.positions[3 * i + 2] = std::bit_cast<std::uint32_t>(corners[i]->z);
+    group.colours[i] = nativeColour;
+    group.uvs[2 * i] = std::bit_cast<std::uint32_t>(uv[i].u);
+    group.uvs[2 * i + 1] = std::bit_cast<std::uint32_t>(uv[i].v);
+  }
+  m_microcode->AdvanceTriStripVertices(4);
 }

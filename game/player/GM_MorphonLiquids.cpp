@@ -2,11 +2,12 @@
 
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionSceneHeightResult.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonEffectInstances.h"
 #include "game/player/GM_MorphonStateHost.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "foundation/support/QOR_DebugOutput.h"
@@ -184,18 +185,30 @@ void gmMorphonLiquids::Splash(const mlVector3D& position, unsigned int surface, 
                                                               surface, size, position.x, position.y));
 }
 
-void gmMorphonLiquids::StartWake(const mlVector3D& position, const mlVector3D&, const mlVector3D&, float) {
+void gmMorphonLiquids::StartWake(const mlVector3D& position, const mlVector3D& normal, const mlVector3D& direction,
+                                 float strength) {
   m_wakePlaying = true;
-  gmCallRecord::Note("gmMorphonActor::Player Ripple start");
+  SetWake(position, normal, direction, strength);
+  if (gmDataDrivenEffectInstance* wake = m_wakeEffects != nullptr ? m_wakeEffects->GetWake() : nullptr)
+    wake->StartEffect();
   qorPlatformOutputDebugString(
       qorInternal::FormatDebugString("gmMorphonActor: wake starts at %.1f %.1f\n", position.x, position.y));
 }
 
-void gmMorphonLiquids::SetWake(const mlVector3D&, const mlVector3D&, const mlVector3D&, float) {}
+void gmMorphonLiquids::SetWake(const mlVector3D& position, const mlVector3D& normal, const mlVector3D& direction,
+                               float strength) {
+  if (m_wakeEffects == nullptr) return;
+  gmMorphonEffectInstances::RippleBlock& block = m_wakeEffects->GetWakeBlock();
+  block.position = position;
+  block.normal = normal;
+  block.direction = direction;
+  block.rippleStrength = strength;
+}
 
 void gmMorphonLiquids::EndWake() {
   if (m_wakePlaying) {
-    gmCallRecord::Note("gmMorphonActor::Player Ripple end");
+    if (gmDataDrivenEffectInstance* wake = m_wakeEffects != nullptr ? m_wakeEffects->GetWake() : nullptr)
+      wake->EndEffect();
     qorPlatformOutputDebugString("gmMorphonActor: wake ends\n");
   }
   m_wakePlaying = false;

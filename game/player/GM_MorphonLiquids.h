@@ -2,12 +2,14 @@
 // surface above or below it, the in-water and in-lava flags and the height above the liquid, depth damage, the
 // entry splash and the wake that follows it, the car's engine muffled under the surface, and a 1 % loss of
 // velocity each frame in the liquid. This base asks the collision scene, the ocean, the creature and the
-// surface impacts and the engine sound of the car physics' car 0; the wake is noted in the call record until
-// its effect exists. Tests answer for the world themselves.
+// surface impacts and the engine sound of the car physics' car 0; the wake is the actor's "Player Ripple"
+// instance, its block written with the surface, its normal, the robot's heading and its speed. Tests answer for
+// the world themselves.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 
 class gmDamageDetails;
+class gmMorphonEffectInstances;
 struct gmMorphonData;
 
 class gmMorphonLiquids {
@@ -42,6 +44,10 @@ class gmMorphonLiquids {
   virtual ~gmMorphonLiquids() = default;
   gmMorphonLiquids(const gmMorphonLiquids&) = delete;
   gmMorphonLiquids& operator=(const gmMorphonLiquids&) = delete;
+
+  // The actor's effect instances, whose wake this starts, moves and ends (none: the wake is only told in the
+  // debug output).
+  void SetWakeEffects(gmMorphonEffectInstances* effects) { m_wakeEffects = effects; }
 
   // The robot at `position`, its creature `heightAboveGround` over the ground.
   void UpdateWater(gmMorphonData& data, const mlVector3D& position, float heightAboveGround, float dt);
@@ -79,6 +85,7 @@ class gmMorphonLiquids {
   void LeaveLava();
 
   bool m_wakePlaying = false;
+  gmMorphonEffectInstances* m_wakeEffects = nullptr;
   // The lava's damage since the robot went in.
   float m_lavaBurn = 0.0f;
 };

@@ -173,7 +173,8 @@ void gxMicrocodePrimitive::PrimitiveStartTriStrip() {
   OpenBatch();
 }
 
-void gxMicrocodePrimitive::StartTriStripUnpack() {
+gxMicrocodePrimitive::TriStripGroup gxMicrocodePrimitive::StartTriStripUnpack() {
+  if (m_batch == nullptr) OpenBatch();
   const std::uint32_t slot =
       BatchHeader(m_buffer) + 1 + vp::kSlotQuadwords * static_cast<std::uint32_t>(m_batchVertices);
   Reserve(3 + 12 + 4 + 8);
@@ -187,6 +188,7 @@ void gxMicrocodePrimitive::StartTriStripUnpack() {
   std::memset(m_at, 0, 8 * 4);
   m_at += 8;
   m_groupData = m_at - 26;  // the position block's first word
+  return {m_groupData, m_groupData + 13, m_groupData + 18};
 }
 
 void gxMicrocodePrimitive::PrimitiveAddTriStripVertex(float x, float y, float z, unsigned int colour, float u,

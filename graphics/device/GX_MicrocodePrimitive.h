@@ -30,6 +30,18 @@ class gxMicrocodePrimitive : public gxRenderDevicePrimitive {
   // The set's kind while one is open.
   bool IsSpriteSet() const { return m_sprites; }
 
+  // Where the next four strip vertices of the open batch go, for callers that write them in the batcher's own
+  // formats: three position words per vertex (x, y, z), one colour word (bytes R, G, B, A, each halved) and
+  // two texture-coordinate words (u, v). StartTriStripUnpack opens the group at the batch's vertex count;
+  // AdvanceTriStripVertices counts the vertices written into it (at most four, within the batch's room).
+  struct TriStripGroup {
+    std::uint32_t* positions;
+    std::uint32_t* colours;
+    std::uint32_t* uvs;
+  };
+  TriStripGroup StartTriStripUnpack();
+  void AdvanceTriStripVertices(int count) { m_batchVertices += count; }
+
  protected:
   // For the derived class: the kind of the set PrimitiveStart opens.
   void SetSpriteSet(bool sprites) { m_sprites = sprites; }
@@ -44,7 +56,6 @@ class gxMicrocodePrimitive : public gxRenderDevicePrimitive {
   // The chunk's set-up: the two GIF tag templates, the write cycle of one vertex, Q from the column.
   void StartVIFPacket(const std::uint64_t templates[4], std::uint32_t writeCycle);
   void StartTriStripVIFPacket();
-  void StartTriStripUnpack();
   void StartSpriteVIFPacket();
   void OpenBatch();
   void CloseBatch();

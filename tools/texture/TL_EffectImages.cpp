@@ -109,6 +109,23 @@ tlImage DrawImpactMark(float r, float g, float b, bool glow) {
   return image;
 }
 
+// The wake's ring: a soft white band round the middle of the picture, clear inside and outside it, so that a
+// quad growing over the water shows a widening circle.
+tlImage DrawRipple() {
+  constexpr int kSize = 64;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float d = std::sqrt(u * u + v * v);
+      const float ring = std::fmax(0.0f, 1.0f - std::fabs(d - kTlRippleRadius) / kTlRippleHalfWidth);
+      image.pixels.push_back(Pack(ring, 1.0f, 1.0f, 1.0f));
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<tlNamedImage> tlEffectImages() {
@@ -132,6 +149,7 @@ std::vector<tlNamedImage> tlEffectImages() {
       {"FXtxtr/ImpactMark_Rock", DrawImpactMark(0.16f, 0.16f, 0.17f, false)},
       {"FXtxtr/ImpactMark_Metal", DrawImpactMark(0.08f, 0.08f, 0.1f, true)},
       {"FXtxtr/Scorch", DrawImpactMark(0.05f, 0.04f, 0.03f, false)},
+      {"FXtxtr/Ripple", DrawRipple()},
       {"Textures/water", DrawWater()},
       {"Textures/crystal", DrawCrystal()},
       {"reflections/amazon1", DrawReflection()},

@@ -1,6 +1,6 @@
 // The sample disc's effect and material textures, by their path below the disc's root (without ".qtf"): the
 // creature effects' textures in "FXtxtr/", the impact marks "FXtxtr/ImpactMark_Dirt", "_Rock" and "_Metal" (its
-// right half the glow) and the scorch "FXtxtr/Scorch", the pool's ripples "Textures/water", the crystal pillar's faint
+// right half the glow), the scorch "FXtxtr/Scorch" and the wake's ring "FXtxtr/Ripple", the pool's ripples "Textures/water", the crystal pillar's faint
 // facets "Textures/crystal", the chrome's environment map
 // "FXtxtr/chrome", the first episode's reflection map "reflections/amazon1", and the front end's: the warp
 // tunnel's bands "FXtxtr/warptube" and the heroes' reflection map "reflections/hqref".
@@ -10,3 +10,8 @@
 #include <vector>
 
 std::vector<tlNamedImage> tlEffectImages();
+
+// The wake's ring: its middle at this fraction of the half width from the picture's centre, fading to clear
+// over this fraction either side of it.
+constexpr float kTlRippleRadius = 0.78f;
+constexpr float kTlRippleHalfWidth = 0.2f;

@@ -305,8 +305,9 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
     EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
     return output;
   };
-  // Standing on the box (pad frame 166), and gliding out from it with the wings open (pad frame 196).
-  const std::string first = run("--game-screenshot 332 --game-screenshot 392");
+  // Standing on the box (pad frame 166), gliding out from it with the wings open (pad frame 196), and standing
+  // in the pool with the wake round it (pad frame 272).
+  const std::string first = run("--game-screenshot 332 --game-screenshot 392 --game-screenshot 544");
   EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
   // Walk, run, walk, run over the pickup, walk, stand; up, down onto the box, run, walk, stand; walk, jump off,
   // glide, stall, run, walk, stand; walk and run into the pool, walk, stand; up and down into the water.
@@ -367,6 +368,13 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-392.png", open));
   expectPixels(open, {{220, 350, 0xF8F8F8}, {220, 355, 0xF8F8F8}, {186, 352, kSky},
                       {350, 342, 0xF8F8F8}, {395, 345, 0xF8F8F8}, {420, 342, kSky}});
+  // In the pool the wake's two rings spread round the robot: pale bands over the water (0x507898 and 0x6890B8
+  // there without them) left and right of the robot and before it, and the water as it is between and beyond
+  // them.
+  tlImage wading;
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-544.png", wading));
+  expectPixels(wading, {{368, 368, 0x98B0C0}, {507, 373, 0x98B0C0}, {150, 377, 0x88A0B0}, {250, 389, 0xA0B8D0},
+                        {300, 420, 0x6890B0}, {250, 440, 0x507898}, {560, 420, 0x5880A0}});
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 600u);
   EXPECT_EQ(tsFrameHashes(run("--game-screenshot 376")), hashes) << "a second run shows the same pictures";

@@ -2,6 +2,9 @@
 // heights (each may be missing), an ocean, the character's damage tuning; the splashes, the wake, the engine's
 // loudness and the damage are written down.
 #include "game/actors/GM_DamageDetails.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/player/GM_MorphonEffectInstances.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonLiquids.h"
 #include "game/player/GM_MorphonStateHost.h"
@@ -190,6 +193,47 @@ TEST_F(Liquids, EngineLoudnessFollowsDepthWhilePartlyUnderAndComesBackOnLeaving)
   EXPECT_FALSE(data.inWater);
   EXPECT_EQ(world.loudness.back(), 1.0f);
   EXPECT_FALSE(world.WakePlaying());
+}
+
+TEST_F(Liquids, TheWakeRunsWhileTheRobotWadesAndItsBlockFollowsTheSurfaceTheHeadingAndTheSpeed) {
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmMorphonEffectInstances effects;
+  effects.Startup();
+  world.SetWakeEffects(&effects);
+  const gmDataDrivenEffectInstance* wake = effects.GetWake();
+  const gmMorphonEffectInstances::RippleBlock& block = effects.GetWakeBlock();
+  world.waterZ = 10.0f;
+  data.sensorHeight = 5.0f;
+  Step(12.0f, 1.0f, 3.0f);
+  EXPECT_FALSE(wake->IsStarted()) << "above the water";
+  // Wading in at 3 along +x, then on at 6 along -y: the block is the surface below the robot each frame.
+  Step(8.0f, 1.0f, 3.0f);
+  EXPECT_TRUE(wake->IsStarted());
+  EXPECT_EQ(world.wakeStarts, 1);
+  EXPECT_NEAR(block.position->z, 10.0f, 1e-5f);
+  EXPECT_EQ(block.position->x, 4.0f);
+  EXPECT_EQ(block.normal->z, 1.0f);
+  EXPECT_EQ(block.direction->x, 1.0f);
+  EXPECT_FLOAT_EQ(block.rippleStrength, 3.0f);
+  data.SetLocalVelocity(mlVector3D(0.0f, -6.0f, 0.0f));
+  world.UpdateWater(data, mlVector3D(5.0f, -3.5f, 9.0f), 1.0f, kDt);
+  EXPECT_EQ(world.wakeStarts, 1) << "still the same wake";
+  EXPECT_EQ(block.position->x, 5.0f);
+  EXPECT_EQ(block.position->y, -3.5f);
+  EXPECT_NEAR(block.position->z, 10.0f, 1e-5f);
+  EXPECT_EQ(block.direction->y, -1.0f);
+  EXPECT_FLOAT_EQ(block.rippleStrength, 6.0f);
+  // Wholly under it ends, partly out again it starts once more, out of the water it ends.
+  Step(4.0f, 1.0f, 3.0f);
+  EXPECT_FALSE(wake->IsStarted());
+  Step(8.0f, 1.0f, 3.0f);
+  EXPECT_TRUE(wake->IsStarted());
+  EXPECT_EQ(world.wakeStarts, 2);
+  Step(10.5f, 1.0f, 3.0f);
+  EXPECT_FALSE(wake->IsStarted());
+  EXPECT_EQ(world.wakeEnds, 2);
+  system.Shutdown();
 }
 
 TEST_F(Liquids, VelocityLosesOnePercentAFrameWhateverTheFrameTime) {
