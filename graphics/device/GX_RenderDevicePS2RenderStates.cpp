@@ -252,6 +252,9 @@ void gxRenderDevicePS2::SetRenderOption(gxRenderOption option, bool value) {
 }
 
 bool gxRenderDevicePS2::GetRenderOption(gxRenderOption option) const {
+  // The start-up code sets the vertex-colour switch directly; what the draws use is the switch itself, so a
+  // caller that saves and restores the option must read that, not the last value set through the device.
+  if (option == gxRenderOption_VertexColour32Bit) return g_ps2Use32BitVertexColour;
   return g_currentRenderOptionArray[gxPS2Internal_CheckedRenderOption(option)];
 }
 

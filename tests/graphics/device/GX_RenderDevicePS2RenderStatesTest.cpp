@@ -216,6 +216,16 @@ TEST_F(RenderStates, OptionsWriteDepthRegistersAndValuesMarkTheLightState) {
                              {kTEST_1, 0x30000 | gxPS2_alphaTestAlwaysPass}}));
   EXPECT_TRUE(device->GetRenderOption(gxRenderOption_DepthWriteEnable));
 
+  // The 32-bit vertex-colour switch set directly (as start-up does) reads back through the device, so a save,
+  // set and restore around a draw leaves it on.
+  g_ps2Use32BitVertexColour = true;
+  const bool saved = device->GetRenderOption(gxRenderOption_VertexColour32Bit);
+  device->SetRenderOption(gxRenderOption_VertexColour32Bit, false);
+  EXPECT_FALSE(device->GetRenderOption(gxRenderOption_VertexColour32Bit));
+  device->SetRenderOption(gxRenderOption_VertexColour32Bit, saved);
+  EXPECT_TRUE(g_ps2Use32BitVertexColour);
+  g_ps2Use32BitVertexColour = false;
+
   g_materialStateSource_lightState.SetChangeBit(4);
   g_shaderSourceChanges = 0;
   device->SetRenderValue(gxRenderValue_LightScale, 0.5f);
