@@ -1,7 +1,5 @@
 #include "game/render/GM_CreatureEffectsManager.h"
 
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/effects/GM_EffectSceneNode.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_ModelArchive.h"
@@ -172,11 +170,7 @@ void gmCreatureEffectsManager::CompileStateBlocks() {
     if (m_effectStateBlocks[effect] != nullptr) device->DeleteStateBlock(m_effectStateBlocks[effect]);
     m_effectStateBlocks[effect] = block;
   }
-  if (gmDataDrivenEffectSystem* effects = gmDataDrivenEffectSystem::GetInstance())
-    if (gmEffectSceneNode* node = effects->GetDefaultEffectSceneNode()) {
-      unsigned int flags = kCompileOptimiseFlags;
-      node->Optimise(flags);
-    }
+  gmCallRecord::Note("gmEffectSceneNode::Optimise 0x20200");
   for (int slot : {c_modelWarpTunnel, c_modelWarpTunnelRing})
     if (m_models[slot] != nullptr) gxSceneOptimiser::OptimiseTree(m_models[slot], kCompileOptimiseFlags);
   gmSniperCrosshair::Optimise();
