@@ -407,10 +407,12 @@ TEST_F(FootSlip, NoTimeOrAJumpOfTheFootDisplacesNothingAndAReleasedPinWaitsForTh
   data.slipDisplacementVelocity = mlVector3D(9.0f, 9.0f, 9.0f);
   slip->PostUpdate(data, kDt);
   EXPECT_EQ(data.slipDisplacementVelocity.x, 9.0f);
+  EXPECT_FALSE(data.slipDisplacementSet) << "the robot moves by its velocity";
   slip->ReleasePin();
   host.nodes["RFoot"] = slip->GetPinnedPosition() + mlVector3D(0.3f, 0.0f, 0.0f);
   slip->PostUpdate(data, kDt);
   EXPECT_EQ(data.slipDisplacementVelocity.x, 9.0f) << "released: no displacement";
+  EXPECT_FALSE(data.slipDisplacementSet);
   slip->SetFootDown(&data, gmMorphonMotionShaderFootslip::FootDown_Left, false);
   EXPECT_FALSE(slip->IsPinReleased());
 }
