@@ -138,7 +138,7 @@ TEST(GameJetBike, TheRobotJumpsOntoTheBikeRidesItFiresBothGunsInTurnAndJumpsOff)
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-230.png", picture));
   const std::pair<std::pair<int, int>, std::uint32_t> pixels[] = {
-      {{320, 330}, 0x787878}, {{320, 331}, 0xF0F0F0}, {{300, 380}, 0xF8E8D8},
+      {{320, 325}, 0x787878}, {{311, 315}, 0xF8F8F8}, {{300, 380}, 0xF8E8D8},
       {{600, 300}, 0xF8E8D8}, {{100, 150}, 0xB8D8F0}, {{170, 230}, 0x685858},
   };
   for (const auto& [at, colour] : pixels)
