@@ -281,14 +281,17 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
 // prop onto the robot's chest) and stops beyond it, by BoxC's north corner; it jumps straight up, drifts south in
 // the air and comes down on the box's top. From there it jumps north-east, opens its wings with R2 and glides out
 // over the pool, stalls, floats and comes down on the pool's east edge, in the water's margin (the wake starts),
-// runs on out of it (the wake ends) and stands; then it walks back into the pool, which starts the wake again
+// and runs on out of it (the wake ends); pulled back, it walks back into the pool, which starts the wake again
 // (too slow to splash), stops in it and jumps straight up: out of the water the wake ends, and coming down faster
 // than 20 it splashes and starts the wake again. A glide needs three units clear
 // all round, the box's top behind the robot too: the sample robot's jump of 2 lifts it only 2 over the box, so
 // the disc copy gives Valcor a jump of 12.
 // Right to the pickup's row, ahead over it and stop; L1 up, a touch of right in the air; north-east off the box
-// with L1, R2 held opens the wings, a touch ahead while falling; back into the pool, stop, L1 up. The script
-// ends soon after the robot lands in the pool, before soldier 50, walking up to it, shoves it out of the water.
+// with L1, R2 held opens the wings, a touch ahead while falling; back into the pool as soon as it is out, stop,
+// L1 up. The robot jumps before the soldiers close in on it: a soldier walks on the water's surface, and with
+// its head under the robot's ground probes the robot's fall would end on it, above the pool's floor, stopped
+// before it could splash. The script ends soon after the robot lands in the pool, before soldier 50, walking up
+// to it, shoves it out of the water.
 constexpr const char* kGlideScript = R"(0   0  -
 20  0  -   128 128 255 128
 48  0  -   128 128 128 128
@@ -305,11 +308,11 @@ constexpr const char* kGlideScript = R"(0   0  -
 190 0  R2  128 128 128 0
 196 0  R2  128 128 128 128
 205 0  -   128 128 128 128
-240 0  -   128 128 128 255
-262 0  -   128 128 128 128
-295 0  L1  128 128 128 128
-297 0  -
-375 0  -
+232 0  -   128 128 128 255
+245 0  -   128 128 128 128
+264 0  L1  128 128 128 128
+266 0  -
+350 0  -
 )";
 
 TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackIntoIt) {
@@ -336,11 +339,11 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   const std::string first = run("--game-screenshot 332 --game-screenshot 392");
   EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
   // Walk, run, walk, run over the pickup, walk, stand; up, down onto the box, run, walk, stand; walk, jump off,
-  // glide, stall, run, walk, stand; walk into the pool and stand; up and down into the water.
+  // glide, stall, run, walk back into the pool, stand; up and down into the water.
   const std::vector<std::string> road = {"0 -> 1",  "1 -> 2",   "2 -> 1",   "1 -> 2",  "2 -> 1",  "1 -> 0",
                                          "0 -> 3",  "3 -> 5",   "5 -> 2",   "2 -> 1",  "1 -> 0",  "0 -> 1",
                                          "1 -> 3",  "3 -> 17",  "17 -> 18", "18 -> 2", "2 -> 1",  "1 -> 0",
-                                         "0 -> 1",  "1 -> 0",   "0 -> 3",   "3 -> 5",  "5 -> 0"};
+                                         "0 -> 3",  "3 -> 5",   "5 -> 0"};
   EXPECT_EQ(Lines(first, "gmMorphonActor: movement state "), road);
   // The wings open over the box's top (BoxC, a square of half-diagonal 1.41 round (0, -4), its top at 2), five
   // and more units up: the box behind the robot lies beyond the glide's three units.
