@@ -801,13 +801,17 @@ void gmMorphonActor::ReportStride() const {
   model->BuildLocalToWorldTransform(pelvis, m_pelvisNode);
   const mlVector3D ahead = GetOrientation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
   float along[2] = {0.0f, 0.0f};
+  mlVector3D world[2];
   for (int i = 0; i < 2; ++i) {
     mlTransform foot;
     model->BuildLocalToWorldTransform(foot, feet[i]);
-    along[i] = (foot.GetTranslation() - pelvis.GetTranslation()) * ahead;
+    world[i] = foot.GetTranslation();
+    along[i] = (world[i] - pelvis.GetTranslation()) * ahead;
   }
+  // Each foot's place ahead of the pelvis, and on the ground (x, y) in the world.
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmMorphonActor.stride %d %.3f feet %.3f %.3f\n", state, m_data.stride, along[0], along[1]));
+      "gmMorphonActor.stride %d %.3f feet %.3f %.3f at %.3f %.3f %.3f %.3f\n", state, m_data.stride, along[0],
+      along[1], world[0].x, world[0].y, world[1].x, world[1].y));
 }
 
 void gmMorphonActor::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,

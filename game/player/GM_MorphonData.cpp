@@ -205,9 +205,14 @@ void gmMorphonData::PostUpdate(float dt, mlVector3D& position, mlQuaternion& ori
     orientation = target;
   }
   if (applyVelocity) {
-    position = position + frameRotation.TransformVector(pendingVelocity) * dt;
+    // The foot slip runs only while a state on the ground has it started: what it wrote this frame keeps the
+    // planted foot where it was put down.
+    const mlVector3D& velocity = slipDisplacementSet ? slipDisplacementVelocity : pendingVelocity;
+    position = position + frameRotation.TransformVector(velocity) * dt;
     pendingVelocity = mlVector3DZero;
   }
+  slipDisplacementVelocity = mlVector3DZero;
+  slipDisplacementSet = false;
   BuildGroundHeightData(dt, position, lookState);
 }
 

@@ -235,7 +235,8 @@ struct gmMorphonData {
   // The motion shaders' exchange with the states. The powered glide's thrust and the flights' angle-of-attack
   // sine (read by the packs); how far the glide pack's wings should be out and are out (0 while folded); the
   // flinch flag, 1 while the pain shader plays a flinch; the foot-slip shader's displacement velocity (in the
-  // up-aligned frame).
+  // up-aligned frame) and whether it wrote one this frame: the post-update then moves the robot by it in
+  // place of the velocity and clears both.
   float jetpackThrust = 0.0f;
   float angleOfAttackSine = 0.0f;
   float angleOfAttack = 0.0f;
@@ -243,6 +244,7 @@ struct gmMorphonData {
   float glideDeploy = 0.0f;
   float flinch = 0.0f;
   mlVector3D slipDisplacementVelocity = mlVector3DZero;
+  bool slipDisplacementSet = false;
   // The torso's aiming: the body's and torso's yaw and the torso's pitch it turns to, the gun hand's aim
   // angles, the crosshair (aimPoint is the point the gun aims at, aimDistance the crosshair's distance,
   // targetFlags the in-range and on-creature flags), whether the arm is aimed; the weapons' fire feedback

@@ -94,6 +94,7 @@ void gmMorphonMotionShaderFootslip::DoPostUpdate(gmMorphonData& data, float dt) 
     displacement = data.inverseFrameRotation.TransformVector(rotation.TransformVector(step) * (1.0f / dt));
   }
   data.slipDisplacementVelocity = displacement;
+  data.slipDisplacementSet = true;
   if (planted) m_pinnedPosition = foot + data.frameRotation.TransformVector(displacement) * dt;
 }
 

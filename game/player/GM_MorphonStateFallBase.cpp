@@ -85,6 +85,9 @@ float gmMorphonStateFallBase::ArcTarget(const gmMorphonData& data) const {
 
 void gmMorphonStateFallBase::DoStart(gmMorphonData& data) {
   gmMorphonStateHost& host = Host(data);
+  // Off the ground the planted foot holds nothing: the landing plants afresh rather than pulling the robot back
+  // to where it took off.
+  host.SuspendFootSlip();
   ComputeLaunchSpeed(data);
   m_arcPercent += 0.3f * (ArcTarget(data) - m_arcPercent);
   host.SetAnimationPercent(c_arcAnimation, m_arcPercent);

@@ -308,6 +308,37 @@ TEST_F(PlayerRobotAnswers, ATeleportPlacesTheRobotStillInItsStateWithItsFootLetG
   EXPECT_TRUE(footslip->IsPinReleased());
 }
 
+// Leaving the ground lets the planted foot go, so that a landing, on the same foot or not, does not pull the
+// robot back towards where it took off; between the states on the ground the foot keeps its hold.
+TEST_F(PlayerRobotAnswers, LeavingTheGroundLetsThePlantedFootGo) {
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  gmMorphonActor* robot = player.GetRobot();
+  ASSERT_NE(robot, nullptr);
+  auto* footslip = dynamic_cast<gmMorphonMotionShaderFootslip*>(robot->GetStateMachine().GetMotionShader(0));
+  ASSERT_NE(footslip, nullptr);
+  struct Case {
+    int state;
+    bool released;
+  };
+  for (const Case c : {Case{gmMorphonActor::State_Jump, true}, Case{gmMorphonActor::State_Fall, true},
+                       Case{gmMorphonActor::State_GlideFall, true}, Case{gmMorphonActor::State_Walk, false},
+                       Case{gmMorphonActor::State_Run, false}}) {
+    SCOPED_TRACE(c.state);
+    robot->SetState(gmMorphonActor::State_Idle);
+    footslip->SetFootDown(&robot->GetMorphonData(), gmMorphonMotionShaderFootslip::FootDown_None, false);
+    footslip->SetFootDown(&robot->GetMorphonData(), gmMorphonMotionShaderFootslip::FootDown_Left, false);
+    ASSERT_FALSE(footslip->IsPinReleased());
+    robot->SetState(c.state);
+    EXPECT_EQ(footslip->IsPinReleased(), c.released);
+    // Back on the ground, the pin holds again from the next foot put down.
+    robot->SetState(gmMorphonActor::State_Idle);
+    footslip->SetFootDown(&robot->GetMorphonData(), gmMorphonMotionShaderFootslip::FootDown_Right, false);
+    EXPECT_FALSE(footslip->IsPinReleased());
+  }
+}
+
 TEST_F(PlayerRobotAnswers, ItsBodyMeetsTheWorldInTheWalkingOrTheGlidingMaterial) {
   if (!LoadRobots()) GTEST_SKIP() << "no source folder";
   // The disc's dictionary and Valcor's file: its main ball round the chest, its container and body parts.

@@ -142,12 +142,12 @@ TEST(GameCoverRun, TheMediumSoldierMakesForTheCoverBehindBoxCStepsOutRoundItToSh
   const struct {
     int x, y;
     std::uint32_t sky;
-  } onSoldier[] = {{472, 185, 0xB8D8F0}, {480, 195, 0xB8D8F0}, {488, 185, 0xB8D8F0}, {496, 200, 0xB8D8F0}};
+  } onSoldier[] = {{464, 180, 0xB8D8F0}, {472, 185, 0xB8D8F0}, {480, 190, 0xB8D8F0}, {466, 200, 0xB8D8F0}};
   for (const auto& p : onSoldier) {
     EXPECT_EQ(before.At(p.x, p.y) & 0xFFFFFF, p.sky) << p.x << "," << p.y;
     EXPECT_EQ(whileShooting.At(p.x, p.y) & 0xFFFFFF, kCoverRunSoldierGrey) << p.x << "," << p.y;
   }
   // Its head's dark visor, and the sky (through the pool's water) beside the figure.
-  EXPECT_EQ(whileShooting.At(478, 162) & 0xFFFFFF, 0x101820u);
-  EXPECT_EQ(whileShooting.At(456, 185) & 0xFFFFFF, 0xA8C0D8u);
+  EXPECT_EQ(whileShooting.At(452, 160) & 0xFFFFFF, 0x101820u);
+  EXPECT_EQ(whileShooting.At(433, 185) & 0xFFFFFF, 0xA8C0D8u);
 }

@@ -105,13 +105,15 @@ TEST(GameOnFoot, TheStickWalksRunsAndJumpsTheRobotAndTheViewRisesWithIt) {
 // start to behind at its end) and swings forward again outside it: the walk's right foot is down from stride 0
 // to 0.48 and the left from 0.53 to 0.98, the run's from 0 to 0.31 and from 0.5 to 0.86. The feet follow that
 // shape frame by frame only when the walking state plays "WalkStrafeForward" and the running one "StrafeForward"
-// by the stride: each other's windows, or the stride a quarter off, fit them far worse.
+// by the stride: each other's windows, or the stride a quarter off, fit them far worse. While planted, a foot
+// keeps its place on the ground.
 constexpr const char* kStrideScript = "0 0 -\n20 0 - 128 128 243 128\n90 0 - 128 128 255 128\n125 0 -\n200 0 -\n";
 
 struct StrideSample {
   int state;
   float stride;
-  float feet[2];  // right, left
+  float feet[2];     // right, left
+  float ground[4];   // the right foot's x, y in the world, then the left one's
 };
 
 // Ahead of the pelvis (1) at the start of the window the foot is planted in, behind it (-1) at its end, and back
@@ -156,7 +158,10 @@ TEST(GameOnFoot, WalkingAndRunningTheFeetKeepStepWithTheStride) {
   std::vector<StrideSample> samples;
   for (const std::string& line : Lines(output, "gmMorphonActor.stride ")) {
     StrideSample s{};
-    ASSERT_EQ(std::sscanf(line.c_str(), "%d %f feet %f %f", &s.state, &s.stride, &s.feet[0], &s.feet[1]), 4) << line;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %f feet %f %f at %f %f %f %f", &s.state, &s.stride, &s.feet[0], &s.feet[1],
+                          &s.ground[0], &s.ground[1], &s.ground[2], &s.ground[3]),
+              8)
+        << line;
     samples.push_back(s);
   }
   struct Windows {
@@ -194,6 +199,27 @@ TEST(GameOnFoot, WalkingAndRunningTheFeetKeepStepWithTheStride) {
       EXPECT_GT(Correlation(measured, own), 0.95) << "foot " << foot;
       EXPECT_LT(Correlation(measured, other), 0.92) << "foot " << foot;
       EXPECT_LT(Correlation(measured, shifted), 0.5) << "foot " << foot;
+      // Planted, the foot stays where it came down while the body goes on over it: the cycle covers the
+      // distance the character's data gives it, and the foot slip moves the robot by what the foot holds.
+      // From a tenth into the window to a tenth before its end, the foot keeps its place within a few
+      // hundredths while the robot covers a good part of a step.
+      const float from = window[0] + 0.1f * (window[1] - window[0]);
+      const float to = window[1] - 0.1f * (window[1] - window[0]);
+      int steps = 0;
+      float slid = 0.0f;
+      const StrideSample* first = nullptr;
+      for (const StrideSample& s : held) {
+        if (s.stride < from || s.stride > to) {
+          if (first != nullptr) ++steps;
+          first = nullptr;
+          continue;
+        }
+        if (first == nullptr) first = &s;
+        slid = std::max(slid, std::hypot(s.ground[2 * foot] - first->ground[2 * foot],
+                                         s.ground[2 * foot + 1] - first->ground[2 * foot + 1]));
+      }
+      EXPECT_LT(slid, 0.04f) << "foot " << foot;
+      EXPECT_GE(steps, 2) << "foot " << foot;
     }
   }
   EXPECT_GT(reach[1], 0.2f) << "the walk's feet reach out";
@@ -254,14 +280,18 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
 // The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1 and its
 // prop onto the robot's chest) and stops beyond it, by BoxC's north corner; it jumps straight up, drifts south in
 // the air and comes down on the box's top. From there it jumps north-east, opens its wings with R2 and glides out
-// over the pool, stalls, floats and falls beyond the pool's east edge and stands; then it walks back into the
-// pool, which starts the wake (too slow to splash), stops in it and jumps straight up: out of the water the wake
-// ends, and coming down faster than 20 it splashes and starts the wake again. A glide needs three units clear
+// over the pool, stalls, floats and comes down on the pool's east edge, in the water's margin (the wake starts),
+// and runs on out of it (the wake ends); pulled back, it walks back into the pool, which starts the wake again
+// (too slow to splash), stops in it and jumps straight up: out of the water the wake ends, and coming down faster
+// than 20 it splashes and starts the wake again. A glide needs three units clear
 // all round, the box's top behind the robot too: the sample robot's jump of 2 lifts it only 2 over the box, so
 // the disc copy gives Valcor a jump of 12.
 // Right to the pickup's row, ahead over it and stop; L1 up, a touch of right in the air; north-east off the box
-// with L1, R2 held opens the wings, a touch ahead while falling; back into the pool, stop, L1 up. The script
-// ends soon after the robot lands in the pool, before soldier 50, walking up to it, shoves it out of the water.
+// with L1, R2 held opens the wings, a touch ahead while falling; back into the pool as soon as it is out, stop,
+// L1 up. The robot jumps before the soldiers close in on it: a soldier walks on the water's surface, and with
+// its head under the robot's ground probes the robot's fall would end on it, above the pool's floor, stopped
+// before it could splash. The script ends soon after the robot lands in the pool, before soldier 50, walking up
+// to it, shoves it out of the water.
 constexpr const char* kGlideScript = R"(0   0  -
 20  0  -   128 128 255 128
 48  0  -   128 128 128 128
@@ -278,11 +308,11 @@ constexpr const char* kGlideScript = R"(0   0  -
 190 0  R2  128 128 128 0
 196 0  R2  128 128 128 128
 205 0  -   128 128 128 128
-240 0  -   128 128 128 255
-262 0  -   128 128 128 128
-295 0  L1  128 128 128 128
-297 0  -
-375 0  -
+232 0  -   128 128 128 255
+245 0  -   128 128 128 128
+264 0  L1  128 128 128 128
+266 0  -
+350 0  -
 )";
 
 TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackIntoIt) {
@@ -310,12 +340,11 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   const std::string first = run("--game-screenshot 332 --game-screenshot 392 --game-screenshot 544");
   EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
   // Walk, run, walk, run over the pickup, walk, stand; up, down onto the box, run, walk, stand; walk, jump off,
-  // glide, stall, run, walk, stand; walk and run into the pool, walk, stand; up and down into the water.
+  // glide, stall, run, walk back into the pool, stand; up and down into the water.
   const std::vector<std::string> road = {"0 -> 1",  "1 -> 2",   "2 -> 1",   "1 -> 2",  "2 -> 1",  "1 -> 0",
                                          "0 -> 3",  "3 -> 5",   "5 -> 2",   "2 -> 1",  "1 -> 0",  "0 -> 1",
                                          "1 -> 3",  "3 -> 17",  "17 -> 18", "18 -> 2", "2 -> 1",  "1 -> 0",
-                                         "0 -> 1",  "1 -> 2",   "2 -> 1",   "1 -> 0",  "0 -> 3",  "3 -> 5",
-                                         "5 -> 0"};
+                                         "0 -> 3",  "3 -> 5",   "5 -> 0"};
   EXPECT_EQ(Lines(first, "gmMorphonActor: movement state "), road);
   // The wings open over the box's top (BoxC, a square of half-diagonal 1.41 round (0, -4), its top at 2), five
   // and more units up: the box behind the robot lies beyond the glide's three units.
@@ -334,19 +363,22 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
       if (line.rfind("gmMorphonActor: wake", 0) == 0 || line.rfind("gmMorphonActor: splash", 0) == 0)
         water.push_back(line.substr(std::string("gmMorphonActor: ").size()));
   }
-  ASSERT_EQ(water.size(), 4u) << first;
+  // The landing on the edge, the walk in, the jump: each time the wake starts, and ends as the robot leaves.
+  ASSERT_EQ(water.size(), 6u) << first;
   EXPECT_EQ(water[0].rfind("wake starts at ", 0), 0u) << water[0];
   EXPECT_EQ(water[1], "wake ends");
-  EXPECT_EQ(water[2].rfind("splash 0x40000 size 1 at ", 0), 0u) << water[2];
-  EXPECT_EQ(water[3].rfind("wake starts at ", 0), 0u) << water[3];
-  // Each entry lies in the pool (its edges, and the ray's margin on them); the splash and the second wake where
+  EXPECT_EQ(water[2].rfind("wake starts at ", 0), 0u) << water[2];
+  EXPECT_EQ(water[3], "wake ends");
+  EXPECT_EQ(water[4].rfind("splash 0x40000 size 1 at ", 0), 0u) << water[4];
+  EXPECT_EQ(water[5].rfind("wake starts at ", 0), 0u) << water[5];
+  // Each entry lies in the pool (its edges, and the ray's margin on them); the splash and the last wake where
   // the robot stood and jumped.
-  for (const std::string& line : {water[0], water[2], water[3]}) {
+  for (const std::string& line : {water[0], water[2], water[4], water[5]}) {
     std::istringstream at(line.substr(line.find(" at ") + 4));
     at >> x >> y;
     EXPECT_TRUE(x >= 1.3f && x <= 4.7f && y >= -3.7f && y <= -1.3f) << line;
   }
-  EXPECT_EQ(water[2].substr(water[2].find(" at ")), water[3].substr(water[3].find(" at ")));
+  EXPECT_EQ(water[4].substr(water[4].find(" at ")), water[5].substr(water[5].find(" at ")));
   struct Pixel {
     int x, y;
     std::uint32_t colour;

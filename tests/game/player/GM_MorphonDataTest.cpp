@@ -172,6 +172,38 @@ TEST(MorphonData, ThePostFrameStepTurnsToTheFeetMovesByThePendingVelocityAndProb
   EXPECT_NEAR(position.x, 2.5f, 1e-5f);
 }
 
+// The foot slip's displacement, written this frame, moves the robot in place of the pending velocity; the
+// post-frame step clears it, so the next frame without one moves by the velocity again. Without applying
+// velocity neither moves it, and the displacement is still cleared.
+TEST(MorphonData, TheFootSlipsDisplacementOfTheFrameMovesTheRobotInPlaceOfItsVelocity) {
+  struct Case {
+    bool written;
+    bool apply;
+    float x;  // where the robot ends along x from 0
+  };
+  for (const Case& c : {Case{true, true, 1.0f}, Case{false, true, 3.0f}, Case{true, false, 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.written << " " << c.apply);
+    gmMorphonData data;
+    data.orientationBlend = 0.0f;
+    data.applyVelocity = c.apply;
+    data.pendingVelocity = mlVector3D(6.0f, 0.0f, 0.0f);
+    if (c.written) {
+      data.slipDisplacementVelocity = mlVector3D(2.0f, 0.0f, 0.0f);
+      data.slipDisplacementSet = true;
+    }
+    mlVector3D position = mlVector3DZero;
+    mlQuaternion orientation = mlQuaternionIdentity;
+    data.PostUpdate(0.5f, position, orientation, false);
+    EXPECT_NEAR(position.x, c.x, 1e-5f);
+    EXPECT_FALSE(data.slipDisplacementSet);
+    EXPECT_EQ(data.slipDisplacementVelocity.MagnitudeSquared(), 0.0f);
+    // The next frame has no displacement of its own: the velocity moves the robot.
+    data.pendingVelocity = mlVector3D(0.0f, 4.0f, 0.0f);
+    data.PostUpdate(0.5f, position, orientation, false);
+    EXPECT_NEAR(position.y, c.apply ? 2.0f : 0.0f, 1e-5f);
+  }
+}
+
 // Ground made of horizontal planes, one per probe column, each with a normal; a probe without a plane misses.
 struct PlaneGround {
   // By probe index k = 3i + j: height of the plane below the robot (ground z = −height), and its normal.

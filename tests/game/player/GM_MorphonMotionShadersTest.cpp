@@ -407,10 +407,12 @@ TEST_F(FootSlip, NoTimeOrAJumpOfTheFootDisplacesNothingAndAReleasedPinWaitsForTh
   data.slipDisplacementVelocity = mlVector3D(9.0f, 9.0f, 9.0f);
   slip->PostUpdate(data, kDt);
   EXPECT_EQ(data.slipDisplacementVelocity.x, 9.0f);
+  EXPECT_FALSE(data.slipDisplacementSet) << "the robot moves by its velocity";
   slip->ReleasePin();
   host.nodes["RFoot"] = slip->GetPinnedPosition() + mlVector3D(0.3f, 0.0f, 0.0f);
   slip->PostUpdate(data, kDt);
   EXPECT_EQ(data.slipDisplacementVelocity.x, 9.0f) << "released: no displacement";
+  EXPECT_FALSE(data.slipDisplacementSet);
   slip->SetFootDown(&data, gmMorphonMotionShaderFootslip::FootDown_Left, false);
   EXPECT_FALSE(slip->IsPinReleased());
 }
@@ -421,6 +423,52 @@ TEST_F(FootSlip, APinRidesAMovingPlatform) {
   data.externalVelocity = mlVector3D(0.0f, 6.0f, 0.0f);
   slip->PostPostUpdate(data, 0.5f);
   EXPECT_FLOAT_EQ(slip->GetPinnedPosition().y, pinned.y + 3.0f);
+}
+
+
+// The foot slip with the movement data's post-frame step moving the robot, frame after frame, the feet carried
+// by the body (with the animation's sway on the planted one). Standing, the body follows the sway to hold the
+// foot and never creeps away; after a teleport two units away (inside the largest step) the released pin does not pull the
+// robot back to where the foot was, and the next foot plants at the new place.
+TEST_F(FootSlip, AStandingRobotDoesNotCreepAndATeleportedOneIsNotPulledBack) {
+  struct Case {
+    bool teleport;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.teleport);
+    SetUp();
+    slip->SetPinStrength(1.0f);
+    slip->SetPinStrengthTarget(1.0f);
+    data.orientationBlend = 0.0f;
+    host.SetPlacement(mlVector3DZero, mlQuaternionIdentity);
+    auto carryFeet = [this](float sway) {
+      host.nodes["LFoot"] = host.GetPosition() + mlVector3D(0.2f + sway, 0.3f, 0.0f);
+      host.nodes["RFoot"] = host.GetPosition() + mlVector3D(-0.2f, -0.3f, 0.0f);
+    };
+    carryFeet(0.0f);
+    slip->SetFootDown(&data, gmMorphonMotionShaderFootslip::FootDown_Left, false);
+    mlVector3D start = mlVector3DZero;
+    if (c.teleport) {
+      start = mlVector3D(2.0f, 0.0f, 0.0f);
+      host.SetPlacement(start, mlQuaternionIdentity);
+      slip->Teleport(data, start, mlQuaternionIdentity);
+    }
+    for (int frame = 0; frame < 120; ++frame) {
+      carryFeet(0.02f * std::sin(0.3f * static_cast<float>(frame)));
+      data.Update(kDt, host.GetPosition(), false);
+      slip->PostUpdate(data, kDt);
+      mlVector3D position = host.GetPosition();
+      mlQuaternion orientation = host.GetOrientation();
+      data.PostUpdate(kDt, position, orientation, false);
+      host.SetPlacement(position, orientation);
+    }
+    EXPECT_NEAR(host.GetPosition().x, start.x, 0.03f);
+    EXPECT_NEAR(host.GetPosition().y, start.y, 0.03f);
+    carryFeet(0.0f);
+    slip->SetFootDown(&data, gmMorphonMotionShaderFootslip::FootDown_Right, false);
+    EXPECT_FALSE(slip->IsPinReleased());
+    EXPECT_NEAR(slip->GetPinnedPosition().x, host.GetPosition().x - 0.2f, 1e-4f);
+  }
 }
 
 }  // namespace motionShadersTest

@@ -179,7 +179,8 @@ TEST_F(Transform, BackToRobotTheSpeedPicksRunWalkOrIdleAndWithoutGroundRightUnde
     if (c.state != Ground::State_Fall) {
       EXPECT_EQ(data.orientationBlend, 1.0f);
     }
-    EXPECT_EQ(host.footSlipSuspended, 1) << "the feet are not pulled back to their old plants";
+    // Standing up lets the feet go; a fall straight after lets them go again.
+    EXPECT_GE(host.footSlipSuspended, 1) << "the feet are not pulled back to their old plants";
   }
 }
 
