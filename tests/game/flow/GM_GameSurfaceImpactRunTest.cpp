@@ -112,8 +112,9 @@ constexpr std::uint32_t kDirtSpot = 0x302008;
 TEST(GameSurfaceImpact, TheDirtMarkShowsAsItsTexturesDarkSpotOnTheGroundWhereTheCarFell) {
   tsTempDataRoot folder;
   folder.Write("drop.pad", kCarDropScript);
-  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
-                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+  ASSERT_EQ(tsCopyDiscWithChanges(
+                ts::BuiltDisc(), folder.Folder(),
+                {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
   std::string output;
   const std::string command =
