@@ -9,6 +9,7 @@
 #include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/weapons/GM_DirtImpactAttachment.h"
+#include "game/weapons/GM_MetalImpactAttachment.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "tests/support/TS_CubeScreenshot.h"
 #include "tests/support/TS_SquareCamera.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace impactMarkPictureTest {
@@ -101,6 +103,32 @@ TEST_F(ImpactMarkPicture, ADirtMarkIsItsTexturesDarkSpotCentredInItsSquareAndFad
   for (const auto& [dx, dy] : std::vector<std::pair<float, float>>{
            {0.9f, 0.9f}, {-0.9f, 0.9f}, {0.9f, -0.9f}, {-0.9f, -0.9f}, {1.1f, 0.0f}, {-1.1f, 0.0f}, {0.0f, 1.1f}})
     EXPECT_EQ(At(dx, dy), kGrey) << dx << ", " << dy;
+}
+
+// A metal mark is its texture's dark spot with the glowing ring of the texture's right half over it while it is
+// fresh: a second old the ring shows orange round the middle, which stays dark; from a quarter of its life on
+// only the spot is drawn, dark where the ring was.
+TEST_F(ImpactMarkPicture, AFreshMetalMarkGlowsInARingRoundItsDarkSpotAndTheGlowGoesFirst) {
+  gmMetalImpactAttachment marks;
+  Lay(marks);
+  marks.Update(1.0f);
+  Draw(marks);
+  Save("metal-mark");
+  const std::uint32_t middle = At(0.0f, 0.0f);
+  const std::uint32_t ring = At(0.45f, 0.0f);
+  // Orange: red over green over blue, and brighter than the spot.
+  EXPECT_GT(Channel(ring, 0), Channel(ring, 1)) << std::hex << ring;
+  EXPECT_GT(Channel(ring, 1), Channel(ring, 2)) << std::hex << ring;
+  EXPECT_GT(Channel(ring, 0), Channel(middle, 0) + 0x40) << std::hex << ring << " " << middle;
+  // The ring is round: the same on the other side and above.
+  for (const auto& [dx, dy] : std::vector<std::pair<float, float>>{{-0.45f, 0.0f}, {0.0f, 0.45f}, {0.0f, -0.45f}})
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(Channel(At(dx, dy), k), Channel(ring, k), 8) << dx << ", " << dy;
+  // The dark middle: the spot's own colour, darker than the ground in every channel.
+  for (int k = 0; k < 3; ++k) EXPECT_LT(Channel(middle, k), 0x20) << std::hex << middle;
+  marks.Update(2.0f);
+  Draw(marks);
+  EXPECT_EQ(At(0.45f, 0.0f), At(0.0f, 0.0f)) << "only the spot, three seconds old";
+  EXPECT_LT(Channel(At(0.45f, 0.0f), 0), Channel(kGrey, 0));
 }
 
 // The level's dirt mark set, made by the scheduled-object archive and aged by the effects manager once a game
