@@ -43,6 +43,14 @@ std::uint32_t HalvedRgba(unsigned int argb) {
   return r | g << 8 | b << 16 | a << 24;
 }
 
+// The renderer reads every vertex's texture coordinates as fractions stored under the texture row (the form
+// the clients' 16-bit unpack leaves), so a coordinate goes in that form: written as it stands it would come out
+// short by the row, and a clamped texture would show only its edge.
+constexpr int kTextureRow = 4;
+float StoredTexCoord(float c) {
+  return vp::RowFloat(kTextureRow) + c * (32767.0f / 32768.0f);
+}
+
 std::uint32_t Bits(float f) {
   return std::bit_cast<std::uint32_t>(f);
 }
@@ -212,8 +220,8 @@ void gxMicrocodePrimitive::PrimitiveAddTriStripVertex(float x, float y, float z,
   positions[3 * inGroup + 1] = Bits(y);
   positions[3 * inGroup + 2] = Bits(z);
   colours[inGroup] = HalvedRgba(colour);
-  uvs[2 * inGroup] = Bits(u);
-  uvs[2 * inGroup + 1] = Bits(v);
+  uvs[2 * inGroup] = Bits(StoredTexCoord(u));
+  uvs[2 * inGroup + 1] = Bits(StoredTexCoord(v));
   ++m_batchVertices;
   m_last[0] = m_last[1];
   m_last[1] = {x, y, z, colour, u, v};

@@ -1,7 +1,8 @@
 // Surface impacts in the headless game: the robot, turned into its car beside the ramp, drops onto the ground
 // and its hard landing strikes the ground through the car's collision: the ground's dirt takes an impact
 // mark where the car fell, lying on the ground (0.05 above it, facing up), and the car's body a metal one.
-// The same run laid again lays the same marks at the same places. The impacts are heard: the dirt's
+// The same run laid again lays the same marks at the same places, and the dirt mark shows in the picture as
+// its texture's dark spot where the car fell. The impacts are heard: the dirt's
 // "Impact_Earth" and the metal's "Robot_Impact_Weapon" sound in the game's mix from the car's fall on.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_WavSamples.h"
+#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gameSurfaceImpactRunTest {
@@ -98,6 +101,44 @@ TEST(GameSurfaceImpact, TheCarsHardLandingMarksTheGroundWhereItFell) {
   }
 }
 
+
+// The dirt mark in the picture, a second after the fall (game frame 705, refresh 800), with the robot standing
+// up again beside it: the dirt texture's dark spot on the sandy ground, the same on every row (both video
+// fields), its edge fading into the ground, and the ground round it untouched.
+constexpr std::uint32_t kGround = 0xF8E8D8;
+// The texture's solid middle, dark earth, as the 16-bit picture keeps it.
+constexpr std::uint32_t kDirtSpot = 0x302008;
+
+TEST(GameSurfaceImpact, TheDirtMarkShowsAsItsTexturesDarkSpotOnTheGroundWhereTheCarFell) {
+  tsTempDataRoot folder;
+  folder.Write("drop.pad", kCarDropScript);
+  ASSERT_EQ(tsCopyDiscWithChanges(
+                ts::BuiltDisc(), folder.Folder(),
+                {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+            "");
+  std::string output;
+  const std::string command =
+      ts::GameOnDiscCopyCommand(folder) + " --frames 820 --pad-script drop.pad --game-screenshot 705 2>&1";
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  ASSERT_FALSE(Marks(output).empty()) << output;
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-705.png", picture));
+  const auto at = [&](int x, int y) { return picture.At(x, y) & 0xFFFFFF; };
+  const auto channel = [](std::uint32_t c, int k) { return static_cast<int>(c >> (8 * k) & 0xFF); };
+  // The middle, on four rows running and across the spot.
+  for (int y = 355; y <= 358; ++y)
+    for (int x : {300, 320, 340}) EXPECT_EQ(at(x, y), kDirtSpot) << x << "," << y << ": 0x" << std::hex << at(x, y);
+  // The left edge on the same rows: the ground showing through, lighter than the middle, darker than the ground.
+  for (int y = 355; y <= 358; ++y) {
+    const std::uint32_t edge = at(280, y);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GT(channel(edge, k), channel(kDirtSpot, k)) << y << ": 0x" << std::hex << edge;
+      EXPECT_LT(channel(edge, k), channel(kGround, k)) << y << ": 0x" << std::hex << edge;
+    }
+  }
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{270, 356}, {390, 357}, {320, 385}, {400, 360}})
+    EXPECT_EQ(at(x, y), kGround) << x << "," << y << ": 0x" << std::hex << at(x, y);
+}
 
 // The sound list's entry of one sound made silent.
 tsDiscChange Silenced(const std::string& sound) {

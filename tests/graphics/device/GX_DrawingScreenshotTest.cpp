@@ -4,6 +4,7 @@
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_MicrocodePrimitive.h"
 #include "graphics/device/GX_PS2RenderStates.h"
+#include "graphics/device/GX_RenderDevicePrimitive.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
@@ -248,6 +249,40 @@ TEST_F(DrawingScreenshot, AStateBlockCompiledAgainstAGroupDrawsTheGroupsTexture)
   device->DeleteStateBlock(block);
   group.ReleaseCapture();
   device->DeleteTextureGroupRegion(region);
+}
+
+// A textured strip written straight into the primitive builder samples its texture where its coordinates
+// say: a square five units ahead, coordinates (0, 0) at its top left to (1, 1) at its bottom right, over a
+// texture red above and blue below, is red down to its middle and blue from there, right up to its edges (no
+// row of the other half wrapped in at the top or the bottom), whichever way across.
+TEST_F(DrawingScreenshot, ATexturedStripThroughTheBuilderSamplesItsTextureWhereItsCoordinatesSay) {
+  gxTexturePS2 halves(8, 8, 32);
+  FillHalves(halves, 0xFFFF0000, 0xFF0000FF);
+  Draw([&] {
+    device->SetTexture(0, &halves);
+    device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
+    gxRenderDevicePrimitive* builder = device->GetPrimitiveRenderer();
+    ASSERT_NE(builder, nullptr);
+    builder->PrimitiveStartTriStripSet();
+    builder->PrimitiveStartTriStrip();
+    builder->PrimitiveAddTriStripVertex(-1, 1, 5, 0xFFFFFFFF, 0, 0);
+    builder->PrimitiveAddTriStripVertex(1, 1, 5, 0xFFFFFFFF, 1, 0);
+    builder->PrimitiveAddTriStripVertex(-1, -1, 5, 0xFFFFFFFF, 0, 1);
+    builder->PrimitiveAddTriStripVertex(1, -1, 5, 0xFFFFFFFF, 1, 1);
+    builder->PrimitiveEndTriStripSet();
+    device->SetTexture(0, nullptr);
+  });
+  Save("builder-textured-strip");
+  // The square covers x 256 to 383 and y 160 to 287; the halves meet at y 224.
+  const auto red = [](std::uint32_t c) { return (c & 0xFF) > 0xC0 && (c >> 16 & 0xFF) < 0x40; };
+  const auto blue = [](std::uint32_t c) { return (c & 0xFF) < 0x40 && (c >> 16 & 0xFF) > 0xC0; };
+  for (int x : {258, 290, 320, 350, 381}) {
+    SCOPED_TRACE(x);
+    for (int y : {161, 166, 180, 200, 218}) EXPECT_TRUE(red(At(x, y))) << y << ": " << std::hex << At(x, y);
+    for (int y : {230, 250, 270, 282, 286}) EXPECT_TRUE(blue(At(x, y))) << y << ": " << std::hex << At(x, y);
+  }
+  EXPECT_EQ(At(254, 200), kGrey);
+  EXPECT_EQ(At(320, 289), kGrey);
 }
 
 TEST_F(DrawingScreenshot, PrimitiveArraysDrawThroughTheirTemporaryClients) {

@@ -112,7 +112,7 @@ TEST_F(WaterScreenshot, TheSeaReachesTheHorizonAndMoves) {
   const struct {
     int x, y;
     std::uint32_t colour;
-  } pixels[] = {{320, 400, 0x343525}, {100, 250, 0x333521}, {500, 130, 0x3B3429}, {320, 112, 0x3A372E}};
+  } pixels[] = {{320, 400, 0x343525}, {100, 250, 0x333521}, {500, 130, 0x362E22}, {320, 112, 0x423E33}};
   for (const auto& p : pixels) {
     SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
     const std::uint32_t c = At({p.x, p.y});
