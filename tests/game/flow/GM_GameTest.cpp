@@ -15,7 +15,7 @@
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/GM_LoadingBar.h"
 #include "game/flow/GM_UberZipCommonManager.h"
-#include "game/flow/GM_WarpTransitionEffect.h"
+#include "game/effects/GM_WarpTransitionEffect.h"
 #include "game/effects/GM_DetailTextureManager.h"
 #include "game/effects/GM_LetterboxBars.h"
 #include "game/effects/GM_ScreenFader.h"
@@ -291,7 +291,9 @@ TEST_F(GameExecutor, TheLoadingScreenIsTheWarpTunnelOrTheBarAndStartsOnce) {
       EXPECT_TRUE(gmGame::IsWarpGateTransitionRunning());
       // The bar borrows nothing (the tunnel borrows the DMA buffers of a running device, which this run lacks).
       EXPECT_FALSE(uberZipCommonManager::IsBorrowed());
-      EXPECT_EQ(gmWarpTransitionEffect::IsRunning(), warp);
+      // This disc lacks the tunnel's program files: the tunnel stays uninitialised and shows nothing.
+      EXPECT_FALSE(gmWarpTransitionEffect::IsInitialized());
+      EXPECT_FALSE(gmWarpTransitionEffect::IsStarted());
       EXPECT_EQ(gmLoadingBar::IsShowing(), !warp);
       if (!warp) {
         EXPECT_EQ(gmLoadingBar::GetSection(), 1);
@@ -301,7 +303,7 @@ TEST_F(GameExecutor, TheLoadingScreenIsTheWarpTunnelOrTheBarAndStartsOnce) {
       gmGame::StopWarpGateTransition();
       EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
       EXPECT_FALSE(uberZipCommonManager::IsBorrowed());
-      EXPECT_FALSE(gmWarpTransitionEffect::IsRunning());
+      EXPECT_FALSE(gmWarpTransitionEffect::IsStarted());
       EXPECT_FALSE(gmLoadingBar::IsShowing());
     }
     utGameConfig::Shutdown();
@@ -360,7 +362,7 @@ TEST_F(GameExecutor, ALoadingScreenStartedBeforeTheGameIsTakenOverAndStopped) {
   game.Startup();
   EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
   EXPECT_FALSE(uberZipCommonManager::IsBorrowed()) << "the DMA buffers went back with the screen";
-  EXPECT_FALSE(gmWarpTransitionEffect::IsRunning());
+  EXPECT_FALSE(gmWarpTransitionEffect::IsStarted());
   game.Shutdown();
 }
 
