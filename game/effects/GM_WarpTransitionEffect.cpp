@@ -47,7 +47,7 @@ void WriteProgress(VU1Module& player, std::int32_t progress, std::uint32_t contr
 
 void gmWarpTransitionEffect::Startup() {
   if (s_initialized) return;
-  WaitForVerticalBlank();
+  // No wait of its own for a vertical blank: the player waits for one as it sets up its display in Start.
   platform::vu::RegisterZephaProgram();
   VU1Module* player = VU1Module::GetInstance();
   if (utLocalisation::GetBroadcastStandard() == utLocalisation::BroadcastStandard_PAL) player->SetPal(true);
@@ -100,6 +100,9 @@ void gmWarpTransitionEffect::Stop() {
     }
     gxPS2Internal_InstallVSyncInterruptHandler(g_oldRenderInterruptHandler);
     g_oldRenderInterruptHandler = nullptr;
+    // Two refreshes with the device's function before the display goes back: the loads keep the refreshes
+    // the boot screen's player took over its hand-back, which the level and the front end are timed by.
+    WaitForVerticalBlank();
     WaitForVerticalBlank();
     player->ClearScreen();
     VU1Module::Stop();

@@ -232,8 +232,8 @@ TEST_F(WarpTransitionEffect, StopTellsTheProgramToFinishAndItFadesOutWithinItsFr
   platform::ee::SetRefreshHook(KeepFinish);
   gmWarpTransitionEffect::Stop();
   platform::ee::SetRefreshHook(nullptr);
-  // 32 refreshes with the program, then the one after the hand-back.
-  ASSERT_EQ(s_finish.size(), 33u);
+  // 32 refreshes with the program, then the two after the hand-back.
+  ASSERT_EQ(s_finish.size(), 34u);
   for (std::size_t i = 0; i < 32; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(s_finish[i].block, (std::vector<std::uint32_t>{1000, 32}));
