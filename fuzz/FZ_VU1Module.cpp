@@ -1,6 +1,7 @@
-// Any code and data through the VU1 module as the warp transition loads them: Start, two display fields
-// with the program run on VU1 (its GIF packets drawn by the GS), Stop. Code that names no
-// registered program stops at the first field; code or data larger than VU1's memories stops at the load.
+// Any code and data through the VU1 module as the loading screens load them (the boot program, the warp
+// transition's "Zepha"): Start, two display fields with the program run on VU1 (its GIF packets drawn by the
+// GS), Stop. Code that names no registered program stops at the first field; code or data larger than VU1's
+// memories stops at the load.
 #include "fuzz/FZ_VU1Module.h"
 
 #include "fuzz/support/FZ_Harness.h"
@@ -14,6 +15,7 @@
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/vu/VU_BootScreenProgram.h"
 #include "platform/vu/VU_Unit.h"
+#include "platform/vu/VU_ZephaProgram.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::vu::Vu1().Reset();
   platform::gs::Reset();
   platform::vu::RegisterBootScreenProgram();
+  platform::vu::RegisterZephaProgram();
   fzRunSurvivingFatalErrors(fzVU1Module_Run, data, size);
   if (VU1Module::Exists()) VU1Module::Stop();
   VU1Module::Shutdown();

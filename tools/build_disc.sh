@@ -22,6 +22,7 @@
 #               and each level's camera regions Levels/NAME/CameraRegions.bin and .txt (from
 #               Levels/NAME/cameraregions.txt),
 #               and the effects' binary forms effects/NAME.fxb (from effects/NAME.fxt)
+#               and the warp transition's VU1 program files Zepha.bin and Zepha.dat (written by tools/vu)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
 #               gmd.zip that loading reads (loading_members below), by the same names
 #   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
@@ -467,6 +468,16 @@ generate_effects() {
   echo "disc: $count effects written in the binary form"
 }
 
+# generate_vu_programs: the warp transition's VU1 program files Zepha.bin (the program's signed image) and
+# Zepha.dat at the top of the generated folder, by tl_make_vu_programs (TL_MAKE_VU_PROGRAMS, or the build
+# folder's own).
+generate_vu_programs() {
+  local generator=${TL_MAKE_VU_PROGRAMS:-$repository/build/bin/tl_make_vu_programs}
+  require_tool "VU program writer" "$generator"
+  "$generator" "$generated_dir"
+  echo "disc: the warp transition's program written as Zepha.bin and Zepha.dat"
+}
+
 # build_main_archive: data/ and the generated files -> gmd.zip. No directory entries, no extra attributes,
 # sizes in the local headers (zip writes to a file, so it needs no data descriptors).
 build_main_archive() {
@@ -582,6 +593,7 @@ generate_input_records
 generate_data_binary
 generate_anim_configs
 generate_effects
+generate_vu_programs
 build_main_archive
 build_loading_archive
 build_sound_archive

@@ -30,6 +30,7 @@
 #include "platform/ee/EE_Memory.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/vu/VU_BootScreenProgram.h"
+#include "platform/vu/VU_ZephaProgram.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
 #include "tests/animation/TS_AnimationStream.h"
@@ -650,7 +651,7 @@ void fzMakeSeeds_FontSets(const std::filesystem::path& root) {
 }
 
 // Code and data for the VU1 module (FZ_VU1Module): the boot program linked and as input code, with its data,
-// fading, on a PAL display, and an image that names no registered program.
+// fading, on a PAL display, an image that names no registered program, and the warp transition's program.
 void fzMakeSeeds_VU1Module(const std::filesystem::path& root) {
   const auto input = [](std::uint8_t mode, const std::string& code, const std::string& data) {
     const std::size_t size = code.size();
@@ -669,6 +670,11 @@ void fzMakeSeeds_VU1Module(const std::filesystem::path& root) {
   std::vector<std::uint32_t> other(8);
   platform::vu::MakeProgramImage(other.data(), "fzNoSuchProgram", 2);
   fzMakeSeeds_Write(folder, "unknown.bin", input(0, bytes(other.data(), other.size() * 4), data.substr(0, 64)));
+  // The warp transition's program and data, as the disc holds them, running and finishing.
+  const std::string zephaCode = bytes(platform::vu::ZephaCode(), platform::vu::kZephaCodeBytes);
+  const std::string zephaData = bytes(platform::vu::ZephaData(), platform::vu::kZephaDataBytes);
+  fzMakeSeeds_Write(folder, "zepha.bin", input(0, zephaCode, zephaData));
+  fzMakeSeeds_Write(folder, "zepha_ending.bin", input(kFzVu1Ending, zephaCode, zephaData));
 }
 
 // The effect group and the spline node of the sample disc's effects scene (data/Scenes/Effects.gtxt), each

@@ -7,6 +7,9 @@
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/effects/GM_LetterboxBars.h"
+#include "game/effects/GM_ScreenFader.h"
+#include "game/effects/GM_WarpTransitionEffect.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_Birdies.h"
 #include "game/flow/GM_CallRecord.h"
@@ -17,7 +20,6 @@
 #include "game/flow/GM_DependancyManager.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_EcoCollisionSystem.h"
@@ -35,7 +37,6 @@
 #include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_UberZipCommonManager.h"
-#include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/effects/GM_DetailTextureManager.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
@@ -58,7 +59,6 @@
 #include "game/render/GM_ShadowManager.h"
 #include "game/render/GM_Sun.h"
 #include "game/render/GM_SunLensFlare.h"
-#include "game/flow/GM_WarpTransitionEffect.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
@@ -807,7 +807,7 @@ bool gmGame::Update() {
         if (m_fader != nullptr) m_fader->SetFadeTarget(1.0f, c_exitFadeSeconds);
         m_exiting = true;
       }
-    } else if (m_fader == nullptr || m_fader->GetRemainingFadeTime() <= 0.0f) {
+    } else if (m_fader == nullptr || m_fader->GetFadeDuration() == 0.0f) {
       m_exitRequested = false;
       m_exiting = false;
       SetExecutionState(m_exitState);

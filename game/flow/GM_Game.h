@@ -131,8 +131,6 @@ class gmGame : public gmExecutor {
   gxScene* GetScene() const { return m_scene; }
   gmViewManager* GetViewManager() const { return m_viewManager; }
   gmUIInGame* GetUI() const { return m_ui; }
-  gmScreenFader* GetScreenFader() const { return m_fader; }
-  gmLetterboxBars* GetLetterboxBars() const { return m_letterbox; }
   gmLevelManager* GetLevelManager() const { return m_levelManager; }
   gmSceneTreeManager* GetSceneTreeManager() const { return m_sceneTreeManager; }
 

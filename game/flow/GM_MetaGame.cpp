@@ -1,4 +1,6 @@
 #include "game/flow/GM_MetaGame.h"
+#include "game/effects/GM_LetterboxBars.h"
+#include "game/effects/GM_ScreenFader.h"
 #include "game/ui/GM_PlayerHUD.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
@@ -6,7 +8,6 @@
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGameBonusModifiers.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
@@ -14,7 +15,6 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_MetaGameStatistics.h"
-#include "game/flow/GM_ScreenFader.h"
 #include "game/flow/UT_GameConfig.h"
 #include "graphics/device/GX_Color.h"
 #include "sound/game/GM_Event.h"
@@ -66,8 +66,7 @@ gmGame* Game() {
 }
 
 gmScreenFader* Fader() {
-  gmGame* game = Game();
-  return game != nullptr ? game->GetScreenFader() : nullptr;
+  return gmScreenFader::GetInstance();
 }
 
 bool Paused() {
@@ -311,9 +310,7 @@ void gmMetaGame::ResetEpisode(bool restart) {
   m_state = State_Playing;
   s_episodeData.SetMissionStatus(gmMetaGameEpisodeData::c_statusPlaying);
   if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(kHUDComponents);
-  if (gmGame* game = Game()) {
-    if (gmLetterboxBars* bars = game->GetLetterboxBars()) bars->SetLetterboxTarget(0.0f, kLetterboxOutSeconds);
-  }
+  if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterbox(false, kLetterboxOutSeconds, false);
 }
 
 void gmMetaGame::ExitEpisode() {
@@ -430,7 +427,7 @@ void gmMetaGame::RunState(int state, bool fromUpdate, float dt) {
     case State_FadeToMainMenu: {
       if (!fromUpdate) break;
       gmScreenFader* fader = Fader();
-      if (fader != nullptr && fader->GetRemainingFadeTime() > 0.0f) break;
+      if (fader != nullptr && fader->GetFadeDuration() != 0.0f) break;
       SoundFrame frame;
       m_gameMode = 0;
       m_state = State_StartPlaying;

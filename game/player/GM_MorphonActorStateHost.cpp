@@ -13,10 +13,10 @@
 #include "animation/AN_AnimationActorNodeData.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/GM_LetterboxBars.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_Game.h"
-#include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameBonusModifiers.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -382,9 +382,7 @@ void gmMorphonActorStateHost::BeginDeathSequenceScreen() {
   filter.SetColor(g_gmDeathSequenceBackgroundFilterColor);
   filter.SetDisplayListIndex(24);
   filter.SetLevel(1.0f, 40.0f);
-  if (gmGame* game = gmGame::GetInstance()) {
-    if (gmLetterboxBars* bars = game->GetLetterboxBars()) bars->SetLetterbox(true, 0.5f, false);
-  }
+  if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterbox(true, 0.5f, false);
   if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(0x90);
 }
 

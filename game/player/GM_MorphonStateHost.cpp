@@ -4,10 +4,9 @@
 #include "game/actors/GM_CreatureJetBike.h"
 #include "game/actors/GM_CreatureTurretManned.h"
 #include "game/actors/GM_CreatureWarpGate.h"
+#include "game/effects/GM_LetterboxBars.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_Game.h"
-#include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -86,8 +85,7 @@ bool gmMorphonStateHost::ActiveWarpGate(mlVector3D& position, mlVector3D& xAxis)
 }
 
 void gmMorphonStateHost::FrameWarpOut() {
-  if (gmGame* game = gmGame::GetInstance())
-    if (gmLetterboxBars* bars = game->GetLetterboxBars()) bars->SetLetterbox(true, 0.5f, false);
+  if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterbox(true, 0.5f, false);
   if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(0x90);
 }
 

@@ -4,9 +4,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_ActorBossDevourax.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_Game.h"
-#include "game/flow/GM_LetterboxBars.h"
+#include "game/effects/GM_LetterboxBars.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateHost.h"
 #include "graphics/scene/GX_SceneUtil.h"
@@ -32,9 +30,7 @@ mlTransform gmMorphonStateTractorBeam::Frame(const gmMorphonData& data) {
 }
 
 void gmMorphonStateTractorBeam::Letterbox(bool in) {
-  gmCallRecord::Note(in ? "gmLetterboxBars::SetLetterbox(in)" : "gmLetterboxBars::SetLetterbox(out)");
-  gmGame* game = gmGame::GetInstance();
-  if (gmLetterboxBars* bars = game != nullptr ? game->GetLetterboxBars() : nullptr) bars->SetLetterbox(in, 0.5f, false);
+  if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterbox(in, 0.5f, false);
 }
 
 void gmMorphonStateTractorBeam::DoStart(gmMorphonData& data) {

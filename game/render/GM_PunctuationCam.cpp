@@ -1,19 +1,16 @@
 #include "game/render/GM_PunctuationCam.h"
 
-#include "game/flow/GM_Game.h"
-#include "game/flow/GM_LetterboxBars.h"
-#include "game/flow/GM_ScreenFader.h"
+#include "game/effects/GM_LetterboxBars.h"
+#include "game/effects/GM_ScreenFader.h"
 
 namespace gmPunctuationCamImpl {
 
 gmScreenFader* Fader() {
-  const gmGame* game = gmGame::GetInstance();
-  return game != nullptr ? game->GetScreenFader() : nullptr;
+  return gmScreenFader::GetInstance();
 }
 
 gmLetterboxBars* Letterbox() {
-  const gmGame* game = gmGame::GetInstance();
-  return game != nullptr ? game->GetLetterboxBars() : nullptr;
+  return gmLetterboxBars::GetInstance();
 }
 
 }  // namespace gmPunctuationCamImpl

@@ -1,7 +1,6 @@
 #include "game/render/GM_PunctuationCamCutScene.h"
 
-#include "game/flow/GM_Game.h"
-#include "game/flow/GM_ScreenFader.h"
+#include "game/effects/GM_ScreenFader.h"
 
 gmPunctuationCamCutScene::gmPunctuationCamCutScene() : gmPunctuationCam(0, 0.0f) {}
 
@@ -44,7 +43,6 @@ void gmPunctuationCamCutScene::DoUpdate(float dt, const mlVector3D&, const mlQua
   }
   m_focusPoint = m_position + orientation.TransformVector(mlVectorX);
   UpdateElapsedTime(dt);
-  const gmGame* game = gmGame::GetInstance();
-  const gmScreenFader* fader = game != nullptr ? game->GetScreenFader() : nullptr;
-  if (m_fadingOut && (fader == nullptr || fader->GetRemainingFadeTime() <= 0.0f)) m_finished = true;
+  const gmScreenFader* fader = gmScreenFader::GetInstance();
+  if (m_fadingOut && (fader == nullptr || fader->GetFadeDuration() == 0.0f)) m_finished = true;
 }

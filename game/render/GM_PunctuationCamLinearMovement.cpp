@@ -1,10 +1,9 @@
 #include "game/render/GM_PunctuationCamLinearMovement.h"
 
-#include "game/flow/GM_Game.h"
-#include "game/flow/GM_LetterboxBars.h"
+#include "game/effects/GM_LetterboxBars.h"
+#include "game/effects/GM_ScreenFader.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_ScreenFader.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
 
@@ -22,8 +21,7 @@ const gmPunctuationCamLinearMovement::Shot gmPunctuationCamLinearMovement::c_sho
 namespace gmPunctuationCamLinearMovementImpl {
 
 gmScreenFader* Fader() {
-  const gmGame* game = gmGame::GetInstance();
-  return game != nullptr ? game->GetScreenFader() : nullptr;
+  return gmScreenFader::GetInstance();
 }
 
 gmView* View0() {
@@ -87,8 +85,7 @@ void gmPunctuationCamLinearMovement::DoUpdate(float dt, const mlVector3D&, const
   m_elapsed = 0.0f;
   if (m_shotIndex < c_shotCount - 1) {
     if (m_flags & c_flagLetterbox) {
-      const gmGame* game = gmGame::GetInstance();
-      if (gmLetterboxBars* bars = game != nullptr ? game->GetLetterboxBars() : nullptr) bars->SetLetterboxLevel(1.0f);
+      if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterboxLevel(1.0f);
     }
     if (gmView* view = View0()) view->ShowHUD(false, true);
     LoadShot(m_shotIndex + 1);

@@ -1,11 +1,10 @@
 #include "game/ui/GM_ScreenInGEpisodeLost.h"
 
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/flow/GM_Game.h"
+#include "game/effects/GM_ScreenFader.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_ScreenFader.h"
 #include "game/ui/GM_ScreenInGConfirm.h"
 #include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/GM_UIPreGame.h"
@@ -52,8 +51,7 @@ const char* gmScreenInGEpisodeLost::ProcessInput(feInput input, fePlayer player)
           if (!used) progress->SetUseAlternativeEpisodeDirectory(c_gateEpisode, false);
         }
         g_hackStartWarpGateOpen = true;
-        gmGame* game = gmGame::GetInstance();
-        if (gmScreenFader* fader = game != nullptr ? game->GetScreenFader() : nullptr) {
+        if (gmScreenFader* fader = gmScreenFader::GetInstance()) {
           fader->SetFadeLevel(c_continueFade);
           fader->m_colour = gxColorBlack;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/vu/VU_Microprogram.h"
 #include "platform/vu/VU_ProgramImage.h"
+#include "platform/vu/VU_ProgramSupport.h"
 
 #include <algorithm>
 #include <array>
@@ -56,15 +57,6 @@ alignas(16) constexpr std::array<std::uint32_t, kDataWords> kData = [] {
   return words;
 }();
 
-// GS registers and GIF tag fields the program writes.
-constexpr std::uint64_t kRegisterTest1 = 0x47;
-constexpr std::uint64_t kRegisterFrame1 = 0x4C;
-constexpr std::uint64_t kPrimSprite = 6;
-constexpr std::uint64_t kRegistersAd = 0xE;          // A+D
-constexpr std::uint64_t kRegistersSprite = 0x551;    // RGBAQ, XYZ2, XYZ2
-constexpr std::uint64_t kTestDepthAlways = 0x30000;  // ZTE 1, ZTST 1
-constexpr std::uint64_t kFrameWidth640 = 10;         // FBW in 64-pixel units; PSMCT32
-constexpr std::int32_t kCentre = 2048;               // primitive coordinate of the screen's centre
 constexpr float kPi = 3.14159265f;
 
 std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
@@ -96,65 +88,6 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
   return out;
 }
 
-// Builds sprite packets in the packet area and kicks each when it is full and at the end.
-class SpriteWriter {
- public:
-  explicit SpriteWriter(MicroprogramContext& c) : m_c(c) {}
-  ~SpriteWriter() { Kick(); }
-  SpriteWriter(const SpriteWriter&) = delete;
-  SpriteWriter& operator=(const SpriteWriter&) = delete;
-
-  // A sprite over [x0, x1) x [y0, y1), pixels from the screen's centre.
-  void Add(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t colour) {
-    if (m_count == kCapacity) Kick();
-    const std::uint32_t at = kBootScreenPacketArea + 1 + 3 * m_count;
-    std::uint32_t* rgba = m_c.Quadword(at);
-    for (int i = 0; i < 4; ++i) rgba[i] = (colour >> (8 * i)) & 0xFF;
-    Vertex(at + 1, x0, y0);
-    Vertex(at + 2, x1, y1);
-    ++m_count;
-  }
-
- private:
-  static constexpr std::uint32_t kCapacity = (kBootScreenPacketAreaEnd - kBootScreenPacketArea - 1) / 3;
-
-  void Vertex(std::uint32_t address, std::int32_t x, std::int32_t y) {
-    std::uint32_t* q = m_c.Quadword(address);
-    q[0] = static_cast<std::uint32_t>(Clamp(kCentre + x, 0, 4095) * 16);
-    q[1] = static_cast<std::uint32_t>(Clamp(kCentre + y, 0, 4095) * 16);
-    q[2] = 0;
-    q[3] = 0;
-  }
-
-  void Kick() {
-    if (m_count == 0) return;
-    const std::uint64_t tag = m_count | (1ull << 15) | (1ull << 46) | (kPrimSprite << 47) | (std::uint64_t{3} << 60);
-    WriteTag(m_c.Quadword(kBootScreenPacketArea), tag, kRegistersSprite);
-    m_c.Xgkick(kBootScreenPacketArea);
-    m_count = 0;
-  }
-
-  MicroprogramContext& m_c;
-  std::uint32_t m_count = 0;
-
- public:
-  static void WriteTag(std::uint32_t* q, std::uint64_t low, std::uint64_t high) {
-    q[0] = static_cast<std::uint32_t>(low);
-    q[1] = static_cast<std::uint32_t>(low >> 32);
-    q[2] = static_cast<std::uint32_t>(high);
-    q[3] = static_cast<std::uint32_t>(high >> 32);
-  }
-};
-
-// Points the drawing context at the buffer to draw into, with the depth test passing everything.
-void SetTarget(MicroprogramContext& c, std::uint32_t fbp) {
-  SpriteWriter::WriteTag(c.Quadword(kBootScreenPacketArea), 2 | (1ull << 15) | (std::uint64_t{1} << 60), kRegistersAd);
-  SpriteWriter::WriteTag(c.Quadword(kBootScreenPacketArea + 1), kTestDepthAlways, kRegisterTest1);
-  SpriteWriter::WriteTag(c.Quadword(kBootScreenPacketArea + 2), (fbp & 0x1FF) | (kFrameWidth640 << 16),
-                         kRegisterFrame1);
-  c.Xgkick(kBootScreenPacketArea);
-}
-
 std::int32_t Word(MicroprogramContext& c, std::uint32_t address, int index, std::int32_t low, std::int32_t high) {
   return Clamp(static_cast<std::int32_t>(c.Quadword(address)[index]), low, high);
 }
@@ -171,8 +104,8 @@ void BootScreen(MicroprogramContext& c) {
   __builtin_memcpy(&random, &parameters[2], sizeof random);
   const float start = static_cast<float>(BoundedInt(random, 0, 1 << 20) % 360) * kPi / 180.0f;
 
-  SetTarget(c, parameters[0]);
-  SpriteWriter sprites(c);
+  support::SpriteWriter::SetTarget(c, kBootScreenPacketArea, parameters[0]);
+  support::SpriteWriter sprites(c, kBootScreenPacketArea, kBootScreenPacketAreaEnd);
 
   // The ring: the dots brighten towards its head, which leads the turn.
   const std::int32_t cx = Word(c, kBootScreenRing, 0, -1024, 1024), cy = Word(c, kBootScreenRing, 1, -1024, 1024);

@@ -147,4 +147,62 @@ float EncodeFraction(float value, float row) {
   return row + value * (32767.0f / 32768.0f);
 }
 
+namespace {
+
+// GS registers and GIF tag fields the screen programs write.
+constexpr std::uint64_t kRegisterTest1 = 0x47;
+constexpr std::uint64_t kRegisterFrame1 = 0x4C;
+constexpr std::uint64_t kRegistersAd = 0xE;          // A+D
+constexpr std::uint64_t kRegistersSprite = 0x551;    // RGBAQ, XYZ2, XYZ2
+constexpr std::uint64_t kTestDepthAlways = 0x30000;  // ZTE 1, ZTST 1
+constexpr std::uint64_t kFrameWidth640 = 10;         // FBW in 64-pixel units; PSMCT32
+constexpr std::int32_t kCentre = 2048;               // primitive coordinate of the screen's centre
+
+void WriteTag(std::uint32_t* q, std::uint64_t low, std::uint64_t high) {
+  q[0] = static_cast<std::uint32_t>(low);
+  q[1] = static_cast<std::uint32_t>(low >> 32);
+  q[2] = static_cast<std::uint32_t>(high);
+  q[3] = static_cast<std::uint32_t>(high >> 32);
+}
+
+}  // namespace
+
+SpriteWriter::SpriteWriter(MicroprogramContext& c, std::uint32_t start, std::uint32_t end)
+    : m_c(c), m_start(start), m_capacity(end > start + 1 ? (end - start - 1) / 3 : 0) {}
+
+void SpriteWriter::Add(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t colour) {
+  if (m_capacity == 0) return;
+  if (m_count == m_capacity) Kick();
+  const std::uint32_t at = m_start + 1 + 3 * m_count;
+  std::uint32_t* rgba = m_c.Quadword(at);
+  for (int i = 0; i < 4; ++i) rgba[i] = (colour >> (8 * i)) & 0xFF;
+  Vertex(at + 1, x0, y0);
+  Vertex(at + 2, x1, y1);
+  ++m_count;
+}
+
+void SpriteWriter::Vertex(std::uint32_t address, std::int32_t x, std::int32_t y) {
+  std::uint32_t* q = m_c.Quadword(address);
+  q[0] = static_cast<std::uint32_t>(std::clamp(kCentre + x, 0, 4095) * 16);
+  q[1] = static_cast<std::uint32_t>(std::clamp(kCentre + y, 0, 4095) * 16);
+  q[2] = 0;
+  q[3] = 0;
+}
+
+void SpriteWriter::Kick() {
+  if (m_count == 0) return;
+  const std::uint64_t tag = m_count | (1ull << 15) | (1ull << 46) | (std::uint64_t{kPrimSprite} << 47) |
+                            (std::uint64_t{3} << 60);
+  WriteTag(m_c.Quadword(m_start), tag, kRegistersSprite);
+  m_c.Xgkick(m_start);
+  m_count = 0;
+}
+
+void SpriteWriter::SetTarget(MicroprogramContext& c, std::uint32_t start, std::uint32_t fbp) {
+  WriteTag(c.Quadword(start), 2 | (1ull << 15) | (std::uint64_t{1} << 60), kRegistersAd);
+  WriteTag(c.Quadword(start + 1), kTestDepthAlways, kRegisterTest1);
+  WriteTag(c.Quadword(start + 2), (fbp & 0x1FF) | (kFrameWidth640 << 16), kRegisterFrame1);
+  c.Xgkick(start);
+}
+
 }  // namespace platform::vu::support

@@ -111,4 +111,31 @@ void RunStage(const MicroprogramContext& c, const char* program, std::uint32_t c
 // The stored form of `value` under the VIF row `row` (the inverse of packet::DecodeFraction).
 float EncodeFraction(float value, float row);
 
+// The stand-alone screen programs' drawing (the boot loading screen, the warp transition): flat sprites in
+// pixels from the screen's centre, built in a packet area of data memory [start, end) and kicked each time
+// the area is full and at the end.
+class SpriteWriter {
+ public:
+  SpriteWriter(MicroprogramContext& c, std::uint32_t start, std::uint32_t end);
+  ~SpriteWriter() { Kick(); }
+  SpriteWriter(const SpriteWriter&) = delete;
+  SpriteWriter& operator=(const SpriteWriter&) = delete;
+
+  // A sprite over [x0, x1) x [y0, y1), colour 0xAABBGGRR.
+  void Add(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint32_t colour);
+  void Kick();
+
+  // Points the drawing context at frame buffer `fbp` (640 wide), the depth test passing everything, through
+  // a packet at `start`.
+  static void SetTarget(MicroprogramContext& c, std::uint32_t start, std::uint32_t fbp);
+
+ private:
+  void Vertex(std::uint32_t address, std::int32_t x, std::int32_t y);
+
+  MicroprogramContext& m_c;
+  std::uint32_t m_start;
+  std::uint32_t m_capacity;
+  std::uint32_t m_count = 0;
+};
+
 }  // namespace platform::vu::support

@@ -1,5 +1,5 @@
-// The game's picture as a player sees it: the level loading under the boot screen's ring; both fields of every
-// frame hold the scene (the display mixes each line with the next, so a field left with only the sky shows
+// The game's picture as a player sees it: the level loading under the warp tunnel and fading in; both fields of
+// every frame hold the scene (the display mixes each line with the next, so a field left with only the sky shows
 // everywhere as a washed-out scene).
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameRun.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -87,17 +88,29 @@ TEST(GamePicture, TwoRunsOfTheLitLevelPrintTheSameHashes) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
-// The level loads under the boot screen's ring, played again over the running device: after the device's first
-// still picture, a new picture each refresh (the ring turns, the fade takes 32 of them), black, then the game.
-TEST(GamePicture, TheLevelLoadsUnderTheBootPictureThenTheGameShows) {
+// The length of the warp tunnel's bar fill (amber: much red, little blue) along its middle row.
+int BarFill(const tlImage& picture) {
+  int filled = 0;
+  for (int x = 201; x < 440; ++x) {
+    const std::uint32_t p = picture.At(x, 420);
+    filled += ((p >> 16) & 0xFF) > 0x30 && (p & 0xFF) < ((p >> 16) & 0xFF) / 2;
+  }
+  return filled;
+}
+
+// The level loads under the warp tunnel, played over the running device: after the device's first still
+// picture, a new picture each refresh (the tunnel turns, its bar grows with what loading has read, the finish
+// takes 32 of them), black, then the game fading in from it, darker by the fader's level frame by frame.
+TEST(GamePicture, TheLevelLoadsUnderTheWarpTunnelThenFadesIn) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --headless --frames 260 --frame-hash --dump-frames '" + folder.Folder() +
+                              "' --no-intro --headless --frames 300 --frame-hash --dump-frames '" + folder.Folder() +
                               "' 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  EXPECT_EQ(output.find("gmWarpTransitionEffect:"), std::string::npos) << "the program files are on the disc";
   const std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_EQ(hashes.size(), 260u);
+  ASSERT_EQ(hashes.size(), 300u);
   // The refresh after the first run of one picture for more than two refreshes.
   std::size_t start = 0;
   while (start < hashes.size()) {
@@ -109,33 +122,70 @@ TEST(GamePicture, TheLevelLoadsUnderTheBootPictureThenTheGameShows) {
   }
   std::size_t loading = start;
   while (loading + 1 < hashes.size() && hashes[loading + 1] != hashes[loading]) ++loading;
-  EXPECT_GE(loading - start, 32u) << "the load and the fade, a picture a refresh";
+  EXPECT_GE(loading - start, 32u) << "the load and the finish, a picture a refresh";
   const std::size_t game = tsFirstGameRefresh(hashes);
-  EXPECT_GT(game, loading) << "the game's first frame comes after the loading screen";
+  ASSERT_GT(game, loading) << "the game's first frame comes after the loading screen";
+  ASSERT_LT(game + 40, hashes.size());
 
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%06zu.png", start + 4);
-  tlImage picture;
-  ASSERT_TRUE(tlReadPng(folder.Folder() + name, picture));
-  ASSERT_EQ(picture.width, 640);
-  ASSERT_EQ(picture.height, 448) << "in the device's NTSC signal";
+  const auto read = [&folder](std::size_t refresh) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06zu.png", refresh);
+    tlImage picture;
+    EXPECT_TRUE(tlReadPng(folder.Folder() + name, picture)) << name;
+    return picture;
+  };
+  const tlImage first = read(start + 4);
+  ASSERT_EQ(first.width, 640);
+  ASSERT_EQ(first.height, 448) << "in the device's NTSC signal";
+  // The tunnel's rings round the middle, the bar's grey frame below them, black corners; not the boot
+  // screen's ring and word, whose "L" stood at (237, 256).
+  int lit = 0;
+  for (int y = 20; y < 400; y += 2)
+    for (int x = 120; x < 520; x += 2) lit += (first.At(x, y) & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, 300) << "the tunnel's dots";
   const Point points[] = {
-      {237, 256, 0xF3A265, "the L's stem"},   {237, 279, 0xF3A265, "the L's stem"},
-      {246, 279, 0xF3A265, "the L's foot"},   {355, 200, 0x997C26, "a dot of the ring"},
-      {320, 200, 0x000000, "inside the ring"}, {10, 10, 0x000000, "a corner"},
-      {630, 438, 0x000000, "a corner"},
+      {200, 414, 0x606060, "the bar's frame, top left"}, {439, 426, 0x606060, "the bar's frame, bottom right"},
+      {10, 10, 0x000000, "a corner"},                    {630, 438, 0x000000, "a corner"},
   };
   for (const Point& p : points) {
-    EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex
-                                                      << (picture.At(p.x, p.y) & 0xFFFFFF);
+    EXPECT_EQ(first.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex
+                                                    << (first.At(p.x, p.y) & 0xFFFFFF);
   }
-  std::snprintf(name, sizeof name, "/frame-%06zu.png", game);
-  ASSERT_TRUE(tlReadPng(folder.Folder() + name, picture));
-  // The loading screen gives way to black, where the level's fade-in begins: not the plain sky colour of the
-  // device's background (0x487098), which used to show for a few refreshes first.
-  for (int shift : {0, 8, 16}) {
-    EXPECT_LE((picture.At(10, 10) >> shift) & 0xFF, 0x08u) << "black at the game's first refresh: 0x" << std::hex
-                                                            << (picture.At(10, 10) & 0xFFFFFF);
+  // The bar grows as loading reads, never shrinking, then fills at the finish as the picture fades out.
+  int previous = 0;
+  int grown = 0;
+  std::size_t full = 0;
+  for (std::size_t refresh = start; refresh <= loading; ++refresh) {
+    const int fill = BarFill(read(refresh));
+    if (fill == 239) {
+      full = refresh;
+      break;
+    }
+    EXPECT_GE(fill, previous) << "refresh " << refresh;
+    previous = fill;
+    grown = std::max(grown, fill);
+  }
+  EXPECT_EQ(BarFill(first), 0) << "nothing read yet";
+  EXPECT_GT(grown, 8) << "the bar grew while the level loaded";
+  ASSERT_GT(full, start) << "the finish fills the bar";
+  EXPECT_GE(loading + 1 - full, 30u) << "the finish's frames";
+
+  // The fade-in: from its first picture that is not black, each game frame (two refreshes) shows the level at
+  // one more step of 1/29.97 s in the half second, darkened toward black by the fader's level, until the
+  // picture after the fade. The level's frame buffer keeps 5 bits a channel.
+  const tlImage after = read(game + 40);
+  const Point still[] = {{320, 100, 0, "sky"}, {100, 420, 0, "ground"}, {600, 400, 0, "ground"}};
+  for (int k = 0; k < 15; ++k) {
+    SCOPED_TRACE(k);
+    const tlImage picture = read(game + 2 * static_cast<std::size_t>(k));
+    const float shown = std::min(1.0f, static_cast<float>(k + 1) / (0.5f * 29.97f));
+    for (const Point& p : still) {
+      for (int shift : {0, 8, 16}) {
+        const float full = static_cast<float>((after.At(p.x, p.y) >> shift) & 0xFF);
+        const float seen = static_cast<float>((picture.At(p.x, p.y) >> shift) & 0xFF);
+        EXPECT_NEAR(seen, full * shown, 9.0f) << p.what << " at " << p.x << "," << p.y << ", channel " << shift;
+      }
+    }
   }
 }
 

@@ -13,11 +13,12 @@
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_InputPortData.h"
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_LoadingBar.h"
 #include "game/flow/GM_UberZipCommonManager.h"
-#include "game/flow/GM_WarpTransitionEffect.h"
+#include "game/effects/GM_WarpTransitionEffect.h"
 #include "game/effects/GM_DetailTextureManager.h"
+#include "game/effects/GM_LetterboxBars.h"
+#include "game/effects/GM_ScreenFader.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/render/GM_DisplayListMemoryManager.h"
@@ -28,7 +29,6 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_SceneTreeManager.h"
-#include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/flow/GM_Options.h"
 #include "game/ui/GM_PlayerHUD.h"
@@ -223,11 +223,14 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_EQ(game.GetExitState(), gmExecutor::State_Finished);
   EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning()) << "the loading screen ends once the UI exists";
   EXPECT_NE(gmPlayerManager::GetPlayerCreature(0), nullptr);
-  ASSERT_NE(game.GetScreenFader(), nullptr);
-  EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
-  EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 0.0f);
-  EXPECT_FLOAT_EQ(game.GetScreenFader()->GetRemainingFadeTime(), 0.5f);
-  EXPECT_EQ(game.GetLetterboxBars()->GetLetterboxLevel(), 0.0f);
+  ASSERT_NE(gmScreenFader::GetInstance(), nullptr);
+  EXPECT_EQ(gmScreenFader::GetInstance()->GetFadeLevel(), 1.0f);
+  EXPECT_EQ(gmScreenFader::GetInstance()->GetFadeTarget(), 0.0f);
+  EXPECT_FLOAT_EQ(gmScreenFader::GetInstance()->GetFadeDuration(), 0.5f);
+  EXPECT_TRUE(gmScreenFader::GetInstance()->IsActive());
+  ASSERT_NE(gmLetterboxBars::GetInstance(), nullptr);
+  EXPECT_FALSE(gmLetterboxBars::GetInstance()->IsActive());
+  EXPECT_EQ(gmLetterboxBars::GetInstance()->GetTopEdge(), 0.0f);
   // The sample level reserves the sidekick's gun alone and builds the level's groups (7, no boss) and the
   // players' group.
   ASSERT_NE(gmDependancyManager::s_instance, nullptr);
@@ -288,7 +291,9 @@ TEST_F(GameExecutor, TheLoadingScreenIsTheWarpTunnelOrTheBarAndStartsOnce) {
       EXPECT_TRUE(gmGame::IsWarpGateTransitionRunning());
       // The bar borrows nothing (the tunnel borrows the DMA buffers of a running device, which this run lacks).
       EXPECT_FALSE(uberZipCommonManager::IsBorrowed());
-      EXPECT_EQ(gmWarpTransitionEffect::IsRunning(), warp);
+      // This disc lacks the tunnel's program files: the tunnel stays uninitialised and shows nothing.
+      EXPECT_FALSE(gmWarpTransitionEffect::IsInitialized());
+      EXPECT_FALSE(gmWarpTransitionEffect::IsStarted());
       EXPECT_EQ(gmLoadingBar::IsShowing(), !warp);
       if (!warp) {
         EXPECT_EQ(gmLoadingBar::GetSection(), 1);
@@ -298,7 +303,7 @@ TEST_F(GameExecutor, TheLoadingScreenIsTheWarpTunnelOrTheBarAndStartsOnce) {
       gmGame::StopWarpGateTransition();
       EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
       EXPECT_FALSE(uberZipCommonManager::IsBorrowed());
-      EXPECT_FALSE(gmWarpTransitionEffect::IsRunning());
+      EXPECT_FALSE(gmWarpTransitionEffect::IsStarted());
       EXPECT_FALSE(gmLoadingBar::IsShowing());
     }
     utGameConfig::Shutdown();
@@ -357,7 +362,7 @@ TEST_F(GameExecutor, ALoadingScreenStartedBeforeTheGameIsTakenOverAndStopped) {
   game.Startup();
   EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
   EXPECT_FALSE(uberZipCommonManager::IsBorrowed()) << "the DMA buffers went back with the screen";
-  EXPECT_FALSE(gmWarpTransitionEffect::IsRunning());
+  EXPECT_FALSE(gmWarpTransitionEffect::IsStarted());
   game.Shutdown();
 }
 
@@ -537,7 +542,7 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_FALSE(game.UnPause(gmGame::PauseState_Movie)) << "a change is pending";
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
 
-  const float fadeBefore = game.GetScreenFader()->GetFadeLevel();
+  const float fadeBefore = gmScreenFader::GetInstance()->GetFadeLevel();
   const int ticksBefore = gmGameTime::s_instance->GetTickCount();
   gmFullScreenEffectsManager::GetInstance().GetLensFilter().SetLevel(1.0f, 1.0f);
   const float filterBefore = gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetLevel();
@@ -549,7 +554,7 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_NE(gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetLevel(), filterBefore)
       << "the full-screen effects still move on";
   gmFullScreenEffectsManager::GetInstance().Reset();
-  EXPECT_LT(game.GetScreenFader()->GetFadeLevel(), fadeBefore) << "the fader still fades";
+  EXPECT_LT(gmScreenFader::GetInstance()->GetFadeLevel(), fadeBefore) << "the fader still fades";
   EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a pause is in force";
   EXPECT_FALSE(game.UnPause(gmGame::PauseState_InGameScreen)) << "not the kind in force";
 
@@ -570,7 +575,7 @@ TEST_F(GameExecutor, AnExitStopsTheSimulationFadesHalfASecondAndEnds) {
   Frame(game);
   EXPECT_TRUE(game.IsExiting());
   const int counter = game.GetSimulationFrameCounter();
-  EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 1.0f);
+  EXPECT_EQ(gmScreenFader::GetInstance()->GetFadeTarget(), 1.0f);
   int frames = 1;
   while (game.GetExecutionState() == gmExecutor::State_Running && frames < 100) {
     const int ticks = gmGameTime::s_instance->GetTickCount();
@@ -582,9 +587,10 @@ TEST_F(GameExecutor, AnExitStopsTheSimulationFadesHalfASecondAndEnds) {
   }
   EXPECT_EQ(game.GetSimulationFrameCounter(), counter) << "no simulation while exiting";
   EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Finished);
-  // 0.5 s at the game's time step, then the frame that sees the fade done.
-  EXPECT_EQ(frames, static_cast<int>(std::lround(0.5f / game.GetTimeStep())) + 1);
-  EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
+  // 0.5 s at the game's time step, the update that finds the time up and ends the fade, in whose frame the
+  // game sees it done.
+  EXPECT_EQ(frames, static_cast<int>(std::ceil(0.5f / game.GetTimeStep())) + 2);
+  EXPECT_EQ(gmScreenFader::GetInstance()->GetFadeLevel(), 1.0f);
   game.Shutdown();
 }
 
@@ -607,12 +613,12 @@ TEST_F(GameExecutor, TheQuitCombinationSkipsTheRestOfTheFrameWithoutASoundFrame)
   gmGame game;
   game.Startup();
   GameTestShell::quit = true;
-  const float fade = game.GetScreenFader()->GetFadeLevel();
+  const float fade = gmScreenFader::GetInstance()->GetFadeLevel();
   const std::vector<std::string> frame = Frame(game);
   EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Quit);
   EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing) << "the meta game's update ran";
   EXPECT_FALSE(Called(frame, "gmUIInGame::Update"));
-  EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), fade) << "the fader's update was skipped";
+  EXPECT_EQ(gmScreenFader::GetInstance()->GetFadeLevel(), fade) << "the fader's update was skipped";
   EXPECT_EQ(gmGameTime::s_instance->GetTickCount(), 0);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 0);
   GameTestShell::quit = false;
@@ -741,15 +747,21 @@ TEST_F(GameExecutor, ARestartedEpisodeShowsTheHUDAndTakesTheLetterboxOut) {
   gmPlayerHUD* hud = gmPlayerHUD::GetMain();
   ASSERT_NE(hud, nullptr);
   hud->SetComponentsVisible(0);
-  game.GetLetterboxBars()->SetLetterboxLevel(1.0f);
+  gmLetterboxBars* bars = gmLetterboxBars::GetInstance();
+  bars->SetLetterboxLevel(1.0f);
   gmMetaGame::ResetEpisode(true);
   EXPECT_EQ(hud->GetComponentsVisible(), 895);
-  const int frames = static_cast<int>(std::lround(0.5f / game.GetTimeStep()));
+  EXPECT_EQ(bars->GetTargetTopEdge(), 0.0f);
+  EXPECT_EQ(bars->GetTargetBottomEdge(), 1.0f);
+  // The move ends on the update whose frame time brings the sum to 0.5 s.
+  const int frames = static_cast<int>(std::ceil(0.5f / game.GetTimeStep()));
   for (int i = 0; i < frames - 1; ++i) game.Update();
-  EXPECT_GT(game.GetLetterboxBars()->GetLetterboxLevel(), 0.0f) << "still going out";
+  EXPECT_GT(bars->GetTopEdge(), 0.0f) << "still going out";
+  EXPECT_TRUE(bars->IsActive());
   game.Update();
-  game.Update();
-  EXPECT_EQ(game.GetLetterboxBars()->GetLetterboxLevel(), 0.0f);
+  EXPECT_EQ(bars->GetTopEdge(), 0.0f);
+  EXPECT_EQ(bars->GetBottomEdge(), 1.0f);
+  EXPECT_FALSE(bars->IsActive());
   game.Shutdown();
 }
 
@@ -816,7 +828,7 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     game.Suspend();
     game.Update();
     EXPECT_TRUE(game.IsHubRequested()) << "the UI is still up";
-    EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
+    EXPECT_EQ(gmScreenFader::GetInstance()->GetFadeLevel(), 1.0f);
     EXPECT_TRUE(GameHubRun::visibleDuring.empty());
     calls.clear();
     game.GetUI()->SetTransitionOut();
@@ -1149,7 +1161,7 @@ TEST_F(InGamePause, ALostMissionShowsTheLostScreenOrEndsTheFinalEpisode) {
     gmGame game;
     game.Startup();
     for (int i = 0; i < 20; ++i) Step(game);  // the entry fade is done
-    ASSERT_EQ(game.GetScreenFader()->GetFadeLevel(), 0.0f);
+    ASSERT_EQ(gmScreenFader::GetInstance()->GetFadeLevel(), 0.0f);
     gmInputManager* input = gmInputManager::GetInstance();
     input->Vibrate(0, 1.0f, 30.0f);
     const auto vibrating = [input] { return AnySlotVibrates(*input); };
@@ -1164,18 +1176,21 @@ TEST_F(InGamePause, ALostMissionShowsTheLostScreenOrEndsTheFinalEpisode) {
       for (int i = 0; i < 5 && !SettleOn(game, "EpisodeLostScreen"); ++i) Step(game);
       ASSERT_NE(UI()->GetActiveScreen(), nullptr);
       EXPECT_EQ(*UI()->GetActiveScreen()->GetName(), "EpisodeLostScreen");
-      EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 0.0f) << "the level shows under the menu";
+      // The fader's level was set to 0: it draws nothing (its update brings back the level of its last
+      // target, but not the drawing).
+      EXPECT_FALSE(gmScreenFader::GetInstance()->IsActive()) << "the level shows under the menu";
       EXPECT_FALSE(game.IsExitRequested() || game.IsExiting());
     } else {
-      EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 1.0f);
-      EXPECT_GT(game.GetScreenFader()->GetFadeLevel(), 0.0f) << "fading to black";
+      EXPECT_EQ(gmScreenFader::GetInstance()->GetFadeTarget(), 1.0f);
+      EXPECT_TRUE(gmScreenFader::GetInstance()->IsActive()) << "fading to black";
+      EXPECT_GT(gmScreenFader::GetInstance()->GetFadeDuration(), 0.0f);
       int frames = 0;
       while (game.GetExecutionState() == gmExecutor::State_Running && frames < 60) {
         Step(game);
         ++frames;
       }
       EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Finished) << "the game ended";
-      EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
+      EXPECT_EQ(gmScreenFader::GetInstance()->GetFadeLevel(), 1.0f);
     }
     game.Shutdown();
     gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusNone);

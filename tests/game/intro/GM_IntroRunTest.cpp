@@ -127,7 +127,9 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   for (int refresh = kFrontEndFirstRefreshes[0]; refresh <= kFrontEndFirstRefreshes[1] && room.height == 0;
        refresh += 2) {
     tlImage picture = Picture(refresh);
-    if (picture.height > 150 && (picture.At(308, 125) & kColourBits) != 0u) room = picture;
+    // The wall's grey, not a dot of the loading screen's warp tunnel (bluer than it is red) fading out there.
+    const std::uint32_t wall = picture.At(308, 125) & kColourBits;
+    if (picture.height > 150 && wall != 0u && (wall >> 16) == (wall & 0xFF)) room = picture;
   }
   ASSERT_NE(room.height, 0) << "no picture of the room round its first frame";
   ASSERT_EQ(room.height, 512);

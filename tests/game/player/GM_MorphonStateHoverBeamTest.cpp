@@ -2,7 +2,7 @@
 // tractor beam (state 26) in the frame of a boss node turned and placed away from the origin.
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_ActorBossDevourax.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/effects/GM_LetterboxBars.h"
 #include "game/player/GM_MorphonStateHover.h"
 #include "game/player/GM_MorphonStateTractorBeam.h"
 #include "graphics/scene/GX_SceneNode.h"
@@ -170,12 +170,7 @@ class Beam : public States {
  protected:
   void SetUp() override {
     States::SetUp();
-    gmCallRecord::SetRecord(&record);
     data.holdingBoss = &boss;
-  }
-  void TearDown() override {
-    States::TearDown();
-    gmCallRecord::SetRecord(nullptr);
   }
   // Held at `local` in the beam's frame, facing along the beam.
   void Hold(const mlVector3D& local) {
@@ -184,10 +179,9 @@ class Beam : public States {
     ASSERT_EQ(machine->GetCurrentState(), kBeam);
   }
   gmMorphonStateTractorBeam& State() { return *dynamic_cast<gmMorphonStateTractorBeam*>(machine->GetState(kBeam)); }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
 
   TestBoss boss;
-  std::vector<std::string> record;
+  gmLetterboxBars bars;
 };
 
 TEST_F(Beam, TheRobotStartsInTheBeamsFrameAndIsCarriedAtTheBeamSpeed) {
@@ -250,13 +244,28 @@ TEST_F(Beam, FleeingPullsTheWholeOffsetAndTheFlightTimeKeepsHalfASecondOffAboveO
   const mlVector3D offset = State().GetSteeringOffset();
   EXPECT_NEAR(offset.y, -15.0f, 1e-2f);
   EXPECT_NEAR(offset.z, -20.0f, 1e-2f);
-  EXPECT_EQ(Count("gmLetterboxBars::SetLetterbox(in)"), 4);
+  // The bars come in over half a second while the robot is held.
+  EXPECT_TRUE(bars.IsActive());
+  EXPECT_EQ(bars.GetTargetTopEdge(), gmLetterboxBars::c_shownTopEdge);
+  EXPECT_EQ(bars.GetTargetBottomEdge(), gmLetterboxBars::c_shownBottomEdge);
+  for (int i = 0; i < 15; ++i) bars.Update(kDt);
+  ASSERT_EQ(bars.GetTopEdge(), gmLetterboxBars::c_shownTopEdge);
+  // Drawn back, the bars are asked in again: hidden by hand, they come back.
+  bars.SetLetterboxLevel(0.0f);
   State().UntriggerFlee();
   EXPECT_FALSE(State().IsFleeing());
-  EXPECT_EQ(Count("gmLetterboxBars::SetLetterbox(in)"), 5) << "drawn back, the bars stay";
-  EXPECT_EQ(Count("gmLetterboxBars::SetLetterbox(out)"), 0);
+  EXPECT_TRUE(bars.IsActive()) << "drawn back, the bars stay";
+  EXPECT_EQ(bars.GetTargetTopEdge(), gmLetterboxBars::c_shownTopEdge);
+  for (int i = 0; i < 15; ++i) bars.Update(kDt);
+  EXPECT_EQ(bars.GetTopEdge(), gmLetterboxBars::c_shownTopEdge);
+  // Only leaving the beam takes them out, over half a second.
   machine->SetState(0);
-  EXPECT_EQ(Count("gmLetterboxBars::SetLetterbox(out)"), 1) << "only leaving hides them";
+  EXPECT_EQ(bars.GetTargetTopEdge(), 0.0f);
+  EXPECT_EQ(bars.GetTargetBottomEdge(), 1.0f);
+  for (int i = 0; i < 15; ++i) bars.Update(kDt);
+  EXPECT_EQ(bars.GetTopEdge(), 0.0f);
+  EXPECT_EQ(bars.GetBottomEdge(), 1.0f);
+  EXPECT_FALSE(bars.IsActive());
 }
 
 TEST_F(Beam, ANonPositiveFlightTimeIsFatalNamingIt) {
