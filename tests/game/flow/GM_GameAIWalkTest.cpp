@@ -78,7 +78,8 @@ std::vector<tsDiscChange> WithoutOthers() {
               {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
   for (const auto& soldier : left) {
     const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
-    changes.push_back({"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+    changes.push_back(
+        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
   }
   return changes;
 }
@@ -238,10 +239,13 @@ TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
   EXPECT_FALSE(first.hashes.empty());
 }
 
-// The same fight as the player sees it (tests/game/flow/fight-look.pad): he turns the camera back to the
-// west, where the soldier standing from the start fires at him and the soldiers that come for him gather. At
-// game frame 250, just as that soldier fires a volley, their white figures stand in the picture: one to the
-// left of the player, another to his right, the sky round them.
+// The same fight as the player sees it (tests/game/flow/fight-look.pad): he turns the camera back past him,
+// while the soldier standing from the start in the west fires at him. At game frame 250, just as that soldier
+// fires a volley, two soldiers that have seen him stand in the picture: one to the left of the player, another
+// to his right, the sky round them. The disc copy places the two where the camera looks (the one a generator
+// brings north of the player, the sentry from the ramp north-east of him) and leaves out the squad and the
+// patrol: those walk up to the player to wherever the shared generator's draws send them, in front of the camera
+// or not.
 namespace gameFightPictureTest {
 
 constexpr int kFightPictureFrame = 250;
@@ -252,6 +256,28 @@ std::string FightLookScript() {
   return ts::CheckoutFile("tests/game/flow/fight-look.pad");
 }
 
+std::vector<tsDiscChange> FightAsSeen() {
+  std::vector<tsDiscChange> changes = {kFighterEast, kFighters[1],
+                                       {"Levels/Sample/creature.tdb", "ObjectId:       22\n\t\tNotDefault -6 7 0\n",
+                                        "ObjectId:       22\n\t\tNotDefault -2 5 0\n"},
+                                       {"Levels/Sample/creature.tdb",
+                                        "ObjectId:       31\n\t\tNotDefault 5.6 3.2 0.3\n",
+                                        "ObjectId:       31\n\t\tNotDefault 3 7 0\n"}};
+  const struct {
+    int id;
+    const char* place;
+  } left[] = {{60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
+  for (const auto& soldier : left) {
+    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
+    changes.push_back(
+        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+  }
+  return changes;
+}
+
 }  // namespace gameFightPictureTest
 
 TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
@@ -259,7 +285,7 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   ASSERT_FALSE(FightLookScript().empty());
   tsTempDataRoot folder;
   const std::filesystem::path disc = ts::BuiltDisc();
-  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), FightAsSeen()), "");
   folder.Write("fight-look.pad", FightLookScript());
   const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames 620 --frame-hash " +
                               "--pad-script fight-look.pad --game-screenshot " + std::to_string(kFightPictureFrame) +
@@ -298,13 +324,15 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   } cases[] = {
       {240, 300, kFightPictureSoldier, "the soldier on the left: body"},
       {230, 245, kFightPictureSoldier, "the soldier on the left: head"},
-      {250, 380, kFightPictureSoldier, "the soldier on the left: legs"},
+      {250, 370, kFightPictureSoldier, "the soldier on the left: legs"},
       {170, 230, kFightPictureSky, "sky left of his head"},
       {310, 240, kFightPictureSky, "sky right of his head"},
+      {520, 250, kFightPictureSoldier, "the soldier on the right: head"},
       {520, 290, kFightPictureSoldier, "the soldier on the right: body"},
       {525, 310, kFightPictureSoldier, "the soldier on the right: legs"},
       {490, 290, kFightPictureSky, "sky left of him"},
-      {520, 250, kFightPictureSky, "sky over his head"},
+      {560, 240, kFightPictureSky, "sky right of him"},
+      {520, 215, kFightPictureSky, "sky over his head"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(picture.At(c.x, c.y) & 0xFFFFFF, c.rgb) << c.what << " at " << c.x << "," << c.y << ": " << std::hex

@@ -93,7 +93,8 @@ std::string JetBikeDisc(const std::string& root) {
               {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
   for (const auto& soldier : left) {
     const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
-    changes.push_back({"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+    changes.push_back(
+        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
   }
   const std::string copied = tsCopyDiscWithChanges(disc, root, changes);
   if (!copied.empty()) return copied;
