@@ -3,6 +3,8 @@
 // soldiers out one after the other at its two spawn points, each walking out along its nodes, their figures in
 // the picture while the walker stands still; back down and home, the trigger stays dead, and Start + Select ends the game with status 0.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -212,15 +214,31 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
 // grunt wakes in the frame its key (distance from the camera over its 30-unit suspension range, times the
 // camera's range factor, doubled out of view) first drops below 0.99, in the walk's straight, ahead on the right,
 // where the sky showed before; it stays in the picture, further right, as the walker goes on towards it.
+// The walk plays on a disc copy without the soldiers that walk after the walker (the one beyond BoxC, the squad
+// and the patrol): where the shared generator's draws take them they would stand in his road and hold him back.
 TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   const std::string script = Script("far.pad");
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
+  std::vector<tsDiscChange> withoutFollowers;
+  const struct {
+    int id;
+    const char* place;
+  } left[] = {{50, "1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
+  for (const auto& soldier : left) {
+    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
+    withoutFollowers.push_back(
+        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+  }
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), withoutFollowers), "");
   folder.Write("far.pad", script);
-  const std::string command =
-      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-      "' --no-intro --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 610"
-      " --game-screenshot 640 --game-screenshot 700 2>&1";
+  const std::string command = ts::GameOnDiscCopyCommand(folder) +
+                              " --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 610"
+                              " --game-screenshot 640 --game-screenshot 700 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);

@@ -1,7 +1,8 @@
-// The sample soldier's walk as the headless game plays it (tests/game/flow/ai-walk.pad): the soldier placed
-// beyond BoxC from player 0 walks round the box to him over a path of several portals, never setting foot in
-// the box's footprint; the player then walks behind the crate and a second search brings the soldier after
-// him; and the run is the same twice over. Then the fighters (below).
+// The sample soldier's walk as the headless game plays it (tests/game/flow/ai-walk.pad), on a disc copy without
+// the soldiers that would cross its road: the soldier placed beyond BoxC from player 0 walks round the box to
+// him over a path of several portals, never setting foot in the box's footprint; the player then walks behind
+// the crate and a second search brings the soldier after him; and the run is the same twice over. Then the
+// fighters (below).
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -63,15 +64,36 @@ std::string Script() {
 
 using WalkRun = soldierRuns::SoldierRun;
 
-// The walk played twice, side by side, each run in a folder of its own.
+// The soldiers that would cross the walker's road left out (each one's "Generate" turned off): the squad and
+// the patrol west of BoxC. They move too, and where the shared generator's draws take them they would stand in
+// its road and steer it round them. (The sentry by the crate holds its place: it stays.)
+std::vector<tsDiscChange> WithoutOthers() {
+  std::vector<tsDiscChange> changes;
+  const struct {
+    int id;
+    const char* place;
+  } left[] = {{60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
+  for (const auto& soldier : left) {
+    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
+    changes.push_back(
+        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+  }
+  return changes;
+}
+
+// The walk played twice, side by side, each run on a disc copy of its own.
 std::vector<WalkRun> PlayTwice() {
   tsTempDataRoot folders[2];
+  const std::filesystem::path disc = ts::BuiltDisc();
   std::vector<std::string> commands;
   for (const tsTempDataRoot& folder : folders) {
+    EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), WithoutOthers()), "");
     folder.Write("ai-walk.pad", Script());
     // The second walk ends by refresh 1,530 or so: 2,200 leave it room without playing on long after.
-    commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                       "' --no-intro --headless --frames 2200 --frame-hash --pad-script ai-walk.pad 2>&1");
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 2200 --frame-hash --pad-script ai-walk.pad 2>&1");
   }
   return soldierRuns::Play(commands);
 }
@@ -159,6 +181,17 @@ const tsDiscChange kFighters[] = {
      "ObjectId:       23\n\t\tNotDefault -8 -1 0\n\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tNotDefault 2\n"},
 };
 
+// For the volleys, the soldier from beyond BoxC stands east of the player instead, level with him and as far
+// from him as the one in the west, BoxA south of the line between them: it has a shot from where it stands, so
+// its first volley comes early in the run whether the shared generator's draws make it hold or move. (Placed
+// beyond BoxA, its first shot waited on where those draws took it, past the run's end with some sequences.)
+const tsDiscChange kFighterEast = {
+    "Levels/Sample/creature.tdb",
+    "ObjectId:       50\n\t\tNotDefault 1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n"
+    "\t\tDefault\n\t\tNotDefault 1\n",
+    "ObjectId:       50\n\t\tNotDefault 4 1 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n"
+    "\t\tDefault\n\t\tNotDefault 2\n"};
+
 using FightRun = soldierRuns::SoldierRun;
 
 std::vector<FightRun> PlayFightTwice() {
@@ -166,8 +199,8 @@ std::vector<FightRun> PlayFightTwice() {
   const std::filesystem::path disc = ts::BuiltDisc();
   std::vector<std::string> commands;
   for (const tsTempDataRoot& folder : folders) {
-    EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
-    // The soldier beyond BoxC fires its first volley some 565 refreshes into the game.
+    EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighterEast, kFighters[1]}), "");
+    // The soldier in the east fires its first volley some 110 to 240 refreshes into the game.
     commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 700 --frame-hash 2>&1");
   }
   return soldierRuns::Play(commands);
@@ -198,7 +231,7 @@ TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
     }
   }
   EXPECT_GE(volleys[23], 2) << "the one standing from the start fires again and again";
-  EXPECT_GE(volleys[50], 1) << "the one beyond BoxA fires once it has taken its position";
+  EXPECT_GE(volleys[50], 1) << "the one in the east fires once it has taken its position";
 
   const FightRun& second = runs[1];
   EXPECT_EQ(first.soldierLines, second.soldierLines);
@@ -206,10 +239,13 @@ TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
   EXPECT_FALSE(first.hashes.empty());
 }
 
-// The same fight as the player sees it (tests/game/flow/fight-look.pad): he turns the camera back to the
-// west, where the soldier standing from the start fires at him and the soldiers that come for him gather. At
-// game frame 250, just as that soldier fires a volley, their white figures stand in the picture: one to the
-// left of the player, another to his right, the sky round them.
+// The same fight as the player sees it (tests/game/flow/fight-look.pad): he turns the camera back past him,
+// while the soldier standing from the start in the west fires at him. At game frame 250, just as that soldier
+// fires a volley, two soldiers that have seen him stand in the picture: one to the left of the player, another
+// to his right, the sky round them. The disc copy places the two where the camera looks (the one a generator
+// brings north of the player, the sentry from the ramp north-east of him) and leaves out the squad and the
+// patrol: those walk up to the player to wherever the shared generator's draws send them, in front of the camera
+// or not.
 namespace gameFightPictureTest {
 
 constexpr int kFightPictureFrame = 250;
@@ -220,6 +256,28 @@ std::string FightLookScript() {
   return ts::CheckoutFile("tests/game/flow/fight-look.pad");
 }
 
+std::vector<tsDiscChange> FightAsSeen() {
+  std::vector<tsDiscChange> changes = {kFighterEast, kFighters[1],
+                                       {"Levels/Sample/creature.tdb", "ObjectId:       22\n\t\tNotDefault -6 7 0\n",
+                                        "ObjectId:       22\n\t\tNotDefault -2 5 0\n"},
+                                       {"Levels/Sample/creature.tdb",
+                                        "ObjectId:       31\n\t\tNotDefault 5.6 3.2 0.3\n",
+                                        "ObjectId:       31\n\t\tNotDefault 3 7 0\n"}};
+  const struct {
+    int id;
+    const char* place;
+  } left[] = {{60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
+  for (const auto& soldier : left) {
+    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
+    changes.push_back(
+        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+  }
+  return changes;
+}
+
 }  // namespace gameFightPictureTest
 
 TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
@@ -227,7 +285,7 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   ASSERT_FALSE(FightLookScript().empty());
   tsTempDataRoot folder;
   const std::filesystem::path disc = ts::BuiltDisc();
-  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), FightAsSeen()), "");
   folder.Write("fight-look.pad", FightLookScript());
   const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames 620 --frame-hash " +
                               "--pad-script fight-look.pad --game-screenshot " + std::to_string(kFightPictureFrame) +
@@ -266,13 +324,15 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   } cases[] = {
       {240, 300, kFightPictureSoldier, "the soldier on the left: body"},
       {230, 245, kFightPictureSoldier, "the soldier on the left: head"},
-      {250, 380, kFightPictureSoldier, "the soldier on the left: legs"},
+      {250, 370, kFightPictureSoldier, "the soldier on the left: legs"},
       {170, 230, kFightPictureSky, "sky left of his head"},
       {310, 240, kFightPictureSky, "sky right of his head"},
+      {520, 250, kFightPictureSoldier, "the soldier on the right: head"},
       {520, 290, kFightPictureSoldier, "the soldier on the right: body"},
       {525, 310, kFightPictureSoldier, "the soldier on the right: legs"},
       {490, 290, kFightPictureSky, "sky left of him"},
-      {520, 250, kFightPictureSky, "sky over his head"},
+      {560, 240, kFightPictureSky, "sky right of him"},
+      {520, 215, kFightPictureSky, "sky over his head"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(picture.At(c.x, c.y) & 0xFFFFFF, c.rgb) << c.what << " at " << c.x << "," << c.y << ": " << std::hex

@@ -1,7 +1,8 @@
 // The jet bike in the headless game, on a copy of the sample disc that stands one behind the robot's start,
-// facing -y (the bike's body in the level's actor pool, its creature in the level's creatures). The robot runs
-// back, jumps and comes down on it: the landing mounts the bike (movement state 22). R1 opens the throttle, R2
-// fires the bike's two guns in turn, and L1 jumps the robot off the moving bike.
+// facing -y (the bike's body in the level's actor pool, its creature in the level's creatures), and leaves out
+// the soldiers that would walk up to the robot. The robot runs back, jumps and comes down on it: the landing
+// mounts the bike (movement state 22). R1 opens the throttle, R2 fires the bike's two guns in turn, and L1
+// jumps the robot off the moving bike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -75,10 +76,27 @@ constexpr const char* kBikeInstance = R"db(	~CreatureJetBike
 // The sample disc with the bike; "" when done, else what went wrong.
 std::string JetBikeDisc(const std::string& root) {
   const std::filesystem::path disc = ts::BuiltDisc();
-  const std::string copied = tsCopyDiscWithChanges(disc, root,
-                                                   {{"creature.tmd", "\t~CreatureGenerator\n", kBikeType},
-                                                    {"Levels/Sample/creature.tdb", "}\n~Instances\n", kBikeLabels},
-                                                    {"Levels/Sample/creature.tdb", "\t~CreatureWarpGate\n\t{\n\t\tObjectId:       46", kBikeInstance}});
+  std::vector<tsDiscChange> changes = {{"creature.tmd", "\t~CreatureGenerator\n", kBikeType},
+                                       {"Levels/Sample/creature.tdb", "}\n~Instances\n", kBikeLabels},
+                                       {"Levels/Sample/creature.tdb", "\t~CreatureWarpGate\n\t{\n\t\tObjectId:       46", kBikeInstance}};
+  // The soldiers that would walk up to the robot left out (each one's "Generate" off): one standing in the
+  // bike's road would turn it wherever the shared generator's draws had taken it, since a soldier's body meets
+  // the bike as a wall does.
+  const struct {
+    int id;
+    const char* place;
+  } left[] = {{31, "5.6 3.2 0.3\n\t\tDefault"},
+              {50, "1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
+  for (const auto& soldier : left) {
+    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
+    changes.push_back(
+        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+  }
+  const std::string copied = tsCopyDiscWithChanges(disc, root, changes);
   if (!copied.empty()) return copied;
   // The bike's body joins both actor pools of the level's animation data.
   std::string config = ts::SampleDataFile("Levels/Sample/AnimConfig.txt");
@@ -132,14 +150,13 @@ TEST(GameJetBike, TheRobotJumpsOntoTheBikeRidesItFiresBothGunsInTurnAndJumpsOff)
   EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + static_cast<long>(expected.size())), expected);
 
   // Riding and firing (game frame 115): the robot's grey joints and white body on the bike in the middle, the
-  // sunlit ground below it and across the level at the right (soldier 62, walking up to the robot, stands in the
-  // bike's road and turns it, since a soldier's body meets the bike as a wall does), the sky high at the left,
-  // a box's shaded side at the left.
+  // sunlit ground below it and beside it, the bike's road running straight out to the level's edge with the sky
+  // beyond it at the right, the sky high at the left, a box's shaded side at the left.
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-230.png", picture));
   const std::pair<std::pair<int, int>, std::uint32_t> pixels[] = {
-      {{320, 320}, 0x787878}, {{300, 380}, 0xF8E8D8}, {{600, 300}, 0xF8E8D8},
-      {{100, 150}, 0xB8D8F0}, {{170, 230}, 0x685858},
+      {{320, 310}, 0x787878}, {{310, 306}, 0xF8F8F8}, {{330, 306}, 0xF8F8F8}, {{300, 380}, 0xF8E8D8},
+      {{380, 330}, 0xF8E8D8}, {{600, 300}, 0xB8D8F0}, {{100, 150}, 0xB8D8F0}, {{170, 230}, 0x685858},
   };
   for (const auto& [at, colour] : pixels)
     EXPECT_EQ(picture.At(at.first, at.second) & 0xFFFFFF, colour)

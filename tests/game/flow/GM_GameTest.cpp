@@ -4,6 +4,9 @@
 #include "game/flow/GM_Game.h"
 
 #include "files/data/DB_DictionaryManager.h"
+#include "foundation/maths/UT_Noise.h"
+#include "foundation/support/QOR_MemoryAllocator.h"
+#include "foundation/support/QOR_ScratchPad.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
@@ -44,6 +47,7 @@
 #include "game/ui/framework/FE_System.h"
 #include "sound/game/GM_MusicManager.h"
 #include "files/PK_Directory.h"
+#include "platform/ee/EE_Memory.h"
 #include "platform/host/HOST_Options.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
@@ -93,9 +97,18 @@ struct GameTestShell {
   static bool Quit() { return quit; }
 };
 
+// The seed word the noise table draws from, as the shell's random source would lend it.
+std::uint32_t g_noiseSeedWord = 1234;
+
 class GameExecutor : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The level's start-up refills the noise table from the shell's generator into a scratchpad block.
+    m_savedScratchPad = qorScratchPad::s_alloc;
+    static void* const region = platform::ee::AllocateLow(qorScratchPad::kPoolBytes);
+    static qorMemoryAllocator* const pool = qorMemoryAllocator::CreateInstance(region, qorScratchPad::kPoolBytes);
+    if (qorScratchPad::s_alloc == nullptr) qorScratchPad::s_alloc = pool;
+    utNoise::SetSeedSource([] { return &g_noiseSeedWord; });
     // The graphics library reads the walker's scene.
     m_library.emplace();
     GameTestShell::quit = false;
@@ -134,6 +147,9 @@ class GameExecutor : public ::testing::Test {
   }
   void TearDown() override {
     SetRandomSeedWord(nullptr);
+    utNoise::Shutdown();
+    utNoise::SetSeedSource(nullptr);
+    qorScratchPad::s_alloc = m_savedScratchPad;
     gmCallRecord::SetRecord(nullptr);
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     gmEngineSoundDatabase::Shutdown();
@@ -172,6 +188,7 @@ class GameExecutor : public ::testing::Test {
   std::optional<ts::GraphicsLibrary> m_library;
   tsTempDataRoot root;
   std::vector<std::string> calls;
+  qorMemoryAllocator* m_savedScratchPad = nullptr;
 };
 
 bool Called(const std::vector<std::string>& calls, const std::string& call) {
