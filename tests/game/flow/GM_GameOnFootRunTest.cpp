@@ -337,7 +337,7 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   };
   // Standing on the box (pad frame 166), gliding out from it with the wings open (pad frame 196), and standing
   // in the pool with the wake round it (pad frame 272).
-  const std::string first = run("--game-screenshot 332 --game-screenshot 392 --game-screenshot 544");
+  const std::string first = run("--game-screenshot 332 --game-screenshot 392 --game-screenshot 660");
   EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
   // Walk, run, walk, run over the pickup, walk, stand; up, down onto the box, run, walk, stand; walk, jump off,
   // glide, stall, run, walk back into the pool, stand; up and down into the water.
@@ -400,13 +400,13 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-392.png", open));
   expectPixels(open, {{220, 350, 0xF8F8F8}, {220, 355, 0xF8F8F8}, {186, 352, kSky},
                       {350, 342, 0xF8F8F8}, {395, 345, 0xF8F8F8}, {420, 342, kSky}});
-  // In the pool the wake's two rings spread round the robot: pale bands over the water (0x507898 and 0x6890B8
-  // there without them) left and right of the robot and before it, and the water as it is between and beyond
-  // them.
+  // Standing in the pool after the splash (pad frame 330), the wake's two rings spread round the robot: pale
+  // bands over the water on either side of it and before it (0x78B0D8, 0x5880A0, 0x80A8D0 and 0x70A0C8 there
+  // without them), and the water as it is beyond them.
   tlImage wading;
-  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-544.png", wading));
-  expectPixels(wading, {{368, 368, 0x98B0C0}, {507, 373, 0x98B0C0}, {150, 377, 0x88A0B0}, {250, 389, 0xA0B8D0},
-                        {300, 420, 0x6890B0}, {250, 440, 0x507898}, {560, 420, 0x5880A0}});
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-660.png", wading));
+  expectPixels(wading, {{444, 356, 0xB8D0E8}, {288, 377, 0xA8B8C8}, {507, 416, 0xB8D0E8}, {420, 425, 0xB0C8E0},
+                        {250, 400, 0x6890B8}, {280, 440, 0x406890}});
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 600u);
   EXPECT_EQ(tsFrameHashes(run("--game-screenshot 376")), hashes) << "a second run shows the same pictures";
