@@ -547,24 +547,26 @@ class Pipeline {
   }
 
   // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of row y, x a multiple of 8, for code built
-  // for AVX2: texels of kind `K` (32-bit, or indices into 32-bit colours) read through the sampler's four-pixel reads
-  // (Words4), eight at a time, and textured, fogged and tested as two quads.
-  template <GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  // for AVX2: untextured, or texels of kind `K` (32-bit, or indices into 32-bit colours) read through the sampler's
+  // four-pixel reads (Words4), eight at a time; textured, fogged and tested eight at once.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   [[gnu::target("avx2"), gnu::always_inline]] void FastOct(int x, int y, int lanes, const Oct& in) {
     __m256i r = in.r, g = in.g, b = in.b, a = in.a;
-    __m256i texels;
-    if (mode_.linear) {
-      __m256i raw[4], fu, fv;
-      sampler_.Level0Bilinear8(in.u, in.v, raw, fu, fv);
+    if constexpr (kTexture) {
+      __m256i texels;
+      if (mode_.linear) {
+        __m256i raw[4], fu, fv;
+        sampler_.Level0Bilinear8(in.u, in.v, raw, fu, fv);
 #pragma GCC unroll 4
-      for (__m256i& corner : raw) corner = sampler_.Colours8<K>(corner);
-      texels = BilinearOct(raw, fu, fv);
-    } else {
-      texels = sampler_.Colours8<K>(sampler_.Level0Nearest8(in.u, in.v));
+        for (__m256i& corner : raw) corner = sampler_.Colours8<K>(corner);
+        texels = BilinearOct(raw, fu, fv);
+      } else {
+        texels = sampler_.Colours8<K>(sampler_.Level0Nearest8(in.u, in.v));
+      }
+      const __m256i byte = _mm256_set1_epi32(0xFF);
+      CombineOct(_mm256_and_si256(texels, byte), _mm256_and_si256(_mm256_srli_epi32(texels, 8), byte),
+                 _mm256_and_si256(_mm256_srli_epi32(texels, 16), byte), _mm256_srli_epi32(texels, 24), r, g, b, a);
     }
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    CombineOct(_mm256_and_si256(texels, byte), _mm256_and_si256(_mm256_srli_epi32(texels, 8), byte),
-               _mm256_and_si256(_mm256_srli_epi32(texels, 16), byte), _mm256_srli_epi32(texels, 24), r, g, b, a);
     if (prim_.FGE) {
       const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(255), in.f);
       r = FogOct(in.f, rest, r, fogR_);
@@ -1754,7 +1756,7 @@ struct Triangle {
     TexelFloor4Wide(tv, out.v);
   }
 
-  // InterpolateQuadWide for the eight pixels (i … i + 7, j) of a textured triangle.
+  // InterpolateQuadWide for the eight pixels (i … i + 7, j).
   template <bool kDepth>
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctWide(int i, int j, const Fragment& frag,
                                                                        Oct& out) const {
@@ -1780,6 +1782,7 @@ struct Triangle {
       out.a = _mm256_set1_epi32(frag.a);
       out.f = _mm256_set1_epi32(frag.f);
     }
+    if (!tme) return;
     __m128i us[2], vs[2];
     const __m256d columns[2] = {low, high};
     const __m256d bias = _mm256_set1_pd(kTruncationBias);
@@ -2228,8 +2231,9 @@ struct TriangleDrawer {
     }
   }
 
-  // QuadRowsWide for textured triangles whose texels FastOct reads: eight pixels at a time from multiples of 8.
-  template <GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  // QuadRowsWide for untextured triangles and textured ones whose texels FastOct reads: eight pixels at a time from
+  // multiples of 8.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   [[gnu::target("avx2"), gnu::noinline]] static void OctRowsWide(Pipeline& pipeline, const Triangle& triangle,
                                                                   const Fragment& frag, int x0, int y0, int x1, int y1,
                                                                   int stripe, int stripes) {
@@ -2246,7 +2250,7 @@ struct TriangleDrawer {
           tri.InterpolateOctWide<kDepth>(i, j, frag, oct);
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));
-          pipeline.FastOct<K, kDepth, kFrame16, kBlend>(i, j, (0xFF >> (7 - to)) & (0xFF << from), oct);
+          pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend>(i, j, (0xFF >> (7 - to)) & (0xFF << from), oct);
         }
       }
     }
@@ -2259,9 +2263,13 @@ struct TriangleDrawer {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
+      if constexpr (kWide && !kTexture) {
+        OctRowsWide<false, K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
+        return;
+      }
       if constexpr (kWide && kTexture && (K == GS_Sampler::Kind::k32 || K == GS_Sampler::Kind::kIndexed32)) {
         if (pipeline.Words4()) {
-          OctRowsWide<K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
+          OctRowsWide<true, K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
           return;
         }
       }

@@ -653,6 +653,16 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
        kTex | kTsFge | kTsAbe, 0x0141, false, true, false, true, PSMT8H, 0, true, false, 3},
       {"4-bit indices below the top nibble clamped to a region, 32-bit CLUT, highlight", PSMCT16S, PSMZ24, 2, true, 7,
        2, kTex, 0x0000, false, true, false, false, PSMT4HL, 2, false, false, 2},
+      // Untextured triangles go eight pixels at a time where the CPU can: both halves of the eight tested and written
+      // in 16-bit frames whose quads share words, and in 32-bit ones under a write mask.
+      {"untextured Gouraud into a 16-bit frame, 16-bit depth written, blended by source alpha", PSMCT16, PSMZ16, 2,
+       false, -1, 0, kTsIip | kTsAbe, 0x0141, false, true, false, false, PSMCT32, 0, false},
+      {"untextured Gouraud into a 16S frame, 32-bit depth greater, alpha failure keeps the frame, PABE, FBA", PSMCT16S,
+       PSMZ32, 3, false, 5, 1, kTsIip | kTsAbe, 0x0102, true, false, true, true, PSMCT32, 0, false},
+      {"untextured flat colour with fog, 32-bit frame masked, 24-bit depth, alpha failure writes colour only",
+       PSMCT32, PSMZ24, 2, false, 6, 3, kTsFge | kTsAbe, 0x1021, false, true, false, true, PSMCT32, 0, false},
+      {"untextured Gouraud into a 24-bit frame, depth always and masked, destination alpha", PSMCT24, PSMZ16S, 1, true,
+       4, 2, kTsIip | kTsAbe, 0x0212, false, false, false, false, PSMCT32, 0, false},
   };
   ExpectFastAsGeneral(states, 4, DrawQuadState);
 }
