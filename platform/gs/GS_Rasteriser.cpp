@@ -480,6 +480,7 @@ class Pipeline {
   void PrepareFastPixels() {
     level0Only_ = Level0Only();
     words4_ = prim_.TME && sampler_.Reads4();
+    words8_ = prim_.TME && sampler_.Reads8();
   }
 
   // Whether FastQuad may draw the primitive: its pixels read nothing another writes (`independent`, from the
@@ -547,21 +548,22 @@ class Pipeline {
   }
 
   // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of row y, x a multiple of 8, for code built
-  // for AVX2: untextured, or texels of kind `K` (32-bit, or indices into 32-bit colours) read through the sampler's
-  // four-pixel reads (Words4), eight at a time; textured, fogged and tested eight at once.
+  // for AVX2: untextured, or texels of kind `K` read through the sampler's eight-pixel reads (Words8); textured,
+  // fogged and tested eight at once.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   [[gnu::target("avx2"), gnu::always_inline]] void FastOct(int x, int y, int lanes, const Oct& in) {
     __m256i r = in.r, g = in.g, b = in.b, a = in.a;
     if constexpr (kTexture) {
+      constexpr bool kHalves = K == GS_Sampler::Kind::k16;
       __m256i texels;
       if (mode_.linear) {
         __m256i raw[4], fu, fv;
-        sampler_.Level0Bilinear8(in.u, in.v, raw, fu, fv);
+        sampler_.Level0Bilinear8<kHalves>(in.u, in.v, raw, fu, fv);
 #pragma GCC unroll 4
         for (__m256i& corner : raw) corner = sampler_.Colours8<K>(corner);
         texels = BilinearOct(raw, fu, fv);
       } else {
-        texels = sampler_.Colours8<K>(sampler_.Level0Nearest8(in.u, in.v));
+        texels = sampler_.Colours8<K>(sampler_.Level0Nearest8<kHalves>(in.u, in.v));
       }
       const __m256i byte = _mm256_set1_epi32(0xFF);
       CombineOct(_mm256_and_si256(texels, byte), _mm256_and_si256(_mm256_srli_epi32(texels, 8), byte),
@@ -575,8 +577,10 @@ class Pipeline {
     }
     OutputOct<kDepth, kFrame16, kBlend>(x, y, lanes, r, g, b, a, in.z);
   }
-  // True when the sampler's four-pixel reads serve the primitive's texture (settled by PrepareFastPixels).
+  // True when the sampler's four-pixel or eight-pixel reads serve the primitive's texture (settled by
+  // PrepareFastPixels).
   bool Words4() const { return words4_; }
+  bool Words8() const { return words8_; }
 
   // OutputQuad for the pixels of `lanes` of x … x + 7 of row y, x a multiple of 8, for code built for AVX2: the tests
   // and the blend of the eight at once, their frame and depth words read and written as two quads.
@@ -1269,6 +1273,7 @@ class Pipeline {
   bool freshModePerPixel_ = false;
   bool level0Only_ = false;
   bool words4_ = false;  // the sampler's four-pixel reads serve the texture
+  bool words8_ = false;  // the sampler's eight-pixel reads serve the texture
   bool independent_ = false;
   // AllTextureBlocks' values.
   mutable bool textureBlocksFound_ = false, textureReadsKnown_ = false;
@@ -2231,8 +2236,8 @@ struct TriangleDrawer {
     }
   }
 
-  // QuadRowsWide for untextured triangles and textured ones whose texels FastOct reads: eight pixels at a time from
-  // multiples of 8.
+  // QuadRowsWide for untextured triangles and textured ones whose texels the sampler's eight-pixel reads serve: eight
+  // pixels at a time from multiples of 8.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   [[gnu::target("avx2"), gnu::noinline]] static void OctRowsWide(Pipeline& pipeline, const Triangle& triangle,
                                                                   const Fragment& frag, int x0, int y0, int x1, int y1,
@@ -2267,8 +2272,8 @@ struct TriangleDrawer {
         OctRowsWide<false, K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
         return;
       }
-      if constexpr (kWide && kTexture && (K == GS_Sampler::Kind::k32 || K == GS_Sampler::Kind::kIndexed32)) {
-        if (pipeline.Words4()) {
+      if constexpr (kWide && kTexture && K != GS_Sampler::Kind::kAny && K != GS_Sampler::Kind::k24) {
+        if (pipeline.Words8()) {
           OctRowsWide<true, K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
           return;
         }
