@@ -1761,8 +1761,8 @@ struct Triangle {
     TexelFloor4Wide(tv, out.v);
   }
 
-  // InterpolateQuadWide for the eight pixels (i … i + 7, j).
-  template <bool kDepth>
+  // InterpolateQuadWide for the eight pixels (i … i + 7, j); their texel coordinates when `kTexture`.
+  template <bool kDepth, bool kTexture>
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctWide(int i, int j, const Fragment& frag,
                                                                        Oct& out) const {
     const __m256d low = _mm256_setr_pd(i, i + 1, i + 2, i + 3), high = _mm256_setr_pd(i + 4, i + 5, i + 6, i + 7);
@@ -1787,7 +1787,7 @@ struct Triangle {
       out.a = _mm256_set1_epi32(frag.a);
       out.f = _mm256_set1_epi32(frag.f);
     }
-    if (!tme) return;
+    if constexpr (!kTexture) return;
     __m128i us[2], vs[2];
     const __m256d columns[2] = {low, high};
     const __m256d bias = _mm256_set1_pd(kTruncationBias);
@@ -2252,7 +2252,7 @@ struct TriangleDrawer {
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
         for (int i = static_cast<int>(lo) & ~7; i <= hi; i += 8) {
-          tri.InterpolateOctWide<kDepth>(i, j, frag, oct);
+          tri.InterpolateOctWide<kDepth, kTexture>(i, j, frag, oct);
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));
           pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend>(i, j, (0xFF >> (7 - to)) & (0xFF << from), oct);
