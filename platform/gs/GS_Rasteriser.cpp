@@ -617,15 +617,25 @@ class Pipeline {
     }
     alignas(32) std::uint32_t z[8] = {};
     std::uint32_t zFirst[2] = {0, 0};
+    // The words of a 32-bit depth buffer under the eight, once read for the test.
+    __m256i depths = _mm256_setzero_si256(), words = depths;
+    bool wordsRead = false;
     if constexpr (kDepth) {
       zFirst[0] = depthRow_.Index(x);
       zFirst[1] = depthRow_.Index(x + 4);
-      const __m256i depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
+      depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
       _mm256_store_si256(reinterpret_cast<__m256i*>(z), depths);
       if (ztst_ != 1) {
         __m256i pass = _mm256_setzero_si256();
         if (ztst_ >= 2) {
-          const __m256i stored = _mm256_set_m128i(ReadDepthQuad(zFirst[1]), ReadDepthQuad(zFirst[0]));
+          __m256i stored;
+          if (zLayout_->bits == 16) {
+            stored = _mm256_set_m128i(ReadDepthQuad(zFirst[1]), ReadDepthQuad(zFirst[0]));
+          } else {
+            words = _mm256_set_m128i(LoadWordQuad(zFirst[1]), LoadWordQuad(zFirst[0]));
+            wordsRead = true;
+            stored = zPsm_ == PSMZ24 ? _mm256_and_si256(words, _mm256_set1_epi32(0xFFFFFF)) : words;
+          }
           const __m256i top = _mm256_set1_epi32(static_cast<int>(0x80000000u));
           const __m256i zs = _mm256_xor_si256(depths, top), ss = _mm256_xor_si256(stored, top);
           pass = ztst_ == 2 ? _mm256_andnot_si256(_mm256_cmpgt_epi32(ss, zs), ones) : _mm256_cmpgt_epi32(zs, ss);
@@ -638,11 +648,35 @@ class Pipeline {
     if (frameMask != 0) WriteColourOct<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
     if constexpr (kDepth) {
       const int depthMask = _mm256_movemask_ps(_mm256_castsi256_ps(depthLanes));
-      if ((depthMask & 0xF) != 0) WriteDepthQuad(zFirst[0], depthMask & 0xF, *reinterpret_cast<const std::uint32_t(*)[4]>(z));
-      if ((depthMask >> 4) != 0) {
-        WriteDepthQuad(zFirst[1], depthMask >> 4, *reinterpret_cast<const std::uint32_t(*)[4]>(z + 4));
+      if (depthMask != 0 && zLayout_->bits != 16) {
+        WriteDepthOct(zFirst, depthMask, depths, words, wordsRead);
+      } else {
+        if ((depthMask & 0xF) != 0) WriteDepthQuad(zFirst[0], depthMask & 0xF, *reinterpret_cast<const std::uint32_t(*)[4]>(z));
+        if ((depthMask >> 4) != 0) {
+          WriteDepthQuad(zFirst[1], depthMask >> 4, *reinterpret_cast<const std::uint32_t(*)[4]>(z + 4));
+        }
       }
     }
+  }
+
+  // WriteDepthQuad for the pixels of `lanes` of eight whose quads start at elements first[0] and first[1] of a 32-bit
+  // depth buffer: their words, when `read` the ones the depth test read (the frame, apart from the depth buffer when
+  // depths are written, has not touched them since), merged and stored as two quads.
+  [[gnu::target("avx2"), gnu::always_inline]] void WriteDepthOct(const std::uint32_t (&first)[2], int lanes,
+                                                                 __m256i depths, __m256i words, bool read) {
+    if (zPsm_ != PSMZ24 && lanes == 0xFF) {
+      StoreWordQuad(first[0], _mm256_castsi256_si128(depths));
+      StoreWordQuad(first[1], _mm256_extracti128_si256(depths, 1));
+      return;
+    }
+    if (!read) words = _mm256_set_m128i(LoadWordQuad(first[1]), LoadWordQuad(first[0]));
+    __m256i merged = depths;
+    if (zPsm_ == PSMZ24) {
+      merged = _mm256_or_si256(_mm256_and_si256(words, _mm256_set1_epi32(static_cast<int>(0xFF000000u))), depths);
+    }
+    if (lanes != 0xFF) merged = SelectOct(OctLanes(lanes), merged, words);
+    if ((lanes & 0xF) != 0) StoreWordQuad(first[0], _mm256_castsi256_si128(merged));
+    if ((lanes >> 4) != 0) StoreWordQuad(first[1], _mm256_extracti128_si256(merged, 1));
   }
 
   // All ones in lane k of eight where bit k of `lanes` is set.
