@@ -550,7 +550,8 @@ class Pipeline {
   // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of row y, x a multiple of 8, for code built
   // for AVX2: untextured, or texels of kind `K` read through the sampler's eight-pixel reads (Words8); textured,
   // fogged and tested eight at once.
-  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  // `kSourceOver`: the blend is (Cs - Cd) × As + Cd (BlendsSourceOver), settled at compile time.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver = false>
   [[gnu::target("avx2"), gnu::always_inline]] void FastOct(int x, int y, int lanes, const Oct& in) {
     __m256i r = in.r, g = in.g, b = in.b, a = in.a;
     if constexpr (kTexture) {
@@ -575,7 +576,7 @@ class Pipeline {
       g = FogOct(in.f, rest, g, fogG_);
       b = FogOct(in.f, rest, b, fogB_);
     }
-    OutputOct<kDepth, kFrame16, kBlend>(x, y, lanes, r, g, b, a, in.z);
+    OutputOct<kDepth, kFrame16, kBlend, kSourceOver>(x, y, lanes, r, g, b, a, in.z);
   }
   // True when the sampler's four-pixel or eight-pixel reads serve the primitive's texture (settled by
   // PrepareFastPixels).
@@ -584,7 +585,7 @@ class Pipeline {
 
   // OutputQuad for the pixels of `lanes` of x … x + 7 of row y, x a multiple of 8, for code built for AVX2: the tests
   // and the blend of the eight at once, their frame and depth words read and written as two quads.
-  template <bool kDepth, bool kFrame16, bool kBlend>
+  template <bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver = false>
   [[gnu::target("avx2"), gnu::always_inline]] void OutputOct(int x, int y, int lanes, __m256i r, __m256i g, __m256i b,
                                                              __m256i a, const double* z8) {
     const __m256i ones = _mm256_set1_epi32(-1);
@@ -645,7 +646,7 @@ class Pipeline {
       }
     }
     const int frameMask = _mm256_movemask_ps(_mm256_castsi256_ps(frameLanes));
-    if (frameMask != 0) WriteColourOct<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
+    if (frameMask != 0) WriteColourOct<kFrame16, kBlend, kSourceOver>(x, frameMask, r, g, b, a, alphaLanes);
     if constexpr (kDepth) {
       const int depthMask = _mm256_movemask_ps(_mm256_castsi256_ps(depthLanes));
       if (depthMask != 0 && zLayout_->bits != 16) {
@@ -705,8 +706,16 @@ class Pipeline {
         return _mm256_andnot_si256(_mm256_cmpeq_epi32(a, ref), ones);
     }
   }
+  // True when the blend is (Cs - Cd) × As + Cd.
+  bool BlendsSourceOver() const { return blendA_ == 0 && blendB_ == 1 && blendC_ == 0 && blendD_ == 1; }
+  template <bool kSourceOver = false>
   [[gnu::target("avx2"), gnu::always_inline]] __m256i BlendOct(__m256i s, __m256i d, __m256i as, __m256i ad) const {
     const __m256i zero = _mm256_setzero_si256();
+    if constexpr (kSourceOver) {
+      const __m256i v = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(_mm256_sub_epi32(s, d), as), 7), d);
+      return clamp_ ? _mm256_min_epi16(_mm256_max_epi16(v, zero), _mm256_set1_epi32(255))
+                    : _mm256_and_si256(v, _mm256_set1_epi32(0xFF));
+    }
     const __m256i factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : _mm256_set1_epi32(blendFix_);
     const __m256i pa = blendA_ == 0 ? s : blendA_ == 1 ? d : zero;
     const __m256i pb = blendB_ == 0 ? s : blendB_ == 1 ? d : zero;
@@ -719,7 +728,7 @@ class Pipeline {
     return _mm256_blendv_epi8(no, yes, where);
   }
   // WriteColourQuad for the pixels of `lanes` of x … x + 7.
-  template <bool kFrame16, bool kBlend>
+  template <bool kFrame16, bool kBlend, bool kSourceOver = false>
   [[gnu::target("avx2"), gnu::always_inline]] void WriteColourOct(int x, int lanes, __m256i r, __m256i g, __m256i b,
                                                                   __m256i a, __m256i alphaLanes) {
     const std::uint32_t first[2] = {frameRow_.Index(x), frameRow_.Index(x + 4)};
@@ -754,9 +763,9 @@ class Pipeline {
         const __m256i dg = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 5), five), 3);
         const __m256i db = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 10), five), 3);
         const __m256i da = _mm256_and_si256(_mm256_srli_epi32(d, 8), _mm256_set1_epi32(0x80));
-        r = SelectOct(blended, BlendOct(r, dr, a, da), r);
-        g = SelectOct(blended, BlendOct(g, dg, a, da), g);
-        b = SelectOct(blended, BlendOct(b, db, a, da), b);
+        r = SelectOct(blended, BlendOct<kSourceOver>(r, dr, a, da), r);
+        g = SelectOct(blended, BlendOct<kSourceOver>(g, dg, a, da), g);
+        b = SelectOct(blended, BlendOct<kSourceOver>(b, db, a, da), b);
       }
       if (fba_) a = _mm256_or_si256(a, _mm256_set1_epi32(0x80));
       const __m256i value = _mm256_or_si256(
@@ -776,9 +785,9 @@ class Pipeline {
       const __m256i d = _mm256_set_m128i(LoadWordQuad(first[1]), LoadWordQuad(first[0]));
       if constexpr (kBlend) {
         const __m256i da = frame24_ ? _mm256_set1_epi32(0x80) : _mm256_srli_epi32(d, 24);
-        r = SelectOct(blended, BlendOct(r, _mm256_and_si256(d, byte), a, da), r);
-        g = SelectOct(blended, BlendOct(g, _mm256_and_si256(_mm256_srli_epi32(d, 8), byte), a, da), g);
-        b = SelectOct(blended, BlendOct(b, _mm256_and_si256(_mm256_srli_epi32(d, 16), byte), a, da), b);
+        r = SelectOct(blended, BlendOct<kSourceOver>(r, _mm256_and_si256(d, byte), a, da), r);
+        g = SelectOct(blended, BlendOct<kSourceOver>(g, _mm256_and_si256(_mm256_srli_epi32(d, 8), byte), a, da), g);
+        b = SelectOct(blended, BlendOct<kSourceOver>(b, _mm256_and_si256(_mm256_srli_epi32(d, 16), byte), a, da), b);
       }
       if (fba_) a = _mm256_or_si256(a, _mm256_set1_epi32(0x80));
       const __m256i value =
@@ -2271,8 +2280,8 @@ struct TriangleDrawer {
   }
 
   // QuadRowsWide for untextured triangles and textured ones whose texels the sampler's eight-pixel reads serve: eight
-  // pixels at a time from multiples of 8.
-  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  // pixels at a time from multiples of 8. `kSourceOver` as for FastOct.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver>
   [[gnu::target("avx2"), gnu::noinline]] static void OctRowsWide(Pipeline& pipeline, const Triangle& triangle,
                                                                   const Fragment& frag, int x0, int y0, int x1, int y1,
                                                                   int stripe, int stripes) {
@@ -2289,7 +2298,8 @@ struct TriangleDrawer {
           tri.InterpolateOctWide<kDepth, kTexture>(i, j, frag, oct);
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));
-          pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend>(i, j, (0xFF >> (7 - to)) & (0xFF << from), oct);
+          pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend, kSourceOver>(i, j, (0xFF >> (7 - to)) & (0xFF << from),
+                                                                              oct);
         }
       }
     }
@@ -2302,13 +2312,15 @@ struct TriangleDrawer {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
-      if constexpr (kWide && !kTexture) {
-        OctRowsWide<false, K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
-        return;
-      }
-      if constexpr (kWide && kTexture && K != GS_Sampler::Kind::kAny && K != GS_Sampler::Kind::k24) {
-        if (pipeline.Words8()) {
-          OctRowsWide<true, K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
+      if constexpr (kWide && (!kTexture || (K != GS_Sampler::Kind::kAny && K != GS_Sampler::Kind::k24))) {
+        if (!kTexture || pipeline.Words8()) {
+          if (kBlend && pipeline.BlendsSourceOver()) {
+            OctRowsWide<kTexture, K, kDepth, kFrame16, kBlend, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe,
+                                                                    stripes);
+          } else {
+            OctRowsWide<kTexture, K, kDepth, kFrame16, kBlend, false>(pipeline, tri, frag, x0, y0, x1, y1, stripe,
+                                                                     stripes);
+          }
           return;
         }
       }
