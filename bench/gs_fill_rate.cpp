@@ -82,6 +82,13 @@ const std::vector<Way>& Ways() {
        true,
        0,
        0, false},
+      {"triangles Gouraud | CT16S <- CT16S nearest | blend atest Z24 depth>= zwrite",
+       PSMCT16S,
+       {{TEST_1, Test(true, 2)}, {ZBUF_1, Zbuf(PSMZ24, false)}, {TEX0_1, Tex0(kSurface, kFbw, PSMCT16S, 10, 9)}},
+       kTriangleStrip | kTsIip | kTsTme | kTsAbe | kTsFst,
+       true,
+       0,
+       0, false},
       {"triangles Gouraud | CT16S | blend atest Z24 depth>=",
        PSMCT16S,
        {{TEST_1, Test(true, 2)}, {ZBUF_1, Zbuf(PSMZ24, true)}},
@@ -226,7 +233,7 @@ void BM_MemcpyReference(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-BENCHMARK(BM_Way)->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {static_cast<int>(GS_Simd::kBaseline), static_cast<int>(GS_Simd::kAvx2)}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Way)->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(Ways().size()) - 1, 1), {static_cast<int>(GS_Simd::kBaseline), static_cast<int>(GS_Simd::kAvx2)}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MemcpyReference)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -480,6 +480,7 @@ class Pipeline {
   void PrepareFastPixels() {
     level0Only_ = Level0Only();
     words4_ = prim_.TME && sampler_.Reads4();
+    words8_ = prim_.TME && sampler_.Reads8();
   }
 
   // Whether FastQuad may draw the primitive: its pixels read nothing another writes (`independent`, from the
@@ -547,38 +548,44 @@ class Pipeline {
   }
 
   // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of row y, x a multiple of 8, for code built
-  // for AVX2: texels of kind `K` (32-bit, or indices into 32-bit colours) read through the sampler's four-pixel reads
-  // (Words4), eight at a time, and textured, fogged and tested as two quads.
-  template <GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  // for AVX2: untextured, or texels of kind `K` read through the sampler's eight-pixel reads (Words8); textured,
+  // fogged and tested eight at once.
+  // `kSourceOver`: the blend is (Cs - Cd) × As + Cd (BlendsSourceOver), settled at compile time.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver = false>
   [[gnu::target("avx2"), gnu::always_inline]] void FastOct(int x, int y, int lanes, const Oct& in) {
     __m256i r = in.r, g = in.g, b = in.b, a = in.a;
-    __m256i texels;
-    if (mode_.linear) {
-      __m256i raw[4], fu, fv;
-      sampler_.Level0Bilinear8(in.u, in.v, raw, fu, fv);
+    if constexpr (kTexture) {
+      constexpr bool kHalves = K == GS_Sampler::Kind::k16;
+      __m256i texels;
+      if (mode_.linear) {
+        __m256i raw[4], fu, fv;
+        sampler_.Level0Bilinear8<kHalves>(in.u, in.v, raw, fu, fv);
 #pragma GCC unroll 4
-      for (__m256i& corner : raw) corner = sampler_.Colours8<K>(corner);
-      texels = BilinearOct(raw, fu, fv);
-    } else {
-      texels = sampler_.Colours8<K>(sampler_.Level0Nearest8(in.u, in.v));
+        for (__m256i& corner : raw) corner = sampler_.Colours8<K>(corner);
+        texels = BilinearOct(raw, fu, fv);
+      } else {
+        texels = sampler_.Colours8<K>(sampler_.Level0Nearest8<kHalves>(in.u, in.v));
+      }
+      const __m256i byte = _mm256_set1_epi32(0xFF);
+      CombineOct(_mm256_and_si256(texels, byte), _mm256_and_si256(_mm256_srli_epi32(texels, 8), byte),
+                 _mm256_and_si256(_mm256_srli_epi32(texels, 16), byte), _mm256_srli_epi32(texels, 24), r, g, b, a);
     }
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    CombineOct(_mm256_and_si256(texels, byte), _mm256_and_si256(_mm256_srli_epi32(texels, 8), byte),
-               _mm256_and_si256(_mm256_srli_epi32(texels, 16), byte), _mm256_srli_epi32(texels, 24), r, g, b, a);
     if (prim_.FGE) {
       const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(255), in.f);
       r = FogOct(in.f, rest, r, fogR_);
       g = FogOct(in.f, rest, g, fogG_);
       b = FogOct(in.f, rest, b, fogB_);
     }
-    OutputOct<kDepth, kFrame16, kBlend>(x, y, lanes, r, g, b, a, in.z);
+    OutputOct<kDepth, kFrame16, kBlend, kSourceOver>(x, y, lanes, r, g, b, a, in.z);
   }
-  // True when the sampler's four-pixel reads serve the primitive's texture (settled by PrepareFastPixels).
+  // True when the sampler's four-pixel or eight-pixel reads serve the primitive's texture (settled by
+  // PrepareFastPixels).
   bool Words4() const { return words4_; }
+  bool Words8() const { return words8_; }
 
   // OutputQuad for the pixels of `lanes` of x … x + 7 of row y, x a multiple of 8, for code built for AVX2: the tests
   // and the blend of the eight at once, their frame and depth words read and written as two quads.
-  template <bool kDepth, bool kFrame16, bool kBlend>
+  template <bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver = false>
   [[gnu::target("avx2"), gnu::always_inline]] void OutputOct(int x, int y, int lanes, __m256i r, __m256i g, __m256i b,
                                                              __m256i a, const double* z8) {
     const __m256i ones = _mm256_set1_epi32(-1);
@@ -611,15 +618,25 @@ class Pipeline {
     }
     alignas(32) std::uint32_t z[8] = {};
     std::uint32_t zFirst[2] = {0, 0};
+    // The words of a 32-bit depth buffer under the eight, once read for the test.
+    __m256i depths = _mm256_setzero_si256(), words = depths;
+    bool wordsRead = false;
     if constexpr (kDepth) {
       zFirst[0] = depthRow_.Index(x);
       zFirst[1] = depthRow_.Index(x + 4);
-      const __m256i depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
+      depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
       _mm256_store_si256(reinterpret_cast<__m256i*>(z), depths);
       if (ztst_ != 1) {
         __m256i pass = _mm256_setzero_si256();
         if (ztst_ >= 2) {
-          const __m256i stored = _mm256_set_m128i(ReadDepthQuad(zFirst[1]), ReadDepthQuad(zFirst[0]));
+          __m256i stored;
+          if (zLayout_->bits == 16) {
+            stored = _mm256_set_m128i(ReadDepthQuad(zFirst[1]), ReadDepthQuad(zFirst[0]));
+          } else {
+            words = _mm256_set_m128i(LoadWordQuad(zFirst[1]), LoadWordQuad(zFirst[0]));
+            wordsRead = true;
+            stored = zPsm_ == PSMZ24 ? _mm256_and_si256(words, _mm256_set1_epi32(0xFFFFFF)) : words;
+          }
           const __m256i top = _mm256_set1_epi32(static_cast<int>(0x80000000u));
           const __m256i zs = _mm256_xor_si256(depths, top), ss = _mm256_xor_si256(stored, top);
           pass = ztst_ == 2 ? _mm256_andnot_si256(_mm256_cmpgt_epi32(ss, zs), ones) : _mm256_cmpgt_epi32(zs, ss);
@@ -629,14 +646,38 @@ class Pipeline {
       }
     }
     const int frameMask = _mm256_movemask_ps(_mm256_castsi256_ps(frameLanes));
-    if (frameMask != 0) WriteColourOct<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
+    if (frameMask != 0) WriteColourOct<kFrame16, kBlend, kSourceOver>(x, frameMask, r, g, b, a, alphaLanes);
     if constexpr (kDepth) {
       const int depthMask = _mm256_movemask_ps(_mm256_castsi256_ps(depthLanes));
-      if ((depthMask & 0xF) != 0) WriteDepthQuad(zFirst[0], depthMask & 0xF, *reinterpret_cast<const std::uint32_t(*)[4]>(z));
-      if ((depthMask >> 4) != 0) {
-        WriteDepthQuad(zFirst[1], depthMask >> 4, *reinterpret_cast<const std::uint32_t(*)[4]>(z + 4));
+      if (depthMask != 0 && zLayout_->bits != 16) {
+        WriteDepthOct(zFirst, depthMask, depths, words, wordsRead);
+      } else {
+        if ((depthMask & 0xF) != 0) WriteDepthQuad(zFirst[0], depthMask & 0xF, *reinterpret_cast<const std::uint32_t(*)[4]>(z));
+        if ((depthMask >> 4) != 0) {
+          WriteDepthQuad(zFirst[1], depthMask >> 4, *reinterpret_cast<const std::uint32_t(*)[4]>(z + 4));
+        }
       }
     }
+  }
+
+  // WriteDepthQuad for the pixels of `lanes` of eight whose quads start at elements first[0] and first[1] of a 32-bit
+  // depth buffer: their words, when `read` the ones the depth test read (the frame, apart from the depth buffer when
+  // depths are written, has not touched them since), merged and stored as two quads.
+  [[gnu::target("avx2"), gnu::always_inline]] void WriteDepthOct(const std::uint32_t (&first)[2], int lanes,
+                                                                 __m256i depths, __m256i words, bool read) {
+    if (zPsm_ != PSMZ24 && lanes == 0xFF) {
+      StoreWordQuad(first[0], _mm256_castsi256_si128(depths));
+      StoreWordQuad(first[1], _mm256_extracti128_si256(depths, 1));
+      return;
+    }
+    if (!read) words = _mm256_set_m128i(LoadWordQuad(first[1]), LoadWordQuad(first[0]));
+    __m256i merged = depths;
+    if (zPsm_ == PSMZ24) {
+      merged = _mm256_or_si256(_mm256_and_si256(words, _mm256_set1_epi32(static_cast<int>(0xFF000000u))), depths);
+    }
+    if (lanes != 0xFF) merged = SelectOct(OctLanes(lanes), merged, words);
+    if ((lanes & 0xF) != 0) StoreWordQuad(first[0], _mm256_castsi256_si128(merged));
+    if ((lanes >> 4) != 0) StoreWordQuad(first[1], _mm256_extracti128_si256(merged, 1));
   }
 
   // All ones in lane k of eight where bit k of `lanes` is set.
@@ -665,8 +706,16 @@ class Pipeline {
         return _mm256_andnot_si256(_mm256_cmpeq_epi32(a, ref), ones);
     }
   }
+  // True when the blend is (Cs - Cd) × As + Cd.
+  bool BlendsSourceOver() const { return blendA_ == 0 && blendB_ == 1 && blendC_ == 0 && blendD_ == 1; }
+  template <bool kSourceOver = false>
   [[gnu::target("avx2"), gnu::always_inline]] __m256i BlendOct(__m256i s, __m256i d, __m256i as, __m256i ad) const {
     const __m256i zero = _mm256_setzero_si256();
+    if constexpr (kSourceOver) {
+      const __m256i v = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(_mm256_sub_epi32(s, d), as), 7), d);
+      return clamp_ ? _mm256_min_epi16(_mm256_max_epi16(v, zero), _mm256_set1_epi32(255))
+                    : _mm256_and_si256(v, _mm256_set1_epi32(0xFF));
+    }
     const __m256i factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : _mm256_set1_epi32(blendFix_);
     const __m256i pa = blendA_ == 0 ? s : blendA_ == 1 ? d : zero;
     const __m256i pb = blendB_ == 0 ? s : blendB_ == 1 ? d : zero;
@@ -679,7 +728,7 @@ class Pipeline {
     return _mm256_blendv_epi8(no, yes, where);
   }
   // WriteColourQuad for the pixels of `lanes` of x … x + 7.
-  template <bool kFrame16, bool kBlend>
+  template <bool kFrame16, bool kBlend, bool kSourceOver = false>
   [[gnu::target("avx2"), gnu::always_inline]] void WriteColourOct(int x, int lanes, __m256i r, __m256i g, __m256i b,
                                                                   __m256i a, __m256i alphaLanes) {
     const std::uint32_t first[2] = {frameRow_.Index(x), frameRow_.Index(x + 4)};
@@ -714,9 +763,9 @@ class Pipeline {
         const __m256i dg = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 5), five), 3);
         const __m256i db = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 10), five), 3);
         const __m256i da = _mm256_and_si256(_mm256_srli_epi32(d, 8), _mm256_set1_epi32(0x80));
-        r = SelectOct(blended, BlendOct(r, dr, a, da), r);
-        g = SelectOct(blended, BlendOct(g, dg, a, da), g);
-        b = SelectOct(blended, BlendOct(b, db, a, da), b);
+        r = SelectOct(blended, BlendOct<kSourceOver>(r, dr, a, da), r);
+        g = SelectOct(blended, BlendOct<kSourceOver>(g, dg, a, da), g);
+        b = SelectOct(blended, BlendOct<kSourceOver>(b, db, a, da), b);
       }
       if (fba_) a = _mm256_or_si256(a, _mm256_set1_epi32(0x80));
       const __m256i value = _mm256_or_si256(
@@ -736,9 +785,9 @@ class Pipeline {
       const __m256i d = _mm256_set_m128i(LoadWordQuad(first[1]), LoadWordQuad(first[0]));
       if constexpr (kBlend) {
         const __m256i da = frame24_ ? _mm256_set1_epi32(0x80) : _mm256_srli_epi32(d, 24);
-        r = SelectOct(blended, BlendOct(r, _mm256_and_si256(d, byte), a, da), r);
-        g = SelectOct(blended, BlendOct(g, _mm256_and_si256(_mm256_srli_epi32(d, 8), byte), a, da), g);
-        b = SelectOct(blended, BlendOct(b, _mm256_and_si256(_mm256_srli_epi32(d, 16), byte), a, da), b);
+        r = SelectOct(blended, BlendOct<kSourceOver>(r, _mm256_and_si256(d, byte), a, da), r);
+        g = SelectOct(blended, BlendOct<kSourceOver>(g, _mm256_and_si256(_mm256_srli_epi32(d, 8), byte), a, da), g);
+        b = SelectOct(blended, BlendOct<kSourceOver>(b, _mm256_and_si256(_mm256_srli_epi32(d, 16), byte), a, da), b);
       }
       if (fba_) a = _mm256_or_si256(a, _mm256_set1_epi32(0x80));
       const __m256i value =
@@ -1267,6 +1316,7 @@ class Pipeline {
   bool freshModePerPixel_ = false;
   bool level0Only_ = false;
   bool words4_ = false;  // the sampler's four-pixel reads serve the texture
+  bool words8_ = false;  // the sampler's eight-pixel reads serve the texture
   bool independent_ = false;
   // AllTextureBlocks' values.
   mutable bool textureBlocksFound_ = false, textureReadsKnown_ = false;
@@ -1754,8 +1804,8 @@ struct Triangle {
     TexelFloor4Wide(tv, out.v);
   }
 
-  // InterpolateQuadWide for the eight pixels (i … i + 7, j) of a textured triangle.
-  template <bool kDepth>
+  // InterpolateQuadWide for the eight pixels (i … i + 7, j); their texel coordinates when `kTexture`.
+  template <bool kDepth, bool kTexture>
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctWide(int i, int j, const Fragment& frag,
                                                                        Oct& out) const {
     const __m256d low = _mm256_setr_pd(i, i + 1, i + 2, i + 3), high = _mm256_setr_pd(i + 4, i + 5, i + 6, i + 7);
@@ -1780,6 +1830,7 @@ struct Triangle {
       out.a = _mm256_set1_epi32(frag.a);
       out.f = _mm256_set1_epi32(frag.f);
     }
+    if constexpr (!kTexture) return;
     __m128i us[2], vs[2];
     const __m256d columns[2] = {low, high};
     const __m256d bias = _mm256_set1_pd(kTruncationBias);
@@ -2228,8 +2279,9 @@ struct TriangleDrawer {
     }
   }
 
-  // QuadRowsWide for textured triangles whose texels FastOct reads: eight pixels at a time from multiples of 8.
-  template <GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  // QuadRowsWide for untextured triangles and textured ones whose texels the sampler's eight-pixel reads serve: eight
+  // pixels at a time from multiples of 8. `kSourceOver` as for FastOct.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver>
   [[gnu::target("avx2"), gnu::noinline]] static void OctRowsWide(Pipeline& pipeline, const Triangle& triangle,
                                                                   const Fragment& frag, int x0, int y0, int x1, int y1,
                                                                   int stripe, int stripes) {
@@ -2243,10 +2295,11 @@ struct TriangleDrawer {
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
         for (int i = static_cast<int>(lo) & ~7; i <= hi; i += 8) {
-          tri.InterpolateOctWide<kDepth>(i, j, frag, oct);
+          tri.InterpolateOctWide<kDepth, kTexture>(i, j, frag, oct);
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));
-          pipeline.FastOct<K, kDepth, kFrame16, kBlend>(i, j, (0xFF >> (7 - to)) & (0xFF << from), oct);
+          pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend, kSourceOver>(i, j, (0xFF >> (7 - to)) & (0xFF << from),
+                                                                              oct);
         }
       }
     }
@@ -2259,9 +2312,15 @@ struct TriangleDrawer {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
-      if constexpr (kWide && kTexture && (K == GS_Sampler::Kind::k32 || K == GS_Sampler::Kind::kIndexed32)) {
-        if (pipeline.Words4()) {
-          OctRowsWide<K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
+      if constexpr (kWide && (!kTexture || (K != GS_Sampler::Kind::kAny && K != GS_Sampler::Kind::k24))) {
+        if (!kTexture || pipeline.Words8()) {
+          if (kBlend && pipeline.BlendsSourceOver()) {
+            OctRowsWide<kTexture, K, kDepth, kFrame16, kBlend, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe,
+                                                                    stripes);
+          } else {
+            OctRowsWide<kTexture, K, kDepth, kFrame16, kBlend, false>(pipeline, tri, frag, x0, y0, x1, y1, stripe,
+                                                                     stripes);
+          }
           return;
         }
       }

@@ -136,16 +136,25 @@ class GS_Sampler {
     }
   }
 
+  // True when the eight-pixel reads below serve this texture: those Reads4 serves, and 16-bit texels in a format whose
+  // places split, read from the halves of their words.
+  bool Reads8() const {
+    return Reads4() || (kind_ == Kind::k16 && layout_->bits == 16 && layout_->columnOffsets != nullptr);
+  }
+
   // Level0Nearest4, Level0Bilinear4 and Colours4 for eight pixels, pixel k in lane k, by AVX2 gathers (only from code
-  // built for AVX2): the same words and colours, lane for lane.
+  // built for AVX2), for the textures Reads8 serves: the same words and colours, lane for lane. `kHalves`: texels of
+  // 16 bits (kind k16), each in the low half of its lane.
+  template <bool kHalves = false>
   [[gnu::target("avx2"), gnu::always_inline]] __m256i Level0Nearest8(__m256i u, __m256i v) const {
     const Level& level = levels_[0];
     const __m256i columns = ColumnParts8(level, Wrap8(_mm256_srai_epi32(u, 4), wms_, 1 << level.widthShift,
                                                       level.minU, level.maxU));
     const __m256i rows = RowParts8(level, Wrap8(_mm256_srai_epi32(v, 4), wmt_, 1 << level.heightShift,
                                                 level.minV, level.maxV));
-    return Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(rows, columns), _mm256_set1_epi32(kLocalMemoryWords - 1)));
+    return Elements8<kHalves>(_mm256_add_epi32(rows, columns));
   }
+  template <bool kHalves = false>
   [[gnu::target("avx2"), gnu::always_inline]] void Level0Bilinear8(__m256i u, __m256i v, __m256i (&raw)[4],
                                                                    __m256i& fu, __m256i& fv) const {
     const Level& level = levels_[0];
@@ -159,23 +168,31 @@ class GS_Sampler {
     const __m256i column1 = ColumnParts8(level, Wrap8(_mm256_add_epi32(x, one), wms_, width, level.minU, level.maxU));
     const __m256i row0 = RowParts8(level, Wrap8(y, wmt_, height, level.minV, level.maxV));
     const __m256i row1 = RowParts8(level, Wrap8(_mm256_add_epi32(y, one), wmt_, height, level.minV, level.maxV));
-    const __m256i memoryMask = _mm256_set1_epi32(kLocalMemoryWords - 1);
-    raw[0] = Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(row0, column0), memoryMask));
-    raw[1] = Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(row0, column1), memoryMask));
-    raw[2] = Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(row1, column0), memoryMask));
-    raw[3] = Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(row1, column1), memoryMask));
+    raw[0] = Elements8<kHalves>(_mm256_add_epi32(row0, column0));
+    raw[1] = Elements8<kHalves>(_mm256_add_epi32(row0, column1));
+    raw[2] = Elements8<kHalves>(_mm256_add_epi32(row1, column0));
+    raw[3] = Elements8<kHalves>(_mm256_add_epi32(row1, column1));
   }
+  // Eight raw texels of kind `K` as the eight-pixel reads give them, as 32-bit colours, each channel as Expand makes
+  // it.
   template <Kind K>
   [[gnu::target("avx2"), gnu::always_inline]] __m256i Colours8(__m256i raw) const {
-    static_assert(K == Kind::k32 || K == Kind::kIndexed32, "eight at a time: 32-bit texels, or indices into 32-bit colours");
+    static_assert(K == Kind::k32 || K == Kind::k16 || K == Kind::kIndexed32 || K == Kind::kIndexed16,
+                  "eight at a time: 32-bit or 16-bit texels, or indices into the CLUT");
     if constexpr (K == Kind::k32) {
       return raw;
+    } else if constexpr (K == Kind::k16) {
+      return Expand16x8(raw);
     } else {
       const __m256i entries =
           _mm256_add_epi32(_mm256_set1_epi32(clutOffset_),
                            _mm256_and_si256(_mm256_srl_epi32(raw, _mm_cvtsi32_si128(indexShift_)),
                                             _mm256_set1_epi32(static_cast<int>(indexMask_))));
-      return Gather8(clutColours_, _mm256_and_si256(entries, _mm256_set1_epi32(255)));
+      const __m256i colours = Gather8(clutColours_, _mm256_and_si256(entries, _mm256_set1_epi32(255)));
+      if constexpr (K == Kind::kIndexed32) return colours;
+      // Entry e of the 16-bit CLUT (0 … 511) is the low half of clutColours_[e & 255] below 256, the high half above.
+      const __m256i half = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(entries, 8), _mm256_set1_epi32(1)), 4);
+      return Expand16x8(_mm256_and_si256(_mm256_srlv_epi32(colours, half), _mm256_set1_epi32(0xFFFF)));
     }
   }
 
@@ -278,6 +295,34 @@ class GS_Sampler {
     return _mm256_add_epi32(
         page, Gather8(split.rowOffsets,
                       _mm256_and_si256(y, _mm256_set1_epi32(static_cast<int>(split.pageHeightMask)))));
+  }
+  // The elements of local memory at eight element indices, wrapped at its end: 32-bit words, or with `kHalves` 16-bit
+  // values in the low halves of the lanes, read from the words that hold them.
+  template <bool kHalves>
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i Elements8(__m256i index) const {
+    if constexpr (kHalves) {
+      const __m256i halves = _mm256_and_si256(index, _mm256_set1_epi32(kLocalMemoryBytes / 2 - 1));
+      const __m256i words = Gather8(memory_, _mm256_srli_epi32(halves, 1));
+      const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(halves, _mm256_set1_epi32(1)), 4);
+      return _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(0xFFFF));
+    } else {
+      return Gather8(memory_, _mm256_and_si256(index, _mm256_set1_epi32(kLocalMemoryWords - 1)));
+    }
+  }
+  // Expand16 of eight 16-bit colours (in the low halves of the lanes) as 32-bit colours.
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i Expand16x8(__m256i v) const {
+    const __m256i five = _mm256_set1_epi32(0x1F);
+    const __m256i rgb = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(v, five), 3),
+                        _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 5), five), 11)),
+        _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 10), five), 19));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i top = _mm256_set1_epi32(0x8000);
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(v, top), top);
+    __m256i low = _mm256_set1_epi32(ta0_);
+    if (aem_) low = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0x7FFF)), zero), low);
+    const __m256i alpha = _mm256_blendv_epi8(low, _mm256_set1_epi32(ta1_), opaque);
+    return _mm256_or_si256(rgb, _mm256_slli_epi32(alpha, 24));
   }
   // table[index[k]] in lane k of eight.
   [[gnu::target("avx2"), gnu::always_inline]] static __m256i Gather8(const std::uint32_t* table, __m256i index) {

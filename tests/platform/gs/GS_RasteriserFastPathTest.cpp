@@ -653,6 +653,23 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
        kTex | kTsFge | kTsAbe, 0x0141, false, true, false, true, PSMT8H, 0, true, false, 3},
       {"4-bit indices below the top nibble clamped to a region, 32-bit CLUT, highlight", PSMCT16S, PSMZ24, 2, true, 7,
        2, kTex, 0x0000, false, true, false, false, PSMT4HL, 2, false, false, 2},
+      // Untextured triangles go eight pixels at a time where the CPU can: both halves of the eight tested and written
+      // in 16-bit frames whose quads share words, and in 32-bit ones under a write mask.
+      {"untextured Gouraud into a 16-bit frame, 16-bit depth written, blended by source alpha", PSMCT16, PSMZ16, 2,
+       false, -1, 0, kTsIip | kTsAbe, 0x0141, false, true, false, false, PSMCT32, 0, false},
+      {"untextured Gouraud into a 16S frame, 32-bit depth greater, alpha failure keeps the frame, PABE, FBA", PSMCT16S,
+       PSMZ32, 3, false, 5, 1, kTsIip | kTsAbe, 0x0102, true, false, true, true, PSMCT32, 0, false},
+      {"untextured flat colour with fog, 32-bit frame masked, 24-bit depth, alpha failure writes colour only",
+       PSMCT32, PSMZ24, 2, false, 6, 3, kTsFge | kTsAbe, 0x1021, false, true, false, true, PSMCT32, 0, false},
+      {"untextured Gouraud into a 24-bit frame, depth always and masked, destination alpha", PSMCT24, PSMZ16S, 1, true,
+       4, 2, kTsIip | kTsAbe, 0x0212, false, false, false, false, PSMCT32, 0, false},
+      // 16-bit texels and indices into 16-bit colours go eight at a time too.
+      {"16-bit texels, 16S frame, 24-bit depth written, alpha test, blended, fog", PSMCT16S, PSMZ24, 2, false, 5, 0,
+       kTex | kTsAbe | kTsFge, 0x0141, false, true, false, false, PSMCT16, 0, false},
+      {"16S texels by UV clamped to a region, bilinear, highlight, 32-bit frame", PSMCT32, PSMZ32, 3, false, -1, 0,
+       kTex | kTsFst, 0x0000, false, true, true, false, PSMCT16S, 2, true, false, 2},
+      {"8-bit indices in the top byte into 16-bit colours, nearest, modulate, 16-bit frame", PSMCT16, PSMZ16, 2, false,
+       6, 1, kTex | kTsAbe, 0x0102, true, false, false, true, PSMT8H, 0, false, true, 3},
   };
   ExpectFastAsGeneral(states, 4, DrawQuadState);
 }
@@ -737,6 +754,7 @@ struct TexelState {
   int wms, wmt;
   bool linear;
   std::uint32_t csa;
+  bool clut16 = false;  // indexed textures: a CLUT of 16-bit colours, whose entries from 256 on are read too
 };
 
 std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t seed, bool fast) {
@@ -763,12 +781,17 @@ std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t see
   tex0.TFX = c.Next(2);
   // Indexed textures read a CLUT of random colours.
   tex0.CBP = 1472;
-  tex0.CPSM = PSMCT32;
+  tex0.CPSM = state.clut16 ? PSMCT16 : PSMCT32;
   tex0.CLD = 1;
   tex0.CSA = state.csa;
   GS_TEX1 tex1{};
   tex1.MMAG = state.linear;
   tex1.MMIN = state.linear;
+  // 16-bit texels take their alpha from TEXA, black ones with AEM too.
+  GS_TEXA texa{};
+  texa.TA0 = c.Next(256);
+  texa.TA1 = c.Next(256);
+  texa.AEM = c.Chance(50);
   GS_CLAMP clamp{};
   clamp.WMS = static_cast<std::uint64_t>(state.wms);
   clamp.WMT = static_cast<std::uint64_t>(state.wmt);
@@ -788,6 +811,7 @@ std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t see
              {TEX0_1, gsValue(tex0)},
              {TEX1_1, gsValue(tex1)},
              {CLAMP_1, gsValue(clamp)},
+             {TEXA, gsValue(texa)},
              {COLCLAMP, 1},
              {PRMODECONT, 1},
              {PRIM, tsPrim(kTriangle, kTsTme | kTsIip | (c.Chance(50) ? kTsAbe : 0))}});
@@ -822,6 +846,20 @@ TEST(GSRasteriserFastPath, FourPixelsReadTexelsAsTheGeneralPath) {
       {"4-bit indices below the top nibble, CLUT from entry 240, repeat both ways, bilinear", PSMT4HL, 1, 6, 6, 0, 0, true,
        15},
       {"8-bit indices in the top byte, repeat both ways, nearest", PSMT8H, 2, 7, 6, 0, 0, false, 0},
+      // 16-bit texels, read from either half of their words, and indices into 16-bit colours from either half of the
+      // CLUT.
+      {"16-bit texels, repeat, bilinear", PSMCT16, 1, 6, 6, 0, 0, true, 0},
+      {"16-bit texels, region clamp across, region repeat down, nearest, buffer three pages wide", PSMCT16, 3, 7, 5, 2, 3,
+       false, 0},
+      {"16S texels, clamp both ways, bilinear", PSMCT16S, 2, 6, 7, 1, 1, true, 0},
+      {"16-bit depth-format texture, region repeat across, clamp down, nearest", PSMZ16, 2, 6, 6, 3, 1, false, 0},
+      {"16S depth-format texture, repeat, bilinear", PSMZ16S, 1, 7, 7, 0, 0, true, 0},
+      {"4-bit indices in the top nibble, 16-bit CLUT from entry 272, repeat, bilinear", PSMT4HH, 2, 6, 6, 0, 0, true, 17,
+       true},
+      {"4-bit indices below the top nibble, 16-bit CLUT from entry 496, region clamp, nearest", PSMT4HL, 1, 6, 6, 2, 2,
+       false, 31, true},
+      {"8-bit indices in the top byte, 16-bit CLUT, region repeat across, bilinear", PSMT8H, 2, 7, 6, 3, 0, true, 0,
+       true},
   };
   ExpectFastAsGeneral(states, 4, DrawTexels);
 }
