@@ -59,8 +59,8 @@ void gmPrimitiveDevicePS2_QuadStream::AddNativeColor(const mlVector3D& p0, const
     group.positions[3 * i + 1] = std::bit_cast<std::uint32_t>(corners[i]->y);
     group.positions[3 * i + 2] = std::bit_cast<std::uint32_t>(corners[i]->z);
     group.colours[i] = nativeColour;
-    group.uvs[2 * i] = std::bit_cast<std::uint32_t>(uv[i].u);
-    group.uvs[2 * i + 1] = std::bit_cast<std::uint32_t>(uv[i].v);
+    group.uvs[2 * i] = std::bit_cast<std::uint32_t>(gxMicrocodePrimitive::StoredTexCoord(uv[i].u));
+    group.uvs[2 * i + 1] = std::bit_cast<std::uint32_t>(gxMicrocodePrimitive::StoredTexCoord(uv[i].v));
   }
   m_microcode->AdvanceTriStripVertices(4);
 }

@@ -47,9 +47,6 @@ std::uint32_t HalvedRgba(unsigned int argb) {
 // the clients' 16-bit unpack leaves), so a coordinate goes in that form: written as it stands it would come out
 // short by the row, and a clamped texture would show only its edge.
 constexpr int kTextureRow = 4;
-float StoredTexCoord(float c) {
-  return vp::RowFloat(kTextureRow) + c * (32767.0f / 32768.0f);
-}
 
 std::uint32_t Bits(float f) {
   return std::bit_cast<std::uint32_t>(f);
@@ -181,6 +178,10 @@ void gxMicrocodePrimitive::PrimitiveStartTriStrip() {
   OpenBatch();
 }
 
+float gxMicrocodePrimitive::StoredTexCoord(float c) {
+  return vp::RowFloat(kTextureRow) + c * (32767.0f / 32768.0f);
+}
+
 gxMicrocodePrimitive::TriStripGroup gxMicrocodePrimitive::StartTriStripUnpack() {
   if (m_batch == nullptr) OpenBatch();
   const std::uint32_t slot =
@@ -220,8 +221,8 @@ void gxMicrocodePrimitive::PrimitiveAddTriStripVertex(float x, float y, float z,
   positions[3 * inGroup + 1] = Bits(y);
   positions[3 * inGroup + 2] = Bits(z);
   colours[inGroup] = HalvedRgba(colour);
-  uvs[2 * inGroup] = Bits(StoredTexCoord(u));
-  uvs[2 * inGroup + 1] = Bits(StoredTexCoord(v));
+  uvs[2 * inGroup] = Bits(gxMicrocodePrimitive::StoredTexCoord(u));
+  uvs[2 * inGroup + 1] = Bits(gxMicrocodePrimitive::StoredTexCoord(v));
   ++m_batchVertices;
   m_last[0] = m_last[1];
   m_last[1] = {x, y, z, colour, u, v};

@@ -40,6 +40,9 @@ class gxMicrocodePrimitive : public gxRenderDevicePrimitive {
     std::uint32_t* uvs;
   };
   TriStripGroup StartTriStripUnpack();
+  // A texture coordinate in the form a group's texture-coordinate words hold it (the renderer reads them as
+  // fractions stored under the texture row).
+  static float StoredTexCoord(float c);
   void AdvanceTriStripVertices(int count) { m_batchVertices += count; }
 
  protected:

@@ -247,7 +247,8 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   const std::vector<std::string> lines = testsupport::LinesStartingWith(output, wakes);
   ASSERT_EQ(lines.size(), 1u) << output;
   const float key = std::strtof(lines[0].c_str() + wakes.size(), nullptr);
-  EXPECT_LT(key, 0.99f) << lines[0];
+  // Printed to three places: a key just under 0.99 prints as 0.990.
+  EXPECT_LE(key, 0.99f) << lines[0];
   EXPECT_GT(key, 0.985f) << lines[0] << ": the frame it dropped below, a walk's step from 0.99";
   const int woke = RefreshBefore(output, wakes, start);
   EXPECT_GT(woke, 610) << "after the picture without it";

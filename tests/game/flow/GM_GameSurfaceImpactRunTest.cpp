@@ -136,7 +136,7 @@ TEST(GameSurfaceImpact, TheDirtMarkShowsAsItsTexturesDarkSpotOnTheGroundWhereThe
       EXPECT_LT(channel(edge, k), channel(kGround, k)) << y << ": 0x" << std::hex << edge;
     }
   }
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{270, 356}, {390, 357}, {320, 385}, {400, 360}})
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{400, 340}, {390, 357}, {320, 385}, {400, 360}})
     EXPECT_EQ(at(x, y), kGround) << x << "," << y << ": 0x" << std::hex << at(x, y);
 }
 
