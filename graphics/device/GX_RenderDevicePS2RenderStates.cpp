@@ -37,6 +37,13 @@ constexpr unsigned int kGeometryFlagVertexColour = 0x8;
 
 gxPS2_GeometrySetFlagsReader s_geometrySetFlags = nullptr;
 
+// The slots whose registers a state block wrote since the state was last set: the cached value no longer says
+// what the GS holds, so setting the state again, even to the cached value, must reach the GS.
+bool s_slotWrittenByBlock[gxPS2_renderStateSlotCount] = {};
+// The states a state block's registers carry (ALPHA and TEST, TEX0's function, CLAMP), in both stages.
+constexpr gxRenderState kStatesInBlock[] = {gxRenderState_PixelBlend, gxRenderState_TextureBlend,
+                                            gxRenderState_TextureClamp};
+
 int CurrentStage() {
   return g_currentTextureStage;
 }
@@ -98,8 +105,9 @@ void gxRenderDevicePS2::WriteTestRegister(int stage) {
 
 void gxRenderDevicePS2::SetRenderState(gxRenderState state, int value) {
   const int slot = gxPS2Internal_RenderStateSlot(state);
-  if (g_currentRenderStateArray[slot] == value) return;
+  if (g_currentRenderStateArray[slot] == value && !s_slotWrittenByBlock[slot]) return;
   g_currentRenderStateArray[slot] = value;
+  s_slotWrittenByBlock[slot] = false;
   const int stage = CurrentStage();
   switch (state) {
     case gxRenderState_TextureStage: {
@@ -347,6 +355,7 @@ void gxRenderDevicePS2::InitialiseRenderStateArray() {
     g_currentRenderStateArray[2 * gxRenderState_PixelBlend_OtherMin + stage] = 1;
   }
   g_currentRenderStateArray[2 * gxRenderState_PixelBlend_StraightAlphaMin + 1] = 0;
+  std::fill(std::begin(s_slotWrittenByBlock), std::end(s_slotWrittenByBlock), false);
 }
 
 void gxRenderDevicePS2::CarryOverRenderStates() {
@@ -460,6 +469,10 @@ void gxRenderDevicePS2::SetStateBlock(void* stateBlock) {
   g_textureChange.WrittenElsewhere(0, block->entries[gxPS2StateBlock_TEX0_1].data);
   g_textureChange.WrittenElsewhere(1, block->entries[gxPS2StateBlock_TEX0_2].data);
   m_stageFromBlock[0] = m_stageFromBlock[1] = true;
+  // Nor do the render states those registers carry still hold what was last set through the device.
+  for (gxRenderState state : kStatesInBlock) {
+    s_slotWrittenByBlock[2 * state] = s_slotWrittenByBlock[2 * state + 1] = true;
+  }
 }
 
 int gxRenderDevicePS2::OptimiseStateBlock(void* previous, void* next) {

@@ -61,10 +61,12 @@ void gxTextureChange::ContextChange(int stage) {
 }
 
 void gxTextureChange::SetTextureBlend(int function, int stage) {
-  if (m_functions[Checked(stage)] == function) return;
-  m_functions[stage] = function;
-  const unsigned long reg = platform::gs::TEX0_1 + static_cast<unsigned long>(stage);
+  const unsigned long reg = platform::gs::TEX0_1 + static_cast<unsigned long>(Checked(stage));
   const std::uint64_t tfx = (static_cast<std::uint64_t>(function) << kTfxShift) & kTfxMask;
+  // A state block may have written TEX0 with another function since: the register, not only the last
+  // function set, must already hold it.
+  if (m_functions[stage] == function && (g_ps2GSRegisterArray[reg] & kTfxMask) == tfx) return;
+  m_functions[stage] = function;
   SetGSRegister(reg, (g_ps2GSRegisterArray[reg] & ~kTfxMask) | tfx);
 }
 

@@ -11,7 +11,7 @@ class gxTextureChange {
 
   // TEX0 of the stage again from the register shadow.
   void ContextChange(int stage);
-  // The TEX0 TFX field (0 modulate, 1 decal, 2 highlight, 3 highlight2), when it differs.
+  // The TEX0 TFX field (0 modulate, 1 decal, 2 highlight, 3 highlight2), unless the register holds it already.
   void SetTextureBlend(int function, int stage);
   // TEX1 of the stage: MMAG 1 and MMIN 2 when on, both 0 when off.
   void SetBilinear(bool on, int stage);

@@ -12,6 +12,7 @@
 #include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_SimplePrimitives.h"
 #include "graphics/device/GX_PS2RenderStates.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/game/effects/TS_SpriteScenes.h"
 #include "tests/support/TS_SerialiserReader.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -791,6 +793,78 @@ TEST_F(SpritePicture, ARotatedSquareReadFromAFileSpinsAsTheNodeStepsIt) {
   Frame([&] { node.Render(); });
   EXPECT_EQ(AtWorld(mlVector3D(5, 0.45f, 0.45f)), kGrey) << "an eighth turned: the corner bare";
   EXPECT_EQ(AtWorld(mlVector3D(5, 0, 0.6f)), 0xFDFDFDu);
+  instance.EndEffect();
+}
+
+}  // namespace
+
+namespace {
+
+// An effect's state block writes the pixel blend, texture function and clamp registers behind the device's
+// cached states: a textured beam drawn after the effect, setting the same states as one drawn before it,
+// must look the same, not take the block's repeat, modulate or add (nor the filter the node draws with).
+TEST_F(SpritePicture, ADrawAfterAnEffectKeepsItsOwnClampTextureFunctionBlendAndFilter) {
+  // Left half of the texture red, right half blue (stored 0xAABBGGRR, alpha halved).
+  gxTexturePS2 halves{8, 8, 32};
+  std::uint32_t* texels = halves.BitmapImageData();
+  for (int i = 0; i < 64; ++i) texels[i] = i % 8 < 4 ? 0x7F0000FFu : 0x7FFF0000u;
+  const auto records = [](pkSerialiser& s) {
+    gmComponentType<gmComponent_Quad> type("Quad");
+    gmComponent_Quad quad(&type);
+    quad.SetParameterMapping(quad.FindFormalIndex("Position"), 0);
+    SetQ(quad, "Orientation", mlQuaternion(mlVector3D(0, 1, 0), -1.5707964f));
+    SetV(quad, "Offset", mlVector3D(0, 0, 0));
+    SetF(quad, "USize", 0.4f);
+    SetF(quad, "VSize", 0.4f);
+    SetI(quad, "Color", static_cast<int>(0xFF302010u));
+    SetI(quad, "Pixel Blend Mode", gxPixelBlend_Add);  // its block: repeat, modulate, add
+    quad.Serialise(s, c_positionOnly, nullptr);
+  };
+  gmDataDrivenEffect effect("Quad Effect", c_positionOnly, false);
+  ts::SerialiserReader reader(tsEffects::EffectFile(5, true, {{.type = "Quad", .end = 10.0f, .records = records}}),
+                              true);
+  effect.SerialiseCurrentConfig(*reader);
+  gmEffectSceneNode node(14);
+  unsigned int flags = gmDataDrivenEffectComponentSingleStateBlock::c_stateBlockCompilation;
+  node.Optimise(flags);
+  mlVector3D position(5, 0, 0);
+  gmParameterSlot block[1];
+  gmDataDrivenEffectInstance instance(&effect, block, &node);
+  block[0] = gmPointerSlot(&position);
+  instance.StartEffect();
+  node.UpdateEffects(0.1f);
+  // A beam from y 2 (u 0) to y -2 (u 2): clamped, u beyond 1 reads the last column, blue; repeated, red again.
+  const auto beam = [&](float z) {
+    device->SetTexture(0, &halves);
+    device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
+    device->SetRenderState(gxRenderState_TextureClamp, 3);
+    device->SetRenderState(gxRenderState_TextureBlend, 1);  // decal: the texel, whatever the vertex colour
+    device->SetRenderState(gxRenderState_TextureFilter, 0);
+    gmSimplePrimitives::DrawCylinderSprite(mlVector3D(5, 2, z), mlVector3D(5, -2, z), 0.4f, 0xFF404040u, nullptr,
+                                           0.0f, 2.0f);
+  };
+  // The first frame builds the component's block (through the device's own states); the second only sets it.
+  for (int frame = 0; frame < 2; ++frame) {
+    Frame([&] {
+      beam(1.0f);
+      node.Render();
+      beam(-1.0f);
+    });
+  }
+  Save("beam after effect");
+  EXPECT_NE(AtWorld(position), kGrey) << "the effect drew";
+  // Pixels read blue, green, red from the top.
+  constexpr std::uint32_t kRed = 0x0000FF, kBlue = 0xFF0000;
+  const struct {
+    float y;
+    std::uint32_t colour;
+  } points[] = {{1.5f, kRed}, {0.5f, kBlue}, {-0.5f, kBlue}, {-1.5f, kBlue}};  // u 0.25, 0.75, 1.25, 1.75
+  for (const auto& p : points) {
+    for (float z : {1.0f, -1.0f}) {
+      const std::uint32_t at = AtWorld(mlVector3D(5, p.y, z));
+      EXPECT_EQ(at, p.colour) << "y " << p.y << (z > 0 ? " before" : " after") << " the effect: 0x" << std::hex << at;
+    }
+  }
   instance.EndEffect();
 }
 

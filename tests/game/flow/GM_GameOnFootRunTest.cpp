@@ -407,6 +407,9 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-660.png", wading));
   expectPixels(wading, {{444, 356, 0xB8D0E8}, {288, 377, 0xA8B8C8}, {507, 416, 0xB8D0E8}, {420, 425, 0xB0C8E0},
                         {250, 400, 0x6890B8}, {280, 440, 0x406890}});
+  // Drawn after the rings, the crystal pillar at the picture's right edge and the block on it keep their own
+  // render states, not those of the rings' state block: as they are without the effect.
+  expectPixels(wading, {{620, 250, 0xA0C0D8}, {615, 350, 0xA0C0D8}, {630, 200, 0x605858}});
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 600u);
   EXPECT_EQ(tsFrameHashes(run("--game-screenshot 376")), hashes) << "a second run shows the same pictures";

@@ -33,8 +33,9 @@ TEST(HUDPicture, TheLevelShowsTheCompanionBarTheSlotsAndTheHealthGauge) {
   ASSERT_EQ(picture.height, 448);
   // Each point and the line below it: both fields hold the HUD, drawn over the down-sampled picture.
   const HUDPoint points[] = {
-      {130, 80, 0xF0F0F8, "the bar's left half"},
-      {480, 80, 0xF0F0F8, "the bar's mirrored right half"},
+      // The bar's white texture drawn with the opaque blend its texture asks for.
+      {130, 80, 0xF8F8F8, "the bar's left half"},
+      {480, 80, 0xF8F8F8, "the bar's mirrored right half"},
       {546, 66, 0x98C840, "slot 0's frame in the green team's colour"},
       {562, 63, 0xF0F0D8, "Gizmite 1's icon, over the gauge's gold"},
       {500, 47, 0xD0D8A0, "slot 0's full charge gauge, gold turning pale over the sky"},

@@ -303,6 +303,52 @@ TEST_F(RenderStates, BlocksCaptureTheShadowAndReplayByOneReference) {
   device->DeleteStateBlock(block);
 }
 
+// A block writes ALPHA, TEST, TEX0 and CLAMP of both contexts behind the cached states: setting one of the
+// states those carry again, even to the value last set, reaches the GS once; the others stay cached.
+TEST_F(RenderStates, AfterABlockTheStatesItCarriesAreSentAgainAtTheirCachedValues) {
+  g_ps2StateBlocksEnabled = true;
+  g_textureChange = gxTextureChange();
+  for (int stage : {1, 0}) {
+    device->SetRenderState(gxRenderState_TextureStage, stage);
+    device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
+    device->SetRenderState(gxRenderState_TextureBlend, 0);
+    device->SetRenderState(gxRenderState_TextureClamp, 0);
+  }
+  void* block = device->CreateStateBlock();
+  ASSERT_NE(block, nullptr);
+  device->GetStateBlock(block);
+  const struct {
+    gxRenderState state;
+    int value;
+    unsigned long reg[2];
+  } cases[] = {
+      {gxRenderState_PixelBlend, gxPixelBlend_Add, {kALPHA_1, kALPHA_2}},
+      {gxRenderState_TextureBlend, 1, {kTEX0_1, kTEX0_1 + 1}},
+      {gxRenderState_TextureClamp, 3, {kCLAMP_1, kCLAMP_1 + 1}},
+  };
+  ts::TaskBuffer list;
+  for (int stage : {0, 1}) {
+    device->SetRenderState(gxRenderState_TextureStage, stage);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "state " << c.state << " stage " << stage);
+      device->SetRenderState(c.state, c.value);
+      device->SetRenderState(gxRenderState_TextureFilter, 0);
+      device->SetStateBlock(block);
+      Taken();
+      device->SetRenderState(c.state, c.value);
+      const Writes sent = Taken();
+      ASSERT_FALSE(sent.empty());
+      EXPECT_EQ(sent.front().first, c.reg[stage]);
+      EXPECT_EQ(device->GetRenderState(c.state), c.value);
+      device->SetRenderState(c.state, c.value);
+      device->SetRenderState(gxRenderState_TextureFilter, 0);  // TEX1 is not in the block
+      EXPECT_TRUE(Taken().empty());
+    }
+  }
+  device->SetRenderState(gxRenderState_TextureStage, 0);
+  device->DeleteStateBlock(block);
+}
+
 TEST_F(RenderStates, PixelBlendDecodingOfBlocks) {
   gxPS2StateBlock block{};
   const struct {
