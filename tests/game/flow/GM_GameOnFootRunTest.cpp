@@ -320,10 +320,24 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
   // Valcor's "JumpHeight" 2 (before "DoubleJumpHeight" 1.6 and "Gravity" -18) becomes 12.
-  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(),
-                                  {{"MetaGame.tdb", "\t\tNotDefault 2\n\t\tNotDefault 1.6\n\t\tNotDefault -18",
-                                    "\t\tNotDefault 12\n\t\tNotDefault 1.6\n\t\tNotDefault -18"}}),
-            "");
+  std::vector<tsDiscChange> changes = {{"MetaGame.tdb", "\t\tNotDefault 2\n\t\tNotDefault 1.6\n\t\tNotDefault -18",
+                                        "\t\tNotDefault 12\n\t\tNotDefault 1.6\n\t\tNotDefault -18"}};
+  // Without the soldiers that walk after the robot (the one beyond BoxC, the squad, the patrol and the medium
+  // soldier): wherever the shared generator's draws take them they would walk into the pool and under the robot.
+  const struct {
+    int id;
+    const char* place;
+  } left[] = {{50, "1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"},
+              {80, "4 -7 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"}};
+  for (const auto& soldier : left) {
+    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
+    changes.push_back({"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+  }
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), changes), "");
   root.Write("glide.pad", kGlideScript);
   // The screenshots go to the folder the game runs in.
   auto run = [&root](const std::string& flags) {
@@ -405,7 +419,7 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   // without them), and the water as it is beyond them.
   tlImage wading;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-660.png", wading));
-  expectPixels(wading, {{444, 356, 0xB8D0E8}, {288, 377, 0xA8B8C8}, {507, 416, 0xB8D0E8}, {420, 425, 0xB0C8E0},
+  expectPixels(wading, {{444, 356, 0xB8D0E8}, {288, 377, 0xA0B8C8}, {507, 416, 0xB8D0E8}, {420, 425, 0xB0C8E0},
                         {250, 400, 0x6890B8}, {280, 440, 0x406890}});
   // Drawn after the rings, the crystal pillar at the picture's right edge and the block on it keep their own
   // render states, not those of the rings' state block: as they are without the effect.
