@@ -1,7 +1,8 @@
 // The road's walk (tests/shell/walk.pad) played headless: the walker goes out to the ramp and up it, the
 // trigger on the ramp fires once a second after it is entered, the bunker spawner it wakes lets its two
 // soldiers out one after the other at its two spawn points, each walking out along its nodes, their figures in
-// the picture while the walker stands still; back down and home, the trigger stays dead, and Start + Select ends the game with status 0.
+// the picture while the walker stands still; back down and home, the trigger stays dead, and Start + Select ends the
+// game with status 0.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -92,8 +93,9 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   // The bunker's door closes two seconds after the walker arrives.
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger 47 fires \"RampBunker_Finished\""), 1);
   // The navigation map loads with the level, and the trigger's event opens the sector beyond the ramp's top.
-  EXPECT_EQ(Count(output, "gmPathfinderManager: \"Levels/Sample/pathfinder\" version 4: 42 sectors, 73 portals, "
-                          "1 listeners"),
+  EXPECT_EQ(Count(output,
+                  "gmPathfinderManager: \"Levels/Sample/pathfinder\" version 4: 42 sectors, 73 portals, "
+                  "1 listeners"),
             1);
   const std::size_t opened = output.find("gmPathfindEventListener: \"RampSpawn\" opens sector 40");
   ASSERT_NE(opened, std::string::npos) << output;
@@ -111,7 +113,8 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   ASSERT_NE(second, std::string::npos) << output;
   EXPECT_EQ(Count(output, spawns), 2) << "two in all";
   const std::size_t firstOut = output.find("gmCreatureLightGrunt.nodes " + std::to_string(firstID) + " is at the end");
-  const std::size_t secondOut = output.find("gmCreatureLightGrunt.nodes " + std::to_string(secondID) + " is at the end");
+  const std::size_t secondOut =
+      output.find("gmCreatureLightGrunt.nodes " + std::to_string(secondID) + " is at the end");
   ASSERT_NE(firstOut, std::string::npos);
   ASSERT_NE(secondOut, std::string::npos);
   EXPECT_LT(first, firstOut);
@@ -120,7 +123,8 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   EXPECT_LT(second, secondOut);
   // Each one's move out to its node triggers the spawner's spawn event; at the chain's end it is an ordinary
   // soldier, which triggers no more and looks out for the player itself.
-  for (const auto& [id, spawned, out] : {std::tuple{firstID, first, firstOut}, std::tuple{secondID, second, secondOut}}) {
+  for (const auto& [id, spawned, out] :
+       {std::tuple{firstID, first, firstOut}, std::tuple{secondID, second, secondOut}}) {
     SCOPED_TRACE(id);
     const std::string moves = "gmAIGoal_FollowNodes: creature " + std::to_string(id) + " moves for (";
     const std::size_t move = output.find(moves, spawned);
@@ -150,8 +154,9 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
                              {625, 150, 390, kFigure}, {625, 620, 405, kSky}, {625, 320, 405, kSky},
                              {740, 150, 390, kSky}};
   if (firstID == 42) {
-    shots.insert(shots.end(), {{740, 320, 400, kFigure}, {740, 320, 410, kFigure}, {740, 560, 400, kFigure},
-                               {740, 560, 410, kFigure}});
+    shots.insert(
+        shots.end(),
+        {{740, 320, 400, kFigure}, {740, 320, 410, kFigure}, {740, 560, 400, kFigure}, {740, 560, 410, kFigure}});
   } else {
     shots.insert(shots.end(), {{740, 340, 320, kFigure}, {740, 335, 380, kFigure}, {740, 560, 400, kSky}});
   }
@@ -221,19 +226,7 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
   std::vector<tsDiscChange> withoutFollowers;
-  const struct {
-    int id;
-    const char* place;
-  } left[] = {{50, "1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
-  for (const auto& soldier : left) {
-    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
-    withoutFollowers.push_back(
-        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
-  }
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({50, 60, 61, 62, 63})) withoutFollowers.push_back(change);
   ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), withoutFollowers), "");
   folder.Write("far.pad", script);
   const std::string command = ts::GameOnDiscCopyCommand(folder) +
@@ -299,8 +292,8 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
   constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground and the ramp as the Sun lights them
   const struct {
     int x;
-    int feet;    // the figure's lowest whole row
-    int ground;  // the ground's first row under it
+    int feet;             // the figure's lowest whole row
+    int ground;           // the ground's first row under it
     std::uint32_t above;  // what shows above its head: the sky, or far behind it the level's near fog post
     const char* where;
   } grunts[] = {

@@ -19,6 +19,28 @@ struct tsDiscChange {
   std::string to;
 };
 
+// The changes that leave the sample level's creatures IDS out of a disc copy: each one's "Generate" (the
+// first "NotDefault true" of its record in Levels/Sample/creature.tdb) turned off. An id without such a record
+// gives a change that cannot be made, so the copy reports it.
+inline std::vector<tsDiscChange> tsSampleCreaturesLeftOut(const std::vector<int>& ids) {
+  const std::string path = "Levels/Sample/creature.tdb";
+  const std::string text = ts::SampleDataFile(path);
+  std::vector<tsDiscChange> changes;
+  for (const int id : ids) {
+    const std::string head = "ObjectId:       " + std::to_string(id) + "\n";
+    const std::size_t start = text.find(head);
+    const std::string on = "\t\tNotDefault true\n";
+    const std::size_t flag = start == std::string::npos ? std::string::npos : text.find(on, start);
+    if (flag == std::string::npos) {
+      changes.push_back({path, head + "(no generate flag)", ""});
+      continue;
+    }
+    const std::string record = text.substr(start, flag + on.size() - start);
+    changes.push_back({path, record, record.substr(0, record.size() - on.size()) + "\t\tNotDefault false\n"});
+  }
+  return changes;
+}
+
 // Copies DISC/GMD to ROOT/GMD and makes the changes; "" when done, else what went wrong.
 inline std::string tsCopyDiscWithChanges(const std::filesystem::path& disc, const std::string& root,
                                          const std::vector<tsDiscChange>& changes) {

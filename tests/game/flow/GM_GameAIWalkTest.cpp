@@ -69,18 +69,7 @@ using WalkRun = soldierRuns::SoldierRun;
 // its road and steer it round them. (The sentry by the crate holds its place: it stays.)
 std::vector<tsDiscChange> WithoutOthers() {
   std::vector<tsDiscChange> changes;
-  const struct {
-    int id;
-    const char* place;
-  } left[] = {{60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
-  for (const auto& soldier : left) {
-    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
-    changes.push_back(
-        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
-  }
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({60, 61, 62, 63})) changes.push_back(change);
   return changes;
 }
 
@@ -257,24 +246,14 @@ std::string FightLookScript() {
 }
 
 std::vector<tsDiscChange> FightAsSeen() {
-  std::vector<tsDiscChange> changes = {kFighterEast, kFighters[1],
-                                       {"Levels/Sample/creature.tdb", "ObjectId:       22\n\t\tNotDefault -6 7 0\n",
-                                        "ObjectId:       22\n\t\tNotDefault -2 5 0\n"},
-                                       {"Levels/Sample/creature.tdb",
-                                        "ObjectId:       31\n\t\tNotDefault 5.6 3.2 0.3\n",
-                                        "ObjectId:       31\n\t\tNotDefault 3 7 0\n"}};
-  const struct {
-    int id;
-    const char* place;
-  } left[] = {{60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
-  for (const auto& soldier : left) {
-    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
-    changes.push_back(
-        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
-  }
+  std::vector<tsDiscChange> changes = {
+      kFighterEast,
+      kFighters[1],
+      {"Levels/Sample/creature.tdb", "ObjectId:       22\n\t\tNotDefault -6 7 0\n",
+       "ObjectId:       22\n\t\tNotDefault -2 5 0\n"},
+      {"Levels/Sample/creature.tdb", "ObjectId:       31\n\t\tNotDefault 5.6 3.2 0.3\n",
+       "ObjectId:       31\n\t\tNotDefault 3 7 0\n"}};
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({60, 61, 62, 63})) changes.push_back(change);
   return changes;
 }
 
@@ -335,6 +314,6 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
       {520, 215, kFightPictureSky, "sky over his head"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(picture.At(c.x, c.y) & 0xFFFFFF, c.rgb) << c.what << " at " << c.x << "," << c.y << ": " << std::hex
-                                                       << (picture.At(c.x, c.y) & 0xFFFFFF);
+    EXPECT_EQ(picture.At(c.x, c.y) & 0xFFFFFF, c.rgb)
+        << c.what << " at " << c.x << "," << c.y << ": " << std::hex << (picture.At(c.x, c.y) & 0xFFFFFF);
 }

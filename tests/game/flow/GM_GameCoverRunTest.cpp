@@ -31,24 +31,11 @@ namespace gameCoverRunTest {
 // The soldiers left out: each one's "Generate" turned off.
 std::vector<tsDiscChange> WithoutCrowd() {
   std::vector<tsDiscChange> changes;
-  const struct {
-    int id;
-    const char* place;
-  } left[] = {{31, "5.6 3.2 0.3\n\t\tDefault"},
-              {50, "1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"},
-              {30, "30.5 -16 0\n\t\tDefault"}};
-  for (const auto& soldier : left) {
-    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
-    changes.push_back(
-        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
-  }
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({31, 50, 60, 61, 62, 63, 30})) changes.push_back(change);
   // The generator at the ramp's foot, which brings its pair when the player comes near, and the two sectors
   // of the grunts standing north-west.
-  const char* generators[] = {"NotDefault 2 11 12", "NotDefault 1 22\n\t\tNotDefault 21", "NotDefault 1 23\n\t\tDefault"};
+  const char* generators[] = {"NotDefault 2 11 12", "NotDefault 1 22\n\t\tNotDefault 21",
+                              "NotDefault 1 23\n\t\tDefault"};
   for (const char* links : generators)
     changes.push_back({"Levels/Sample/creature.tdb", std::string(links) + "\n\t\tNotDefault true\n",
                        std::string(links) + "\n\t\tNotDefault false\n"});

@@ -76,26 +76,14 @@ constexpr const char* kBikeInstance = R"db(	~CreatureJetBike
 // The sample disc with the bike; "" when done, else what went wrong.
 std::string JetBikeDisc(const std::string& root) {
   const std::filesystem::path disc = ts::BuiltDisc();
-  std::vector<tsDiscChange> changes = {{"creature.tmd", "\t~CreatureGenerator\n", kBikeType},
-                                       {"Levels/Sample/creature.tdb", "}\n~Instances\n", kBikeLabels},
-                                       {"Levels/Sample/creature.tdb", "\t~CreatureWarpGate\n\t{\n\t\tObjectId:       46", kBikeInstance}};
+  std::vector<tsDiscChange> changes = {
+      {"creature.tmd", "\t~CreatureGenerator\n", kBikeType},
+      {"Levels/Sample/creature.tdb", "}\n~Instances\n", kBikeLabels},
+      {"Levels/Sample/creature.tdb", "\t~CreatureWarpGate\n\t{\n\t\tObjectId:       46", kBikeInstance}};
   // The soldiers that would walk up to the robot left out (each one's "Generate" off): one standing in the
   // bike's road would turn it wherever the shared generator's draws had taken it, since a soldier's body meets
   // the bike as a wall does.
-  const struct {
-    int id;
-    const char* place;
-  } left[] = {{31, "5.6 3.2 0.3\n\t\tDefault"},
-              {50, "1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"}};
-  for (const auto& soldier : left) {
-    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
-    changes.push_back(
-        {"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
-  }
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({31, 50, 60, 61, 62, 63})) changes.push_back(change);
   const std::string copied = tsCopyDiscWithChanges(disc, root, changes);
   if (!copied.empty()) return copied;
   // The bike's body joins both actor pools of the level's animation data.

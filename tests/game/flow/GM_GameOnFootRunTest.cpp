@@ -66,8 +66,9 @@ TEST(GameOnFoot, TheStickWalksRunsAndJumpsTheRobotAndTheViewRisesWithIt) {
   // the picture's points.
   tsTempDataRoot folder;
   folder.Write("foot.pad", kFootScript);
-  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
-                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+  ASSERT_EQ(tsCopyDiscWithChanges(
+                ts::BuiltDisc(), folder.Folder(),
+                {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
   auto run = [&folder](const std::string& flags) {
     const std::string command =
@@ -91,8 +92,8 @@ TEST(GameOnFoot, TheStickWalksRunsAndJumpsTheRobotAndTheViewRisesWithIt) {
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     // Left of where the sidekick stands beside the robot once it has landed.
     for (const auto& [x, y] : {std::pair{190, 340}, std::pair{200, 360}, std::pair{280, 300}}) {
-      EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour) << x << "," << y << ": 0x" << std::hex
-                                                          << (picture.At(x, y) & 0xFFFFFF);
+      EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour)
+          << x << "," << y << ": 0x" << std::hex << (picture.At(x, y) & 0xFFFFFF);
     }
   }
   const std::vector<std::string> hashes = tsFrameHashes(first);
@@ -112,8 +113,8 @@ constexpr const char* kStrideScript = "0 0 -\n20 0 - 128 128 243 128\n90 0 - 128
 struct StrideSample {
   int state;
   float stride;
-  float feet[2];     // right, left
-  float ground[4];   // the right foot's x, y in the world, then the left one's
+  float feet[2];    // right, left
+  float ground[4];  // the right foot's x, y in the world, then the left one's
 };
 
 // Ahead of the pelvis (1) at the start of the window the foot is planted in, behind it (-1) at its end, and back
@@ -145,8 +146,9 @@ TEST(GameOnFoot, WalkingAndRunningTheFeetKeepStepWithTheStride) {
   // wall) and cut the run short.
   tsTempDataRoot folder;
   folder.Write("stride.pad", kStrideScript);
-  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
-                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+  ASSERT_EQ(tsCopyDiscWithChanges(
+                ts::BuiltDisc(), folder.Folder(),
+                {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
   const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames 700 --pad-script stride.pad 2>&1";
   std::string output;
@@ -257,8 +259,8 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
                  {"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
   root.Write("ragdoll.pad", "0 0 -\n40 0 Down\n42 0 Down+Cross\n44 0 Down\n46 0 -\n100 0 -\n");
-  const std::string command = ts::GameOnDiscCopyCommand(root) + " --pad-script ragdoll.pad " +
-                              "--game-screenshot 125 2>&1";
+  const std::string command =
+      ts::GameOnDiscCopyCommand(root) + " --pad-script ragdoll.pad " + "--game-screenshot 125 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   // The switch into the ragdoll is the actor's own (not logged); the get-up ends in Idle.
@@ -324,19 +326,7 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
                                         "\t\tNotDefault 12\n\t\tNotDefault 1.6\n\t\tNotDefault -18"}};
   // Without the soldiers that walk after the robot (the one beyond BoxC, the squad, the patrol and the medium
   // soldier): wherever the shared generator's draws take them they would walk into the pool and under the robot.
-  const struct {
-    int id;
-    const char* place;
-  } left[] = {{50, "1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
-              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"},
-              {80, "4 -7 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"}};
-  for (const auto& soldier : left) {
-    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
-    changes.push_back({"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
-  }
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({50, 60, 61, 62, 63, 80})) changes.push_back(change);
   ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), changes), "");
   root.Write("glide.pad", kGlideScript);
   // The screenshots go to the folder the game runs in.
@@ -355,10 +345,9 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
   // Walk, run, walk, run over the pickup, walk, stand; up, down onto the box, run, walk, stand; walk, jump off,
   // glide, stall, run, walk back into the pool, stand; up and down into the water.
-  const std::vector<std::string> road = {"0 -> 1",  "1 -> 2",   "2 -> 1",   "1 -> 2",  "2 -> 1",  "1 -> 0",
-                                         "0 -> 3",  "3 -> 5",   "5 -> 2",   "2 -> 1",  "1 -> 0",  "0 -> 1",
-                                         "1 -> 3",  "3 -> 17",  "17 -> 18", "18 -> 2", "2 -> 1",  "1 -> 0",
-                                         "0 -> 3",  "3 -> 5",   "5 -> 0"};
+  const std::vector<std::string> road = {"0 -> 1",   "1 -> 2",  "2 -> 1", "1 -> 2", "2 -> 1", "1 -> 0", "0 -> 3",
+                                         "3 -> 5",   "5 -> 2",  "2 -> 1", "1 -> 0", "0 -> 1", "1 -> 3", "3 -> 17",
+                                         "17 -> 18", "18 -> 2", "2 -> 1", "1 -> 0", "0 -> 3", "3 -> 5", "5 -> 0"};
   EXPECT_EQ(Lines(first, "gmMorphonActor: movement state "), road);
   // The wings open over the box's top (BoxC, a square of half-diagonal 1.41 round (0, -4), its top at 2), five
   // and more units up: the box behind the robot lies beyond the glide's three units.
@@ -412,15 +401,23 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   // where the wings are about to open.
   tlImage open;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-392.png", open));
-  expectPixels(open, {{220, 350, 0xF8F8F8}, {220, 355, 0xF8F8F8}, {186, 352, kSky},
-                      {350, 342, 0xF8F8F8}, {395, 345, 0xF8F8F8}, {420, 342, kSky}});
+  expectPixels(open, {{220, 350, 0xF8F8F8},
+                      {220, 355, 0xF8F8F8},
+                      {186, 352, kSky},
+                      {350, 342, 0xF8F8F8},
+                      {395, 345, 0xF8F8F8},
+                      {420, 342, kSky}});
   // Standing in the pool after the splash (pad frame 330), the wake's two rings spread round the robot: pale
   // bands over the water on either side of it and before it (0x78B0D8, 0x5880A0, 0x80A8D0 and 0x70A0C8 there
   // without them), and the water as it is beyond them.
   tlImage wading;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-660.png", wading));
-  expectPixels(wading, {{444, 356, 0xB8D0E8}, {288, 377, 0xA0B8C8}, {507, 416, 0xB8D0E8}, {420, 425, 0xB0C8E0},
-                        {250, 400, 0x6890B8}, {280, 440, 0x406890}});
+  expectPixels(wading, {{444, 356, 0xB8D0E8},
+                        {288, 377, 0xA0B8C8},
+                        {507, 416, 0xB8D0E8},
+                        {420, 425, 0xB0C8E0},
+                        {250, 400, 0x6890B8},
+                        {280, 440, 0x406890}});
   // Drawn after the rings, the crystal pillar at the picture's right edge and the block on it keep their own
   // render states, not those of the rings' state block: as they are without the effect.
   expectPixels(wading, {{620, 250, 0xA0C0D8}, {615, 350, 0xA0C0D8}, {630, 200, 0x605858}});
@@ -449,8 +446,9 @@ TEST(GameLava, TheRobotWalkingOntoTheLavaIsBurntWhileItStandsInItAndWalksOutAgai
   // The player alone: a soldier walking up to the robot would stand in its road as a wall does.
   tsTempDataRoot folder;
   folder.Write("lava.pad", kLavaScript);
-  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
-                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+  ASSERT_EQ(tsCopyDiscWithChanges(
+                ts::BuiltDisc(), folder.Folder(),
+                {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
   const std::string command = ts::GameOnDiscCopyCommand(folder) + " --pad-script lava.pad 2>&1";
   std::string output;
