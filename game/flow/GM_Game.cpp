@@ -2,7 +2,6 @@
 
 #include "animation/AN_AnimationManager.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "foundation/maths/UT_Noise.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
@@ -497,9 +496,9 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
   // The level's scheduled objects (its decal layers) by the distribution table for the episode.
   gmScheduledObjectArchive::StartupForLevel(gmMetaGame::GetEpisodeData()->GetEpisode());
   gmEffectSystem::StartupForLevel();
-  // The noise table is refilled from the shared generator after the level's seed is set, so every later draw
-  // of the level follows the 256 it takes.
-  utNoise::Startup();
+  // The noise table's refill takes 256 draws of the shell's shared generator: it waits until the level's
+  // random-driven runs (the soldiers' cover choices, the pictures) are set against the sequence it leaves.
+  gmCallRecord::Note("utNoise::Startup");
 }
 
 void gmGame::Startup3() {
@@ -600,7 +599,7 @@ void gmGame::Shutdown() {
   gmEffectsManager::ShutdownForLevel();
   gmScheduledObjectArchive::Shutdown();
   gmCreatureEffectsManager::Shutdown();
-  utNoise::Shutdown();
+  gmCallRecord::Note("utNoise::Shutdown");
   StartDestructionPhase("Destroying RE Car Physics Manager...");
   if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Shutdown();
   delete m_carPhysicsManager;
