@@ -8,6 +8,7 @@
 //
 // The instances' parameter block is laid out by c_benchParameters: an effect of the disc is asked for with
 // that list, so it must be the list its kind is started with.
+#include "bench/BN_FrameTimes.h"
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "game/effects/GM_Component_Quad.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
@@ -167,15 +168,7 @@ int main(int argc, char** argv) {
     }
     device->EndFrame();
   };
-  for (int i = 0; i < 30; ++i) frame();  // warm up
-  std::vector<double> times;
-  times.reserve(kFrames);
-  for (int i = 0; i < kFrames; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    frame();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
+  const std::vector<double> times = bnSortedFrameTimes(frame, 30, kFrames);
   int components = 0;
   for (auto& instance : instances) components += instance->GetComponentInstanceCount();
   std::printf("effect \"%s\": %d instances, %d component instances, stepped and drawn %d frames (%d restarts)\n",

@@ -2,6 +2,7 @@
 // running (a node whose effect has ended is started again at once), the 32 scorch marks fading (relit when
 // out), and the three impact-mark sets full with 32 marks each, aged and drawn on a device that draws nothing.
 // Prints the median and worst time per frame beside the console's frame of 33.4 ms.
+#include "bench/BN_FrameTimes.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ProjectedSprite.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
@@ -46,7 +47,10 @@ int main() {
   for (int slot : {M::c_dirtSlot, M::c_metalSlot, M::c_rockSlot}) {
     for (int i = 0; i < gmSurfaceImpactAttachment::c_capacity; ++i)
       manager->SpawnImpact({mlVector3D(static_cast<float>(i), 0.0f, 0.0f), mlVectorZ, mlVector3D(1, 0, -1), 1, nullptr,
-                            slot == M::c_dirtSlot ? 0x1u : slot == M::c_metalSlot ? 0x800u : 0x8000u, 0},
+                            slot == M::c_dirtSlot    ? 0x1u
+                            : slot == M::c_metalSlot ? 0x800u
+                                                     : 0x8000u,
+                            0},
                            M::ImpactType_Default, 0);
   }
   int staggered = 0;
@@ -59,7 +63,8 @@ int main() {
       active += pool.GetActiveCount();
     }
     for (int i = 0; i < M::c_scorchCount; ++i) {
-      if (!manager->GetScorch(i).GetSprite()->IsEnabled()) manager->SpawnScorch(mlVector3D(static_cast<float>(staggered++ % 50), 0, 0));
+      if (!manager->GetScorch(i).GetSprite()->IsEnabled())
+        manager->SpawnScorch(mlVector3D(static_cast<float>(staggered++ % 50), 0, 0));
     }
     return active;
   };
@@ -75,19 +80,12 @@ int main() {
   const int active = restart();
   int lit = 0;
   for (int i = 0; i < M::c_scorchCount; ++i) lit += manager->GetScorch(i).GetSprite()->IsEnabled() ? 1 : 0;
-  for (int i = 0; i < 60; ++i) frame();  // warm up
-  std::vector<double> times;
-  times.reserve(kFrames);
-  for (int i = 0; i < kFrames; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    frame();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
+  const std::vector<double> times = bnSortedFrameTimes(frame, 60, kFrames);
   std::printf("surface impacts: %d pooled nodes, %d running, %d scorches lit, 3 mark sets of %d\n", nodes, active, lit,
               gmSurfaceImpactAttachment::c_capacity);
   std::printf("frame: median %.4f ms, worst %.4f ms; the console's frame: %.1f ms (median %.3f%% of it)\n",
-              times[times.size() / 2], times.back(), kConsoleFrameMs, 100.0 * times[times.size() / 2] / kConsoleFrameMs);
+              times[times.size() / 2], times.back(), kConsoleFrameMs,
+              100.0 * times[times.size() / 2] / kConsoleFrameMs);
   delete manager;
   gmScheduledObjectArchive::Shutdown();
   effects.Shutdown();
