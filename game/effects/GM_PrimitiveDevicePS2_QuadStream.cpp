@@ -1,7 +1,9 @@
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "game/render/GM_PrimitiveRenderer.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_MicrocodePrimitive.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePrimitive.h"
@@ -10,6 +12,14 @@
 
 namespace {
 constexpr const char* kCaller = "gmPrimitiveDevicePS2_QuadStream";
+// TEX1 of the first drawing context, which the block's texture stage draws with: MMAG (bit 5) and MMIN
+// (bits 6-8). The device's bilinear state is MMAG LINEAR with MMIN NEAREST_MIPMAP_NEAREST, and the GS takes
+// the level of detail from Q alone, so a quad a few units off reads its texture "minified", texel by texel.
+// MMIN LINEAR_MIPMAP_NEAREST reads the same level, bilinear (a texture without mip levels stays at level 0).
+constexpr unsigned long kTex1 = 0x14;
+constexpr std::uint64_t kTex1MagLinear = 1ull << 5;
+constexpr std::uint64_t kTex1MinMask = 7ull << 6;
+constexpr std::uint64_t kTex1MinLinearMipNearest = 4ull << 6;
 }  // namespace
 
 bool gmPrimitiveDevicePS2_QuadStream::s_nestingCheck = false;
@@ -31,6 +41,11 @@ gmPrimitiveDevicePS2_QuadStream::gmPrimitiveDevicePS2_QuadStream(
   }
   s_nestingCheck = true;
   m_savedStateBlockMode = gmPrimitiveRenderer::BeginReducedState(kCaller, block);
+  m_savedTex1 = m_streamTex1 = g_ps2GSRegisterArray[kTex1];
+  if (block != nullptr && block->GetFilterMode() != 0 && (m_savedTex1 & kTex1MagLinear)) {
+    m_streamTex1 = (m_savedTex1 & ~kTex1MinMask) | kTex1MinLinearMipNearest;
+    if (m_streamTex1 != m_savedTex1) SetGSRegister(kTex1, m_streamTex1);
+  }
   m_batcher = gxInternal_GetRenderDevice(kCaller).GetPrimitiveRenderer();
   m_microcode = dynamic_cast<gxMicrocodePrimitive*>(m_batcher);
   if (m_batcher != nullptr) m_batcher->PrimitiveStartTriStripSet();
@@ -38,6 +53,8 @@ gmPrimitiveDevicePS2_QuadStream::gmPrimitiveDevicePS2_QuadStream(
 
 gmPrimitiveDevicePS2_QuadStream::~gmPrimitiveDevicePS2_QuadStream() {
   if (m_batcher != nullptr) m_batcher->PrimitiveEndTriStripSet();
+  // The set is sent: later draws get the device's own filter back.
+  if (m_streamTex1 != m_savedTex1 && g_ps2GSRegisterArray[kTex1] == m_streamTex1) SetGSRegister(kTex1, m_savedTex1);
   gmPrimitiveRenderer::EndReducedState(kCaller, m_savedStateBlockMode);
   s_nestingCheck = false;
 }

@@ -2,7 +2,8 @@
 // (the fourth completes the parallelogram) and the texture coordinates of its four corners, one strip of four
 // vertices apiece, written straight into the render device's primitive batcher as one strip set. The set is
 // open for the object's life and drawn when it closes; a device without a batcher draws nothing. One stream
-// at a time: opening a second while one is open is fatal.
+// at a time: opening a second while one is open is fatal. A block that asks for bilinear filtering has its
+// texture read bilinear at any distance, minified included, while the stream is open.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 
@@ -45,5 +46,9 @@ class gmPrimitiveDevicePS2_QuadStream {
   // The batcher when it is the device's own, whose buffers the stream writes.
   gxMicrocodePrimitive* m_microcode = nullptr;
   int m_savedStateBlockMode = 0;
+  // TEX1 of the first drawing context as the block left it, and as the stream set it for minified reads
+  // (equal when the stream changed nothing).
+  std::uint64_t m_savedTex1 = 0;
+  std::uint64_t m_streamTex1 = 0;
   static bool s_nestingCheck;
 };

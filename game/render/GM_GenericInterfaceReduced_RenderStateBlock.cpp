@@ -6,10 +6,11 @@
 std::uint32_t g_gmRenderStateBlockApplyCount = 0;
 
 void gmGenericInterfaceReduced_RenderStateBlock::Initialise(const gxTexture* texture, const gxMaterial&,
-                                                            int pixelBlend, int, int, bool depthTest,
+                                                            int pixelBlend, int filterMode, int, bool depthTest,
                                                             bool depthWrite) {
   m_texture = texture;
   m_pixelBlend = pixelBlend;
+  m_filterMode = filterMode;
   m_depthTest = depthTest;
   m_depthWrite = depthWrite;
 }
@@ -27,6 +28,8 @@ void gmGenericInterfaceReduced_RenderStateBlock::Apply() const {
     device->SetTexture(0, m_texture);
     device->SetRenderState(gxRenderState_PixelBlend, m_pixelBlend + 1);
     device->SetRenderState(gxRenderState_PixelBlend, m_pixelBlend);
+    device->SetRenderState(gxRenderState_TextureFilter, m_filterMode == 0 ? 1 : 0);
+    device->SetRenderState(gxRenderState_TextureFilter, m_filterMode);
     device->SetRenderState(gxRenderState_TextureBlend, 1);
     device->SetRenderState(gxRenderState_TextureBlend, 2);
     return;
@@ -35,6 +38,8 @@ void gmGenericInterfaceReduced_RenderStateBlock::Apply() const {
   device->SetTexture(0, m_texture);
   device->SetRenderState(gxRenderState_PixelBlend, m_pixelBlend + 1);
   device->SetRenderState(gxRenderState_PixelBlend, m_pixelBlend);
+  device->SetRenderState(gxRenderState_TextureFilter, m_filterMode == 0 ? 1 : 0);
+  device->SetRenderState(gxRenderState_TextureFilter, m_filterMode);
   device->SetRenderOption(gxRenderOption_DepthTestEnable, !m_depthTest);
   device->SetRenderOption(gxRenderOption_DepthTestEnable, m_depthTest);
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, m_depthWrite);

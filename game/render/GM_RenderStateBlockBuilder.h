@@ -1,5 +1,5 @@
 // Builds reduced render-state blocks from a full set of drawing settings (of which the block keeps the
-// texture, the pixel blend and the depth switches).
+// texture, the pixel blend, the texture filter and the depth switches).
 #pragma once
 #include "graphics/device/GX_Material.h"
 

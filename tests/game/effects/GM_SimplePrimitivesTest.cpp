@@ -3,11 +3,18 @@
 #include "game/effects/GM_SimplePrimitives.h"
 
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
+#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/GM_RenderStateBlockBuilder.h"
+#include "graphics/device/GX_TextureChange.h"
+#include "graphics/device/GX_TexturePS2.h"
+#include "platform/gs/GS_Registers.h"
 #include "tests/game/effects/TS_SpriteScenes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -283,6 +290,62 @@ TEST_F(PrimitivePicture, TheQuadStreamWritesTheBatchersBuffersInTheNativeColour)
     EXPECT_NEAR(static_cast<int>(inside & 0xFF), static_cast<int>(r), 6);
     EXPECT_NEAR(static_cast<int>(inside >> 8 & 0xFF), static_cast<int>(g), 6);
     EXPECT_NEAR(static_cast<int>(inside >> 16 & 0xFF), static_cast<int>(b), 6);
+  }
+}
+
+
+// A quad stream opened on a reduced block draws with the block's texture filter, whatever filter the device
+// was left with: with the filter on, the seam between a texture's red and blue halves passes through purple,
+// though the quad lies five units off, where the GS reads the texture minified; with it off, the seam is a
+// step. Red and blue away from the seam stay as they are. Once the stream closes the device keeps the block's
+// filter, as it keeps the block's other states, with its own TEX1 for it.
+TEST_F(PrimitivePicture, AQuadStreamSamplesItsTextureWithItsBlocksFilter) {
+  // Columns 0-3 red, 4-7 blue (stored 0xAABBGGRR, alpha halved): the seam at u 0.5.
+  gxTexturePS2 halves{8, 8, 32};
+  std::uint32_t* texels = halves.BitmapImageData();
+  for (int i = 0; i < 64; ++i) texels[i] = i % 8 < 4 ? 0x800000FFu : 0x80FF0000u;
+  const auto red = [](std::uint32_t c) { return static_cast<int>(c & 0xFF); };
+  const auto blue = [](std::uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); };
+  const struct {
+    int blockFilter;
+    int deviceFilter;  // what an earlier draw left
+    bool blended;
+  } cases[] = {{1, 0, true}, {1, 1, true}, {0, 1, false}, {0, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "block " << c.blockFilter << ", device " << c.deviceFilter);
+    gmRenderStateBlockBuilder builder;
+    builder.QuickSetup(&halves, gxMaterialDefault, gxPixelBlend_Opaque, c.blockFilter, 2, false, false);
+    const std::unique_ptr<gmGenericInterfaceReduced_RenderStateBlock> block(builder.Build());
+    bool filterAfter = false;
+    std::uint64_t tex1After = 0, tex1Own = 0;
+    Frame([&] {
+      device->SetRenderState(gxRenderState_TextureFilter, c.deviceFilter);
+      {
+        // u runs from y 1 to y -1 across the square 2 across round (5, 0, 0).
+        gmPrimitiveDevicePS2_QuadStream stream(block.get(), true);
+        stream.AddNativeColor(mlVector3D(5, 1, -1), mlVector3D(5, -1, -1), mlVector3D(5, 1, 1),
+                              gmPrimitiveDevicePS2_QuadStream::s_defaultUVArray, 0x7F7F7F7Fu, 0xFFFFFFFFu);
+      }
+      filterAfter = g_textureChange.GetBilinear(0);
+      tex1After = g_ps2GSRegisterArray[platform::gs::TEX1_1];
+      g_textureChange.SetBilinear(c.blockFilter != 0, 0);
+      tex1Own = g_ps2GSRegisterArray[platform::gs::TEX1_1];
+    });
+    if (c.blockFilter == 1) Save("quad stream bilinear");
+    EXPECT_EQ(AtWorld(mlVector3D(5, 0.6f, 0)), 0x0000FDu) << "red, a quarter in";
+    EXPECT_EQ(AtWorld(mlVector3D(5, -0.6f, 0)), 0xFD0000u) << "blue, three quarters in";
+    // Just either side of the seam (texel coordinates 3.9 and 4.1): both texels show, or only the nearer one.
+    for (float y : {0.025f, -0.025f}) {
+      const std::uint32_t seam = AtWorld(mlVector3D(5, y, 0));
+      if (c.blended) {
+        EXPECT_GT(red(seam), 0x40) << y << ": 0x" << std::hex << seam;
+        EXPECT_GT(blue(seam), 0x40) << y << ": 0x" << std::hex << seam;
+      } else {
+        EXPECT_EQ(seam, y > 0 ? 0x0000FDu : 0xFD0000u) << y << ": 0x" << std::hex << seam;
+      }
+    }
+    EXPECT_EQ(filterAfter, c.blockFilter != 0) << "the block's filter stays on the device";
+    EXPECT_EQ(tex1After, tex1Own) << std::hex << "the device's own TEX1 for that filter: 0x" << tex1After;
   }
 }
 

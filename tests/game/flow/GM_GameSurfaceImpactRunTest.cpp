@@ -104,7 +104,7 @@ TEST(GameSurfaceImpact, TheCarsHardLandingMarksTheGroundWhereItFell) {
 
 // The dirt mark in the picture, a second after the fall (game frame 705, refresh 800), with the robot standing
 // up again beside it: the dirt texture's dark spot on the sandy ground, the same on every row (both video
-// fields), its edge fading into the ground, and the ground round it untouched.
+// fields), its edge fading smoothly into the ground, and the ground round it untouched.
 constexpr std::uint32_t kGround = 0xF8E8D8;
 // The texture's solid middle, dark earth, as the 16-bit picture keeps it.
 constexpr std::uint32_t kDirtSpot = 0x302008;
@@ -138,6 +138,17 @@ TEST(GameSurfaceImpact, TheDirtMarkShowsAsItsTexturesDarkSpotOnTheGroundWhereThe
   }
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{400, 340}, {390, 357}, {320, 385}, {400, 360}})
     EXPECT_EQ(at(x, y), kGround) << x << "," << y << ": 0x" << std::hex << at(x, y);
+  // The texture is read bilinear: across the fade from the ground into the spot (x 279 to 295) the colour
+  // changes at nearly every pixel, never holding for three; read texel by texel it holds each texel's colour
+  // for four pixels.
+  for (int y = 356; y <= 357; ++y) {
+    int run = 1, longest = 1;
+    for (int x = 280; x <= 295; ++x) {
+      run = at(x, y) == at(x - 1, y) ? run + 1 : 1;
+      longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 2) << "row " << y;
+  }
 }
 
 // The sound list's entry of one sound made silent.

@@ -248,8 +248,9 @@ TEST_F(RenderStateManager, AReducedBlockSetsEachValueToAnotherFirst) {
   const std::string t = tsRecordingDevice::Pointer(texture);
   EXPECT_EQ(device.Calls(),
             (std::vector<std::string>{"SetTexture(0, 0x0)", "SetTexture(0, " + t + ")", "SetRenderState(8, 5)",
-                                      "SetRenderState(8, 4)", "SetRenderOption(6, 1)", "SetRenderOption(6, 0)",
-                                      "SetRenderOption(7, 1)", "SetRenderState(4, 1)", "SetRenderState(4, 2)"}));
+                                      "SetRenderState(8, 4)", "SetRenderState(7, 1)", "SetRenderState(7, 0)",
+                                      "SetRenderOption(6, 1)", "SetRenderOption(6, 0)", "SetRenderOption(7, 1)",
+                                      "SetRenderState(4, 1)", "SetRenderState(4, 2)"}));
   // Inside a regulation the depth calls go through the environment, first.
   gmRenderStateRegulations r;
   r.regulated = 1;
@@ -260,7 +261,8 @@ TEST_F(RenderStateManager, AReducedBlockSetsEachValueToAnotherFirst) {
   EXPECT_EQ(device.Calls(),
             (std::vector<std::string>{"SetRenderOption(6, 1)", "SetRenderOption(6, 0)", "SetRenderOption(7, 1)",
                                       "SetTexture(0, 0x0)", "SetTexture(0, " + t + ")", "SetRenderState(8, 5)",
-                                      "SetRenderState(8, 4)", "SetRenderState(4, 1)", "SetRenderState(4, 2)"}));
+                                      "SetRenderState(8, 4)", "SetRenderState(7, 1)", "SetRenderState(7, 0)",
+                                      "SetRenderState(4, 1)", "SetRenderState(4, 2)"}));
   gmRegulatedRenderStateEnvironment::GetInstance()->PopRegulations();
 }
 
@@ -275,11 +277,13 @@ TEST_F(RenderStateManager, TheBuilderCarriesOnlyWhatTheBlockKeeps) {
   EXPECT_EQ(fresh->GetPixelBlend(), 0);
   EXPECT_TRUE(fresh->GetDepthTest());
   EXPECT_TRUE(fresh->GetDepthWrite());
+  EXPECT_EQ(fresh->GetFilterMode(), 1) << "bilinear, as the builder starts";
   const auto* texture = reinterpret_cast<const gxTexture*>(&blockA);
   builder.QuickSetup(texture, gxMaterialDefault, 10, 0, 1, false, false);
   std::unique_ptr<gmGenericInterfaceReduced_RenderStateBlock> block(builder.Build());
   EXPECT_EQ(block->GetTexture(), texture);
   EXPECT_EQ(block->GetPixelBlend(), 10);
+  EXPECT_EQ(block->GetFilterMode(), 0) << "the filter is carried";
   EXPECT_FALSE(block->GetDepthTest());
   EXPECT_FALSE(block->GetDepthWrite());
 }
