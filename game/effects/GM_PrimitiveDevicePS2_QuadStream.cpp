@@ -3,8 +3,8 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "game/render/GM_PrimitiveRenderer.h"
-#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_MicrocodePrimitive.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePrimitive.h"
 

@@ -5,9 +5,8 @@
 
 std::uint32_t g_gmRenderStateBlockApplyCount = 0;
 
-void gmGenericInterfaceReduced_RenderStateBlock::Initialise(const gxTexture* texture, const gxMaterial&,
-                                                            int pixelBlend, int filterMode, int, bool depthTest,
-                                                            bool depthWrite) {
+void gmGenericInterfaceReduced_RenderStateBlock::Initialise(const gxTexture* texture, const gxMaterial&, int pixelBlend,
+                                                            int filterMode, int, bool depthTest, bool depthWrite) {
   m_texture = texture;
   m_pixelBlend = pixelBlend;
   m_filterMode = filterMode;
