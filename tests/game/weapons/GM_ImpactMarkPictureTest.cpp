@@ -5,6 +5,8 @@
 // after it was laid and is gone after ten.
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_EffectsManager.h"
+#include "game/effects/GM_ProjectedSprite.h"
+#include "game/effects/GM_ProjectedSpriteManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "game/render/GM_TextureArchive.h"
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +132,42 @@ TEST_F(ImpactMarkPicture, AFreshMetalMarkGlowsInARingRoundItsDarkSpotAndTheGlowG
   Draw(marks);
   EXPECT_EQ(At(0.45f, 0.0f), At(0.0f, 0.0f)) << "only the spot, three seconds old";
   EXPECT_LT(Channel(At(0.45f, 0.0f), 0), Channel(kGrey, 0));
+}
+
+// A scorch with the disc's "Scorch" texture, six across on the plane five ahead (twelve pixels a texel): its
+// middle is the texture's dark spot, and its edge fades into the ground a little at every pixel, the texture
+// read bilinear, rather than in steps a texel wide.
+TEST_F(ImpactMarkPicture, AScorchIsItsTexturesDarkSpotFadingSmoothlyIntoTheGround) {
+  gmProjectedSpriteManager sprites;
+  sprites.LoadTextures();
+  ASSERT_NE(sprites.GetScorchTexture(), nullptr) << "the disc's \"Scorch\"";
+  const std::unique_ptr<gmProjectedSprite> scorch(gmProjectedSprite_CreateScorch(6.0f, 255));
+  scorch->SetGroundPosition(kCentreX, kCentreY);
+  scorch->SetGroundHeight(5.0f - gmProjectedSpriteManager::c_lift);
+  device->BeginFrame();
+  s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+  tsSetSquareCamera();
+  gmProjectedSpriteManager::RenderInstance();
+  device->EndFrame();
+  device->BeginFrame();
+  device->EndFrame();
+  Save("scorch-texture");
+  const std::uint32_t middle = At(0.0f, 0.0f);
+  for (int k = 0; k < 3; ++k) EXPECT_LT(Channel(middle, k), 0x18) << std::hex << middle;
+  // The fade, from 3.0 to 1.8 out along the row through the middle (77 pixels, about 6 texels): its colours
+  // darken step by step, many more of them than the texels it spans.
+  const auto from = tsSquareCameraPixel(kCentreX - 2.95f, kCentreY, 5.0f);
+  const auto to = tsSquareCameraPixel(kCentreX - 1.85f, kCentreY, 5.0f);
+  std::set<std::uint32_t> colours;
+  int previous = 0x100;
+  for (int x = from[0]; x <= to[0]; ++x) {
+    const std::uint32_t c = CubeScreenshot::At({x, from[1]});
+    colours.insert(c);
+    EXPECT_LE(Channel(c, 0), previous) << x;
+    previous = Channel(c, 0);
+  }
+  EXPECT_GT(colours.size(), 24u);
+  EXPECT_EQ(At(-3.1f, 0.0f), kGrey) << "the ground beyond it";
 }
 
 // The level's dirt mark set, made by the scheduled-object archive and aged by the effects manager once a game
