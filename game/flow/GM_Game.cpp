@@ -2,6 +2,7 @@
 
 #include "animation/AN_AnimationManager.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "foundation/maths/UT_Noise.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
@@ -496,9 +497,9 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
   // The level's scheduled objects (its decal layers) by the distribution table for the episode.
   gmScheduledObjectArchive::StartupForLevel(gmMetaGame::GetEpisodeData()->GetEpisode());
   gmEffectSystem::StartupForLevel();
-  // The noise table's refill takes 256 draws of the shell's shared generator: it waits until the level's
-  // random-driven runs (the soldiers' cover choices, the pictures) are set against the sequence it leaves.
-  gmCallRecord::Note("utNoise::Startup");
+  // The noise table takes 256 draws of the shared generator, seeded for the level by now: every later draw of
+  // the level (the soldiers' choices among them) follows them.
+  utNoise::Startup();
 }
 
 void gmGame::Startup3() {
@@ -595,11 +596,11 @@ void gmGame::Shutdown() {
   delete gmSurfaceImpactManager::s_instance;
   delete gmProjectedSpriteManager::GetInstance();
   StartDestructionPhase("Destroying Effects / managers");
+  utNoise::Shutdown();
   gmEffectSystem::ShutdownForLevel();
   gmEffectsManager::ShutdownForLevel();
   gmScheduledObjectArchive::Shutdown();
   gmCreatureEffectsManager::Shutdown();
-  gmCallRecord::Note("utNoise::Shutdown");
   StartDestructionPhase("Destroying RE Car Physics Manager...");
   if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Shutdown();
   delete m_carPhysicsManager;

@@ -219,6 +219,10 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
 // grunt wakes in the frame its key (distance from the camera over its 30-unit suspension range, times the
 // camera's range factor, doubled out of view) first drops below 0.99, in the walk's straight, ahead on the right,
 // where the sky showed before; it stays in the picture, further right, as the walker goes on towards it.
+// A suspended creature whose key is 1.01 or less also wakes in place of the farthest awake one when that one's key
+// is larger: the grunts behind the camera near the start (22 at -6, 7 and 23 at -8, 3) are the farthest awake, so
+// the walk turns onto its last straight where 22 goes out of range (key above 1.01) before the far grunt's key
+// comes down to 1.01, and 23's key stays below the far grunt's until it is under 0.99.
 // The walk plays on a disc copy without the soldiers that walk after the walker (the one beyond BoxC, the squad
 // and the patrol): where the shared generator's draws take them they would stand in his road and hold him back.
 TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
@@ -230,8 +234,8 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), withoutFollowers), "");
   folder.Write("far.pad", script);
   const std::string command = ts::GameOnDiscCopyCommand(folder) +
-                              " --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 610"
-                              " --game-screenshot 640 --game-screenshot 700 2>&1";
+                              " --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 630"
+                              " --game-screenshot 650 --game-screenshot 700 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);
@@ -244,28 +248,25 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   EXPECT_LE(key, 0.99f) << lines[0];
   EXPECT_GT(key, 0.985f) << lines[0] << ": the frame it dropped below, a walk's step from 0.99";
   const int woke = RefreshBefore(output, wakes, start);
-  EXPECT_GT(woke, 610) << "after the picture without it";
-  EXPECT_LT(woke, 640) << "before the picture with it";
+  EXPECT_GT(woke, 630) << "after the picture without it";
+  EXPECT_LT(woke, 650) << "before the picture with it";
+  EXPECT_EQ(output.find("into lava"), std::string::npos) << "the walk keeps off the lava patch";
   EXPECT_NE(output.find("Frame 400: port 0: \"Select\" down"), std::string::npos) << output;
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
   // Where the grunt stands ahead on the right once awake: sky there before; its figure after, further right as
-  // the walker walks on towards it (its left side's place shows the sky again). Before it wakes the sidekick
-  // stands by the camera with its visor's lower edge over row 225 there. Just awake, its head's top is near row
-  // 230, at 585.
+  // the walker walks on towards it (its left side's place shows the sky again).
   const struct {
     int refresh;
     int x;
     std::uint32_t colour;
-    int top;
-  } shots[] = {{610, 580, kSky, 235}, {640, 585, kFigure, 235}, {700, 565, kSky, 225}, {700, 590, kFigure, 225}};
+  } shots[] = {{630, 565, kSky}, {630, 575, kSky},    {650, 565, kFigure},
+               {650, 575, kFigure}, {700, 565, kSky}, {700, 580, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {225, 235, 245}) {
-      if (y >= shot.top) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
-    }
+    for (const int y : {225, 235, 245}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "game/flow/GM_Game.h"
 
 #include "files/data/DB_DictionaryManager.h"
+#include "foundation/maths/ML_RandomGeneratorRange.h"
 #include "foundation/maths/UT_Noise.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "foundation/support/QOR_ScratchPad.h"
@@ -367,6 +368,48 @@ TEST_F(GameExecutor, StartupSeedsTheSharedGeneratorFromTheConfiguration) {
       EXPECT_EQ(g_seedWord, 99u) << "no generator to seed";
       game.Shutdown();
     }
+    utGameConfig::Shutdown();
+    dbDictionaryManager::FlushUnusedDictionaries(true);
+  }
+}
+
+// The level's start fills the noise table from the one shared generator once the level's seed is in it: the
+// table is the run of draws that follows the seed, and the word goes on from its end for every later draw of the
+// level. The level's end drops the table and gives its scratchpad bytes back; the next start fills it again.
+TEST_F(GameExecutor, TheLevelsStartFillsTheNoiseTableFromTheSeededGeneratorAndItsEndDropsIt) {
+  static std::uint32_t shared = 0;
+  SetRandomSeedWord([] { return &shared; });
+  utNoise::SetSeedSource([] { return &shared; });
+  const unsigned freeBefore = qorScratchPad::s_alloc->GetFreeBytes();
+  for (const std::uint32_t seed : {7u, 2000000000u}) {
+    SCOPED_TRACE(seed);
+    ts::GameConfigChanges changes;
+    changes.values["randomSeed"] = std::to_string(seed);
+    Configure(changes);
+    shared = 99;
+    gmGame game;
+    game.Startup();
+    ASSERT_TRUE(utNoise::m_initialised);
+    EXPECT_NE(utNoise::m_scratchPad, nullptr);
+    EXPECT_LT(qorScratchPad::s_alloc->GetFreeBytes(), freeBefore);
+    std::uint32_t word = seed;
+    for (int i = 0; i < utNoise::kTableSize; ++i) {
+      const float expected =
+          -1.0f + mlRandomGeneratorRange::s_reciprocalMax * static_cast<float>(2u * mlRandomGeneratorRange::Step(word));
+      ASSERT_EQ(utNoise::m_noiseTable[i], expected) << i;
+    }
+    // Whatever the level draws after the table starts from the table's last word.
+    std::uint32_t after = word;
+    int draws = 0;
+    while (after != shared && draws < 100000) {
+      mlRandomGeneratorRange::Step(after);
+      ++draws;
+    }
+    EXPECT_EQ(after, shared) << "the level's later draws follow the table's";
+    game.Shutdown();
+    EXPECT_FALSE(utNoise::m_initialised);
+    EXPECT_EQ(utNoise::m_scratchPad, nullptr);
+    EXPECT_EQ(qorScratchPad::s_alloc->GetFreeBytes(), freeBefore);
     utGameConfig::Shutdown();
     dbDictionaryManager::FlushUnusedDictionaries(true);
   }
