@@ -126,6 +126,23 @@ tlImage DrawRipple() {
   return image;
 }
 
+// A puff of smoke or dust: a soft round white blob, opaque in the middle, its alpha falling smoothly to clear at
+// the rim, so that particles tinted by their colour blend into one another.
+tlImage DrawPuff() {
+  constexpr int kSize = 32;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float d = std::fmin(1.0f, std::sqrt(u * u + v * v));
+      const float fall = 1.0f - d * d;
+      image.pixels.push_back(Pack(fall * fall, 1.0f, 1.0f, 1.0f));
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<tlNamedImage> tlEffectImages() {
@@ -150,6 +167,7 @@ std::vector<tlNamedImage> tlEffectImages() {
       {"FXtxtr/ImpactMark_Metal", DrawImpactMark(0.08f, 0.08f, 0.1f, true)},
       {"FXtxtr/Scorch", DrawImpactMark(0.05f, 0.04f, 0.03f, false)},
       {"FXtxtr/Ripple", DrawRipple()},
+      {"FXtxtr/Puff", DrawPuff()},
       {"Textures/water", DrawWater()},
       {"Textures/crystal", DrawCrystal()},
       {"reflections/amazon1", DrawReflection()},
