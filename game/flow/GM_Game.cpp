@@ -42,7 +42,6 @@
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSystem.h"
 #include "game/effects/GM_EffectsManager.h"
-#include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "foundation/util/UT_PerformanceCounterManager.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
@@ -493,8 +492,6 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
   CreateDownsampleSurfaces();
   gmFullScreenEffectsManager::GetInstance().Reset();
   gmEffectsManager::StartupForLevel();
-  // The level's scheduled objects (its decal layers) by the distribution table for the episode.
-  gmScheduledObjectArchive::StartupForLevel(gmMetaGame::GetEpisodeData()->GetEpisode());
   gmEffectSystem::StartupForLevel();
   // The noise table's refill takes 256 draws of the shell's shared generator: it waits until the level's
   // random-driven runs (the soldiers' cover choices, the pictures) are set against the sequence it leaves.
@@ -597,7 +594,6 @@ void gmGame::Shutdown() {
   StartDestructionPhase("Destroying Effects / managers");
   gmEffectSystem::ShutdownForLevel();
   gmEffectsManager::ShutdownForLevel();
-  gmScheduledObjectArchive::Shutdown();
   gmCreatureEffectsManager::Shutdown();
   gmCallRecord::Note("utNoise::Shutdown");
   StartDestructionPhase("Destroying RE Car Physics Manager...");
