@@ -36,7 +36,7 @@ gmGenericInterfaceReduced_RenderStateBlock* gmFootstepAttachment::BuildStateBloc
   gmTextureArchive* archive = gmTextureArchive::GetInstance();
   const gxTexture* found = archive != nullptr ? archive->GetTextureInClassDir(texture, gmTextureArchive::FX) : nullptr;
   gmRenderStateBlockBuilder builder;
-  builder.QuickSetup(found, gxMaterialDefault, gmFootstepAttachmentImpl::c_pixelBlend, gmFootstepAttachmentImpl::c_filterMode,
-                     gmFootstepAttachmentImpl::c_textureBlend, true, false);
+  builder.QuickSetup(found, gxMaterialDefault, gmFootstepAttachmentImpl::c_pixelBlend,
+                     gmFootstepAttachmentImpl::c_filterMode, gmFootstepAttachmentImpl::c_textureBlend, true, false);
   return builder.Build();
 }

@@ -25,8 +25,8 @@ const gmScheduledObjectDistributionEntry s_gmDefaultScheduledObjectDistribution[
     {&gmDirtImpactAttachment::CreationMethod, 1, nullptr, nullptr, nullptr},
     {&gmMetalImpactAttachment::CreationMethod, 1, nullptr, nullptr, nullptr},
 };
-const int s_gmDefaultScheduledObjectDistributionCount =
-    static_cast<int>(sizeof(s_gmDefaultScheduledObjectDistribution) / sizeof(s_gmDefaultScheduledObjectDistribution[0]));
+const int s_gmDefaultScheduledObjectDistributionCount = static_cast<int>(
+    sizeof(s_gmDefaultScheduledObjectDistribution) / sizeof(s_gmDefaultScheduledObjectDistribution[0]));
 
 gmScheduledObjectArchive* gmScheduledObjectArchive::s_instance = nullptr;
 
@@ -75,7 +75,8 @@ gmScheduledObject* gmScheduledObjectArchive::FindFirstObject(gmScheduledObject::
 }
 
 void gmScheduledObjectArchive::AddToRunningCount(int setIndex, int delta) {
-  if (setIndex >= 0 && setIndex < static_cast<int>(m_sets.size())) m_sets[static_cast<std::size_t>(setIndex)].runningCount += delta;
+  if (setIndex >= 0 && setIndex < static_cast<int>(m_sets.size()))
+    m_sets[static_cast<std::size_t>(setIndex)].runningCount += delta;
 }
 
 void gmScheduledObjectArchive::Update() {

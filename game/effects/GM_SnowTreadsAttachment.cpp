@@ -2,7 +2,8 @@
 
 #include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
-gmSnowTreadsAttachment::gmSnowTreadsAttachment() : gmFootstepAttachment(c_capacity), m_block(BuildStateBlock(c_textureName)) {
+gmSnowTreadsAttachment::gmSnowTreadsAttachment()
+    : gmFootstepAttachment(c_capacity), m_block(BuildStateBlock(c_textureName)) {
   SetDecalLifeTime(c_lifeTime);
   SetStateBlock(m_block);
 }

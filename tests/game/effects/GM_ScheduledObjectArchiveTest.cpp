@@ -38,11 +38,21 @@ class Probe : public gmScheduledObject {
   const char* m_name;
 };
 
-gmScheduledObject* MakeA() { return new Probe("a"); }
-gmScheduledObject* MakeB() { return new Probe("b"); }
-gmScheduledObject* MakeC() { return new Probe("c"); }
-void Begin() { Log().push_back("["); }
-void End() { Log().push_back("]"); }
+gmScheduledObject* MakeA() {
+  return new Probe("a");
+}
+gmScheduledObject* MakeB() {
+  return new Probe("b");
+}
+gmScheduledObject* MakeC() {
+  return new Probe("c");
+}
+void Begin() {
+  Log().push_back("[");
+}
+void End() {
+  Log().push_back("]");
+}
 
 class EpisodeScope {
  public:
@@ -63,11 +73,10 @@ std::vector<Method> SetMethods(const gmScheduledObjectArchive& archive) {
 // The level's table: the snow footprints only in episodes 1, 4 and 6 (one of the three rows at most), the two
 // tread layers and the three impact mark sets in every level, each object knowing its set's index.
 TEST(ScheduledObjectArchive, TheEpisodeDecidesOnceWhetherTheLevelHasSnowFootprints) {
-  const std::vector<Method> everyLevel = {&gmSnowTreadsAttachment::CreationMethod,
-                                          &gmSnowTreads2Attachment::CreationMethod,
-                                          &gmRockImpactAttachment::CreationMethod,
-                                          &gmDirtImpactAttachment::CreationMethod,
-                                          &gmMetalImpactAttachment::CreationMethod};
+  const std::vector<Method> everyLevel = {
+      &gmSnowTreadsAttachment::CreationMethod, &gmSnowTreads2Attachment::CreationMethod,
+      &gmRockImpactAttachment::CreationMethod, &gmDirtImpactAttachment::CreationMethod,
+      &gmMetalImpactAttachment::CreationMethod};
   for (int episode = 0; episode <= 7; ++episode) {
     SCOPED_TRACE(episode);
     EpisodeScope scope(episode);
@@ -131,10 +140,13 @@ class Sets : public ::testing::Test {
  protected:
   void SetUp() override { Log().clear(); }
   void TearDown() override { Log().clear(); }
-  static constexpr gmScheduledObjectDistributionEntry kRows[] = {
-      {&MakeA, 1, nullptr, nullptr, nullptr}, {&MakeB, 2, nullptr, nullptr, nullptr}, {&MakeC, 1, &Begin, &End, nullptr}};
+  static constexpr gmScheduledObjectDistributionEntry kRows[] = {{&MakeA, 1, nullptr, nullptr, nullptr},
+                                                                 {&MakeB, 2, nullptr, nullptr, nullptr},
+                                                                 {&MakeC, 1, &Begin, &End, nullptr}};
   gmScheduledObjectArchive archive{kRows, 3};
-  gmScheduledObject& Object(int set, int i) { return *archive.GetSets()[static_cast<std::size_t>(set)].objects[static_cast<std::size_t>(i)]; }
+  gmScheduledObject& Object(int set, int i) {
+    return *archive.GetSets()[static_cast<std::size_t>(set)].objects[static_cast<std::size_t>(i)];
+  }
   void Frame() {
     archive.Update();
     archive.Render();
