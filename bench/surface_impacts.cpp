@@ -27,7 +27,7 @@ constexpr double kConsoleFrameMs = 33.4;
 
 int main() {
   gxRenderDeviceBase device;
-  gmScheduledObjectArchive::StartupForLevel(0);
+  auto* archive = new gmScheduledObjectArchive;
   // The level's effect services hand the reactions their effects.
   gmDataDrivenEffectSystem effects;
   effects.StartupPhase1();
@@ -74,8 +74,8 @@ int main() {
     manager->Update(kFrameTime);
     for (int slot = 0; slot < M::c_slotCount; ++slot)
       if (manager->GetEffect(slot) == nullptr) manager->GetPool(slot).Update(kFrameTime);
-    gmScheduledObjectArchive::GetInstance()->Update(kFrameTime);
-    gmScheduledObjectArchive::GetInstance()->Render();
+    archive->Update();
+    archive->Render();
   };
   const int active = restart();
   int lit = 0;
@@ -87,7 +87,7 @@ int main() {
               times[times.size() / 2], times.back(), kConsoleFrameMs,
               100.0 * times[times.size() / 2] / kConsoleFrameMs);
   delete manager;
-  gmScheduledObjectArchive::Shutdown();
+  delete archive;
   effects.Shutdown();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/render/GM_RenderStateBlockArchive.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "graphics/effects/GX_ParticleEmitterBase.h"
 
 gmEffectsManager* gmEffectsManager::s_instance = nullptr;
@@ -34,7 +35,13 @@ void gmEffectsManager::StartupPhaseOne() {
 }
 
 void gmEffectsManager::StartupPhaseTwo() {
-  m_scheduledObjects = gmScheduledObjectArchive::GetInstance();
+  // The level's scheduled objects, made once by the distribution table for the level's episode and drawn by
+  // the scene traversal among the effects.
+  if (m_scheduledObjects == nullptr) {
+    m_scheduledObjects = new gmScheduledObjectArchive;
+    if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance())
+      trees->AttachNode(m_scheduledObjects, gmScheduledObjectArchive::c_managedNodeType);
+  }
   qorPlatformOutputDebugString("Effects manager: phase two\n");
 }
 
@@ -42,11 +49,13 @@ void gmEffectsManager::Update() {
   ++m_updates;
   // The level's scheduled objects (its decal sets) age by the fixed frame. The particle pipelines have
   // nothing to step until they are made.
-  if (m_scheduledObjects != nullptr) m_scheduledObjects->Update(utLocalisation::GetTimeStep());
+  if (m_scheduledObjects != nullptr) m_scheduledObjects->Update();
 }
 
 void gmEffectsManager::Shutdown() {
   delete m_renderStateBlocks;
   m_renderStateBlocks = nullptr;
+  // Deleting the node takes it out of the scene.
+  delete m_scheduledObjects;
   m_scheduledObjects = nullptr;
 }

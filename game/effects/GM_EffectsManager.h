@@ -24,6 +24,8 @@ class gmEffectsManager {
 
   gmRenderStateBlockArchive* GetRenderStateBlockArchive() const { return m_renderStateBlocks; }
   int GetUpdateCount() const { return m_updates; }
+  // Made in phase two, deleted at shut-down.
+  gmScheduledObjectArchive* GetScheduledObjectArchive() const { return m_scheduledObjects; }
 
  private:
   gmScheduledObjectArchive* m_scheduledObjects = nullptr;

@@ -1,34 +1,28 @@
-// A layer of marks on the ground (footprints, tyre treads, impact marks): each mark a place, a direction
-// along it, the ground's normal, a width and a colour word (alpha in the top byte). Each mark becomes a decal
-// of the set, drawn with the set's state block; the last 256 marks are also kept as given.
+// A decal set of marks laid flat on the ground (footprints, tread tracks, impact marks): each mark a square
+// in the plane of the ground's normal, its sides across and along the direction given. Marks live 15 seconds
+// unless the kind says otherwise.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/effects/GM_OrientedDecalSet.h"
 
 #include <cstdint>
-#include <deque>
+
+class gmGenericInterfaceReduced_RenderStateBlock;
 
 class gmFootstepAttachment : public gmOrientedDecalSet {
  public:
-  struct Mark {
-    mlVector3D position;
-    mlVector3D direction;
-    mlVector3D normal;
-    float width;
-    std::uint32_t colour;
-  };
-  static constexpr std::size_t c_keptMarks = 256;
-  static constexpr int c_defaultCapacity = 256;
+  static constexpr float c_footstepLifeTime = 15.0f;
 
-  gmFootstepAttachment(CreationMethod method, const char* name, int capacity = c_defaultCapacity)
-      : gmOrientedDecalSet(method, capacity), m_name(name) {}
+  explicit gmFootstepAttachment(int capacity);
 
-  void AddFootstep(const mlVector3D& position, const mlVector3D& direction, const mlVector3D& normal, float width,
+  // A mark 2 x `size` across each way centred on `position`, its first axis across `forward` and its second
+  // along it, both in the plane of `normal`, born now. `colour` is 0xAARRGGBB. A `forward` along the normal
+  // gives the square some other side in the plane; a zero normal lays nothing.
+  void AddFootstep(const mlVector3D& position, const mlVector3D& forward, const mlVector3D& normal, float size,
                    std::uint32_t colour);
-  const std::deque<Mark>& GetMarks() const { return m_marks; }
-  const char* GetName() const { return m_name; }
 
- private:
-  const char* m_name;
-  std::deque<Mark> m_marks;
+ protected:
+  // The marks' render-state block on the effect texture `texture` (texture class 1): source-alpha blending,
+  // filtered, the texture modulated by the mark's colour, depth tested and not written. The caller owns it.
+  static gmGenericInterfaceReduced_RenderStateBlock* BuildStateBlock(const char* texture);
 };

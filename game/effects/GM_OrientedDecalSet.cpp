@@ -1,68 +1,82 @@
 #include "game/effects/GM_OrientedDecalSet.h"
 
+#include "foundation/maths/ML_RandomGeneratorRange.h"
+#include "foundation/util/UT_Localisation.h"
+#include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
+#include "game/flow/UT_RandomSeed.h"
 #include "game/render/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
-#include <cmath>
+namespace gmOrientedDecalSetImpl {
+// A uniform number in [0, 1] from the game's shared generator.
+float Draw() {
+  return static_cast<float>(StepRandomSeed() >> 16) * mlRandomGeneratorRange::s_reciprocalMax;
+}
+// The device's texture-blend state while decals draw: the texture modulated by the decal's colour.
+constexpr int c_textureBlend = 2;
+}  // namespace gmOrientedDecalSetImpl
 
-const gmPrimitiveDevicePS2_QuadStream::UV gmOrientedDecalSet::c_wholeUVArray[4] = {
-    {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+gmOrientedDecalSet::gmOrientedDecalSet(int capacity)
+    : m_decals(static_cast<std::size_t>(capacity < 2 ? 2 : capacity),
+               Decal{mlVector3DZero, mlVector3DZero, mlVector3DZero, 0.0f, 0xFFFFFFFFu}),
+      m_capacity(capacity < 2 ? 2 : capacity) {}
 
-gmOrientedDecalSet::gmOrientedDecalSet(CreationMethod method, int capacity)
-    : gmScheduledObject(method), m_decals(static_cast<std::size_t>(capacity > 0 ? capacity : 1)) {}
+void gmOrientedDecalSet::Update() {
+  m_clock += utLocalisation::GetTimeStep();
+}
 
-std::uint32_t gmOrientedDecalSet::FadedColour(std::uint32_t colour, float alphaScale, float x) {
-  const float alpha = static_cast<float>(colour >> 24) * alphaScale * (1.0f - x * x);
+void gmOrientedDecalSet::AddDecal(const Decal& decal) {
+  int slot;
+  if (m_usedCount < m_capacity) {
+    slot = m_usedCount++;
+  } else {
+    // Both draws step the shared generator, also when their outcome is certain.
+    if (gmOrientedDecalSetImpl::Draw() > m_replaceChance) return;
+    slot = m_lastIndex + (gmOrientedDecalSetImpl::Draw() <= m_nearStepChance ? 1 : 2);
+    if (slot >= m_capacity) slot -= m_capacity;
+  }
+  m_decals[static_cast<std::size_t>(slot)] = decal;
+  m_lastIndex = slot;
+}
+
+std::uint32_t gmOrientedDecalSet::FadedColour(std::uint32_t colour, float fade) {
+  const float alpha = static_cast<float>(colour >> 24) * fade;
   const std::uint32_t byte = alpha > 0.0f ? static_cast<std::uint32_t>(alpha) & 0xFFu : 0u;
   return (colour & 0x00FFFFFFu) | byte << 24;
 }
 
-void gmOrientedDecalSet::AddDecal(const mlVector3D& position, const mlVector3D& forward, const mlVector3D& up,
-                                  float size, std::uint32_t colour) {
-  mlVector3D across = mlVectorCross(forward, up);
-  if (across.MagnitudeSquared() < 1e-8f) {
-    // The forward direction gives no side on this plane: any will do for a square.
-    across = mlVectorCross(mlVectorX, up);
-    if (across.MagnitudeSquared() < 1e-8f) across = mlVectorCross(mlVectorY, up);
-    // No plane at all: nothing to lay.
-    if (across.MagnitudeSquared() < 1e-8f) return;
-  }
-  across = across * (1.0f / std::sqrt(across.MagnitudeSquared()));
-  mlVector3D along = mlVectorCross(up, across);
-  along = along * (1.0f / std::sqrt(along.MagnitudeSquared()));
-  const float half = 0.5f * size;
-  if (m_decalCount == 0) m_next = 0;
-  const int slot = m_next;
-  m_next = (m_next + 1) % GetCapacity();
-  Decal& decal = m_decals[static_cast<std::size_t>(slot)];
-  decal.corners[0] = position + along * half - across * half;
-  decal.corners[1] = position + along * half + across * half;
-  decal.corners[2] = position - along * half - across * half;
-  decal.birthTime = m_clock;
-  decal.colour = colour;
-  if (slot + 1 > m_decalCount) m_decalCount = slot + 1;
+float gmOrientedDecalSet::Fade(float age) const {
+  const float t = age / m_decalLifeTime;
+  return m_intensity * (1.0f - t * t);
+}
+
+void gmOrientedDecalSet::Corners(const Decal& decal, mlVector3D& p0, mlVector3D& p1, mlVector3D& p2) {
+  p0 = decal.position + decal.secondAxis - decal.firstAxis;
+  p1 = decal.position + decal.secondAxis + decal.firstAxis;
+  p2 = decal.position - decal.secondAxis - decal.firstAxis;
 }
 
 void gmOrientedDecalSet::Render() {
-  if (m_decalCount == 0 || m_stateBlock == nullptr) return;
+  if (m_usedCount == 0) return;
   gmRegulatedRenderStateEnvironment* environment = gmRegulatedRenderStateEnvironment::GetInstance();
   if (environment != nullptr) environment->SetRenderOption(gmRegulatedRenderOption_DepthWrite, false);
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance())
-    device->SetRenderState(gxRenderState_TextureBlend, 2);
-  int lastLive = -1;
+    device->SetRenderState(gxRenderState_TextureBlend, gmOrientedDecalSetImpl::c_textureBlend);
+  int lastDrawn = -1;
   {
     gmPrimitiveDevicePS2_QuadStream stream(m_stateBlock, true);
-    for (int i = 0; i < m_decalCount; ++i) {
+    for (int i = 0; i < m_usedCount; ++i) {
       const Decal& decal = m_decals[static_cast<std::size_t>(i)];
       const float age = m_clock - decal.birthTime;
-      if (age > m_lifeTime) continue;
-      const float f = age / m_lifeTime;
-      const std::uint32_t colour = FadedColour(decal.colour, m_alphaScale, f);
-      stream.AddNativeColor(decal.corners[0], decal.corners[1], decal.corners[2], c_wholeUVArray,
+      if (age > m_decalLifeTime) continue;
+      const std::uint32_t colour = FadedColour(decal.colour, Fade(age));
+      mlVector3D p0, p1, p2;
+      Corners(decal, p0, p1, p2);
+      stream.AddNativeColor(p0, p1, p2, gmPrimitiveDevicePS2_QuadStream::s_defaultUVArray,
                             gmConvertSpriteColorToNative(colour), colour);
-      lastLive = i;
+      lastDrawn = i;
     }
   }
   if (environment != nullptr) environment->ResetRenderOption(gmRegulatedRenderOption_DepthWrite);
-  m_decalCount = lastLive + 1;
+  m_usedCount = lastDrawn + 1;
 }

@@ -1,9 +1,8 @@
-// A set of flat decals laid on surfaces, each a quad given by three corners with its birth time and packed
-// colour, kept in a fixed number of slots. The set's clock runs with its updates; a decal fades over its
-// lifetime as 1 - f^2 (f the share of the lifetime gone) and is skipped once older than the lifetime.
+// A fixed ring of flat textured quads laid on the world (footprints, tread tracks, impact marks), drawn in
+// one batch with one render-state block. Each decal fades over the set's decal lifetime as 1 - t^2 and is
+// dropped once older; a full ring overwrites two slots on from the last, so old marks thin out.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 #include "game/effects/GM_ScheduledObject.h"
 
 #include <cstdint>
@@ -14,49 +13,57 @@ class gmGenericInterfaceReduced_RenderStateBlock;
 class gmOrientedDecalSet : public gmScheduledObject {
  public:
   struct Decal {
-    mlVector3D corners[3];
-    float birthTime;
-    std::uint32_t colour;  // 0xAARRGGBB
+    mlVector3D position;    // the quad's centre
+    mlVector3D firstAxis;   // half the quad along its first edge
+    mlVector3D secondAxis;  // half the quad along its second edge
+    float birthTime;        // the set's clock when it was added
+    std::uint32_t colour;   // 0xAARRGGBB
   };
-  static constexpr float c_defaultLifeTime = 15.0f;
+  static constexpr float c_defaultDecalLifeTime = 10.0f;
 
-  gmOrientedDecalSet(CreationMethod method, int capacity);
+  // `capacity` at least 2: a full ring steps two slots on.
+  explicit gmOrientedDecalSet(int capacity);
+  ~gmOrientedDecalSet() override = default;
 
-  void Update(float timeStep) override { m_clock += timeStep; }
-  // One layer with the whole texture; nothing without a state block.
+  // The clock grows by the game's fixed frame step.
+  void Update() override;
   void Render() override;
 
-  void SetDecalLifeTime(float seconds) { m_lifeTime = seconds; }
+  float GetTime() const { return m_clock; }
+  void SetDecalLifeTime(float seconds) { m_decalLifeTime = seconds; }
   void SetStateBlock(const gmGenericInterfaceReduced_RenderStateBlock* block) { m_stateBlock = block; }
-  void SetAlphaScale(float scale) { m_alphaScale = scale; }
+  // Keeps a copy in the next free slot, or when the ring is full two slots (by chance one) after the last.
+  void AddDecal(const Decal& decal);
 
   const Decal* GetDecals() const { return m_decals.data(); }
-  int GetCapacity() const { return static_cast<int>(m_decals.size()); }
-  // The slots in use: one past the last that was live at the last render, or that a decal went into since.
-  int GetDecalCount() const { return m_decalCount; }
-  float GetAlphaScale() const { return m_alphaScale; }
-  float GetClock() const { return m_clock; }
-  float GetDecalLifeTime() const { return m_lifeTime; }
+  int GetCapacity() const { return m_capacity; }
+  int GetUsedCount() const { return m_usedCount; }
+  int GetLastIndex() const { return m_lastIndex; }
+  float GetIntensity() const { return m_intensity; }
+  float GetDecalLifeTime() const { return m_decalLifeTime; }
   const gmGenericInterfaceReduced_RenderStateBlock* GetStateBlock() const { return m_stateBlock; }
 
-  // The decal's alpha byte faded by the set's scale and by 1 - x^2.
-  static std::uint32_t FadedColour(std::uint32_t colour, float alphaScale, float x);
-  static const gmPrimitiveDevicePS2_QuadStream::UV c_wholeUVArray[4];
+  // `colour` with its alpha byte times `fade`, truncated.
+  static std::uint32_t FadedColour(std::uint32_t colour, float fade);
+  // The fade of a decal `age` seconds old: intensity x (1 - t^2), t the share of the lifetime gone.
+  float Fade(float age) const;
 
  protected:
-  // A quad of `size` across centred on the position, its sides along `forward` and across it on the plane
-  // whose normal is `up` (any direction on that plane when `forward` lies along `up`), born now.
-  void AddDecal(const mlVector3D& position, const mlVector3D& forward, const mlVector3D& up, float size,
-                std::uint32_t colour);
-  void SetDecalCount(int count) { m_decalCount = count; }
-  Decal* GetDecals() { return m_decals.data(); }
+  // The quad's corners as the quad stream takes them: the first axis runs along the texture's u, the second
+  // against its v.
+  static void Corners(const Decal& decal, mlVector3D& p0, mlVector3D& p1, mlVector3D& p2);
+  // After a render: one past the last slot drawn, 0 when none was.
+  void SetUsedCount(int count) { m_usedCount = count; }
 
  private:
   std::vector<Decal> m_decals;
-  int m_decalCount = 0;
-  int m_next = 0;
-  float m_alphaScale = 1.0f;
+  int m_usedCount = 0;
+  int m_lastIndex = 0;
+  float m_intensity = 1.0f;
+  float m_replaceChance = 1.0f;
+  float m_nearStepChance = 0.0f;
+  int m_capacity;
   float m_clock = 0.0f;
-  float m_lifeTime = c_defaultLifeTime;
+  float m_decalLifeTime = c_defaultDecalLifeTime;
   const gmGenericInterfaceReduced_RenderStateBlock* m_stateBlock = nullptr;
 };

@@ -56,7 +56,7 @@ void gmProjectedSpriteManager::RenderScorches() const {
       const float x = sprite->GetGroundX(), y = sprite->GetGroundY(), z = sprite->GetGroundHeight() + c_lift;
       const std::uint32_t colour = ScorchQuadColour(sprite->GetColour());
       stream.AddNativeColor(mlVector3D(x - half, y + half, z), mlVector3D(x + half, y + half, z),
-                            mlVector3D(x - half, y - half, z), gmOrientedDecalSet::c_wholeUVArray,
+                            mlVector3D(x - half, y - half, z), gmPrimitiveDevicePS2_QuadStream::s_defaultUVArray,
                             gmConvertSpriteColorToNative(colour), colour);
     }
   }

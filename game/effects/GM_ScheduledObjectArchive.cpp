@@ -1,5 +1,6 @@
 #include "game/effects/GM_ScheduledObjectArchive.h"
 
+#include "game/effects/GM_EffectsObjectCreationRule_Episode.h"
 #include "game/effects/GM_SnowFootstepAttachment.h"
 #include "game/effects/GM_SnowTreads2Attachment.h"
 #include "game/effects/GM_SnowTreadsAttachment.h"
@@ -8,67 +9,99 @@
 #include "game/weapons/GM_RockImpactAttachment.h"
 
 namespace gmScheduledObjectArchiveImpl {
-// A row of the distribution table: one object made by `method`, in every level (`episode` -1) or only in the
-// levels of one episode.
-struct Row {
-  gmScheduledObject::CreationMethod method;
-  int episode;
-};
-constexpr int c_everyEpisode = -1;
-const Row c_distribution[] = {
-    {&gmSnowFootstepAttachment::CreationMethod, 1},
-    {&gmSnowFootstepAttachment::CreationMethod, 4},
-    {&gmSnowFootstepAttachment::CreationMethod, 6},
-    {&gmSnowTreadsAttachment::CreationMethod, c_everyEpisode},
-    {&gmSnowTreads2Attachment::CreationMethod, c_everyEpisode},
-    {&gmRockImpactAttachment::CreationMethod, c_everyEpisode},
-    {&gmDirtImpactAttachment::CreationMethod, c_everyEpisode},
-    {&gmMetalImpactAttachment::CreationMethod, c_everyEpisode},
-};
+// The snow footprints exist in the episodes with snow only.
+const gmEffectsObjectCreationRule_Episode s_episode1(1);
+const gmEffectsObjectCreationRule_Episode s_episode4(4);
+const gmEffectsObjectCreationRule_Episode s_episode6(6);
 }  // namespace gmScheduledObjectArchiveImpl
+
+const gmScheduledObjectDistributionEntry s_gmDefaultScheduledObjectDistribution[] = {
+    {&gmSnowFootstepAttachment::CreationMethod, 1, nullptr, nullptr, &gmScheduledObjectArchiveImpl::s_episode1},
+    {&gmSnowFootstepAttachment::CreationMethod, 1, nullptr, nullptr, &gmScheduledObjectArchiveImpl::s_episode4},
+    {&gmSnowFootstepAttachment::CreationMethod, 1, nullptr, nullptr, &gmScheduledObjectArchiveImpl::s_episode6},
+    {&gmSnowTreadsAttachment::CreationMethod, 1, nullptr, nullptr, nullptr},
+    {&gmSnowTreads2Attachment::CreationMethod, 1, nullptr, nullptr, nullptr},
+    {&gmRockImpactAttachment::CreationMethod, 1, nullptr, nullptr, nullptr},
+    {&gmDirtImpactAttachment::CreationMethod, 1, nullptr, nullptr, nullptr},
+    {&gmMetalImpactAttachment::CreationMethod, 1, nullptr, nullptr, nullptr},
+};
+const int s_gmDefaultScheduledObjectDistributionCount = static_cast<int>(
+    sizeof(s_gmDefaultScheduledObjectDistribution) / sizeof(s_gmDefaultScheduledObjectDistribution[0]));
 
 gmScheduledObjectArchive* gmScheduledObjectArchive::s_instance = nullptr;
 
-void gmScheduledObjectArchive::Startup() {
-  if (s_instance == nullptr) s_instance = new gmScheduledObjectArchive;
+gmScheduledObjectArchive::gmScheduledObjectArchive() {
+  Build(s_gmDefaultScheduledObjectDistribution, s_gmDefaultScheduledObjectDistributionCount);
 }
 
-std::vector<gmScheduledObject::CreationMethod> gmScheduledObjectArchive::Distribution(int episode) {
-  using namespace gmScheduledObjectArchiveImpl;
-  std::vector<gmScheduledObject::CreationMethod> methods;
-  for (const Row& row : c_distribution)
-    if (row.episode == c_everyEpisode || row.episode == episode) methods.push_back(row.method);
-  return methods;
+gmScheduledObjectArchive::gmScheduledObjectArchive(const gmScheduledObjectDistributionEntry* table, int count) {
+  Build(table, count);
 }
 
-void gmScheduledObjectArchive::StartupForLevel(int episode) {
-  // A level's archive is made once, at its start.
-  if (s_instance != nullptr) return;
-  Startup();
-  for (gmScheduledObject::CreationMethod method : Distribution(episode)) s_instance->Create(method);
+void gmScheduledObjectArchive::Build(const gmScheduledObjectDistributionEntry* table, int count) {
+  s_instance = this;
+  m_sets.reserve(static_cast<std::size_t>(s_gmDefaultScheduledObjectDistributionCount));
+  for (int row = 0; row < count; ++row) {
+    const gmScheduledObjectDistributionEntry& entry = table[row];
+    if (entry.rule != nullptr && !(*entry.rule)()) continue;
+    Set set;
+    set.objects.reserve(static_cast<std::size_t>(entry.count > 0 ? entry.count : 0));
+    set.creationMethod = entry.creationMethod;
+    set.renderBegin = entry.renderBegin;
+    set.renderEnd = entry.renderEnd;
+    const int index = static_cast<int>(m_sets.size());
+    for (int i = 0; i < entry.count; ++i) {
+      gmScheduledObject* object = entry.creationMethod();
+      object->SetSetIndex(index);
+      set.objects.push_back(object);
+    }
+    m_sets.push_back(std::move(set));
+  }
+  SetFlags(GetFlags() | kNodeRenderable);
+  SetDisplayListIndex(c_displayList);
 }
 
-void gmScheduledObjectArchive::Shutdown() {
-  delete s_instance;
-  s_instance = nullptr;
-}
-
-gmScheduledObject* gmScheduledObjectArchive::Create(gmScheduledObject::CreationMethod method) {
-  gmScheduledObject* object = method != nullptr ? method() : nullptr;
-  if (object != nullptr) m_objects.emplace_back(object);
-  return object;
+gmScheduledObjectArchive::~gmScheduledObjectArchive() {
+  for (Set& set : m_sets)
+    for (gmScheduledObject* object : set.objects) delete object;
+  if (s_instance == this) s_instance = nullptr;
+  m_sets.clear();
 }
 
 gmScheduledObject* gmScheduledObjectArchive::FindFirstObject(gmScheduledObject::CreationMethod method) const {
-  for (const auto& object : m_objects)
-    if (object->GetCreationMethod() == method) return object.get();
+  for (const Set& set : m_sets)
+    if (set.creationMethod == method) return set.objects.empty() ? nullptr : set.objects.front();
   return nullptr;
 }
 
-void gmScheduledObjectArchive::Update(float timeStep) {
-  for (const auto& object : m_objects) object->Update(timeStep);
+void gmScheduledObjectArchive::AddToRunningCount(int setIndex, int delta) {
+  if (setIndex >= 0 && setIndex < static_cast<int>(m_sets.size()))
+    m_sets[static_cast<std::size_t>(setIndex)].runningCount += delta;
+}
+
+void gmScheduledObjectArchive::Update() {
+  for (const Set& set : m_sets) {
+    if (set.runningCount <= 0) continue;
+    for (gmScheduledObject* object : set.objects)
+      if (object->GetState() == gmScheduledObject::c_stateRunning) object->Update();
+  }
+}
+
+void gmScheduledObjectArchive::Cull() {
+  gxSceneNode::Cull();
+  for (const Set& set : m_sets) {
+    if (set.runningCount <= 0) continue;
+    for (gmScheduledObject* object : set.objects)
+      if (object->GetState() == gmScheduledObject::c_stateRunning) object->Cull();
+  }
 }
 
 void gmScheduledObjectArchive::Render() {
-  for (const auto& object : m_objects) object->Render();
+  for (const Set& set : m_sets) {
+    if (set.runningCount <= 0) continue;
+    if (set.renderBegin != nullptr) set.renderBegin();
+    for (gmScheduledObject* object : set.objects)
+      if (object->GetState() == gmScheduledObject::c_stateRunning) object->Render();
+    if (set.renderEnd != nullptr) set.renderEnd();
+  }
 }

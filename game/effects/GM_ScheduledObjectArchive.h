@@ -1,40 +1,75 @@
-// The level's scheduled objects, each made by a creation method. Least form: the objects added to it (it
-// owns them), found by creation method; made by Startup, freed by Shutdown. At level start the distribution
-// table makes the level's own: the snow footprints only in the episodes with snow, the vehicle's snow treads in
-// every level, and the impact marks of dirt, rock and metal in every level.
+// The level's scheduled objects (its decal sets): made all at once when the level starts, by the rows of the
+// distribution table whose creation rule takes the level, kept in one set per row. A scene node of the effects
+// partition: the effects manager makes it in its second start-up phase and updates it each game frame; the
+// scene traversal culls and draws it. Sets with no running object are passed over.
 #pragma once
 #include "game/effects/GM_ScheduledObject.h"
+#include "graphics/scene/GX_SceneNode.h"
 
-#include <memory>
 #include <vector>
 
-class gmScheduledObjectArchive {
+class gmEffectsObjectCreationRule;
+
+// One row of the distribution table: `count` objects made by `creationMethod` when `rule` is empty or holds.
+struct gmScheduledObjectDistributionEntry {
+  gmScheduledObject::CreationMethod creationMethod;
+  int count;
+  void (*renderBegin)();
+  void (*renderEnd)();
+  const gmEffectsObjectCreationRule* rule;
+};
+
+extern const gmScheduledObjectDistributionEntry s_gmDefaultScheduledObjectDistribution[];
+extern const int s_gmDefaultScheduledObjectDistributionCount;
+
+class gmScheduledObjectArchive : public gxSceneNode {
  public:
-  // Null before Startup and after Shutdown.
+  static constexpr int c_managedNodeType = 14;
+  static constexpr int c_displayList = 23;
+
+  struct Set {
+    std::vector<gmScheduledObject*> objects;
+    gmScheduledObject::CreationMethod creationMethod = nullptr;
+    void (*renderBegin)() = nullptr;
+    void (*renderEnd)() = nullptr;
+    int runningCount = 0;
+  };
+
+  // From the default distribution table.
+  gmScheduledObjectArchive();
+  // From `count` rows of `table`; the creation rules are asked once, here.
+  gmScheduledObjectArchive(const gmScheduledObjectDistributionEntry* table, int count);
+  ~gmScheduledObjectArchive() override;
+
+  // Null when no archive exists.
   static gmScheduledObjectArchive* GetInstance() { return s_instance; }
-  // An empty archive.
-  static void Startup();
-  // The level's archive: Startup, then one object for each row of the distribution table whose episode rule
-  // takes `episode`, in table order.
-  static void StartupForLevel(int episode);
-  static void Shutdown();
 
-  // The creation methods of the distribution table's rows that `episode` keeps, in table order.
-  static std::vector<gmScheduledObject::CreationMethod> Distribution(int episode);
-
-  // Makes an object by `method` and keeps it.
-  gmScheduledObject* Create(gmScheduledObject::CreationMethod method);
-  // The first object made by `method`, or null.
+  // The first object of the first set made by `method`, or null.
   gmScheduledObject* FindFirstObject(gmScheduledObject::CreationMethod method) const;
 
-  // Every object in the order made: advanced by the frame's time step, drawn into the view being rendered.
-  void Update(float timeStep);
-  void Render();
-  static void RenderInstance() {
-    if (s_instance != nullptr) s_instance->Render();
-  }
+  void Update() override;
+  void Cull() override;
+  void Render() override;
+
+  const std::vector<Set>& GetSets() const { return m_sets; }
+  // Called by the objects' Begin and End.
+  void AddToRunningCount(int setIndex, int delta);
 
  private:
-  std::vector<std::unique_ptr<gmScheduledObject>> m_objects;
+  void Build(const gmScheduledObjectDistributionEntry* table, int count);
+
+  std::vector<Set> m_sets;
   static gmScheduledObjectArchive* s_instance;
 };
+
+// The first object of T's class in the archive, begun when it is not running; null when there is none (no
+// archive, or the level's rules left its row out). Clients call it each time they lay a decal.
+template <typename T>
+T* gmScheduledObjectArchive_GetSingletonObject() {
+  gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
+  if (archive == nullptr) return nullptr;
+  gmScheduledObject* object = archive->FindFirstObject(&T::CreationMethod);
+  if (object == nullptr) return nullptr;
+  if (object->GetState() != gmScheduledObject::c_stateRunning) object->Begin();
+  return static_cast<T*>(object);
+}

@@ -1,5 +1,18 @@
 #include "game/effects/GM_SnowFootstepAttachment.h"
 
+#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+
+gmSnowFootstepAttachment::gmSnowFootstepAttachment()
+    : gmFootstepAttachment(c_capacity), m_block(BuildStateBlock(c_textureName)) {
+  SetDecalLifeTime(c_lifeTime);
+  SetStateBlock(m_block);
+}
+
+gmSnowFootstepAttachment::~gmSnowFootstepAttachment() {
+  SetStateBlock(nullptr);
+  delete m_block;
+}
+
 gmScheduledObject* gmSnowFootstepAttachment::CreationMethod() {
   return new gmSnowFootstepAttachment;
 }

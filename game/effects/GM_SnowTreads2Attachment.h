@@ -1,9 +1,17 @@
-// The level's second layer of tyre treads on soft ground.
+// The vehicle form's tread tracks in snow, the second of two textures: 150 marks that fade over 1.5 seconds.
 #pragma once
 #include "game/effects/GM_FootstepAttachment.h"
 
 class gmSnowTreads2Attachment : public gmFootstepAttachment {
  public:
-  gmSnowTreads2Attachment() : gmFootstepAttachment(&CreationMethod, "gmSnowTreads2Attachment") {}
+  static constexpr int c_capacity = 150;
+  static constexpr float c_lifeTime = 1.5f;
+  static constexpr const char* c_textureName = "SnowTreads2";
+
+  gmSnowTreads2Attachment();
+  ~gmSnowTreads2Attachment() override;
   static gmScheduledObject* CreationMethod();
+
+ private:
+  gmGenericInterfaceReduced_RenderStateBlock* m_block;
 };

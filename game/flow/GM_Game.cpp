@@ -43,7 +43,6 @@
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSystem.h"
 #include "game/effects/GM_EffectsManager.h"
-#include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "foundation/util/UT_PerformanceCounterManager.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
@@ -494,8 +493,6 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
   CreateDownsampleSurfaces();
   gmFullScreenEffectsManager::GetInstance().Reset();
   gmEffectsManager::StartupForLevel();
-  // The level's scheduled objects (its decal layers) by the distribution table for the episode.
-  gmScheduledObjectArchive::StartupForLevel(gmMetaGame::GetEpisodeData()->GetEpisode());
   gmEffectSystem::StartupForLevel();
   // The noise table takes 256 draws of the shared generator, seeded for the level by now: every later draw of
   // the level (the soldiers' choices among them) follows them.
@@ -599,7 +596,6 @@ void gmGame::Shutdown() {
   utNoise::Shutdown();
   gmEffectSystem::ShutdownForLevel();
   gmEffectsManager::ShutdownForLevel();
-  gmScheduledObjectArchive::Shutdown();
   gmCreatureEffectsManager::Shutdown();
   StartDestructionPhase("Destroying RE Car Physics Manager...");
   if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Shutdown();

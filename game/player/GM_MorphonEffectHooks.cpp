@@ -117,11 +117,8 @@ bool gmMorphonEffectHooks::LayFootprint(gmFootstepAttachment& attachment, const 
 }
 
 void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward, const gmCreatureBase* creature) {
-  gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
-  gmScheduledObject* object =
-      archive != nullptr ? archive->FindFirstObject(&gmSnowFootstepAttachment::CreationMethod) : nullptr;
-  if (object == nullptr) return;
-  if (object->GetState() != gmScheduledObject::c_stateBegun) object->Begin();
+  gmSnowFootstepAttachment* prints = gmScheduledObjectArchive_GetSingletonObject<gmSnowFootstepAttachment>();
+  if (prints == nullptr) return;
   mlVector3D ground;
   mlVector4D plane;
   unsigned int bits = 0;
@@ -129,7 +126,7 @@ void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward
                                                       ground, plane, nullptr, &bits);
   const auto* player = dynamic_cast<const gmMorphonCreature*>(creature);
   const bool inputHeld = player != nullptr && player->GetInputHold() != 0;
-  gmMorphonEffectHooks::LayFootprint(*static_cast<gmSnowFootstepAttachment*>(object), ground,
+  gmMorphonEffectHooks::LayFootprint(*prints, ground,
                                      mlVector3D(plane.x, plane.y, plane.z), bits, forward, inputHeld);
 }
 

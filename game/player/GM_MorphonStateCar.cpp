@@ -136,7 +136,7 @@ std::uint32_t gmMorphonStateCar::ColourWord(float r, float g, float b, float alp
   auto byte = [](float v) {
     return static_cast<std::uint32_t>(static_cast<int>(std::clamp(255.0f * v, 0.0f, 255.0f)));
   };
-  return byte(alpha) << 24 | byte(b) << 16 | byte(g) << 8 | byte(r);
+  return byte(alpha) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
 gmMorphonStateCar::Chunk gmMorphonStateCar::ChunkFor(unsigned surface, int episode) {
@@ -192,22 +192,12 @@ float gmMorphonStateCar::ExhaustStep(float power, float target) {
   return power + std::clamp(target - power, -c_maxDiff, c_maxDiff);
 }
 
-namespace gmMorphonStateCarImpl {
-gmFootstepAttachment* Treads(gmScheduledObject::CreationMethod method) {
-  gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
-  gmScheduledObject* object = archive != nullptr ? archive->FindFirstObject(method) : nullptr;
-  if (object == nullptr) return nullptr;
-  if (object->GetState() != gmScheduledObject::c_stateBegun) object->Begin();
-  return static_cast<gmFootstepAttachment*>(object);
-}
-}  // namespace gmMorphonStateCarImpl
-
 gmFootstepAttachment* gmMorphonStateCar::GetSnowTreads() {
-  return gmMorphonStateCarImpl::Treads(&gmSnowTreadsAttachment::CreationMethod);
+  return gmScheduledObjectArchive_GetSingletonObject<gmSnowTreadsAttachment>();
 }
 
 gmFootstepAttachment* gmMorphonStateCar::GetSnowTreads2() {
-  return gmMorphonStateCarImpl::Treads(&gmSnowTreads2Attachment::CreationMethod);
+  return gmScheduledObjectArchive_GetSingletonObject<gmSnowTreads2Attachment>();
 }
 
 void gmMorphonStateCar::DoStart(gmMorphonData& data) {

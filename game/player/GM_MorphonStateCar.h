@@ -88,7 +88,7 @@ class gmMorphonStateCar : public gmMorphonState {
 
   // The tread look of a surface word in an episode.
   static TreadLook TreadLookFor(unsigned surface, int episode);
-  // The colour word: alpha in bits 24-31 (255 × alpha, at most 255), blue, green, red below; truncated.
+  // The colour word 0xAARRGGBB: alpha in bits 24-31 (255 × alpha, at most 255), red, green, blue below; truncated.
   static std::uint32_t ColourWord(float r, float g, float b, float alpha);
   // The chunk kind for a surface word in an episode (Chunk_None off soft ground).
   static Chunk ChunkFor(unsigned surface, int episode);

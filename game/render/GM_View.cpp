@@ -2,7 +2,6 @@
 
 #include "foundation/maths/ML_Transform.h"
 #include "game/effects/GM_ProjectedSpriteManager.h"
-#include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/flow/GM_FMVSystem.h"
 #include "game/flow/GM_Game.h"
 #include "game/player/GM_MorphonCreature.h"
@@ -59,12 +58,12 @@
 
 namespace gmViewImpl {
 
-// The scheduled objects draw world-space quads after the scene, one draw each: while the view draws both video
+// The projected sprites draw world-space quads after the scene, one draw each: while the view draws both video
 // fields, the scene's dual-field context goes back on (its camera and the two fields' scissor and offset set-ups)
-// and the objects draw once per field, the second field's set-up first, then the first's, which the scene's
+// and the sprites draw once per field, the second field's set-up first, then the first's, which the scene's
 // own passes leave in force as well. The context is left off again afterwards, as the scene display leaves it.
-void RenderScheduledObjectsInFields(gxSceneDisplay& display) {
-  if (gmScheduledObjectArchive::GetInstance() == nullptr) return;
+void RenderProjectedSpritesInFields(gxSceneDisplay& display) {
+  if (gmProjectedSpriteManager::GetInstance() == nullptr) return;
   gxSceneDisplay* previous = g_currentSceneDisplay;
   display.RestoreThisContext();
   const bool dual = g_gxInternal_dualFieldRenderingEnabled;
@@ -74,7 +73,6 @@ void RenderScheduledObjectsInFields(gxSceneDisplay& display) {
       for (int k = 1; k < gxPS2_fieldRegisterSetupQuadwords; ++k)
         SetGSRegister(static_cast<unsigned long>(setup[k].high), static_cast<unsigned long>(setup[k].low));
     }
-    gmScheduledObjectArchive::RenderInstance();
     gmProjectedSpriteManager::RenderInstance();
   }
   gxSceneDisplay::SetDualTransformRenderMode(false, false, true, true);
@@ -357,8 +355,8 @@ void gmView::RenderScene() {
     // The projected shadows first; then the scene through the display lists of layout 0.
     if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->Render();
     m_sceneDisplay->Render();
-    // The level's decals (footprints, treads, impact marks) on what the scene drew.
-    gmViewImpl::RenderScheduledObjectsInFields(*m_sceneDisplay);
+    // The projected sprites on what the scene drew (the level's decals draw among the scene's effects).
+    gmViewImpl::RenderProjectedSpritesInFields(*m_sceneDisplay);
   }
   if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) regions->Render();
   gmImmediate::Render();

@@ -4,6 +4,6 @@
 
 class gmDirtImpactAttachment : public gmSurfaceImpactAttachment {
  public:
-  gmDirtImpactAttachment() : gmSurfaceImpactAttachment(&CreationMethod, "gmDirtImpactAttachment", "ImpactMark_Dirt") {}
+  gmDirtImpactAttachment() : gmSurfaceImpactAttachment("ImpactMark_Dirt") {}
   static gmScheduledObject* CreationMethod();
 };

@@ -8,32 +8,32 @@ gmScheduledObject* gmMetalImpactAttachment::CreationMethod() {
 }
 
 void gmMetalImpactAttachment::Render() {
-  if (GetDecalCount() == 0 || GetStateBlock() == nullptr) return;
+  if (GetUsedCount() == 0) return;
   gmRegulatedRenderStateEnvironment* environment = gmRegulatedRenderStateEnvironment::GetInstance();
   if (environment != nullptr) environment->SetRenderOption(gmRegulatedRenderOption_DepthWrite, false);
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance())
     device->SetRenderState(gxRenderState_TextureBlend, 2);
-  int lastLive = -1;
+  int lastDrawn = -1;
   {
     gmPrimitiveDevicePS2_QuadStream stream(GetStateBlock(), true);
     const Decal* decals = GetDecals();
-    for (int i = 0; i < GetDecalCount(); ++i) {
+    for (int i = 0; i < GetUsedCount(); ++i) {
       const Decal& decal = decals[i];
-      const float age = GetClock() - decal.birthTime;
+      const float age = GetTime() - decal.birthTime;
       if (age > GetDecalLifeTime()) continue;
-      const float f = age / GetDecalLifeTime();
-      const std::uint32_t mark = FadedColour(decal.colour, GetAlphaScale(), f);
-      stream.AddNativeColor(decal.corners[0], decal.corners[1], decal.corners[2], c_leftHalfUVArray,
-                            gmConvertSpriteColorToNative(mark), mark);
-      const float s = f * 4.0f < 1.0f ? f * 4.0f : 1.0f;
-      if (s < 1.0f) {
-        const std::uint32_t glow = FadedColour(decal.colour, GetAlphaScale(), s);
-        stream.AddNativeColor(decal.corners[0], decal.corners[1], decal.corners[2], c_rightHalfUVArray,
-                              gmConvertSpriteColorToNative(glow), glow);
+      mlVector3D p0, p1, p2;
+      Corners(decal, p0, p1, p2);
+      const std::uint32_t mark = FadedColour(decal.colour, Fade(age));
+      stream.AddNativeColor(p0, p1, p2, c_leftHalfUVArray, gmConvertSpriteColorToNative(mark), mark);
+      // The glow fades over the first quarter of the life.
+      const float glowAge = 4.0f * age;
+      if (glowAge < GetDecalLifeTime()) {
+        const std::uint32_t glow = FadedColour(decal.colour, Fade(glowAge));
+        stream.AddNativeColor(p0, p1, p2, c_rightHalfUVArray, gmConvertSpriteColorToNative(glow), glow);
       }
-      lastLive = i;
+      lastDrawn = i;
     }
   }
   if (environment != nullptr) environment->ResetRenderOption(gmRegulatedRenderOption_DepthWrite);
-  SetDecalCount(lastLive + 1);
+  SetUsedCount(lastDrawn + 1);
 }

@@ -6,7 +6,7 @@
 class gmMetalImpactAttachment : public gmSurfaceImpactAttachment {
  public:
   gmMetalImpactAttachment()
-      : gmSurfaceImpactAttachment(&CreationMethod, "gmMetalImpactAttachment", "ImpactMark_Metal") {}
+      : gmSurfaceImpactAttachment("ImpactMark_Metal") {}
   static gmScheduledObject* CreationMethod();
 
   void Render() override;

@@ -4,6 +4,6 @@
 
 class gmRockImpactAttachment : public gmSurfaceImpactAttachment {
  public:
-  gmRockImpactAttachment() : gmSurfaceImpactAttachment(&CreationMethod, "gmRockImpactAttachment", "ImpactMark_Rock") {}
+  gmRockImpactAttachment() : gmSurfaceImpactAttachment("ImpactMark_Rock") {}
   static gmScheduledObject* CreationMethod();
 };

@@ -1,7 +1,8 @@
 // The impact marks left on dirt, rock and metal: a footprint decal set of 32 marks that live 10 seconds,
-// drawn with its own render-state block on its class's effect texture.
+// drawn with its own render-state block on its class's effect texture. Made by the scheduled-object archive.
 #pragma once
 #include "game/effects/GM_FootstepAttachment.h"
+#include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 
 class gmGenericInterfaceReduced_RenderStateBlock;
@@ -16,7 +17,7 @@ class gmSurfaceImpactAttachment : public gmFootstepAttachment {
   static const gmPrimitiveDevicePS2_QuadStream::UV c_rightHalfUVArray[4];
 
   // `texture` is looked up among the effect textures (class 1).
-  gmSurfaceImpactAttachment(CreationMethod method, const char* name, const char* texture);
+  explicit gmSurfaceImpactAttachment(const char* texture);
   ~gmSurfaceImpactAttachment() override;
 
   const char* GetTextureName() const { return m_textureName; }
@@ -25,15 +26,3 @@ class gmSurfaceImpactAttachment : public gmFootstepAttachment {
   const char* m_textureName;
   gmGenericInterfaceReduced_RenderStateBlock* m_block;
 };
-
-// The first object of T's class in the scheduled-object archive, begun if it was not running; null when the
-// archive holds none.
-template <typename T>
-T* gmScheduledObjectArchive_GetSingletonObject() {
-  gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
-  if (archive == nullptr) return nullptr;
-  gmScheduledObject* object = archive->FindFirstObject(&T::CreationMethod);
-  if (object == nullptr) return nullptr;
-  if (object->GetState() != gmScheduledObject::c_stateBegun) object->Begin();
-  return static_cast<T*>(object);
-}

@@ -227,9 +227,9 @@ void gmSurfaceImpactManager::Mark(int slot, const ImpactEvent& event) {
   if (event.normal.MagnitudeSquared() < 1e-6f) return;
   gmSurfaceImpactAttachment* set = m_markSets[slot];
   if (set == nullptr) return;
-  // A whole white mark at full strength, facing up the normal.
+  // A whole white mark at full strength, facing up the normal: a square one across (half a unit either side).
   const mlVector3D at = event.position + event.normal * 0.05f;
-  set->AddFootstep(at, mlVector3D(0.0f, 0.0f, -1.0f), event.normal, 1.0f, 0xFFFFFFFFu);
+  set->AddFootstep(at, mlVector3D(0.0f, 0.0f, -1.0f), event.normal, 0.5f, 0xFFFFFFFFu);
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmSurfaceImpactManager: %s mark at %.2f %.2f %.2f normal %.2f %.2f %.2f\n", set->GetTextureName(), at.x,
       at.y, at.z, event.normal.x, event.normal.y, event.normal.z));

@@ -126,6 +126,61 @@ tlImage DrawRipple() {
   return image;
 }
 
+// A puff of smoke or dust: a soft round white blob, opaque in the middle, its alpha falling smoothly to clear at
+// the rim, so that particles tinted by their colour blend into one another.
+tlImage DrawPuff() {
+  constexpr int kSize = 32;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float d = std::fmin(1.0f, std::sqrt(u * u + v * v));
+      const float fall = 1.0f - d * d;
+      image.pixels.push_back(Pack(fall * fall, 1.0f, 1.0f, 1.0f));
+    }
+  }
+  return image;
+}
+
+// A boot's print pressed into snow, its toe at the top of the picture (the quad's front): a rounded sole and a
+// heel apart from it, in the blue-grey of shadowed snow, soft at the rim and clear round it.
+tlImage DrawSnowFootprint() {
+  constexpr int kSize = 32;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      // The sole: an ellipse over the front, the heel: a smaller one at the back.
+      const float sole = std::sqrt((u / 0.42f) * (u / 0.42f) + ((v + 0.3f) / 0.6f) * ((v + 0.3f) / 0.6f));
+      const float heel = std::sqrt((u / 0.34f) * (u / 0.34f) + ((v - 0.62f) / 0.28f) * ((v - 0.62f) / 0.28f));
+      const float d = std::fmin(sole, heel);
+      const float alpha = std::fmin(1.0f, std::fmax(0.0f, (1.0f - d) * 4.0f)) * 0.85f;
+      image.pixels.push_back(Pack(alpha, 0.5f, 0.56f, 0.68f));
+    }
+  }
+  return image;
+}
+
+// A tyre's track, white so that the mark's own colour shows: ribs across the direction of travel, straight in
+// the first kind and in chevrons in the second, with clear margins at the sides.
+tlImage DrawSnowTreads(bool chevrons) {
+  constexpr int kSize = 32;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize;
+      const float along = chevrons ? v + 0.25f * std::fabs(u) : v;
+      const float rib = 0.5f + 0.5f * std::cos(along * 4.0f * 2.0f * kPi);
+      const float side = std::fmin(1.0f, std::fmax(0.0f, (0.9f - std::fabs(u)) * 8.0f));
+      image.pixels.push_back(Pack((0.45f + 0.5f * rib) * side, 1.0f, 1.0f, 1.0f));
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<tlNamedImage> tlEffectImages() {
@@ -150,6 +205,10 @@ std::vector<tlNamedImage> tlEffectImages() {
       {"FXtxtr/ImpactMark_Metal", DrawImpactMark(0.08f, 0.08f, 0.1f, true)},
       {"FXtxtr/Scorch", DrawImpactMark(0.05f, 0.04f, 0.03f, false)},
       {"FXtxtr/Ripple", DrawRipple()},
+      {"FXtxtr/Puff", DrawPuff()},
+      {"FXtxtr/SnowFootprint", DrawSnowFootprint()},
+      {"FXtxtr/SnowTreads", DrawSnowTreads(false)},
+      {"FXtxtr/SnowTreads2", DrawSnowTreads(true)},
       {"Textures/water", DrawWater()},
       {"Textures/crystal", DrawCrystal()},
       {"reflections/amazon1", DrawReflection()},

@@ -1,32 +1,21 @@
 #include "game/effects/GM_EffectsManager.h"
 
 #include "foundation/util/UT_Localisation.h"
-#include "game/effects/GM_ScheduledObject.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/effects/GM_SnowTreadsAttachment.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
 #include "graphics/effects/GX_EffectBase.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace effectsManagerTest {
 
-// Notes every time step it is given.
-class Ageing : public gmScheduledObject {
- public:
-  Ageing() : gmScheduledObject(&Make) {}
-  static gmScheduledObject* Make() { return new Ageing; }
-  void Update(float step) override { Steps().push_back(step); }
-  static std::vector<float>& Steps() {
-    static std::vector<float> steps;
-    return steps;
-  }
-};
-
-TEST(EffectsManager, PhaseOneSetsTheEmittersStepAndEachUpdateAgesTheScheduledObjectsOnceByTheFixedStep) {
-  Ageing::Steps().clear();
-  gmScheduledObjectArchive::Startup();
-  gmScheduledObjectArchive::GetInstance()->Create(&Ageing::Make);
+// Phase one sets the emitters' step; phase two makes the level's scheduled objects by the episode, each update
+// ages the running ones by one fixed frame, and shut-down takes them away.
+TEST(EffectsManager, PhaseTwoMakesTheScheduledObjectsWhichEachUpdateAgesByTheFixedStepUntilShutDown) {
+  const int episode = gmMetaGame::GetEpisodeData()->GetEpisode();
+  gmMetaGame::GetEpisodeData()->SetEpisode(2);
   const float fixedStep = utLocalisation::GetTimeStep();
   ASSERT_GT(fixedStep, 0.0f);
   gxxEffectBase::s_timeStep = 0.0f;
@@ -34,18 +23,28 @@ TEST(EffectsManager, PhaseOneSetsTheEmittersStepAndEachUpdateAgesTheScheduledObj
     gmEffectsManager manager;
     manager.StartupPhaseOne();
     EXPECT_FLOAT_EQ(gxxEffectBase::s_timeStep, fixedStep);
+    EXPECT_EQ(gmScheduledObjectArchive::GetInstance(), nullptr) << "made in phase two";
     manager.Update();
-    EXPECT_TRUE(Ageing::Steps().empty()) << "the archive is taken in phase two";
     manager.StartupPhaseTwo();
+    gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(manager.GetScheduledObjectArchive(), archive);
+    EXPECT_EQ(archive->GetSets().size(), 5u) << "episode 2: no snow footprints";
+    EXPECT_EQ(archive->GetDisplayListIndex(), gmScheduledObjectArchive::c_displayList);
+    EXPECT_NE(archive->GetFlags() & 1u, 0u);
+    manager.Update();
+    auto* treads = gmScheduledObjectArchive_GetSingletonObject<gmSnowTreadsAttachment>();
+    ASSERT_NE(treads, nullptr);
+    EXPECT_EQ(treads->GetTime(), 0.0f) << "its clock runs only while it runs";
     manager.Update();
     manager.Update();
-    EXPECT_EQ(Ageing::Steps(), (std::vector<float>{fixedStep, fixedStep}));
+    EXPECT_FLOAT_EQ(treads->GetTime(), 2.0f * fixedStep);
     manager.Shutdown();
+    EXPECT_EQ(gmScheduledObjectArchive::GetInstance(), nullptr);
     manager.Update();
-    EXPECT_EQ(Ageing::Steps().size(), 2u) << "nothing after shut-down";
   }
-  gmScheduledObjectArchive::Shutdown();
   gxxEffectBase::s_timeStep = 0.0f;
+  gmMetaGame::GetEpisodeData()->SetEpisode(episode);
 }
 
 }  // namespace effectsManagerTest

@@ -106,8 +106,8 @@ TEST(GameSurfaceImpact, TheCarsHardLandingMarksTheGroundWhereItFell) {
 // up again beside it: the dirt texture's dark spot on the sandy ground, the same on every row (both video
 // fields), its edge fading smoothly into the ground, and the ground round it untouched.
 constexpr std::uint32_t kGround = 0xF8E8D8;
-// The texture's solid middle, dark earth, as the 16-bit picture keeps it.
-constexpr std::uint32_t kDirtSpot = 0x302008;
+// The texture's solid middle, dark earth, as the 16-bit picture keeps it, drawn among the scene's effects.
+constexpr std::uint32_t kDirtSpot = 0x382008;
 
 TEST(GameSurfaceImpact, TheDirtMarkShowsAsItsTexturesDarkSpotOnTheGroundWhereTheCarFell) {
   tsTempDataRoot folder;
@@ -136,7 +136,8 @@ TEST(GameSurfaceImpact, TheDirtMarkShowsAsItsTexturesDarkSpotOnTheGroundWhereThe
       EXPECT_LT(channel(edge, k), channel(kGround, k)) << y << ": 0x" << std::hex << edge;
     }
   }
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{400, 340}, {390, 357}, {320, 385}, {400, 360}})
+  // (The car's fading tread marks lie to its right, from x 380 to 440.)
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{400, 340}, {450, 357}, {320, 385}, {460, 360}})
     EXPECT_EQ(at(x, y), kGround) << x << "," << y << ": 0x" << std::hex << at(x, y);
   // The texture is read bilinear: across the fade from the ground into the spot (x 279 to 295) the colour
   // changes at nearly every pixel, never holding for three; read texel by texel it holds each texel's colour

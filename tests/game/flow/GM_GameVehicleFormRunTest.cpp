@@ -66,6 +66,8 @@ constexpr std::uint32_t kShadedBody = 0x787878;
 constexpr std::uint32_t kCarShadow = 0x686880;
 // The car's own body, shown in the car form, dark over the robot's white.
 constexpr std::uint32_t kCarBody = 0x101820;
+// A rib of the car's tread track on the sandy ground, the "SnowTreads" texture in the road's dark grey.
+constexpr std::uint32_t kTread = 0xB0A8A8;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
@@ -111,7 +113,10 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
       {240, "walking on the ground", {{300, 420, kGround}, {320, 330, kGround}, {320, 260, kSky}}},
       {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 320, kShadedBody}}},
       // The sidekick runs behind the car, low in the middle of the picture.
-      {848, "the car on the ramp", {{420, 420, kGround}, {250, 300, kCarShadow}, {320, 280, kBody}, {290, 255, kCarBody}}},
+      // Its wheels' tracks lie behind it on the ground, with the bare ground beside them.
+      {848,
+       "the car on the ramp",
+       {{420, 420, kTread}, {480, 420, kGround}, {250, 300, kCarShadow}, {320, 280, kBody}, {290, 255, kCarBody}}},
       {1076, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
   };
   for (const Shot& shot : shots) {

@@ -57,6 +57,10 @@ void ExpectNear(const mlVector3D& a, const mlVector3D& b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
+mlVector3D Unit(const mlVector3D& v) {
+  return v * (1.0f / v.Magnitude());
+}
+
 // The robot with companions attached before it starts, so that their effects are made.
 class ActorHooks : public ::testing::Test {
  protected:
@@ -163,7 +167,9 @@ TEST_F(ActorHooks, AStepLeavesItsFootprintWhereTheSnowIsAheadOfTheFootAtTheCreat
   plCollisionScene::FindSceneMaterial("Rock")->surfaceType = gmMorphonEffectHooks::c_rock;
   plCollisionScene::FindSceneMaterial("Snow")->surfaceType = gmMorphonEffectHooks::c_snow;
   plCollisionScene::FindSceneMaterial("SnowSlope")->surfaceType = gmMorphonEffectHooks::c_snow | gmMorphonEffectHooks::c_dirt;
-  gmScheduledObjectArchive::StartupForLevel(4);  // a snow episode's level
+  const int episode = gmMetaGame::GetEpisodeData()->GetEpisode();
+  gmMetaGame::GetEpisodeData()->SetEpisode(4);  // a snow episode's level
+  auto archive = std::make_unique<gmScheduledObjectArchive>();
   auto* snow = static_cast<gmSnowFootstepAttachment*>(
       gmScheduledObjectArchive::GetInstance()->FindFirstObject(&gmSnowFootstepAttachment::CreationMethod));
   ASSERT_NE(snow, nullptr);
@@ -195,24 +201,29 @@ TEST_F(ActorHooks, AStepLeavesItsFootprintWhereTheSnowIsAheadOfTheFootAtTheCreat
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::size_t before = snow->GetMarks().size();
+    const int before = snow->GetUsedCount();
     robot->SetOrientation(c.facing);
     creature->SetInputHold(c.hold);
     Host().HookAt("FootDownAt", c.foot);
-    ASSERT_EQ(snow->GetMarks().size(), before + (c.placed ? 1u : 0u));
+    ASSERT_EQ(snow->GetUsedCount(), before + (c.placed ? 1 : 0));
     if (!c.placed) continue;
-    const gmFootstepAttachment::Mark& mark = snow->GetMarks().back();
+    const gmOrientedDecalSet::Decal& mark = snow->GetDecals()[snow->GetLastIndex()];
     const mlVector3D expected = c.ground + c.normal * 0.05f;
     EXPECT_NEAR(mark.position.x, expected.x, 0.005f);
     EXPECT_NEAR(mark.position.y, expected.y, 0.005f);
     EXPECT_NEAR(mark.position.z, expected.z, 0.005f);
-    EXPECT_NEAR(mark.normal.y, c.normal.y, 0.002f);
-    EXPECT_NEAR(mark.normal.z, c.normal.z, 0.002f);
-    ExpectNear(mark.direction, c.facing.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)));
-    EXPECT_FLOAT_EQ(mark.width, c.size);
+    const mlVector3D normal = Unit(mlVectorCross(mark.firstAxis, mark.secondAxis));
+    EXPECT_NEAR(normal.y, c.normal.y, 0.002f);
+    EXPECT_NEAR(normal.z, c.normal.z, 0.002f);
+    // The print runs along the robot's facing laid into the ground, and reaches the size either side.
+    const mlVector3D facing = c.facing.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(Unit(mark.secondAxis) * Unit(facing - normal * (facing * normal)), 1.0f, 0.002f);
+    EXPECT_NEAR(mark.firstAxis.Magnitude(), c.size, 1e-5f);
+    EXPECT_NEAR(mark.secondAxis.Magnitude(), c.size, 1e-5f);
   }
   creature->SetInputHold(0);
-  gmScheduledObjectArchive::Shutdown();
+  archive.reset();
+  gmMetaGame::GetEpisodeData()->SetEpisode(episode);
   plCollisionScene::Shutdown();
 }
 
@@ -305,13 +316,13 @@ TEST(Footprints, SnowGroundTakesAWhiteFootprintLiftedOffItAndOtherGroundNone) {
     SCOPED_TRACE(c.name);
     gmSnowFootstepAttachment snow;
     EXPECT_EQ(gmMorphonEffectHooks::LayFootprint(snow, ground, normal, c.bits, forward, c.held), c.placed);
-    ASSERT_EQ(snow.GetMarks().size(), c.placed ? 1u : 0u);
+    ASSERT_EQ(snow.GetUsedCount(), c.placed ? 1 : 0);
     if (!c.placed) continue;
-    const gmFootstepAttachment::Mark& mark = snow.GetMarks().front();
+    const gmOrientedDecalSet::Decal& mark = snow.GetDecals()[0];
     ExpectNear(mark.position, ground + normal * 0.05f);
-    ExpectNear(mark.direction, forward);
-    ExpectNear(mark.normal, normal);
-    EXPECT_FLOAT_EQ(mark.width, c.size);
+    ExpectNear(Unit(mlVectorCross(mark.firstAxis, mark.secondAxis)), normal);
+    ExpectNear(Unit(mark.secondAxis), Unit(forward - normal * (forward * normal)));
+    EXPECT_NEAR(mark.firstAxis.Magnitude(), c.size, 1e-5f);
     EXPECT_EQ(mark.colour, 0xFFFFFFFFu);
   }
 }
@@ -319,48 +330,18 @@ TEST(Footprints, SnowGroundTakesAWhiteFootprintLiftedOffItAndOtherGroundNone) {
 TEST(Footprints, TheLevelsAttachmentIsBegunOnTheFirstStepAndBareGroundTakesNone) {
   // No attachment in the level: nothing to lay into, and no fault.
   gmPlaceFootprintDecal(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(1.0f, 0.0f, 0.0f), nullptr);
-  gmScheduledObjectArchive::Startup();
-  gmScheduledObject* object =
-      gmScheduledObjectArchive::GetInstance()->Create(&gmSnowFootstepAttachment::CreationMethod);
+  static const gmScheduledObjectDistributionEntry rows[] = {
+      {&gmSnowFootstepAttachment::CreationMethod, 1, nullptr, nullptr, nullptr}};
+  auto archive = std::make_unique<gmScheduledObjectArchive>(rows, 1);
+  gmScheduledObject* object = archive->FindFirstObject(&gmSnowFootstepAttachment::CreationMethod);
   ASSERT_NE(object, nullptr);
-  EXPECT_NE(object->GetState(), gmScheduledObject::c_stateBegun);
+  EXPECT_EQ(object->GetState(), gmScheduledObject::c_stateStopped);
   // Stealth silences the step, not the footprint's placing; the ground here is no snow (there is none).
   gmMorphonEffectHooks hooks;
   gmMorphonData data;
   hooks.FootDown(data, mlVector3D(0.0f, 0.0f, 0.0f), false, true, mlVector3D(1.0f, 0.0f, 0.0f));
-  EXPECT_EQ(object->GetState(), gmScheduledObject::c_stateBegun);
-  EXPECT_TRUE(static_cast<gmSnowFootstepAttachment*>(object)->GetMarks().empty());
-  gmScheduledObjectArchive::Shutdown();
-}
-
-// The level's archive makes the snow footprint layer only in the episodes with snow, once; the vehicle's two
-// tread layers and the impact marks of rock, dirt and metal in every level.
-TEST(Footprints, OnlyTheSnowEpisodesLevelsHaveAFootprintLayer) {
-  for (int episode = 0; episode <= 7; ++episode) {
-    SCOPED_TRACE(episode);
-    const bool snowy = episode == 1 || episode == 4 || episode == 6;
-    gmScheduledObjectArchive::StartupForLevel(episode);
-    gmScheduledObjectArchive::StartupForLevel(episode);  // a second start adds nothing
-    const gmScheduledObjectArchive& archive = *gmScheduledObjectArchive::GetInstance();
-    const std::vector<gmScheduledObject::CreationMethod> rows = gmScheduledObjectArchive::Distribution(episode);
-    std::vector<gmScheduledObject::CreationMethod> expected;
-    if (snowy) expected.push_back(&gmSnowFootstepAttachment::CreationMethod);
-    expected.push_back(&gmSnowTreadsAttachment::CreationMethod);
-    expected.push_back(&gmSnowTreads2Attachment::CreationMethod);
-    expected.push_back(&gmRockImpactAttachment::CreationMethod);
-    expected.push_back(&gmDirtImpactAttachment::CreationMethod);
-    expected.push_back(&gmMetalImpactAttachment::CreationMethod);
-    EXPECT_EQ(rows, expected);
-    gmScheduledObject* footprints = archive.FindFirstObject(&gmSnowFootstepAttachment::CreationMethod);
-    EXPECT_EQ(footprints != nullptr, snowy);
-    if (footprints != nullptr) {
-      EXPECT_NE(dynamic_cast<gmSnowFootstepAttachment*>(footprints), nullptr);
-      EXPECT_NE(footprints->GetState(), gmScheduledObject::c_stateBegun) << "begun by its first footprint";
-    }
-    EXPECT_NE(archive.FindFirstObject(&gmSnowTreadsAttachment::CreationMethod), nullptr);
-    EXPECT_NE(archive.FindFirstObject(&gmSnowTreads2Attachment::CreationMethod), nullptr);
-    gmScheduledObjectArchive::Shutdown();
-  }
+  EXPECT_EQ(object->GetState(), gmScheduledObject::c_stateRunning);
+  EXPECT_EQ(static_cast<gmSnowFootstepAttachment*>(object)->GetUsedCount(), 0);
 }
 
 }  // namespace morphonActorHooksTest

@@ -124,15 +124,15 @@ TEST_F(Hooks, AFootstepPlaysItsSurfacesRowOrTheLiquidsByEpisodeAndStealthKeepsOn
     gmMetaGame::GetEpisodeData()->SetEpisode(c.episode);
     data.groundFlags = c.ground;
     data.inWater = c.water;
-    gmScheduledObjectArchive::Startup();
-    gmScheduledObject* footprints =
-        gmScheduledObjectArchive::GetInstance()->Create(&gmSnowFootstepAttachment::CreationMethod);
+    static const gmScheduledObjectDistributionEntry rows[] = {
+        {&gmSnowFootstepAttachment::CreationMethod, 1, nullptr, nullptr, nullptr}};
+    gmScheduledObjectArchive archive(rows, 1);
+    gmScheduledObject* footprints = archive.FindFirstObject(&gmSnowFootstepAttachment::CreationMethod);
     ASSERT_NE(footprints, nullptr);
     Recording hooks;
     hooks.FootDown(data, at, c.hard, c.stealth);
     EXPECT_EQ(hooks.played, c.expected);
-    EXPECT_EQ(footprints->GetState(), gmScheduledObject::c_stateBegun) << "the footprint layer is asked in every case";
-    gmScheduledObjectArchive::Shutdown();
+    EXPECT_EQ(footprints->GetState(), gmScheduledObject::c_stateRunning) << "the footprint layer is asked in every case";
   }
 }
 

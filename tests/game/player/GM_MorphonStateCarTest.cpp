@@ -35,6 +35,14 @@
 namespace carStateTest {
 
 using Car = gmMorphonStateCar;
+
+// The decals a layer holds, and the one it took last.
+int Count(const gmFootstepAttachment& layer) {
+  return layer.GetUsedCount();
+}
+const gmOrientedDecalSet::Decal& Last(const gmFootstepAttachment& layer) {
+  return layer.GetDecals()[layer.GetLastIndex()];
+}
 constexpr float kDt = 1.0f / 60.0f;
 
 // Pure rules.
@@ -74,10 +82,10 @@ TEST(CarTreads, EachSurfaceMarksInItsColourAndTheHardOnesOnlyWhenSkidding) {
   }
 }
 
-TEST(CarTreads, TheColourWordHoldsAlphaBlueGreenRedTruncatedAndAlphaStopsAt255) {
+TEST(CarTreads, TheColourWordHoldsAlphaRedGreenBlueTruncatedAndAlphaStopsAt255) {
   EXPECT_EQ(Car::ColourWord(1.0f, 1.0f, 1.0f, 1.0f), 0xFFFFFFFFu);
-  EXPECT_EQ(Car::ColourWord(0.51f, 0.51f, 0.71f, 1.6f), 0xFFB58282u) << "0.51 x 255 = 130.05, 0.71 x 255 = 181.05";
-  EXPECT_EQ(Car::ColourWord(0.1f, 0.2f, 0.3f, 0.5f), 0x7F4C3319u);
+  EXPECT_EQ(Car::ColourWord(0.51f, 0.51f, 0.71f, 1.6f), 0xFF8282B5u) << "0.51 x 255 = 130.05, 0.71 x 255 = 181.05";
+  EXPECT_EQ(Car::ColourWord(0.1f, 0.2f, 0.3f, 0.5f), 0x7F19334Cu) << "red in the third byte, as decals read it";
 }
 
 TEST(CarTreads, ChunksByGroundInTheirOrder) {
@@ -106,16 +114,16 @@ TEST(CarTreads, ATrailStartsStepsInThreeQuartersFillsOneGapAndRestartsAfterAJump
   };
   const Step steps[] = {{10.0f, 1, 10.0f},  {10.5f, 0, 10.0f},  {11.0f, 1, 10.75f}, {12.5f, 2, 12.25f},
                         {13.0f, 0, 12.25f}, {14.0f, 2, 13.75f}, {15.0f, 1, 14.5f},  {20.0f, 1, 20.0f}};
-  std::size_t count = 0;
+  int count = 0;
   for (const Step& s : steps) {
     Car::LayTreads(&treads, tread, mlVector3D(s.x, 3.0f, 0.0f), axis, up, 0.4f, look, 1.0f);
-    EXPECT_EQ(treads.GetMarks().size() - count, static_cast<std::size_t>(s.marks)) << s.x;
+    EXPECT_EQ(Count(treads) - count, s.marks) << s.x;
     EXPECT_FLOAT_EQ(tread.x, s.tread) << s.x;
-    count = treads.GetMarks().size();
+    count = Count(treads);
   }
-  const gmFootstepAttachment::Mark& first = treads.GetMarks().front();
+  const gmOrientedDecalSet::Decal& first = treads.GetDecals()[0];
   EXPECT_FLOAT_EQ(first.position.z, 0.05f) << "raised along the normal";
-  EXPECT_FLOAT_EQ(first.width, 0.4f);
+  EXPECT_FLOAT_EQ(first.firstAxis.Magnitude(), 0.4f) << "the wheel's width either side";
   EXPECT_EQ(first.colour, 0xFFFFFFFFu);
 }
 
@@ -124,8 +132,8 @@ TEST(CarTreads, MarksAcrossTheRollingAxisFadeToAQuarter) {
   mlVector3D tread(0.0f, 0.0f, 0.0001f);
   Car::LayTreads(&treads, tread, mlVector3D(0.0f, 1.0f, 0.0f), mlVector3D(1.0f, 0.0f, 0.0f), mlVector3D(0, 0, 1), 0.4f,
                  Car::TreadLookFor(Car::c_grass, 0), 1.0f);
-  ASSERT_EQ(treads.GetMarks().size(), 1u);
-  EXPECT_EQ(treads.GetMarks()[0].colour >> 24, static_cast<unsigned>(255.0f * 0.25f));
+  ASSERT_EQ(Count(treads), 1);
+  EXPECT_EQ(treads.GetDecals()[0].colour >> 24, static_cast<unsigned>(255.0f * 0.25f));
 }
 
 TEST(CarLaunch, EnteringSidewaysOrBackwardsKeepsOnlyTheForwardPartAndMinus10Down) {
@@ -189,8 +197,16 @@ class CarState : public ::testing::Test {
     gmEngineSoundDatabase::Shutdown();
     plCollisionManager::Shutdown();
     reSetGameServices(nullptr);
-    gmScheduledObjectArchive::Shutdown();
+    archive.reset();
   }
+  // The level's two tread layers, as the archive makes them.
+  void MakeTreadLayers() {
+    static const gmScheduledObjectDistributionEntry rows[] = {
+        {&gmSnowTreadsAttachment::CreationMethod, 1, nullptr, nullptr, nullptr},
+        {&gmSnowTreads2Attachment::CreationMethod, 1, nullptr, nullptr, nullptr}};
+    archive = std::make_unique<gmScheduledObjectArchive>(rows, 2);
+  }
+  std::unique_ptr<gmScheduledObjectArchive> archive;
   void Make(unsigned short character) {
     machine.reset();
     data.Init();
@@ -333,9 +349,7 @@ TEST_F(CarState, ADashWithEveryWheelUpIsRefusedAndTwoWithinFourTenthsCountTwo) {
 }
 
 TEST_F(CarState, RoadMarksOnlyWhileSkiddingFadingInBetweenOneAndEightTenths) {
-  gmScheduledObjectArchive::Startup();
-  gmScheduledObjectArchive::GetInstance()->Create(&gmSnowTreadsAttachment::CreationMethod);
-  gmScheduledObjectArchive::GetInstance()->Create(&gmSnowTreads2Attachment::CreationMethod);
+  MakeTreadLayers();
   auto* one = static_cast<gmFootstepAttachment*>(
       gmScheduledObjectArchive::GetInstance()->FindFirstObject(&gmSnowTreadsAttachment::CreationMethod));
   auto* two = static_cast<gmFootstepAttachment*>(
@@ -348,30 +362,27 @@ TEST_F(CarState, RoadMarksOnlyWhileSkiddingFadingInBetweenOneAndEightTenths) {
   };
   for (const Case c : {Case{0.05f, false, 0}, Case{0.1f, true, static_cast<unsigned>(255.0f * 0.1f / 0.8f)},
                        Case{0.4f, true, static_cast<unsigned>(255.0f * 0.4f / 0.8f)}, Case{0.9f, true, 255}}) {
-    const std::size_t beforeOne = one->GetMarks().size(), beforeTwo = two->GetMarks().size();
+    const int beforeOne = Count(*one), beforeTwo = Count(*two);
     Wheels(false);
     Frame();  // off the ground: the trails start again
     Wheels(true, Car::c_road, c.skid);
     Frame();
-    const bool grewOne = one->GetMarks().size() > beforeOne, grewTwo = two->GetMarks().size() > beforeTwo;
+    const bool grewOne = Count(*one) > beforeOne, grewTwo = Count(*two) > beforeTwo;
     EXPECT_EQ(grewOne || grewTwo, c.marks) << c.skid;
     if (!c.marks) continue;
     // Each layer that took a mark this frame took it at the skid's strength.
-    if (grewOne) EXPECT_EQ(one->GetMarks().back().colour >> 24, c.alpha) << c.skid;
-    if (grewTwo) EXPECT_EQ(two->GetMarks().back().colour >> 24, c.alpha) << c.skid;
-    EXPECT_EQ(one->GetDecalCount() + two->GetDecalCount(),
-              static_cast<int>(one->GetMarks().size() + two->GetMarks().size()))
-        << "every mark is a decal of its layer";
+    if (grewOne) EXPECT_EQ(Last(*one).colour >> 24, c.alpha) << c.skid;
+    if (grewTwo) EXPECT_EQ(Last(*two).colour >> 24, c.alpha) << c.skid;
   }
-  EXPECT_EQ(one->GetState(), gmScheduledObject::c_stateBegun);
+  EXPECT_EQ(one->GetState(), gmScheduledObject::c_stateRunning);
 }
 
 TEST_F(CarState, ReversingOnSnowDrawsFourTimesAsStrongUpToFullAlpha) {
-  gmScheduledObjectArchive::Startup();
+  MakeTreadLayers();
   auto* one = static_cast<gmFootstepAttachment*>(
-      gmScheduledObjectArchive::GetInstance()->Create(&gmSnowTreadsAttachment::CreationMethod));
+      gmScheduledObjectArchive::GetInstance()->FindFirstObject(&gmSnowTreadsAttachment::CreationMethod));
   auto* two = static_cast<gmFootstepAttachment*>(
-      gmScheduledObjectArchive::GetInstance()->Create(&gmSnowTreads2Attachment::CreationMethod));
+      gmScheduledObjectArchive::GetInstance()->FindFirstObject(&gmSnowTreads2Attachment::CreationMethod));
   Enter();
   struct Case {
     int gear;
@@ -386,12 +397,12 @@ TEST_F(CarState, ReversingOnSnowDrawsFourTimesAsStrongUpToFullAlpha) {
     Wheels(true, Car::c_snow);
     for (int i = 0; i < 4; ++i) Physics().Wheel(i).contactVelocity = mlVector3D(-c.speed, 0.0f, 0.0f);
     Physics().engine.gear = c.gear;
-    const std::size_t beforeOne = one->GetMarks().size(), beforeTwo = two->GetMarks().size();
+    const int beforeOne = Count(*one), beforeTwo = Count(*two);
     Frame();
-    const bool grewOne = one->GetMarks().size() > beforeOne, grewTwo = two->GetMarks().size() > beforeTwo;
+    const bool grewOne = Count(*one) > beforeOne, grewTwo = Count(*two) > beforeTwo;
     ASSERT_TRUE(grewOne || grewTwo);
-    if (grewOne) EXPECT_EQ(one->GetMarks().back().colour >> 24, std::min(255u, c.alpha)) << c.gear << " " << c.speed;
-    if (grewTwo) EXPECT_EQ(two->GetMarks().back().colour >> 24, std::min(255u, c.alpha)) << c.gear << " " << c.speed;
+    if (grewOne) EXPECT_EQ(Last(*one).colour >> 24, std::min(255u, c.alpha)) << c.gear << " " << c.speed;
+    if (grewTwo) EXPECT_EQ(Last(*two).colour >> 24, std::min(255u, c.alpha)) << c.gear << " " << c.speed;
   }
 }
 

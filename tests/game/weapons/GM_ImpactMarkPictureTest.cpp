@@ -8,6 +8,8 @@
 #include "game/effects/GM_ProjectedSprite.h"
 #include "game/effects/GM_ProjectedSpriteManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/weapons/GM_DirtImpactAttachment.h"
@@ -68,7 +70,12 @@ class ImpactMarkPicture : public CubeScreenshot {
   }
   static void Lay(gmFootstepAttachment& marks) {
     marks.AddFootstep(mlVector3D(kCentreX, kCentreY, 5.0f), mlVector3D(0.0f, 1.0f, 0.0f), mlVector3D(0.0f, 0.0f, -1.0f),
-                      2.0f, 0xFFFFFFFFu);
+                      1.0f, 0xFFFFFFFFu);
+  }
+  // The set's clock run on by `seconds` of game frames.
+  static void Age(gmOrientedDecalSet& marks, float seconds) {
+    const int frames = static_cast<int>(std::lround(seconds / utLocalisation::GetTimeStep()));
+    for (int i = 0; i < frames; ++i) marks.Update();
   }
   // The pixel at (dx, dy) from the mark's centre on its plane.
   static std::uint32_t At(float dx, float dy) {
@@ -114,7 +121,7 @@ TEST_F(ImpactMarkPicture, ADirtMarkIsItsTexturesDarkSpotCentredInItsSquareAndFad
 TEST_F(ImpactMarkPicture, AFreshMetalMarkGlowsInARingRoundItsDarkSpotAndTheGlowGoesFirst) {
   gmMetalImpactAttachment marks;
   Lay(marks);
-  marks.Update(1.0f);
+  Age(marks, 1.0f);
   Draw(marks);
   Save("metal-mark");
   const std::uint32_t middle = At(0.0f, 0.0f);
@@ -128,7 +135,7 @@ TEST_F(ImpactMarkPicture, AFreshMetalMarkGlowsInARingRoundItsDarkSpotAndTheGlowG
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(Channel(At(dx, dy), k), Channel(ring, k), 8) << dx << ", " << dy;
   // The dark middle: the spot's own colour, darker than the ground in every channel.
   for (int k = 0; k < 3; ++k) EXPECT_LT(Channel(middle, k), 0x20) << std::hex << middle;
-  marks.Update(2.0f);
+  Age(marks, 2.0f);
   Draw(marks);
   EXPECT_EQ(At(0.45f, 0.0f), At(0.0f, 0.0f)) << "only the spot, three seconds old";
   EXPECT_LT(Channel(At(0.45f, 0.0f), 0), Channel(kGrey, 0));
@@ -173,7 +180,8 @@ TEST_F(ImpactMarkPicture, AScorchIsItsTexturesDarkSpotFadingSmoothlyIntoTheGroun
 // The level's dirt mark set, made by the scheduled-object archive and aged by the effects manager once a game
 // frame, as the game runs them.
 TEST_F(ImpactMarkPicture, TheLevelsDirtMarkStillShowsAfterNineSecondsOfGameFramesAndIsGoneAfterTen) {
-  gmScheduledObjectArchive::StartupForLevel(1);
+  const int episode = gmMetaGame::GetEpisodeData()->GetEpisode();
+  gmMetaGame::GetEpisodeData()->SetEpisode(1);
   gmEffectsManager::StartupForLevel();
   gmEffectsManager* effects = gmEffectsManager::GetInstance();
   effects->StartupPhaseTwo();
@@ -202,7 +210,8 @@ TEST_F(ImpactMarkPicture, TheLevelsDirtMarkStillShowsAfterNineSecondsOfGameFrame
     }
   }
   gmEffectsManager::ShutdownForLevel();
-  gmScheduledObjectArchive::Shutdown();
+  EXPECT_EQ(gmScheduledObjectArchive::GetInstance(), nullptr) << "gone with the effects manager";
+  gmMetaGame::GetEpisodeData()->SetEpisode(episode);
 }
 
 }  // namespace impactMarkPictureTest

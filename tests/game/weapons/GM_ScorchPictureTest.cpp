@@ -106,22 +106,19 @@ TEST_F(ScorchPicture, AScorchBlendsWithTheGroundInProportionToItsGrey) {
 // An impact mark fades over its ten seconds as 1 - f^2 of its alpha, and the picture follows it down to
 // the background, a step at a time.
 TEST_F(ScorchPicture, AnImpactMarkFadesIntoTheGroundOverItsLife) {
-  gmDirtImpactAttachment marks;
-  // A square two across on the plane facing the camera, round (1, 0, 5).
-  marks.AddFootstep(mlVector3D(1.0f, 0.0f, 5.0f), mlVector3D(0.0f, 1.0f, 0.0f), mlVector3D(0.0f, 0.0f, -1.0f), 2.0f,
-                    0xFFFFFFFFu);
   const struct {
     float age;
     int alpha;  // 255 (1 - (age / 10)^2); -1: past its life, not drawn
     int expected;
   } cases[] = {{0.0f, 255, 250}, {5.0f, 191, 202}, {7.0f, 130, 158}, {8.5f, 70, 114},
                {9.7f, 15, 72},    {10.5f, -1, 64}};
-  float clock = 0.0f;
   int previous = 0x100;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.age);
-    marks.Update(c.age - clock);
-    clock = c.age;
+    // A square two across on the plane facing the camera, round (1, 0, 5), born `age` before the set's clock.
+    gmDirtImpactAttachment marks;
+    marks.AddDecal(gmOrientedDecalSet::Decal{mlVector3D(1.0f, 0.0f, 5.0f), mlVector3D(-1.0f, 0.0f, 0.0f),
+                                             mlVector3D(0.0f, 1.0f, 0.0f), -c.age, 0xFFFFFFFFu});
     Frame([&] { marks.Render(); });
     if (c.age == 5.0f) Save("mark");
     const int grey = GreyAt(1.0f, 0.0f);

@@ -53,7 +53,7 @@ class SurfaceImpacts : public ::testing::Test {
   }
   void TearDown() override {
     m_manager.reset();
-    gmScheduledObjectArchive::Shutdown();
+    m_archive.reset();
     m_effects.Shutdown();
     gmMetaGame::GetEpisodeData()->SetEpisode(m_episode);
     gmMetaGame::GetProgressData()->SetUseAlternativeEpisodeDirectory(3, false);
@@ -62,10 +62,10 @@ class SurfaceImpacts : public ::testing::Test {
   // A level's manager in the episode.
   void Make(int episode, bool alternative) {
     m_manager.reset();
-    gmScheduledObjectArchive::Shutdown();
+    m_archive.reset();
     gmMetaGame::GetEpisodeData()->SetEpisode(episode);
     gmMetaGame::GetProgressData()->SetUseAlternativeEpisodeDirectory(3, alternative);
-    gmScheduledObjectArchive::StartupForLevel(episode);
+    m_archive = std::make_unique<gmScheduledObjectArchive>();
     m_manager = std::make_unique<Manager>();
   }
   static Manager::ImpactEvent Event(std::uint32_t flags, const void* object = nullptr) {
@@ -83,7 +83,7 @@ class SurfaceImpacts : public ::testing::Test {
     Names names;
     for (int slot : {Manager::c_dirtSlot, Manager::c_metalSlot, Manager::c_rockSlot}) {
       const gmSurfaceImpactAttachment* set = m_manager->GetMarkSet(slot);
-      for (int i = 0; set != nullptr && i < set->GetDecalCount(); ++i) names.push_back(set->GetTextureName());
+      for (int i = 0; set != nullptr && i < set->GetUsedCount(); ++i) names.push_back(set->GetTextureName());
     }
     return names;
   }
@@ -105,6 +105,7 @@ class SurfaceImpacts : public ::testing::Test {
 
   tsSoundGame m_game;
   gmDataDrivenEffectSystem m_effects;
+  std::unique_ptr<gmScheduledObjectArchive> m_archive;
   std::unique_ptr<Manager> m_manager;
   int m_episode = 0;
   unsigned int m_nextVoice = 0;
@@ -184,7 +185,7 @@ TEST_F(SurfaceImpacts, TheTenthDirtHitFindsNoNodeButStillLaysItsMarkAndPlaysItsS
   for (int i = 0; i < 10; ++i) m_manager->SpawnImpact(Event(kDirt), Manager::ImpactType_Default, 0);
   EXPECT_EQ(m_manager->GetPool(0).GetActiveCount(), 9);
   EXPECT_EQ(m_manager->GetPool(0).GetFreeCount(), 0);
-  EXPECT_EQ(m_manager->GetMarkSet(Manager::c_dirtSlot)->GetDecalCount(), 10);
+  EXPECT_EQ(m_manager->GetMarkSet(Manager::c_dirtSlot)->GetUsedCount(), 10);
   EXPECT_EQ(Heard(), Names(10, "Impact_Earth"));
   // The reactions end with their effect's life and their nodes serve again.
   m_manager->Update(gmSurfaceImpact::c_defaultEffectEndTime);
@@ -210,10 +211,14 @@ TEST_F(SurfaceImpacts, AReactionStartsAtTheImpactWithTheDirectionReflectedAboutT
   EXPECT_FLOAT_EQ(p.direction.z, 1.0f);
   // The mark lies 0.05 up the normal.
   const gmSurfaceImpactAttachment* metal = m_manager->GetMarkSet(Manager::c_metalSlot);
-  ASSERT_EQ(metal->GetDecalCount(), 1);
+  ASSERT_EQ(metal->GetUsedCount(), 1);
   const gmOrientedDecalSet::Decal& decal = metal->GetDecals()[0];
-  EXPECT_FLOAT_EQ(decal.corners[0].z, 0.05f);
-  EXPECT_FLOAT_EQ((decal.corners[1].x + decal.corners[2].x) * 0.5f, 1.0f);
+  EXPECT_FLOAT_EQ(decal.position.z, 0.05f);
+  EXPECT_FLOAT_EQ(decal.position.x, 1.0f);
+  EXPECT_FLOAT_EQ(decal.firstAxis.z, 0.0f) << "flat on the floor";
+  EXPECT_FLOAT_EQ(decal.secondAxis.z, 0.0f);
+  EXPECT_FLOAT_EQ(decal.firstAxis.Magnitude(), 0.5f) << "a square one across";
+  EXPECT_FLOAT_EQ(decal.secondAxis.Magnitude(), 0.5f);
 }
 
 TEST_F(SurfaceImpacts, TheEpisodeDecidesWhichSlotsHaveNodes) {

@@ -2,12 +2,15 @@
 // effect has run as long as its longest component; a node starts its effect with the impact's values; the
 // impact marks fade as 1 - f^2 and the metal mark's glow over the first quarter of its life; the ring of
 // scorch marks fades through grey and reuses the mark closest to expiry.
+#include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ProjectedSprite.h"
 #include "game/effects/GM_ProjectedSpriteManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/render/GM_RegulatedRenderStateEnvironment.h"
 #include "game/weapons/GM_DirtImpactAttachment.h"
 #include "game/weapons/GM_MetalImpactAttachment.h"
@@ -17,6 +20,7 @@
 #include "game/weapons/GM_SurfaceImpactPool.h"
 #include "game/weapons/GM_SurfaceImpactScorch.h"
 #include "graphics/device/GX_RenderDevicePrimitive.h"
+#include "tests/support/TS_QuadDevice.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -141,32 +145,7 @@ TEST(SurfaceImpact, StartWritesTheImpactsValuesAndTheRotationOfZOntoTheNormal) {
   EXPECT_EQ(node.GetInstance()->GetParameters(), &p) << "the instance reads the node's block";
 }
 
-// Keeps the vertices of every strip its primitive batcher is given, one entry a strip, and counts the strips
-// begun outside an open set (which the batcher would never draw).
-class QuadDevice : public tsRecordingDevice {
- public:
-  class Batcher : public gxRenderDevicePrimitive {
-   public:
-    explicit Batcher(QuadDevice& device) : m_device(device) {}
-    void PrimitiveStartTriStripSet() override { m_open = true; }
-    void PrimitiveStartTriStrip() override {
-      if (!m_open) ++m_device.outsideSet;
-      m_device.quads.emplace_back();
-    }
-    void PrimitiveAddTriStripVertex(float x, float y, float z, unsigned int colour, float u, float v) override {
-      m_device.quads.back().push_back({x, y, z, colour, u, v});
-    }
-    void PrimitiveEndTriStripSet() override { m_open = false; }
-
-   private:
-    QuadDevice& m_device;
-    bool m_open = false;
-  };
-  gxRenderDevicePrimitive* GetPrimitiveRenderer() override { return &batcher; }
-  std::vector<std::vector<gxPrimitiveVertex>> quads;
-  int outsideSet = 0;
-  Batcher batcher{*this};
-};
+using QuadDevice = tsQuadDevice;
 
 class ImpactMarks : public ::testing::Test {
  protected:
@@ -175,9 +154,13 @@ class ImpactMarks : public ::testing::Test {
   const mlVector3D at = mlVector3D(2.0f, 3.0f, 0.05f);
   static unsigned Alpha(const std::vector<gxPrimitiveVertex>& quad) { return quad[0].colour >> 24; }
   static float U(const std::vector<gxPrimitiveVertex>& quad, int corner) { return quad[corner].u; }
+  // A white mark `age` seconds old on a set whose clock has not run: born that long before 0.
+  void LayAged(gmOrientedDecalSet& set, float age, const mlVector3D& where) const {
+    set.AddDecal(gmOrientedDecalSet::Decal{where, mlVectorX * 0.5f, mlVectorY * 0.5f, -age, 0xFFFFFFFFu});
+  }
 };
 
-TEST_F(ImpactMarks, AMarkIsASquareOfOneAcrossOnItsSurfaceCentredOnThePoint) {
+TEST_F(ImpactMarks, AMarkIsASquareOfTwiceItsSizeAcrossOnItsSurfaceCentredOnThePoint) {
   gmDirtImpactAttachment dirt;
   EXPECT_EQ(dirt.GetCapacity(), 32);
   EXPECT_EQ(dirt.GetDecalLifeTime(), 10.0f);
@@ -199,8 +182,8 @@ TEST_F(ImpactMarks, AMarkIsASquareOfOneAcrossOnItsSurfaceCentredOnThePoint) {
     EXPECT_NEAR(centre.x, at.x, 1e-5f);
     EXPECT_NEAR(centre.y, at.y, 1e-5f);
     EXPECT_NEAR(centre.z, at.z, 1e-5f);
-    EXPECT_NEAR((p1 - p0).Magnitude(), 1.0f, 1e-5f);
-    EXPECT_NEAR((p2 - p0).Magnitude(), 1.0f, 1e-5f);
+    EXPECT_NEAR((p1 - p0).Magnitude(), 2.0f, 1e-5f);
+    EXPECT_NEAR((p2 - p0).Magnitude(), 2.0f, 1e-5f);
     EXPECT_NEAR((p1 - p0) * (p2 - p0), 0.0f, 1e-5f) << "square";
     EXPECT_NEAR((p1 - p0) * normal, 0.0f, 1e-5f) << "on the surface";
     EXPECT_NEAR((p2 - p0) * normal, 0.0f, 1e-5f);
@@ -210,7 +193,7 @@ TEST_F(ImpactMarks, AMarkIsASquareOfOneAcrossOnItsSurfaceCentredOnThePoint) {
   // A normal of nothing gives no surface: no mark.
   gmDirtImpactAttachment none;
   none.AddFootstep(at, mlVector3D(0, 0, -1), mlVector3DZero, 1.0f, 0xFFFFFFFFu);
-  EXPECT_EQ(none.GetDecalCount(), 0);
+  EXPECT_EQ(none.GetUsedCount(), 0);
 }
 
 TEST_F(ImpactMarks, DirtAndRockFadeAsOneMinusTheSquareOfTheirAge) {
@@ -222,13 +205,12 @@ TEST_F(ImpactMarks, DirtAndRockFadeAsOneMinusTheSquareOfTheirAge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.age);
     gmRockImpactAttachment rock;
-    rock.AddFootstep(at, mlVector3D(0, 0, -1), mlVectorZ, 1.0f, 0xFFFFFFFFu);
-    rock.Update(c.age);
+    LayAged(rock, c.age, at);
     device.quads.clear();
     rock.Render();
     if (c.alpha < 0) {
       EXPECT_TRUE(device.quads.empty());
-      EXPECT_EQ(rock.GetDecalCount(), 0);
+      EXPECT_EQ(rock.GetUsedCount(), 0);
     } else {
       ASSERT_EQ(device.quads.size(), 1u);
       EXPECT_EQ(static_cast<int>(Alpha(device.quads[0])), c.alpha);
@@ -247,8 +229,7 @@ TEST_F(ImpactMarks, AMetalMarksGlowFadesOverTheFirstQuarterOfItsLife) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.age);
     gmMetalImpactAttachment metal;
-    metal.AddFootstep(at, mlVector3D(0, 0, -1), mlVectorZ, 1.0f, 0xFFFFFFFFu);
-    metal.Update(c.age);
+    LayAged(metal, c.age, at);
     device.quads.clear();
     metal.Render();
     ASSERT_EQ(device.quads.size(), c.right < 0 ? 1u : 2u);
@@ -269,46 +250,48 @@ TEST_F(ImpactMarks, TheCountShrinksToJustPastTheLastLiveSlot) {
     gmMetalImpactAttachment metalSet;
     gmDirtImpactAttachment dirtSet;
     gmSurfaceImpactAttachment& set = metal ? static_cast<gmSurfaceImpactAttachment&>(metalSet) : dirtSet;
-    // 32 marks a second apart fill the slots (born at 0 to 31 s); the 33rd, at 57 s, goes into slot 0.
-    for (int i = 0; i < 32; ++i) {
-      set.AddFootstep(at, mlVector3D(0, 0, -1), mlVectorZ, 1.0f, 0xFFFFFFFFu);
-      set.Update(1.0f);
-    }
-    EXPECT_EQ(set.GetDecalCount(), 32);
-    set.Update(25.0f);
-    set.AddFootstep(at + mlVectorX, mlVector3D(0, 0, -1), mlVectorZ, 1.0f, 0xFFFFFFFFu);
-    // At 57.5 s slots 1 to 31 are past their ten seconds; slot 0 is half a second old.
-    set.Update(0.5f);
+    // 32 marks fill the slots, all past their ten seconds; the 33rd goes into a full ring two on from the last
+    // slot written: slot 1.
+    for (int i = 0; i < 32; ++i) LayAged(set, 20.0f + static_cast<float>(i), at);
+    EXPECT_EQ(set.GetUsedCount(), 32);
+    LayAged(set, 0.5f, at + mlVectorX);
+    EXPECT_EQ(set.GetLastIndex(), 1);
     set.Render();
-    EXPECT_EQ(set.GetDecalCount(), 1);
-    set.Update(10.0f);
+    EXPECT_EQ(set.GetUsedCount(), 2) << "slot 1 is the last live one";
+    // Once it has gone too, nothing is in use.
+    LayAged(set, 0.0f, at);  // into slot 2: the count is below the capacity again
+    EXPECT_EQ(set.GetLastIndex(), 2);
+    for (int frame = 0; frame < static_cast<int>(std::lround(10.0f / utLocalisation::GetTimeStep())) + 1; ++frame)
+      set.Update();
     set.Render();
-    EXPECT_EQ(set.GetDecalCount(), 0);
+    EXPECT_EQ(set.GetUsedCount(), 0);
   }
 }
 
 TEST(ImpactMarkSets, EveryLevelHoldsTheThreeSetsAndTheyAreBegunWhenFirstAskedFor) {
   EXPECT_EQ(gmScheduledObjectArchive_GetSingletonObject<gmDirtImpactAttachment>(), nullptr) << "no archive";
-  gmScheduledObjectArchive::Startup();
-  EXPECT_EQ(gmScheduledObjectArchive_GetSingletonObject<gmRockImpactAttachment>(), nullptr) << "none made";
-  gmScheduledObjectArchive::Shutdown();
+  {
+    gmScheduledObjectArchive empty(nullptr, 0);
+    EXPECT_EQ(gmScheduledObjectArchive_GetSingletonObject<gmRockImpactAttachment>(), nullptr) << "none made";
+  }
+  const int before = gmMetaGame::GetEpisodeData()->GetEpisode();
   for (int episode : {0, 3, 6}) {
     SCOPED_TRACE(episode);
-    gmScheduledObjectArchive::StartupForLevel(episode);
-    gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
-    gmScheduledObject* rock = archive->FindFirstObject(&gmRockImpactAttachment::CreationMethod);
+    gmMetaGame::GetEpisodeData()->SetEpisode(episode);
+    gmScheduledObjectArchive archive;
+    gmScheduledObject* rock = archive.FindFirstObject(&gmRockImpactAttachment::CreationMethod);
     ASSERT_NE(rock, nullptr);
-    EXPECT_NE(rock->GetState(), gmScheduledObject::c_stateBegun);
+    EXPECT_EQ(rock->GetState(), gmScheduledObject::c_stateStopped);
     gmRockImpactAttachment* found = gmScheduledObjectArchive_GetSingletonObject<gmRockImpactAttachment>();
     EXPECT_EQ(found, rock);
-    EXPECT_EQ(rock->GetState(), gmScheduledObject::c_stateBegun);
+    EXPECT_EQ(rock->GetState(), gmScheduledObject::c_stateRunning);
     EXPECT_STREQ(found->GetTextureName(), "ImpactMark_Rock");
     EXPECT_STREQ(gmScheduledObjectArchive_GetSingletonObject<gmDirtImpactAttachment>()->GetTextureName(),
                  "ImpactMark_Dirt");
     EXPECT_STREQ(gmScheduledObjectArchive_GetSingletonObject<gmMetalImpactAttachment>()->GetTextureName(),
                  "ImpactMark_Metal");
-    gmScheduledObjectArchive::Shutdown();
   }
+  gmMetaGame::GetEpisodeData()->SetEpisode(before);
 }
 
 
