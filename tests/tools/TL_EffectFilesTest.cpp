@@ -1,3 +1,4 @@
+#include "foundation/maths/ML_Quaternion.h"
 #include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectConfig.h"
 #include "game/effects/GM_EffectParameterDescriptions.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -302,6 +304,51 @@ TEST(EffectFilesDisc, TheWakeReadsBackAsTwoGrowingFadingRingsWhoseStrengthIsTheR
         EXPECT_EQ(static_cast<unsigned int>(ring->GetSlot(colour).i), c.colour) << c.time << " " << c.speed;
         EXPECT_EQ(ring->GetSlot(0).p, &position);
       }
+    }
+  }
+  system.Shutdown();
+}
+
+// The disc's boost jump, converted with the game's own types (the particle pipelines running) and read back as
+// the game reads it: one point-emitter pipeline whose birth period, and so its rate, follows the jump's power.
+TEST(EffectFilesDisc, TheBoostJumpIsOnePipelineEmitterWhoseRateFollowsThePower) {
+  const char* root = std::getenv("ROBOTS_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  std::ifstream in(std::string(root) + "/data/effects/BoostJump.fxt", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  tlEffectFiles::ParticlePipelines pipelines;
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmTextureArchive textures;
+  std::string binary, error;
+  ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(text.str(), binary, error)) << error;
+  {
+    gmDataDrivenEffect boost("Boost Jump", s_PositionalWithPowerEffectParametersDescription, false);
+    ts::SerialiserReader reader(binary, true);
+    boost.SerialiseCurrentConfig(*reader);
+    ASSERT_NE(boost.GetCurrentComponentList(), nullptr);
+    ASSERT_EQ(boost.GetCurrentComponentList()->size(), 1u);
+    gmDataDrivenEffectComponent* exhaust = boost.GetCurrentComponentList()->front();
+    EXPECT_EQ(exhaust->GetTypeName(), std::string("PP-PointEmitterColorTableSprite"));
+    EXPECT_TRUE(exhaust->GetFadesOnKill());
+    EXPECT_EQ(exhaust->GetSlot(exhaust->FindFormalIndex("Pixel Blend Mode")).i, 4) << "additive";
+    EXPECT_EQ(exhaust->GetSlot(exhaust->FindFormalIndex("Active Particle Count")).i, 160);
+    const float* velocity = static_cast<const float*>(exhaust->GetSlot(exhaust->FindFormalIndex("Initial Velocity")).p);
+    EXPECT_EQ(velocity[2], -4.0f) << "the exhaust leaves downwards";
+    const auto* texture = static_cast<const gxTexture*>(exhaust->GetSlot(exhaust->FindFormalIndex("Texture")).p);
+    ASSERT_NE(texture, nullptr);
+    mlVector3D position(1.0f, 2.0f, 3.0f), scale(1.0f, 1.0f, 1.0f);
+    mlQuaternion turn(1.0f, 0.0f, 0.0f, 0.0f);
+    const int birth = exhaust->FindFormalIndex("Birth Period");
+    // Full power births the particles four times as fast as none.
+    for (const auto& [power, period] : {std::pair{0.0f, 1.0f}, std::pair{0.5f, 0.625f}, std::pair{1.0f, 0.25f}}) {
+      gmParameterSlot block[4] = {gmPointerSlot(&position), gmPointerSlot(&turn), gmPointerSlot(&scale),
+                                  gmFloatSlot(power)};
+      exhaust->ResolveParameters_Internal(ParameterTime_Component, 0.1f, block);
+      EXPECT_NEAR(exhaust->GetSlot(birth).f, period, 1e-5f) << power;
+      EXPECT_EQ(exhaust->GetSlot(0).p, &position);
     }
   }
   system.Shutdown();

@@ -9,7 +9,9 @@
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ParameterBehavior.h"
 #include "game/effects/GM_ParameterBehaviorSystem.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "game/render/GM_TextureArchive.h"
+#include "graphics/device/GX_MicroManager.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 #include <map>
@@ -20,6 +22,24 @@
 #include <vector>
 
 namespace tlEffectFiles {
+
+ParticlePipelines::ParticlePipelines() {
+  if (vu1MicroManager == nullptr) {
+    m_micro = std::make_unique<gxMicroManager>();
+    vu1MicroManager = m_micro.get();
+  }
+  gmParticlePipelineManager::StartupParticlePipelines();
+  gmParticlePipelineManager::Startup();
+}
+
+ParticlePipelines::~ParticlePipelines() {
+  gmParticlePipelineManager::Shutdown();
+  gmParticlePipelineManager::ShutdownParticlePipelines();
+  if (m_micro != nullptr) {
+    vu1MicroManager = nullptr;
+    m_micro.reset();
+  }
+}
 
 namespace {
 

@@ -7,9 +7,26 @@
 // effect's instances carry; the records that map a formal parameter to an actual one are read against that
 // list. The game does not keep the list, so the binary form states none.
 #pragma once
+#include <memory>
 #include <string>
 
+class gxMicroManager;
+
 namespace tlEffectFiles {
+
+// The VU1 particle pipelines that the "PP-" component types are built from, for as long as the object
+// lives: a VU1 micro manager of its own when no device runs one, the systems' pipelines and a pipeline
+// manager. Make it before the effect system starts.
+class ParticlePipelines {
+ public:
+  ParticlePipelines();
+  ~ParticlePipelines();
+  ParticlePipelines(const ParticlePipelines&) = delete;
+  ParticlePipelines& operator=(const ParticlePipelines&) = delete;
+
+ private:
+  std::unique_ptr<gxMicroManager> m_micro;
+};
 
 // The binary form of the text form; false with `error` set when the text does not read or would lose
 // something on the way: a component or behaviour type that is not registered (for the parameter it drives),
