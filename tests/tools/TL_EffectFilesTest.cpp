@@ -333,10 +333,10 @@ TEST(EffectFilesDisc, TheBoostJumpIsOnePipelineEmitterWhoseRateFollowsThePower) 
     gmDataDrivenEffectComponent* exhaust = boost.GetCurrentComponentList()->front();
     EXPECT_EQ(exhaust->GetTypeName(), std::string("PP-PointEmitterColorTableSprite"));
     EXPECT_TRUE(exhaust->GetFadesOnKill());
-    EXPECT_EQ(exhaust->GetSlot(exhaust->FindFormalIndex("Pixel Blend Mode")).i, 4) << "additive";
-    EXPECT_EQ(exhaust->GetSlot(exhaust->FindFormalIndex("Active Particle Count")).i, 160);
+    EXPECT_EQ(exhaust->GetSlot(exhaust->FindFormalIndex("Pixel Blend Mode")).i, 2) << "blended by alpha";
+    EXPECT_EQ(exhaust->GetSlot(exhaust->FindFormalIndex("Active Particle Count")).i, 1000);
     const float* velocity = static_cast<const float*>(exhaust->GetSlot(exhaust->FindFormalIndex("Initial Velocity")).p);
-    EXPECT_EQ(velocity[2], -4.0f) << "the exhaust leaves downwards";
+    EXPECT_EQ(velocity[2], 4.0f) << "the flames rise round the robot";
     const auto* texture = static_cast<const gxTexture*>(exhaust->GetSlot(exhaust->FindFormalIndex("Texture")).p);
     ASSERT_NE(texture, nullptr);
     mlVector3D position(1.0f, 2.0f, 3.0f), scale(1.0f, 1.0f, 1.0f);
