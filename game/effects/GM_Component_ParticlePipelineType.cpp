@@ -2,18 +2,9 @@
 
 #include "game/effects/GM_Component_ParticlePipeline.h"
 #include "game/effects/GM_Component_ParticlePipeline_Parameters.h"
-#include "game/effects/GM_Component_VertexBufferPP.h"
-#include "game/effects/GM_Component_VertexBufferPP_Parameters.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ParticlePipelineManager.h"
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
-#include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
-
-namespace {
-void Register(gmDataDrivenEffectComponentType* type) {
-  if (gmDataDrivenEffectSystem* system = gmDataDrivenEffectSystem::GetInstance()) system->RegisterComponentType(type);
-}
-}  // namespace
 
 gmComponentType_ParticlePipeline::gmComponentType_ParticlePipeline(const char* displayName, const char* pipeline)
     : gmDataDrivenEffectComponentType(displayName), m_pipeline(pipeline) {
@@ -21,26 +12,11 @@ gmComponentType_ParticlePipeline::gmComponentType_ParticlePipeline(const char* d
   gxxParticleEffect_DataDriven* sample = manager.CreateEffect(pipeline);
   m_parameters = new gmComponent_ParticlePipeline_Parameters(pipeline, sample);
   delete sample;
-  Register(this);
+  if (gmDataDrivenEffectSystem* system = gmDataDrivenEffectSystem::GetInstance()) system->RegisterComponentType(this);
 }
 
 gmComponentType_ParticlePipeline::~gmComponentType_ParticlePipeline() { delete m_parameters; }
 
 gmDataDrivenEffectComponent* gmComponentType_ParticlePipeline::CreateComponentInternal() {
   return new gmComponent_ParticlePipeline(this, new gmParameterSlot[m_parameters->GetCount()](), m_parameters);
-}
-
-gmComponentType_VertexBufferPP::gmComponentType_VertexBufferPP(const char* displayName, const char* pipeline)
-    : gmDataDrivenEffectComponentType(displayName), m_pipeline(pipeline) {
-  gmParticlePipelineManager& manager = gmParticlePipelineManager::Require(pipeline, "Particle pipeline type");
-  gxxParticleEffect_VertexBuffer* sample = manager.CreateVertexBufferEffect(pipeline, nullptr);
-  m_parameters = new gmComponent_VertexBufferPP_Parameters(pipeline, sample);
-  delete sample;
-  Register(this);
-}
-
-gmComponentType_VertexBufferPP::~gmComponentType_VertexBufferPP() { delete m_parameters; }
-
-gmDataDrivenEffectComponent* gmComponentType_VertexBufferPP::CreateComponentInternal() {
-  return new gmComponent_VertexBufferPP(this, new gmParameterSlot[m_parameters->GetCount()](), m_parameters);
 }

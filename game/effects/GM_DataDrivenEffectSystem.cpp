@@ -8,6 +8,7 @@
 #include "game/effects/GM_Component_CylinderSprite.h"
 #include "game/effects/GM_Component_Null.h"
 #include "game/effects/GM_Component_ParticlePipelineType.h"
+#include "game/effects/GM_Component_VertexBufferPPType.h"
 #include "game/effects/GM_Component_Quad.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquareAlphaMin.h"

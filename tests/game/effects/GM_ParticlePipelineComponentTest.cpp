@@ -6,6 +6,7 @@
 #include "game/effects/GM_Component_ParticlePipeline.h"
 #include "game/effects/GM_Component_ParticlePipelineInstance.h"
 #include "game/effects/GM_Component_ParticlePipelineType.h"
+#include "game/effects/GM_Component_VertexBufferPPType.h"
 #include "game/effects/GM_Component_ParticlePipeline_Parameters.h"
 #include "game/effects/GM_Component_VertexBufferPP.h"
 #include "game/effects/GM_Component_VertexBufferPPInstance.h"
