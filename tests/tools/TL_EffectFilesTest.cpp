@@ -354,6 +354,46 @@ TEST(EffectFilesDisc, TheBoostJumpIsOnePipelineEmitterWhoseRateFollowsThePower) 
   system.Shutdown();
 }
 
+// Every "PP-" type's component, with the defaults its pipeline's contexts give it, survives the conversion:
+// read back as the game reads it, it is of its type and holds every constant it was written with.
+TEST(EffectFilesPipelines, EveryPipelineComponentConvertsAndReadsBackWithItsDefaults) {
+  tlEffectFiles::ParticlePipelines pipelines;
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmTextureArchive textures;
+  static const gmParameterDescription actual[] = {{ParameterType_Vector3D, "Position", nullptr},
+                                                  {ParameterType_None, nullptr, nullptr}};
+  int checked = 0;
+  for (gmDataDrivenEffectComponentType* type : system.GetComponentTypes()) {
+    const std::string name = type->GetName();
+    if (name.rfind("PP-", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    std::string binary, error;
+    ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(tlEffectFiles::SingleComponentEffectText(name), binary, error))
+        << error;
+    gmDataDrivenEffect effect("Pipeline", actual, false);
+    ts::SerialiserReader reader(binary, true);
+    effect.SerialiseCurrentConfig(*reader);
+    ASSERT_NE(effect.GetCurrentComponentList(), nullptr);
+    ASSERT_EQ(effect.GetCurrentComponentList()->size(), 1u);
+    gmDataDrivenEffectComponent* read = effect.GetCurrentComponentList()->front();
+    EXPECT_EQ(read->GetTypeName(), name);
+    std::unique_ptr<gmDataDrivenEffectComponent> fresh(type->CreateComponent(nullptr, true));
+    ASSERT_EQ(read->GetFormalCount(), fresh->GetFormalCount());
+    for (int i = 0; i < fresh->GetFormalCount(); ++i) {
+      const gmParameterDescriptionFormal& f = fresh->GetFormalList()[i];
+      if (f.type == ParameterType_Int) {
+        EXPECT_EQ(read->GetSlot(i).i, fresh->GetSlot(i).i) << f.name;
+      } else if (f.type == ParameterType_Float) {
+        EXPECT_EQ(read->GetSlot(i).f, fresh->GetSlot(i).f) << f.name;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 19);
+  system.Shutdown();
+}
+
 TEST(EffectFilesPath, TheBinaryIsNamedAsTheGameAsksForTheEffect) {
   const struct {
     const char* source;

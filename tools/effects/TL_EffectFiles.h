@@ -36,6 +36,11 @@ class ParticlePipelines {
 // models and meshes are not found here). The effect system must be running.
 bool ConvertTextToBinary(const std::string& text, std::string& binary, std::string& error);
 
+// The text form of an effect of one configuration holding one component of the registered type `typeName`,
+// named "pp", spanning 0 to 1 with its own defaults, and one actual parameter "Position"; "" when the type is
+// not registered.
+std::string SingleComponentEffectText(const std::string& typeName);
+
 // The file the game reads an effect from, below the disc's root: "effects/" + the source's name without its
 // extension and without spaces + ".fxb" ("Player Ripple.fxt" and "PlayerRipple.fxt" both give
 // "effects/PlayerRipple.fxb").
