@@ -26,7 +26,9 @@ float gmComponent_ParticlePipeline::DrawSeed() {
   return kSeedBase + kSeedRange * static_cast<float>(s_seedState >> 16) / 65535.0f;
 }
 
-void gmComponent_ParticlePipeline::ResetSeedGenerator() { s_seedState = kSeedFirstState; }
+void gmComponent_ParticlePipeline::ResetSeedGenerator() {
+  s_seedState = kSeedFirstState;
+}
 
 gmComponent_ParticlePipeline::gmComponent_ParticlePipeline(gmDataDrivenEffectComponentType* type,
                                                            gmParameterSlot* slots,
@@ -52,7 +54,8 @@ void gmComponent_ParticlePipeline::BeginComponent(gmDataDrivenEffectComponentIns
   c->m_updated = false;
 }
 
-void gmComponent_ParticlePipeline::UpdateComponent(float frameTime, float, gmDataDrivenEffectComponentInstance* instance) {
+void gmComponent_ParticlePipeline::UpdateComponent(float frameTime, float,
+                                                   gmDataDrivenEffectComponentInstance* instance) {
   gmComponent_ParticlePipelineInstance* c = Instance(instance);
   m_parameters->UpdateEffect(c->m_effect, m_values);
   c->m_effect->SetTimeStep(frameTime);

@@ -13,4 +13,6 @@ gmComponent_ParticlePipelineBase::gmComponent_ParticlePipelineBase(
   parameters->SetDefaults(this);
 }
 
-gmComponent_ParticlePipelineBase::~gmComponent_ParticlePipelineBase() { delete[] m_values; }
+gmComponent_ParticlePipelineBase::~gmComponent_ParticlePipelineBase() {
+  delete[] m_values;
+}

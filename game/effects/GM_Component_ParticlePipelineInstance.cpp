@@ -7,7 +7,9 @@ gmComponent_ParticlePipelineInstance::gmComponent_ParticlePipelineInstance(gxxPa
   SetShown(m_effect, false);
 }
 
-gmComponent_ParticlePipelineInstance::~gmComponent_ParticlePipelineInstance() { delete m_effect; }
+gmComponent_ParticlePipelineInstance::~gmComponent_ParticlePipelineInstance() {
+  delete m_effect;
+}
 
 bool gmComponent_ParticlePipelineInstance::IsShown(const gxxParticleEffect_DataDriven* effect) {
   return (effect->GetFlags() & gxSceneNode::kNodeRenderable) != 0;

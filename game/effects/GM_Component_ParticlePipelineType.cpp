@@ -15,7 +15,9 @@ gmComponentType_ParticlePipeline::gmComponentType_ParticlePipeline(const char* d
   if (gmDataDrivenEffectSystem* system = gmDataDrivenEffectSystem::GetInstance()) system->RegisterComponentType(this);
 }
 
-gmComponentType_ParticlePipeline::~gmComponentType_ParticlePipeline() { delete m_parameters; }
+gmComponentType_ParticlePipeline::~gmComponentType_ParticlePipeline() {
+  delete m_parameters;
+}
 
 gmDataDrivenEffectComponent* gmComponentType_ParticlePipeline::CreateComponentInternal() {
   return new gmComponent_ParticlePipeline(this, new gmParameterSlot[m_parameters->GetCount()](), m_parameters);

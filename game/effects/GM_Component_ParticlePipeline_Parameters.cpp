@@ -12,9 +12,10 @@
 #include "graphics/effects/GX_ParticleEffect.h"
 #include "graphics/effects/GX_ParticleEffectContext.h"
 
+#include <strings.h>
+
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -23,7 +24,9 @@ bool IsConstantOnlyName(const char* name) {
   return strncasecmp(name, "Pixel Blend Mode", 16) == 0 || strncasecmp(name, "Texture Palette Index", 21) == 0;
 }
 
-bool AnyContext(const gxxContext&) { return true; }
+bool AnyContext(const gxxContext&) {
+  return true;
+}
 
 char* CopyName(const char* name) {
   const std::size_t length = std::strlen(name);
@@ -73,12 +76,17 @@ gmComponent_ParticlePipeline_Parameters::~gmComponent_ParticlePipeline_Parameter
 
 gmParameterType gmComponent_ParticlePipeline_Parameters::MapMemberType(int memberType) {
   switch (memberType) {
-    case gxxContextMemberType_Float: return ParameterType_Float;
-    case gxxContextMemberType_Vector2D: return ParameterType_Vector2D;
-    case gxxContextMemberType_Vector3D: return ParameterType_Vector3D;
+    case gxxContextMemberType_Float:
+      return ParameterType_Float;
+    case gxxContextMemberType_Vector2D:
+      return ParameterType_Vector2D;
+    case gxxContextMemberType_Vector3D:
+      return ParameterType_Vector3D;
     case gxxContextMemberType_Vector4D:
-    case gxxContextMemberType_GraphControl: return ParameterType_Vector4D;
-    default: return ParameterType_Int;  // flags, ints, 4-byte values and colours
+    case gxxContextMemberType_GraphControl:
+      return ParameterType_Vector4D;
+    default:
+      return ParameterType_Int;  // flags, ints, 4-byte values and colours
   }
 }
 
@@ -125,7 +133,9 @@ void gmComponent_ParticlePipeline_Parameters::SetDefaults(gmDataDrivenEffectComp
     const auto* data = reinterpret_cast<const std::uint8_t*>(context) + offset;
     float floats[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     switch (v.memberType) {
-      case gxxContextMemberType_Bool: component->SetIntConstant(v.formalIndex, *data); break;
+      case gxxContextMemberType_Bool:
+        component->SetIntConstant(v.formalIndex, *data);
+        break;
       case gxxContextMemberType_Color: {
         gxColor colour;
         std::memcpy(&colour, data, sizeof colour);
@@ -188,7 +198,9 @@ void gmComponent_ParticlePipeline_Parameters::UpdateEffect(gxxParticleEffect* ef
         context->SetVariableData(v.variableIndex, &colour, v.memberType);
         break;
       }
-      case gxxContextMemberType_Float: context->SetVariableData(v.variableIndex, &slot.f, v.memberType); break;
+      case gxxContextMemberType_Float:
+        context->SetVariableData(v.variableIndex, &slot.f, v.memberType);
+        break;
       case gxxContextMemberType_Vector2D:
       case gxxContextMemberType_Vector3D:
       case gxxContextMemberType_Vector4D:
@@ -197,7 +209,9 @@ void gmComponent_ParticlePipeline_Parameters::UpdateEffect(gxxParticleEffect* ef
         if (slot.p != nullptr) context->SetVariableData(v.variableIndex, slot.p, v.memberType);
         break;
       }
-      default: context->SetVariableData(v.variableIndex, &slot.i, v.memberType); break;
+      default:
+        context->SetVariableData(v.variableIndex, &slot.i, v.memberType);
+        break;
     }
   }
 }

@@ -24,7 +24,9 @@ gmComponent_VertexBufferPPInstance* Instance(gmDataDrivenEffectComponentInstance
   return static_cast<gmComponent_VertexBufferPPInstance*>(instance);
 }
 
-float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float Clamp01(float v) {
+  return std::min(1.0f, std::max(0.0f, v));
+}
 
 gxColor UnpackColor(std::int32_t packed) {
   const auto value = static_cast<std::uint32_t>(packed);
@@ -37,7 +39,9 @@ gxColor UnpackColor(std::int32_t packed) {
   return colour;
 }
 
-bool IsOrigin(const mlVector3D& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool IsOrigin(const mlVector3D& v) {
+  return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
 
 // The points' set: all at the origin, normals (0, 0, 0.1), U 1 and V running down the ring.
 gxVertexSet* CreatePoints(int count, unsigned int format) {
@@ -121,8 +125,8 @@ void gmComponent_VertexBufferPP::RenderComponent(float localTime, gmDataDrivenEf
   CopyClips();
   if (c->m_state == gmDataDrivenEffectComponentInstance::State_Active) {
     const gmParameterSlot* actual = instance->m_actualParameterValues;
-    const mlVector3D p = m_values[0].p != nullptr ? *static_cast<const mlVector3D*>(m_values[0].p)
-                                                   : mlVector3D(0.0f, 0.0f, 0.0f);
+    const mlVector3D p =
+        m_values[0].p != nullptr ? *static_cast<const mlVector3D*>(m_values[0].p) : mlVector3D(0.0f, 0.0f, 0.0f);
     ResolveParameter(localTime, actual, 3);
     // A component without a span lays its points at life 0.
     const float duration = GetDuration();
@@ -168,7 +172,9 @@ void gmComponent_VertexBufferPP::RenderComponent(float localTime, gmDataDrivenEf
   m_effect->Update();
 }
 
-void gmComponent_VertexBufferPP::ClipComponent(gmDataDrivenEffectComponentInstance*) { CopyClips(); }
+void gmComponent_VertexBufferPP::ClipComponent(gmDataDrivenEffectComponentInstance*) {
+  CopyClips();
+}
 
 float gmComponent_VertexBufferPP::KillComponent(float localTime, gmDataDrivenEffectComponentInstance*) {
   if (m_looping) return 1.0f;

@@ -15,7 +15,9 @@ gmComponentType_VertexBufferPP::gmComponentType_VertexBufferPP(const char* displ
   if (gmDataDrivenEffectSystem* system = gmDataDrivenEffectSystem::GetInstance()) system->RegisterComponentType(this);
 }
 
-gmComponentType_VertexBufferPP::~gmComponentType_VertexBufferPP() { delete m_parameters; }
+gmComponentType_VertexBufferPP::~gmComponentType_VertexBufferPP() {
+  delete m_parameters;
+}
 
 gmDataDrivenEffectComponent* gmComponentType_VertexBufferPP::CreateComponentInternal() {
   return new gmComponent_VertexBufferPP(this, new gmParameterSlot[m_parameters->GetCount()](), m_parameters);

@@ -38,8 +38,7 @@ gxxParticleEffect* gmComponent_VertexBufferPP_Parameters::CreateSample() const {
       .CreateVertexBufferEffect(m_pipeline, nullptr);
 }
 
-void gmComponent_VertexBufferPP_Parameters::UpdateHead(gxxParticleEffect* effect,
-                                                       const gmParameterSlot* values) const {
+void gmComponent_VertexBufferPP_Parameters::UpdateHead(gxxParticleEffect* effect, const gmParameterSlot* values) const {
   // The trail's points are laid in world space.
   effect->SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));
   effect->SetOrientation(mlQuaternion(1.0f, 0.0f, 0.0f, 0.0f));

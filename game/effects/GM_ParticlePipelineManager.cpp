@@ -75,7 +75,9 @@ void gmParticlePipelineManager::Startup() {
   if (s_instance == nullptr) new gmParticlePipelineManager;
 }
 
-void gmParticlePipelineManager::Shutdown() { delete s_instance; }
+void gmParticlePipelineManager::Shutdown() {
+  delete s_instance;
+}
 
 gmParticlePipelineManager& gmParticlePipelineManager::Require(const char* pipeline, const char* caller) {
   // The manager's effects are built from the registered pipelines' contexts.
@@ -98,7 +100,7 @@ gxxParticleEffect_DataDriven* gmParticlePipelineManager::CreateEffect(const char
 }
 
 gxxParticleEffect_VertexBuffer* gmParticlePipelineManager::CreateVertexBufferEffect(const char* pipeline,
-                                                                                   gxVertexSet* vertices) {
+                                                                                    gxVertexSet* vertices) {
   auto* effect = new gxxParticleEffect_VertexBuffer(pipeline, vertices);
   effect->SetParent(m_node, gxSceneNode::kLastChild);
   effect->SetDisplayListIndex(c_displayList);

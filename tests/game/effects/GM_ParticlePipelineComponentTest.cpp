@@ -6,10 +6,10 @@
 #include "game/effects/GM_Component_ParticlePipeline.h"
 #include "game/effects/GM_Component_ParticlePipelineInstance.h"
 #include "game/effects/GM_Component_ParticlePipelineType.h"
-#include "game/effects/GM_Component_VertexBufferPPType.h"
 #include "game/effects/GM_Component_ParticlePipeline_Parameters.h"
 #include "game/effects/GM_Component_VertexBufferPP.h"
 #include "game/effects/GM_Component_VertexBufferPPInstance.h"
+#include "game/effects/GM_Component_VertexBufferPPType.h"
 #include "game/effects/GM_Component_VertexBufferPP_Parameters.h"
 #include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectInstance.h"
@@ -35,10 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 namespace particlePipelineComponentTest {
@@ -204,8 +205,8 @@ TEST_F(ParticlePipelines, APipelineListIsTheStandardHeadThenEveryContextVariable
         EXPECT_NE(static_cast<const void*>(f[at].name), static_cast<const void*>(name.c_str())) << "an own copy";
         EXPECT_EQ(f[at].type, gmComponent_ParticlePipeline_Parameters::MapMemberType(
                                   gxxContextManager::GetVariableType(context->GetTypeIndex(), i)));
-        const bool constantOnly =
-            strncasecmp(name.c_str(), "Pixel Blend Mode", 16) == 0 || strncasecmp(name.c_str(), "Texture Palette Index", 21) == 0;
+        const bool constantOnly = strncasecmp(name.c_str(), "Pixel Blend Mode", 16) == 0 ||
+                                  strncasecmp(name.c_str(), "Texture Palette Index", 21) == 0;
         EXPECT_EQ(f[at].time, constantOnly ? ParameterTime_ConstantOnly : ParameterTime_Component) << name;
       }
     }
@@ -615,7 +616,7 @@ TEST_F(Trail, KillingFadesForWhatIsLeftOfTheSpanUpToOneSecond) {
     float localTime;
     bool looping;
     float fade;
-  } cases[] = {{9.6f, false, 0.4f}, {7.0f, false, 1.0f}, {9.0f, false, 1.0f},
+  } cases[] = {{9.6f, false, 0.4f},  {7.0f, false, 1.0f},  {9.0f, false, 1.0f},
                {10.0f, false, 0.0f}, {12.0f, false, 0.0f}, {9.6f, true, 1.0f}};
   CI* c = Begin();
   for (const auto& k : cases) {
@@ -644,7 +645,6 @@ TEST_F(Trail, AComponentWithoutASpanLaysItsPointsAtLifeZero) {
   EXPECT_EQ(component->GetWriteIndex(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Life(i), 0.0f) << i;
 }
-
 
 TEST(ParticlePipelinesDeathTest, TypesAndInstancesWithoutThePipelineManagerAreFatalNamingThePipeline) {
   EXPECT_EXIT(gmComponentType_ParticlePipeline("PP-Ribbon", "gxxPPP_Ribbon"), ::testing::ExitedWithCode(1),
