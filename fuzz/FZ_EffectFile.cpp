@@ -17,6 +17,7 @@
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_ParameterBehaviorSystem.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 
 #include <cmath>
@@ -122,6 +123,9 @@ void RecoverDevice() {
 }
 
 void StartSystem() {
+  // The "PP-" types, made from the VU1 particle pipelines of the device's micro manager.
+  gmParticlePipelineManager::StartupParticlePipelines();
+  gmParticlePipelineManager::Startup();
   g_system = std::make_unique<gmDataDrivenEffectSystem>();
   g_system->StartupPhase1();
   g_system->RegisterComponentType(new gmComponentType<FuzzComponent>("Fuzz"));
@@ -133,6 +137,8 @@ void StopSystem() {
   if (g_system == nullptr) return;
   g_system->Shutdown();
   g_system.reset();
+  gmParticlePipelineManager::Shutdown();
+  gmParticlePipelineManager::ShutdownParticlePipelines();
 }
 
 void Run(gmDataDrivenEffect* effect) {

@@ -13,6 +13,7 @@
 #include "game/ui/framework/FE_ItemImage.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
+#include "game/effects/GM_DataDrivenEffectComponentType.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/flow/GM_MeshContainer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -807,6 +808,7 @@ void fzMakeSeeds_EffectFiles(const std::filesystem::path& root) {
 void fzMakeSeeds_DiscEffects(const std::filesystem::path& root) {
   const std::filesystem::path folder = std::filesystem::path(ROBOTS_SAMPLE_DATA) / "effects";
   if (!std::filesystem::is_directory(folder)) return;
+  tlEffectFiles::ParticlePipelines pipelines;
   gmDataDrivenEffectSystem system;
   system.StartupPhase1();
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -822,6 +824,28 @@ void fzMakeSeeds_DiscEffects(const std::filesystem::path& root) {
   }
   system.Shutdown();
 }
+
+// ---- Particle pipeline effects -----------------------------------------------------------------------------
+// One effect per "PP-" component type, a component of the type with its own defaults (read from its
+// pipeline's contexts), converted to the binary form by the disc's converter: "pipeline-TYPE.fxb".
+void fzMakeSeeds_PipelineEffects(const std::filesystem::path& root) {
+  tlEffectFiles::ParticlePipelines pipelines;
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  for (gmDataDrivenEffectComponentType* type : system.GetComponentTypes()) {
+    const std::string name = type->GetName();
+    if (name.rfind("PP-", 0) != 0) continue;
+    const std::string text = tlEffectFiles::SingleComponentEffectText(name);
+    std::string binary, error;
+    if (!tlEffectFiles::ConvertTextToBinary(text, binary, error)) {
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+      std::exit(1);
+    }
+    fzMakeSeeds_Write(root / "FZ_EffectFile", "pipeline-" + name.substr(3) + ".fxb", binary);
+  }
+  system.Shutdown();
+}
+// ---- end of particle pipeline effects ----------------------------------------------------------------------
 
 void fzMakeSeeds_EffectNodes(const std::filesystem::path& root) {
   const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
@@ -1374,6 +1398,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_EffectNodes(root);
   fzMakeSeeds_EffectFiles(root);
   fzMakeSeeds_DiscEffects(root);
+  fzMakeSeeds_PipelineEffects(root);
 
   // The sample level's collision world in both forms; scene files whose root is a collision node holding a
   // sphere at its origin or a box.

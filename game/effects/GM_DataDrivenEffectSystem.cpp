@@ -1,10 +1,14 @@
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
+
 #include "game/effects/GM_Component_AnimatedQuad.h"
 #include "game/effects/GM_Component_CameraFacingAnimatedSquare.h"
 #include "game/effects/GM_Component_CameraFacingSquare.h"
 #include "game/effects/GM_Component_CylinderSprite.h"
 #include "game/effects/GM_Component_Null.h"
+#include "game/effects/GM_Component_ParticlePipelineType.h"
+#include "game/effects/GM_Component_VertexBufferPPType.h"
 #include "game/effects/GM_Component_Quad.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquareAlphaMin.h"
@@ -17,6 +21,7 @@
 #include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_FloatBehaviors.h"
 #include "game/effects/GM_IntBehaviors.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ParameterBehaviorSystem.h"
 #include "game/effects/GM_VectorBehaviors.h"
 #include "game/render/GM_SceneTreeManager.h"
@@ -27,6 +32,41 @@
 gmDataDrivenEffectSystem* gmDataDrivenEffectSystem::s_instance = nullptr;
 
 namespace {
+
+// ---- Particle pipeline types ------------------------------------------------------------------------------
+// "PP-" and the pipeline's name after "gxxPPP_"; each registers itself from its constructor. They need the
+// particle pipeline manager and the registered pipelines: a program that runs the effects without them (a
+// test without the VU1 pipelines) gets no "PP-" types, and says so once.
+void RegisterParticlePipelineTypes() {
+  if (!gmParticlePipelineManager::IsRunning()) {
+    qorPlatformOutputDebugString(
+        "Data-driven effects: no particle pipeline manager; the \"PP-\" component types are not registered\n");
+    return;
+  }
+  new gmComponentType_VertexBufferPP("PP-BufferColorTableQuad", "gxxPPP_BufferColorTableQuad");
+  static const char* const pipelines[][2] = {
+      {"PP-CubeEmitterColorSimpleQuadAnimation", "gxxPPP_CubeEmitterColorSimpleQuadAnimation"},
+      {"PP-CubeEmitterColorTableQuadAnimation", "gxxPPP_CubeEmitterColorTableQuadAnimation"},
+      {"PP-CubeEmitterColorTableSpriteAnimation", "gxxPPP_CubeEmitterColorTableSpriteAnimation"},
+      {"PP-PointEmitterColorBlackBodySprite", "gxxPPP_PointEmitterColorBlackBodySprite"},
+      {"PP-PointEmitterColorSimpleGraphMotionQuadAnimation", "gxxPPP_PointEmitterColorSimpleGraphMotionQuadAnimation"},
+      {"PP-PointEmitterColorSimpleGraphMotionSprite", "gxxPPP_PointEmitterColorSimpleGraphMotionSprite"},
+      {"PP-PointEmitterColorSimpleGraphQuadAnimation", "gxxPPP_PointEmitterColorSimpleGraphQuadAnimation"},
+      {"PP-PointEmitterColorSimpleGraphSprite", "gxxPPP_PointEmitterColorSimpleGraphSprite"},
+      {"PP-PointEmitterColorTableQuad", "gxxPPP_PointEmitterColorTableQuad"},
+      {"PP-PointEmitterColorTableQuadAnimation", "gxxPPP_PointEmitterColorTableQuadAnimation"},
+      {"PP-PointEmitterColorTableSprite", "gxxPPP_PointEmitterColorTableSprite"},
+      {"PP-PointTailEmitterColorSimpleGraphLineAnimation", "gxxPPP_PointTailEmitterColorSimpleGraphLineAnimation"},
+      {"PP-PointTailEmitterColorSimpleGraphLineTx", "gxxPPP_PointTailEmitterColorSimpleGraphLineTx"},
+      {"PP-Ribbon", "gxxPPP_Ribbon"},
+      {"PP-RibbonTrail", "gxxPPP_RibbonTrail"},
+      {"PP-SpiralColorGraphQuad", "gxxPPP_SpiralColorGraphQuad"},
+      {"PP-SpiralColorGraphQuadAnimation", "gxxPPP_SpiralColorGraphQuadAnimation"},
+      {"PP-SplinePointEmitterColorSimpleGraphSprite", "gxxPPP_SplinePointEmitterColorSimpleGraphSprite"},
+  };
+  for (const auto& row : pipelines) new gmComponentType_ParticlePipeline(row[0], row[1]);
+}
+// ---- end of particle pipeline types -----------------------------------------------------------------------
 
 // The component types by the display names effect files give them, in registration order.
 void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
@@ -42,6 +82,7 @@ void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
       new gmComponentType<gmComponent_RotatedCameraFacingSquareAlphaMin>("Rotated Square With Alpha Min"));
   system.RegisterComponentType(new gmComponentType<gmComponent_CylinderSprite>("Cylinder Sprite"));
   system.RegisterComponentType(new gmComponentType<gmComponent_RotatedCylinderSprite>("Rotated Cylinder Sprite"));
+  RegisterParticlePipelineTypes();
 }
 
 }  // namespace

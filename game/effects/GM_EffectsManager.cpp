@@ -2,6 +2,7 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/render/GM_RenderStateBlockArchive.h"
 #include "game/render/GM_SceneTreeManager.h"
@@ -47,9 +48,11 @@ void gmEffectsManager::StartupPhaseTwo() {
 
 void gmEffectsManager::Update() {
   ++m_updates;
-  // The level's scheduled objects (its decal sets) age by the fixed frame. The particle pipelines have
-  // nothing to step until they are made.
+  // The level's scheduled objects (its decal sets) age by the fixed frame, then the particle pipeline
+  // manager is stepped (its effects are advanced by the components that own them).
   if (m_scheduledObjects != nullptr) m_scheduledObjects->Update();
+  if (gmParticlePipelineManager* pipelines = gmParticlePipelineManager::GetInstance())
+    pipelines->Update(utLocalisation::GetTimeStep());
 }
 
 void gmEffectsManager::Shutdown() {

@@ -43,6 +43,7 @@
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSystem.h"
 #include "game/effects/GM_EffectsManager.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "foundation/util/UT_PerformanceCounterManager.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
@@ -409,7 +410,7 @@ void gmGame::Startup2() {
   m_modelArchive = new gmModelArchive;
   StartConstructionPhase("Startup Particle Pipeline Manager...");
   Flush(kFlushLoading);
-  gmCallRecord::Note("gmParticlePipelineManager::Startup");
+  gmParticlePipelineManager::Startup();
   Flush(kFlushLoading);
   StartConstructionPhase("Startup view manager...");
   m_viewManager = new gmViewManager;
@@ -636,6 +637,7 @@ void gmGame::Shutdown() {
   delete gmDetailTextureManager::s_instance;
   anAnimationManager::Shutdown();
   gxxEffectManager::Shutdown();
+  gmParticlePipelineManager::Shutdown();
   StartDestructionPhase("Destroying Dependancy manager");
   delete gmDependancyManager::s_instance;
   StartDestructionPhase("Destroying Sound system in-game components");

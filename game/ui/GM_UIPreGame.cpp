@@ -6,13 +6,13 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_LoadingBar.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/render/GM_DetailLevels.h"
 #include "game/render/GM_DisplayListManager.h"
@@ -159,7 +159,7 @@ void gmUIPreGame::Startup(int uiDataType) {
   gmGame::StartWarpGateTransition();
   m_scene = new gxScene;
   m_sceneTreeManager = new gmSceneTreeManager(m_scene, true, false);
-  gmCallRecord::Note("gmParticlePipelineManager::Startup");
+  gmParticlePipelineManager::Startup();
   anAnimationManager::Startup(0, 0, 0);
   if (gmCreatureEffectsManager::s_instance == nullptr) gmCreatureEffectsManager::Startup();
   if (g_gxPS2_easyDualFieldEnabled) g_waitForEvenVsync = true;
@@ -564,7 +564,7 @@ void gmUIPreGame::Shutdown() {
   m_sceneDisplay = nullptr;
   delete m_scene;
   m_scene = nullptr;
-  gmCallRecord::Note("gmParticlePipelineManager::Shutdown");
+  gmParticlePipelineManager::Shutdown();
   gmExecutor::Shutdown();
   m_standAlone = false;
 }

@@ -1,3 +1,4 @@
+#include "foundation/maths/ML_Quaternion.h"
 #include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectConfig.h"
 #include "game/effects/GM_EffectParameterDescriptions.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -304,6 +306,91 @@ TEST(EffectFilesDisc, TheWakeReadsBackAsTwoGrowingFadingRingsWhoseStrengthIsTheR
       }
     }
   }
+  system.Shutdown();
+}
+
+// The disc's boost jump, converted with the game's own types (the particle pipelines running) and read back as
+// the game reads it: one point-emitter pipeline whose birth period, and so its rate, follows the jump's power.
+TEST(EffectFilesDisc, TheBoostJumpIsOnePipelineEmitterWhoseRateFollowsThePower) {
+  const char* root = std::getenv("ROBOTS_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  std::ifstream in(std::string(root) + "/data/effects/BoostJump.fxt", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  tlEffectFiles::ParticlePipelines pipelines;
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmTextureArchive textures;
+  std::string binary, error;
+  ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(text.str(), binary, error)) << error;
+  {
+    gmDataDrivenEffect boost("Boost Jump", s_PositionalWithPowerEffectParametersDescription, false);
+    ts::SerialiserReader reader(binary, true);
+    boost.SerialiseCurrentConfig(*reader);
+    ASSERT_NE(boost.GetCurrentComponentList(), nullptr);
+    ASSERT_EQ(boost.GetCurrentComponentList()->size(), 1u);
+    gmDataDrivenEffectComponent* exhaust = boost.GetCurrentComponentList()->front();
+    EXPECT_EQ(exhaust->GetTypeName(), std::string("PP-PointEmitterColorTableSprite"));
+    EXPECT_TRUE(exhaust->GetFadesOnKill());
+    EXPECT_EQ(exhaust->GetSlot(exhaust->FindFormalIndex("Pixel Blend Mode")).i, 2) << "blended by alpha";
+    EXPECT_EQ(exhaust->GetSlot(exhaust->FindFormalIndex("Active Particle Count")).i, 1000);
+    const float* velocity = static_cast<const float*>(exhaust->GetSlot(exhaust->FindFormalIndex("Initial Velocity")).p);
+    EXPECT_EQ(velocity[2], 4.0f) << "the flames rise round the robot";
+    const auto* texture = static_cast<const gxTexture*>(exhaust->GetSlot(exhaust->FindFormalIndex("Texture")).p);
+    ASSERT_NE(texture, nullptr);
+    mlVector3D position(1.0f, 2.0f, 3.0f), scale(1.0f, 1.0f, 1.0f);
+    mlQuaternion turn(1.0f, 0.0f, 0.0f, 0.0f);
+    const int birth = exhaust->FindFormalIndex("Birth Period");
+    // Full power births the particles four times as fast as none.
+    for (const auto& [power, period] : {std::pair{0.0f, 1.0f}, std::pair{0.5f, 0.625f}, std::pair{1.0f, 0.25f}}) {
+      gmParameterSlot block[4] = {gmPointerSlot(&position), gmPointerSlot(&turn), gmPointerSlot(&scale),
+                                  gmFloatSlot(power)};
+      exhaust->ResolveParameters_Internal(ParameterTime_Component, 0.1f, block);
+      EXPECT_NEAR(exhaust->GetSlot(birth).f, period, 1e-5f) << power;
+      EXPECT_EQ(exhaust->GetSlot(0).p, &position);
+    }
+  }
+  system.Shutdown();
+}
+
+// Every "PP-" type's component, with the defaults its pipeline's contexts give it, survives the conversion:
+// read back as the game reads it, it is of its type and holds every constant it was written with.
+TEST(EffectFilesPipelines, EveryPipelineComponentConvertsAndReadsBackWithItsDefaults) {
+  tlEffectFiles::ParticlePipelines pipelines;
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmTextureArchive textures;
+  static const gmParameterDescription actual[] = {{ParameterType_Vector3D, "Position", nullptr},
+                                                  {ParameterType_None, nullptr, nullptr}};
+  int checked = 0;
+  for (gmDataDrivenEffectComponentType* type : system.GetComponentTypes()) {
+    const std::string name = type->GetName();
+    if (name.rfind("PP-", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    std::string binary, error;
+    ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(tlEffectFiles::SingleComponentEffectText(name), binary, error))
+        << error;
+    gmDataDrivenEffect effect("Pipeline", actual, false);
+    ts::SerialiserReader reader(binary, true);
+    effect.SerialiseCurrentConfig(*reader);
+    ASSERT_NE(effect.GetCurrentComponentList(), nullptr);
+    ASSERT_EQ(effect.GetCurrentComponentList()->size(), 1u);
+    gmDataDrivenEffectComponent* read = effect.GetCurrentComponentList()->front();
+    EXPECT_EQ(read->GetTypeName(), name);
+    std::unique_ptr<gmDataDrivenEffectComponent> fresh(type->CreateComponent(nullptr, true));
+    ASSERT_EQ(read->GetFormalCount(), fresh->GetFormalCount());
+    for (int i = 0; i < fresh->GetFormalCount(); ++i) {
+      const gmParameterDescriptionFormal& f = fresh->GetFormalList()[i];
+      if (f.type == ParameterType_Int) {
+        EXPECT_EQ(read->GetSlot(i).i, fresh->GetSlot(i).i) << f.name;
+      } else if (f.type == ParameterType_Float) {
+        EXPECT_EQ(read->GetSlot(i).f, fresh->GetSlot(i).f) << f.name;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 19);
   system.Shutdown();
 }
 

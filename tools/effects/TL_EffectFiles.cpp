@@ -5,11 +5,14 @@
 #include "game/effects/GM_DDEFileFX.h"
 #include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectComponent.h"
+#include "game/effects/GM_DataDrivenEffectComponentType.h"
 #include "game/effects/GM_DataDrivenEffectConfig.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ParameterBehavior.h"
 #include "game/effects/GM_ParameterBehaviorSystem.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "game/render/GM_TextureArchive.h"
+#include "graphics/device/GX_MicroManager.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 #include <map>
@@ -20,6 +23,24 @@
 #include <vector>
 
 namespace tlEffectFiles {
+
+ParticlePipelines::ParticlePipelines() {
+  if (vu1MicroManager == nullptr) {
+    m_micro = std::make_unique<gxMicroManager>();
+    vu1MicroManager = m_micro.get();
+  }
+  gmParticlePipelineManager::StartupParticlePipelines();
+  gmParticlePipelineManager::Startup();
+}
+
+ParticlePipelines::~ParticlePipelines() {
+  gmParticlePipelineManager::Shutdown();
+  gmParticlePipelineManager::ShutdownParticlePipelines();
+  if (m_micro != nullptr) {
+    vu1MicroManager = nullptr;
+    m_micro.reset();
+  }
+}
 
 namespace {
 
@@ -163,6 +184,26 @@ std::string BinaryPathFor(const std::string& sourceName) {
   const std::size_t dot = stem.find_last_of('.');
   if (dot != std::string::npos && dot > 0) stem.erase(dot);
   return gmDDE_EffectBinaryPathname(stem.c_str()).c_str();
+}
+
+std::string SingleComponentEffectText(const std::string& typeName) {
+  gmDataDrivenEffectSystem* system = gmDataDrivenEffectSystem::GetInstance();
+  gmDataDrivenEffectComponentType* type = system != nullptr ? system->GetComponentType(typeName.c_str()) : nullptr;
+  if (type == nullptr) return "";
+  std::unique_ptr<gmDataDrivenEffectComponent> component(type->CreateComponent(nullptr, true));
+  tsWritingSerialiser records(false);
+  records.SetLabelWidth(18);
+  component->Serialise(records, nullptr, nullptr);
+  return "Version           5\nParameterCount    1\n{\n\tName              \"Position\"\n\tType              5\n"
+         "\tDefault           ( 0 0 0 )\n}\nConfigCount       1\n{\n\tDefaultBoundingRadius 3\n"
+         "\tName              \"Default\"\n\tCreatedDateTime   26 12 18 10 0 0\n"
+         "\tModifiedDateTime  26 12 18 10 0 0\n\tLifeTime          1\n\tComponentCount    1\n\t{\n"
+         "\t\tTypeName          \"" +
+         typeName +
+         "\"\n\t\tName              \"pp\"\n\t\tStartTime         0\n\t\tEndTime           1\n"
+         "\t\tEnabled           true\n\t\tLooping           false\n\t\tLODNearClip       0\n"
+         "\t\tLODFarClip        1000\n" +
+         records.Bytes() + "\t}\n}\n";
 }
 
 }  // namespace tlEffectFiles

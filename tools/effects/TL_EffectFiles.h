@@ -7,9 +7,26 @@
 // effect's instances carry; the records that map a formal parameter to an actual one are read against that
 // list. The game does not keep the list, so the binary form states none.
 #pragma once
+#include <memory>
 #include <string>
 
+class gxMicroManager;
+
 namespace tlEffectFiles {
+
+// The VU1 particle pipelines that the "PP-" component types are built from, for as long as the object
+// lives: a VU1 micro manager of its own when no device runs one, the systems' pipelines and a pipeline
+// manager. Make it before the effect system starts.
+class ParticlePipelines {
+ public:
+  ParticlePipelines();
+  ~ParticlePipelines();
+  ParticlePipelines(const ParticlePipelines&) = delete;
+  ParticlePipelines& operator=(const ParticlePipelines&) = delete;
+
+ private:
+  std::unique_ptr<gxMicroManager> m_micro;
+};
 
 // The binary form of the text form; false with `error` set when the text does not read or would lose
 // something on the way: a component or behaviour type that is not registered (for the parameter it drives),
@@ -18,6 +35,11 @@ namespace tlEffectFiles {
 // cannot keep (textures are kept through the texture archive, one made for the conversion when none runs;
 // models and meshes are not found here). The effect system must be running.
 bool ConvertTextToBinary(const std::string& text, std::string& binary, std::string& error);
+
+// The text form of an effect of one configuration holding one component of the registered type `typeName`,
+// named "pp", spanning 0 to 1 with its own defaults, and one actual parameter "Position"; "" when the type is
+// not registered.
+std::string SingleComponentEffectText(const std::string& typeName);
 
 // The file the game reads an effect from, below the disc's root: "effects/" + the source's name without its
 // extension and without spaces + ".fxb" ("Player Ripple.fxt" and "PlayerRipple.fxt" both give

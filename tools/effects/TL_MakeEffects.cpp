@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   }
   std::ostringstream text;
   text << in.rdbuf();
+  tlEffectFiles::ParticlePipelines pipelines;
   gmDataDrivenEffectSystem system;
   system.StartupPhase1();
   std::string binary;

@@ -1,7 +1,14 @@
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +45,72 @@ TEST(EffectsGameRun, TheLevelStartsStepsAndEndsItsEffectsInOrderAndRunsAlike) {
   const std::vector<std::string> hashes = tsFrameHashes(first.output);
   EXPECT_EQ(hashes.size(), 400u);
   EXPECT_EQ(hashes, tsFrameHashes(second.output));
+}
+
+// The boost jump's flames, drawn by a VU1 particle pipeline: on a disc copy whose companion pickup west of the
+// pool gives the boost jump (ability bit 46) to slot 2, the robot walks over it and jumps twice. Each jump starts
+// the two "Boost Jump" instances at its feet, whose orange sprites rise round the robot at the bottom of the
+// view; the same frame of the same walk without the boost jump's effect file shows the ground there.
+TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
+  const std::filesystem::path disc = ts::BuiltDisc();
+  ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
+  const std::vector<tsDiscChange> changes = {{"Levels/Sample/creature.tdb",
+                                              "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 24\n\t\tNotDefault 1",
+                                              "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 46\n\t\tNotDefault 2"}};
+  // Right to the pickup's row, ahead over it and stop; L1 jumps, and again once landed.
+  const std::string script =
+      "0 0 -\n20 0 - 128 128 255 128\n48 0 - 128 128 128 128\n56 0 - 128 128 128 0\n62 0 - 128 128 128 128\n"
+      "90 0 L1 128 128 128 128\n92 0 - 128 128 128 128\n130 0 L1\n134 0 -\n200 0 -\n";
+  struct Run {
+    std::string output;
+    tlImage picture;
+  };
+  auto run = [&](bool withEffect) {
+    Run result;
+    tsTempDataRoot root;
+    EXPECT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), changes), "");
+    if (!withEffect) {
+      const std::string remove = "zip -q -d '" + root.Folder() + "/GMD/gmd.zip' effects/BoostJump.fxb";
+      EXPECT_EQ(std::system(remove.c_str()), 0);
+    }
+    root.Write("boost.pad", script);
+    const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                "' --no-intro --data-root . --host-files --headless --pad-script boost.pad "
+                                "--frames 300 --game-screenshot 270 2>&1";
+    EXPECT_EQ(testsupport::RunCommand(command, result.output), 0) << result.output;
+    EXPECT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-270.png", result.picture));
+    return result;
+  };
+  const Run with = run(true);
+  const Run without = run(false);
+  EXPECT_NE(with.output.find("gmPickupManager: companion 70368744177664 to slot 2"), std::string::npos);
+  EXPECT_NE(with.output.find("; 36 effect names asked for, 2 loaded, 0 left"), std::string::npos)
+      << "the wake and the boost jump";
+  EXPECT_NE(without.output.find("; 36 effect names asked for, 1 loaded, 0 left"), std::string::npos);
+  // Orange where the flames are, the ground's colour there without them.
+  const struct {
+    int x, y;
+    std::uint32_t flame, ground;
+  } points[] = {{496, 433, 0xF8C060, 0xF8E8D8}, {482, 431, 0xF8C888, 0xF8E8D8}};
+  for (const auto& p : points) {
+    EXPECT_EQ(with.picture.At(p.x, p.y) & 0xFFFFFF, p.flame) << p.x << "," << p.y;
+    EXPECT_EQ(without.picture.At(p.x, p.y) & 0xFFFFFF, p.ground) << p.x << "," << p.y;
+  }
+  // Many flame pixels along the bottom of the view: red high, blue low.
+  int flames = 0;
+  for (int y = 380; y < 448; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t c = with.picture.At(x, y);
+      flames += ((c >> 16) & 0xFF) >= 0xE0 && (c & 0xFF) <= 0x90 && ((c >> 8) & 0xFF) >= 0x90;
+    }
+  EXPECT_GT(flames, 100);
+  int before = 0;
+  for (int y = 380; y < 448; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t c = without.picture.At(x, y);
+      before += ((c >> 16) & 0xFF) >= 0xE0 && (c & 0xFF) <= 0x90 && ((c >> 8) & 0xFF) >= 0x90;
+    }
+  EXPECT_EQ(before, 0);
 }
 
 }  // namespace effectsGameRunTest

@@ -22,6 +22,8 @@
 #include "game/effects/GM_WarpTransitionEffect.h"
 #include "game/effects/GM_DetailTextureManager.h"
 #include "game/effects/GM_LetterboxBars.h"
+#include "game/effects/GM_BlockSceneUpdate.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ScreenFader.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
@@ -259,6 +261,12 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   // The managers that live as long as the level.
   EXPECT_NE(gmDetailTextureManager::s_instance, nullptr);
   EXPECT_NE(gmEcosystemManager::s_instance, nullptr);
+  // The particle pipeline manager's node is in the scene tree's effects partition.
+  ASSERT_NE(gmParticlePipelineManager::GetInstance(), nullptr);
+  ASSERT_NE(gmSceneTreeManager::GetInstance(), nullptr);
+  EXPECT_NE(gmParticlePipelineManager::GetInstance()->GetNode()->GetScene(), nullptr);
+  EXPECT_EQ(gmParticlePipelineManager::GetInstance()->GetNode()->GetScene(),
+            gmSceneTreeManager::GetInstance()->GetPartition(gmParticlePipelineManager::c_managedNodeType)->GetScene());
   ASSERT_NE(game.GetShaderContextSource(), nullptr);
   const int* counter = static_cast<const int*>(game.GetShaderContextSource()->GetDataPointer());
   game.Update();
@@ -294,6 +302,7 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_EQ(gmWeaponSystem2::s_instance, nullptr);
   EXPECT_EQ(gmDetailTextureManager::s_instance, nullptr);
   EXPECT_EQ(gmEcosystemManager::s_instance, nullptr);
+  EXPECT_EQ(gmParticlePipelineManager::GetInstance(), nullptr);
   EXPECT_EQ(game.GetShaderContextSource(), nullptr);
   EXPECT_EQ(gmDisplayListMemoryManager::GetInstance(), nullptr);
 }

@@ -1,4 +1,6 @@
 #include "foundation/util/UT_Localisation.h"
+#include "game/effects/GM_BlockSceneUpdate.h"
+#include "game/effects/GM_ParticlePipelineManager.h"
 #include "game/ui/GM_UIPreGame.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +223,11 @@ TEST_F(PreGameMovie, TheFrontEndSwitchesLoadBalancingOffAndGivesItBackAtShutDown
     gmUIPreGame preGame;
     preGame.Startup(2);
     EXPECT_FALSE(g_gxPS2_loadBalancingAndFrameTearingEnabled);
+    // The front end runs its own particle pipeline manager, its node in the front end's scene.
+    ASSERT_NE(gmParticlePipelineManager::GetInstance(), nullptr);
+    EXPECT_NE(gmParticlePipelineManager::GetInstance()->GetNode()->GetScene(), nullptr);
     preGame.Shutdown();
+    EXPECT_EQ(gmParticlePipelineManager::GetInstance(), nullptr);
     EXPECT_EQ(g_gxPS2_loadBalancingAndFrameTearingEnabled, before);
   }
   g_gxPS2_loadBalancingAndFrameTearingEnabled = original;

@@ -1,0 +1,3 @@
+#include "game/effects/GM_BlockSceneUpdate.h"
+
+gmBlockSceneUpdate::~gmBlockSceneUpdate() = default;
