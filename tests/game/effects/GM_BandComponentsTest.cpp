@@ -984,12 +984,17 @@ class BandPicture : public tsSprites::Picture {
   void SetUp() override {
     tsSprites::Picture::SetUp();
     system = std::make_unique<tsEffects::System>();
+    colours32 = device->GetRenderOption(gxRenderOption_VertexColour32Bit);
   }
+  // The zaps switch the device's 32-bit vertex colours on and leave them so, as the game's frame does; the
+  // pictures after these are drawn as the device was found.
   void TearDown() override {
+    device->SetRenderOption(gxRenderOption_VertexColour32Bit, colours32);
     system.reset();
     tsSprites::Picture::TearDown();
   }
   std::unique_ptr<tsEffects::System> system;
+  bool colours32 = false;
 };
 
 TEST_F(BandPicture, ARibbonCoversItsBandAcrossTheLineOfSightInItsColour) {
@@ -1012,6 +1017,40 @@ TEST_F(BandPicture, ARibbonCoversItsBandAcrossTheLineOfSightInItsColour) {
   for (const auto& p : points)
     EXPECT_EQ(AtWorld(p.at), p.inside ? 0xDF7F1Fu : kGrey)
         << p.at.y << ", " << p.at.z << std::hex << " " << AtWorld(p.at);
+}
+
+TEST_F(BandPicture, AStraightZapAndAStripShowAsBandsOnTheScreen) {
+  // The zap from (5, 1, -1) up to (5, 1, 1), 0.2 wide; the strip between the two edges z 0.5 and 1.5 from y
+  // -3 to -1, fading in from its old end at y -3.
+  Band zap = MakeZap("Zap", 0.0f, 0.5f);
+  zap.V("Position", mlVector3D(5, 1, -1)).V("End Position", mlVector3D(5, 1, 1)).F("Radius", 0.1f);
+  Instance arc = zap.MakeInstance();
+  Band strip = MakeStrip(3);
+  strip.I("Color", static_cast<int>(0xFF2080E0u)).I("Pixel Blend Mode", 2);
+  Instance pairs = strip.Begin();
+  for (float y : {-3.0f, -2.0f, -1.0f}) Pair(strip, pairs, mlVector3D(5, y, 1.5f), mlVector3D(5, y, 0.5f));
+  zap.Update(arc.get());
+  Frame([&] {
+    zap.Render(arc.get());
+    strip.Render(pairs.get());
+  });
+  Save("zap-and-strip");
+  const std::uint32_t white = AtWorld(mlVector3D(5, 1, 0));
+  // Pixels read blue, green, red from the top: the colour's 0xFF, 0xC0, 0x80 as the strip draws them.
+  EXPECT_EQ(white, 0xFDBF7Fu) << std::hex << white;
+  for (float z : {-0.9f, -0.5f, 0.5f, 0.9f}) EXPECT_EQ(AtWorld(mlVector3D(5, 1, z)), white) << z;
+  for (const mlVector3D& p : {mlVector3D(5, 1.2f, 0), mlVector3D(5, 0.8f, 0), mlVector3D(5, 1, 1.2f)})
+    EXPECT_EQ(AtWorld(p), kGrey) << p.y << ", " << p.z;
+  // The strip: the colour's alpha at the new end, over the grey towards the old one.
+  const std::uint32_t newEnd = AtWorld(mlVector3D(5, -1.05f, 1.0f));
+  const std::uint32_t middle = AtWorld(mlVector3D(5, -2.0f, 1.0f));
+  const std::uint32_t oldEnd = AtWorld(mlVector3D(5, -2.95f, 1.0f));
+  // Nearly the colour (0xDF7F1F drawn opaque), half over the grey, and nearly the grey itself.
+  EXPECT_EQ(newEnd, 0xD87C20u) << std::hex << newEnd;
+  EXPECT_EQ(middle, 0x8D5E30u) << std::hex << middle;
+  EXPECT_EQ(oldEnd, 0x42403Fu) << std::hex << oldEnd;
+  EXPECT_EQ(AtWorld(mlVector3D(5, -2.0f, 1.7f)), kGrey);
+  EXPECT_EQ(AtWorld(mlVector3D(5, -0.8f, 1.0f)), kGrey);
 }
 
 }  // namespace
