@@ -847,6 +847,86 @@ void fzMakeSeeds_PipelineEffects(const std::filesystem::path& root) {
 }
 // ---- end of particle pipeline effects ----------------------------------------------------------------------
 
+// ---- The bands' effect files ----
+// One effect per band type ("band-TYPE.fxb"), written by the disc's converter with the game's types: its keys
+// and ends follow the fuzz target's "Position" through an "Offset" behaviour so that they move from frame to
+// frame, with the counts, widths and lengths each band reads.
+void fzMakeSeeds_BandEffects(const std::filesystem::path& root) {
+  auto record = [](const std::string& name, int meta, int type, const std::string& value) {
+    return "{\n ParameterName \"" + name + "\"\n MetaType " + std::to_string(meta) + "\n Type " + std::to_string(type) +
+           "\n " + value + "\n}\n";
+  };
+  auto integer = [&](const std::string& name, int v) { return record(name, 2, 1, "IntConstant " + std::to_string(v)); };
+  auto real = [&](const std::string& name, float v) {
+    return record(name, 2, 2, "FloatConstant " + std::to_string(v));
+  };
+  auto vector = [&](const std::string& name, const char* v) {
+    return record(name, 2, 5, std::string("Vector3DConstant ( ") + v + " )");
+  };
+  auto actual = [&](const std::string& name, int type, const char* a) {
+    return record(name, 1, type, std::string("ActualParameterName \"") + a + "\"");
+  };
+  // "Position" moved along a direction over the component's span.
+  auto moving = [&](const std::string& name, const char* direction) {
+    return record(name, 3, 5,
+                  "{\n BehaviorCount 1\n {\n TypeName \"Offset\"\n StartTime 0\n LengthTime 1.5\n Version 5\n"
+                  " ParameterCount 4\n" +
+                      actual("Position", 5, "Position") + vector("Direction", direction) + real("Start Offset", 0.0f) +
+                      real("End Offset", 6.0f) + " }\n}");
+  };
+  struct Band {
+    const char* type;
+    std::vector<std::string> records;
+  };
+  const Band bands[] = {
+      {"Motion Trail",
+       {moving("Position", "1 0 0"), actual("PreviousPosition", 5, "Position"), actual("Orientation", 6, "Orientation"),
+        real("Size", 0.5f), integer("Color", -1)}},
+      {"Ribbon",
+       {moving("New Curve Point Position", "0 1 0"), vector("New Curve Point Direction", "0 1 0.5"),
+        real("Radius", 0.2f), real("Speed", 1.0f), real("TextureRepeats", 2.0f), integer("RepeatPerUnitLength", 1),
+        integer("Step Count", 4), integer("ValidUpdate", 1), real("MinPositionDelta", 0.01f),
+        real("MinDirectionDelta", 0.01f), integer("MaxPointCount", 12)}},
+      {"Zap",
+       {actual("Position", 5, "Position"), moving("End Position", "1 1 0"), real("Variation", 0.5f),
+        real("Dampening", 0.6f), real("Radius", 0.1f)}},
+      {"Zap Sphere Eject",
+       {moving("Position", "0 0 1"), vector("End Position", "0 0 20"), real("Variation", 0.5f), real("Dampening", 1.0f),
+        real("Radius", 0.1f), actual("Sphere Centre", 5, "Position"), real("Sphere Radius", 2.0f)}},
+      {"Motion Strip",
+       {moving("New Position 1", "1 0 0"), actual("New Position 2", 5, "Position"), integer("NumberOfPoints", 6),
+        real("Texture Tile U", 1.0f), real("Texture Tile V", 2.0f)}},
+      {"Motion Strip Interpolated",
+       {moving("New Position 1", "1 0 1"), moving("New Position 2", "1 0 0"), integer("NumberOfPoints", 10),
+        real("New Position Delta", 0.05f), real("New Direction Delta", 0.05f), integer("Step Count", 3),
+        real("Alpha Start Factor", 0.25f), real("Width", 0.3f), real("Length", 2.0f),
+        real("Normalised Fadeout Time", 0.5f)}},
+  };
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  for (const Band& band : bands) {
+    std::string text =
+        "Version 5\nParameterCount 2\n{\n Name \"Position\"\n Type 5\n Default ( 0 0 0 )\n Name \"Orientation\"\n"
+        " Type 6\n Default ( 1 0 0 0 )\n}\nConfigCount 1\n{\n DefaultBoundingRadius 20\n Name \"Default\"\n"
+        " CreatedDateTime 26 12 18 1 2 3\n ModifiedDateTime 26 12 18 1 2 3\n LifeTime 2\n ComponentCount 1\n {\n"
+        " TypeName \"" +
+        std::string(band.type) + "\"\n Name \"Band\"\n StartTime 0\n EndTime 1.5\n Enabled true\n Looping false\n" +
+        " LODNearClip 0\n LODFarClip 1000\n Version 5\n ParameterCount " + std::to_string(band.records.size()) + "\n";
+    for (const std::string& r : band.records) text += r;
+    text += " }\n}\n";
+    std::string binary, error;
+    if (!tlEffectFiles::ConvertTextToBinary(text, binary, error)) {
+      std::fprintf(stderr, "band seed %s: %s\n", band.type, error.c_str());
+      std::exit(1);
+    }
+    std::string name = band.type;
+    for (char& c : name) c = c == ' ' ? '-' : c;
+    fzMakeSeeds_Write(root / "FZ_EffectFile", "band-" + name + ".fxb", binary);
+  }
+  system.Shutdown();
+}
+// ---- end of the bands' effect files ----
+
 void fzMakeSeeds_EffectNodes(const std::filesystem::path& root) {
   const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
   std::ifstream in(data / "Scenes/Effects.gtxt", std::ios::binary);
@@ -1399,6 +1479,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_EffectFiles(root);
   fzMakeSeeds_DiscEffects(root);
   fzMakeSeeds_PipelineEffects(root);
+  fzMakeSeeds_BandEffects(root);
 
   // The sample level's collision world in both forms; scene files whose root is a collision node holding a
   // sphere at its origin or a box.

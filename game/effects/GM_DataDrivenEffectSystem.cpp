@@ -6,15 +6,21 @@
 #include "game/effects/GM_Component_CameraFacingAnimatedSquare.h"
 #include "game/effects/GM_Component_CameraFacingSquare.h"
 #include "game/effects/GM_Component_CylinderSprite.h"
+#include "game/effects/GM_Component_MotionStrip.h"
+#include "game/effects/GM_Component_MotionStripInterpolated.h"
+#include "game/effects/GM_Component_MotionTrail.h"
 #include "game/effects/GM_Component_Null.h"
 #include "game/effects/GM_Component_ParticlePipelineType.h"
 #include "game/effects/GM_Component_VertexBufferPPType.h"
 #include "game/effects/GM_Component_Quad.h"
+#include "game/effects/GM_Component_Ribbon.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquareAlphaMin.h"
 #include "game/effects/GM_Component_RotatedCylinderSprite.h"
 #include "game/effects/GM_Component_RotatedQuad.h"
 #include "game/effects/GM_Component_RotatedQuadWithEulerAngles.h"
+#include "game/effects/GM_Component_Zap.h"
+#include "game/effects/GM_Component_ZapSphereEject.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectComponentType.h"
 #include "game/effects/GM_EffectInstancePoolManager.h"
@@ -82,6 +88,14 @@ void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
       new gmComponentType<gmComponent_RotatedCameraFacingSquareAlphaMin>("Rotated Square With Alpha Min"));
   system.RegisterComponentType(new gmComponentType<gmComponent_CylinderSprite>("Cylinder Sprite"));
   system.RegisterComponentType(new gmComponentType<gmComponent_RotatedCylinderSprite>("Rotated Cylinder Sprite"));
+  // The bands: trails, ribbons, zaps and strips.
+  system.RegisterComponentType(new gmComponentType<gmComponent_MotionTrail>("Motion Trail"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_Ribbon>("Ribbon"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_Zap>("Zap"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ZapSphereEject>("Zap Sphere Eject"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_MotionStrip>("Motion Strip"));
+  system.RegisterComponentType(
+      new gmComponentType<gmComponent_MotionStripInterpolated>("Motion Strip Interpolated"));
   RegisterParticlePipelineTypes();
 }
 

@@ -181,6 +181,31 @@ tlImage DrawSnowTreads(bool chevrons) {
   return image;
 }
 
+// ---- The bands' images ----
+// A trail: bright along its middle and fading to clear at both edges across u, the same all along v, so
+// that a ribbon or strip shows as a soft streak however its texture runs.
+float TrailField(float u, float) {
+  const float across = 1.0f - std::fabs(2.0f * u - 1.0f);
+  return std::fmin(1.0f, across * 1.6f);
+}
+// An arc: a thin white-hot core across u with a blue glow either side, flickering a little along v.
+tlImage DrawArc() {
+  constexpr int kSize = 32;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize;
+      const float d = std::fabs(2.0f * u - 1.0f);
+      const float core = std::fmax(0.0f, 1.0f - d * 4.0f);
+      const float glow = std::fmax(0.0f, 1.0f - d) * (0.75f + 0.25f * std::sin(v * 6.0f * kPi));
+      image.pixels.push_back(Pack(std::fmax(core, glow), 0.55f + 0.45f * core, 0.75f + 0.25f * core, 1.0f));
+    }
+  }
+  return image;
+}
+// ---- end of the bands' images ----
+
 }  // namespace
 
 std::vector<tlNamedImage> tlEffectImages() {
@@ -213,5 +238,8 @@ std::vector<tlNamedImage> tlEffectImages() {
       {"Textures/crystal", DrawCrystal()},
       {"reflections/amazon1", DrawReflection()},
       {"reflections/hqref", DrawStudioReflection()},
+      // The bands' images.
+      {"FXtxtr/Trail", Draw(32, 1.0f, 1.0f, 1.0f, TrailField)},
+      {"FXtxtr/Arc", DrawArc()},
   };
 }

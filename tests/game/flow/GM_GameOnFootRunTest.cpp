@@ -341,7 +341,10 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   };
   // Standing on the box (pad frame 166), gliding out from it with the wings open (pad frame 196), and standing
   // in the pool with the wake round it (pad frame 272).
-  const std::string first = run("--game-screenshot 332 --game-screenshot 392 --game-screenshot 660");
+  // Gliding, the contrails stream from the wing tips (pad frames 193, 198 and 203).
+  const std::string first = run(
+      "--game-screenshot 332 --game-screenshot 386 --game-screenshot 392 --game-screenshot 396 "
+      "--game-screenshot 406 --game-screenshot 660");
   EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
   // Walk, run, walk, run over the pickup, walk, stand; up, down onto the box, run, walk, stand; walk, jump off,
   // glide, stall, run, walk back into the pool, stand; up and down into the water.
@@ -401,12 +404,25 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   // where the wings are about to open.
   tlImage open;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-392.png", open));
+  // The right wing and the sky beyond its tip lie under its contrail (there 0xF8F8F8, 0xF8F8F8 and kSky
+  // without it); the left wing's lower edge under the left one's (0xF8F8F8).
   expectPixels(open, {{220, 350, 0xF8F8F8},
-                      {220, 355, 0xF8F8F8},
+                      {220, 355, 0xF0F0F0},
                       {186, 352, kSky},
-                      {350, 342, 0xF8F8F8},
-                      {395, 345, 0xF8F8F8},
-                      {420, 342, kSky}});
+                      {350, 342, 0xC8C8C8},
+                      {395, 345, 0xE8E8E8},
+                      {420, 342, 0xA0B8C8}});
+  // The contrails: none as the glide begins (the second run's pad frame 188, below); a pale band trailing
+  // out to the right of the robot ten frames on; longer, down past the robot's feet on both sides, five and
+  // ten pad frames later, where the sky was bare before.
+  tlImage contrail1, contrail2, contrail3;
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-386.png", contrail1));
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-396.png", contrail2));
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-406.png", contrail3));
+  expectPixels(contrail1, {{460, 330, 0xE0F0F8}, {540, 330, 0xD8E0E8}, {620, 330, 0xF0F0F8}, {540, 390, kSky},
+                           {220, 420, kSky}});
+  expectPixels(contrail2, {{540, 390, 0xE0F0F8}, {620, 390, 0xE0F0F8}, {220, 420, 0xD0D8E8}, {340, 435, 0xE0F0F8}});
+  expectPixels(contrail3, {{220, 420, 0xE0F0F8}, {340, 420, 0xE0F0F8}, {340, 435, 0xE0F0F8}});
   // Standing in the pool after the splash (pad frame 330), the wake's two rings spread round the robot: pale
   // bands over the water on either side of it and before it (0x78B0D8, 0x5880A0, 0x80A8D0 and 0x70A0C8 there
   // without them), and the water as it is beyond them.
@@ -427,6 +443,7 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   tlImage folded;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-376.png", folded));
   expectPixels(folded, {{220, 350, kSky}, {220, 355, kSky}, {230, 352, kSky}});
+  expectPixels(folded, {{500, 330, kSky}, {580, 330, kSky}, {540, 390, kSky}, {220, 420, kSky}, {340, 435, kSky}});
 }
 
 // The lava: from its start the robot runs out south-east (the stick right and ahead) onto the patch of lava in
