@@ -5,6 +5,12 @@
 #include "game/effects/GM_Component_CameraFacingSquare.h"
 #include "game/effects/GM_Component_CylinderSprite.h"
 #include "game/effects/GM_Component_Null.h"
+#include "game/effects/GM_Component_ParticleDilate.h"
+#include "game/effects/GM_Component_ParticleGravity.h"
+#include "game/effects/GM_Component_ParticleInterpolatedDilate.h"
+#include "game/effects/GM_Component_ParticlePlane.h"
+#include "game/effects/GM_Component_ParticleSprites.h"
+#include "game/effects/GM_Component_ParticleSuckIn.h"
 #include "game/effects/GM_Component_Quad.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquareAlphaMin.h"
@@ -42,6 +48,13 @@ void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
       new gmComponentType<gmComponent_RotatedCameraFacingSquareAlphaMin>("Rotated Square With Alpha Min"));
   system.RegisterComponentType(new gmComponentType<gmComponent_CylinderSprite>("Cylinder Sprite"));
   system.RegisterComponentType(new gmComponentType<gmComponent_RotatedCylinderSprite>("Rotated Cylinder Sprite"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticleSuckIn>("Particle Suck In"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticleDilate>("Particle Dilate"));
+  system.RegisterComponentType(
+      new gmComponentType<gmComponent_ParticleInterpolatedDilate>("Particle Interpolated Dilate"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticleGravity>("Particle Gravity"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticleSprites>("Particle Sprites"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticlePlane>("Particle Plane"));
 }
 
 }  // namespace
