@@ -135,6 +135,19 @@ TEST(ParticleRing, NestedTemporaryUseKeepsTheBufferUntilTheLastEndAndKeepsTheFir
   EXPECT_EQ(manager.GetDynamicBuffer(), nullptr);
   manager.EndTemporaryUse();
   EXPECT_EQ(manager.GetTemporaryUseCount(), 0) << "an end out of use changes nothing";
+  // The buffer lent to another manager is no longer this one's to write or draw.
+  gmParticleManager other;
+  other.BeginTemporaryUse(0, 1.0f);
+  ASSERT_EQ(other.GetDynamicBuffer(), buffer);
+  Create(other, 7);
+  Create(other, 9);
+  ASSERT_EQ(manager.GetTail(), 1) << "where a stale write would land";
+  Create(manager, 8);
+  manager.Update(0.5f);
+  EXPECT_EQ(DrawnOrder(manager), std::vector<int>{});
+  EXPECT_EQ(DrawnOrder(other), (std::vector<int>{7, 9}));
+  EXPECT_EQ(other.GetParticle(1).age, 0.0f);
+  other.EndTemporaryUse();
   // The next run borrows afresh with its own life and an empty ring.
   manager.BeginTemporaryUse(0, 4.0f);
   EXPECT_EQ(manager.GetLife(), 4.0f);
@@ -205,6 +218,12 @@ TEST(ParticleRing, PermanentStorageIsOwnedAndReplacedWithoutAnEffectSystem) {
   EXPECT_TRUE(manager.IsEmpty());
   manager.EndTemporaryUse();
   EXPECT_TRUE(manager.IsInUse()) << "temporary operations leave own storage alone";
+  // An empty array takes nothing and walks nothing.
+  manager.BeginPermanentUse(0, 1.0f);
+  Create(manager, 1);
+  manager.Update(0.5f);
+  EXPECT_EQ(manager.GetFreeSlotCount(), 0);
+  EXPECT_TRUE(DrawnOrder(manager).empty());
 }
 
 TEST(ParticleRing, ConstructionLeavesTheManagerOutOfUseWithUnitInverseLife) {
