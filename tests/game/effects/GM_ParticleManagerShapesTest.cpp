@@ -91,26 +91,37 @@ TEST(PlaneParticles, ASquareLiesFlatAtItsStartHeightGrowsWithAgeAndBlendsItsColo
   for (const Vertex& v : quad) EXPECT_EQ(v.colour, 0x7F9F0000u) << std::hex << v.colour;
 }
 
-TEST(PlaneParticles, RenderDrawsStripsWheneverInUseWithoutLookingAtTheRequest) {
-  tsRecordingDevice device;
-  RecordingBatcher batcher;
-  device.primitiveRendererAnswer = &batcher;
+// The plane and suck-in managers draw strips whenever in use, in their block, with clamp 3 for the set.
+TEST(StripParticles, RenderDrawsStripsWheneverInUseWithoutLookingAtTheRequest) {
   gmParticleManager_Plane plane;
-  plane.Render();
-  EXPECT_TRUE(device.Calls().empty()) << "out of use";
-  plane.BeginPermanentUse(10, 1.0f);
-  plane.CreateParticle(0.5f, mlVector3D(0, 0, 0), mlVector3D(0, 0, 0), 0);
-  device.renderStateAnswer = 1;
-  plane.Render();
-  EXPECT_EQ(batcher.stripSets, 1);
-  EXPECT_EQ(batcher.stripSetEnds, 1);
-  EXPECT_EQ(batcher.spriteSets, 0);
-  EXPECT_EQ(batcher.strips.size(), 1u);
-  EXPECT_EQ(device.CallsNamed("SetRenderState"),
-            (std::vector<std::string>{"SetRenderState(6, 3)", "SetRenderState(6, 1)"}));
-  plane.SetRenderRequested(true);
-  plane.Render();
-  EXPECT_TRUE(plane.IsRenderRequested()) << "not cleared";
+  gmParticleManager_SuckIn suckIn;
+  for (gmParticleManager* manager :
+       {static_cast<gmParticleManager*>(&plane), static_cast<gmParticleManager*>(&suckIn)}) {
+    SCOPED_TRACE(manager == &plane ? "plane" : "suck-in");
+    tsRecordingDevice device;
+    RecordingBatcher batcher;
+    device.primitiveRendererAnswer = &batcher;
+    int block = 0;
+    manager->SetRenderStateBlock(&block);
+    manager->Render();
+    EXPECT_TRUE(device.Calls().empty()) << "out of use";
+    manager->BeginPermanentUse(10, 1.0f);
+    manager->CreateParticle(0.5f, mlVector3D(0, 0, 1), mlVector3D(1, 0, 0), 0);
+    device.renderStateAnswer = 1;
+    manager->Render();
+    EXPECT_EQ(batcher.stripSets, 1);
+    EXPECT_EQ(batcher.stripSetEnds, 1);
+    EXPECT_EQ(batcher.spriteSets, 0);
+    EXPECT_EQ(batcher.strips.size(), 1u);
+    EXPECT_EQ(device.CallsNamed("SetRenderState"),
+              (std::vector<std::string>{"SetRenderState(6, 3)", "SetRenderState(6, 1)"}));
+    EXPECT_EQ(device.CallsNamed("SetStateBlock"),
+              (std::vector<std::string>{"SetStateBlock(" + tsRecordingDevice::Pointer(&block) + ")"}));
+    manager->SetRenderRequested(true);
+    manager->Render();
+    EXPECT_TRUE(manager->IsRenderRequested()) << "not cleared";
+    EXPECT_EQ(batcher.stripSets, 2);
+  }
 }
 
 TEST(SuckInParticles, AStreakStartsDistanceTimesItsOffsetOutAndReachesTheCentreAtTheEndOfLife) {
