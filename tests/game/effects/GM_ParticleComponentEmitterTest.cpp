@@ -117,7 +117,6 @@ TEST_F(ParticleEmitters, PlaneSquaresSlideFromThePositionAndKeepTheirHeight) {
   c->EndComponent(instance.get());
 }
 
-
 // A plane rate outside -0.01 to 15000 (or not a number) cannot be emitted: the program stops on the fatal path
 // after a line naming the effect, the component and the rate.
 TEST_F(ParticleEmitters, APlaneRateOutsideItsBoundsIsFatal) {
