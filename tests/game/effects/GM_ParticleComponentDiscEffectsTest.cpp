@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace tsParticles;
+using namespace tsParticleComponents;
 
 // The disc's effect read from its text form; its one component.
 struct DiscEffect {
@@ -49,7 +49,7 @@ class DiscParticleEffects : public ::testing::Test {
   static void Resolve(gmDataDrivenEffectComponent& c, gmParameterSlot* block, float t = 0.0f) {
     c.ResolveParameters_Internal(ParameterTime_Component, t, block);
   }
-  Pools pools;
+  ParticlePools pools;
   gmTextureArchive textures;
 };
 

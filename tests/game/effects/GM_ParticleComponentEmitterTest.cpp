@@ -18,11 +18,11 @@
 
 namespace {
 
-using namespace tsParticles;
+using namespace tsParticleComponents;
 
 class ParticleEmitters : public ::testing::Test {
  protected:
-  Pools pools;
+  ParticlePools pools;
 };
 
 // 20 a second with dt 0.03: the carry runs 0.6, 1.2 (one, 0.2 left), 0.8, 1.4 (one).

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace tsParticles;
+using namespace tsParticleComponents;
 
 const char* const kParticleTypes[] = {"Particle Suck In", "Particle Dilate",  "Particle Interpolated Dilate",
                                       "Particle Gravity", "Particle Sprites", "Particle Plane"};
@@ -51,7 +51,7 @@ void SetRate(gmDataDrivenEffectComponent& c, float rate) {
 
 class ParticleComponents : public ::testing::Test {
  protected:
-  Pools pools;
+  ParticlePools pools;
 };
 
 TEST_F(ParticleComponents, TheSixFollowTheSpriteTypesInTableOrderWithTheirFormalLists) {

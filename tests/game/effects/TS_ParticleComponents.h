@@ -16,13 +16,13 @@
 #include <memory>
 #include <string>
 
-namespace tsParticles {
+namespace tsParticleComponents {
 
 // The level's effect system with pools of 4, 4, 4, 2 and 2 buffers of types 0 to 4.
-class Pools {
+class ParticlePools {
  public:
   static constexpr int kCounts[5] = {4, 4, 4, 2, 2};
-  Pools() {
+  ParticlePools() {
     system.BeginStartupPhaseOne();
     for (int type = 0; type < 5; ++type) system.InitialiseDynamicParticleBuffers(kCounts[type], type);
     system.EndStartupPhaseOne();
@@ -108,4 +108,4 @@ inline void Step(gmDataDrivenEffectComponent& c, gmDataDrivenEffectComponentInst
   }
 }
 
-}  // namespace tsParticles
+}  // namespace tsParticleComponents
