@@ -2,7 +2,8 @@
 // form straight into an effect; an instance of each is started, stepped and drawn for 30 frames and deleted.
 // The fuzz component type and the float and int "Offset" behaviours join the game's types. The frames are
 // drawn through the console device, headless, so that the components that draw reach the device as in the
-// game.
+// game. The effect system lends the CPU particle components their buffers from small pools; the text form's
+// instance is made under the permanent-buffers flag, so that dilate components own theirs.
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "foundation/maths/ML_Matrix3x4.h"
@@ -16,6 +17,7 @@
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSceneNode.h"
+#include "game/effects/GM_EffectSystem.h"
 #include "game/effects/GM_ParameterBehaviorSystem.h"
 #include "game/effects/GM_ParticlePipelineManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -99,6 +101,8 @@ class IntOffset : public OffsetBehavior<gmIntBehavior> {
 };
 
 std::unique_ptr<gmDataDrivenEffectSystem> g_system;
+// The pools of particle buffers alone (the data-driven system above is made apart from it).
+std::unique_ptr<gmEffectSystem> g_pools;
 std::unique_ptr<gxRenderDevicePS2> g_device;
 // Set while a frame is open: a fatal error inside it leaves the device mid-list.
 bool g_inFrame = false;
@@ -126,6 +130,8 @@ void StartSystem() {
   // The "PP-" types, made from the VU1 particle pipelines of the device's micro manager.
   gmParticlePipelineManager::StartupParticlePipelines();
   gmParticlePipelineManager::Startup();
+  g_pools = std::make_unique<gmEffectSystem>();
+  for (int type = 0; type < c_particleBufferTypeCount; ++type) g_pools->InitialiseDynamicParticleBuffers(2, type);
   g_system = std::make_unique<gmDataDrivenEffectSystem>();
   g_system->StartupPhase1();
   g_system->RegisterComponentType(new gmComponentType<FuzzComponent>("Fuzz"));
@@ -137,15 +143,18 @@ void StopSystem() {
   if (g_system == nullptr) return;
   g_system->Shutdown();
   g_system.reset();
+  g_pools.reset();
   gmParticlePipelineManager::Shutdown();
   gmParticlePipelineManager::ShutdownParticlePipelines();
 }
 
-void Run(gmDataDrivenEffect* effect) {
+void Run(gmDataDrivenEffect* effect, bool permanentBuffers) {
   if (effect == nullptr) return;
   ++g_loaded;
   gmParameterSlot block[4];
+  g_DDE_allocPermanentBuffers = permanentBuffers;
   gmDataDrivenEffectInstance instance(effect, block, g_system->GetDefaultEffectSceneNode());
+  g_DDE_allocPermanentBuffers = false;
   mlVector3D position(0.0f, 0.0f, 20.0f);
   block[0] = gmPointerSlot(&position);
   instance.StartEffect();
@@ -170,12 +179,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartSystem();
   fz::RunWithInput(names, data, size, [] {
     const gmDataDrivenEffectHandle* handle = gmDataDrivenEffectArchive::GetInstance()->GetEffect("Fuzz", c_actual);
-    Run(handle->GetEffect());
+    Run(handle->GetEffect(), false);
   });
   RecoverDevice();
   // A fatal error leaves the archive's guard taken and the file name set: the next read starts afresh.
   g_onlyTheArchiveCan = false;
   g_currentDDEFileName = "<no file>";
+  g_DDE_allocPermanentBuffers = false;
   StopSystem();
   StartSystem();
   const std::string text = fz::Input(data, size);
@@ -184,11 +194,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pkSerialiser serialiser(stream);
     gmDataDrivenEffect effect("Fuzz", c_actual, false);
     effect.SerialiseCurrentConfig(serialiser);
-    Run(&effect);
+    Run(&effect, true);
   });
   RecoverDevice();
   g_onlyTheArchiveCan = false;
   g_currentDDEFileName = "<no file>";
+  g_DDE_allocPermanentBuffers = false;
   StopSystem();
   return 0;
 }

@@ -12,6 +12,12 @@
 #include "game/effects/GM_Component_Null.h"
 #include "game/effects/GM_Component_ParticlePipelineType.h"
 #include "game/effects/GM_Component_VertexBufferPPType.h"
+#include "game/effects/GM_Component_ParticleDilate.h"
+#include "game/effects/GM_Component_ParticleGravity.h"
+#include "game/effects/GM_Component_ParticleInterpolatedDilate.h"
+#include "game/effects/GM_Component_ParticlePlane.h"
+#include "game/effects/GM_Component_ParticleSprites.h"
+#include "game/effects/GM_Component_ParticleSuckIn.h"
 #include "game/effects/GM_Component_Quad.h"
 #include "game/effects/GM_Component_Ribbon.h"
 #include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
@@ -96,6 +102,13 @@ void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
   system.RegisterComponentType(new gmComponentType<gmComponent_MotionStrip>("Motion Strip"));
   system.RegisterComponentType(
       new gmComponentType<gmComponent_MotionStripInterpolated>("Motion Strip Interpolated"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticleSuckIn>("Particle Suck In"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticleDilate>("Particle Dilate"));
+  system.RegisterComponentType(
+      new gmComponentType<gmComponent_ParticleInterpolatedDilate>("Particle Interpolated Dilate"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticleGravity>("Particle Gravity"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticleSprites>("Particle Sprites"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ParticlePlane>("Particle Plane"));
   RegisterParticlePipelineTypes();
 }
 

@@ -8,11 +8,6 @@
 
 gmEffectSystem* gmEffectSystem::s_instance = nullptr;
 
-int gmParticleManagerBufferTypeToCount(gmParticleManagerBufferType type) {
-  static const int counts[c_particleBufferTypeCount] = {10, 25, 50, 100, 200};
-  return type >= 0 && type < c_particleBufferTypeCount ? counts[type] : 0;
-}
-
 gmEffectSystem::gmEffectSystem() { s_instance = this; }
 
 void gmEffectSystem::StartupForLevel() {

@@ -2,23 +2,15 @@
 // from five pools of fixed sizes (10, 25, 50, 100 and 200 particles).
 #pragma once
 
-class gmDataDrivenEffectSystem;
+#include "game/effects/GM_ParticleBase.h"
+#include "game/effects/GM_ParticleManagerBufferType.h"
 
-// One CPU particle record; the particle managers give it its fields.
-struct gmParticleBase {
-  gmParticleBase() {}
-  float data[16];
-};
+class gmDataDrivenEffectSystem;
 
 struct gmEffectSystemParticleBuffer {
   bool inUse = false;
   gmParticleBase* particles = nullptr;
 };
-
-using gmParticleManagerBufferType = int;
-constexpr int c_particleBufferTypeCount = 5;
-// The particles a buffer of the type holds; 0 for any other type.
-int gmParticleManagerBufferTypeToCount(gmParticleManagerBufferType type);
 
 class gmEffectSystem {
  public:

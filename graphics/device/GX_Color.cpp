@@ -48,3 +48,32 @@ gxColor gxColor::FromPacked(std::uint32_t packed) {
   return gxColor(static_cast<float>((packed >> 16) & 0xFF) * scale, static_cast<float>((packed >> 8) & 0xFF) * scale,
                  static_cast<float>(packed & 0xFF) * scale, static_cast<float>(packed >> 24) * scale);
 }
+
+gxColor gxInterpolate(float t, const gxColor& a, const gxColor& b) {
+  return gxColor(a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b), a.a + t * (b.a - a.a));
+}
+
+void gxColorPackedSetAlpha(unsigned int& colour, unsigned char alpha) {
+  colour = (colour & 0x00FFFFFFu) | (static_cast<unsigned int>(alpha) << 24);
+}
+
+gxColor gxColorFromPacked(unsigned int packed) {
+  return gxColor(static_cast<float>((packed >> 16) & 0xFF) / 255.0f, static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(packed & 0xFF) / 255.0f, static_cast<float>(packed >> 24) / 255.0f);
+}
+
+// Outside the range of an int (or NaN) the conversion has no defined result, so those give 0.
+unsigned int gxColorChannelToTruncatedByte(float channel) {
+  const float scaled = channel * 255.0f;
+  if (!(scaled > -2147483648.0f && scaled < 2147483648.0f)) return 0;
+  return static_cast<unsigned int>(static_cast<int>(scaled)) & 0xFFu;
+}
+
+unsigned int gxColorToPacked(const gxColor& colour) {
+  return (gxColorChannelToTruncatedByte(colour.a) << 24) | (gxColorChannelToTruncatedByte(colour.r) << 16) |
+         (gxColorChannelToTruncatedByte(colour.g) << 8) | gxColorChannelToTruncatedByte(colour.b);
+}
+
+unsigned int gxConvertColorToPacked(const gxColor& colour) {
+  return gxColorToPacked(colour);
+}

@@ -31,6 +31,19 @@ struct gxColorHSB {
 // Clamps all four components to [0, 1] in place.
 void gxColorClampToValidRange(gxColor& colour);
 
+// The colour whose every channel is a + t x (b - a); t is not clamped.
+gxColor gxInterpolate(float t, const gxColor& a, const gxColor& b);
+// Replaces bits 24-31 of a packed colour by the alpha.
+void gxColorPackedSetAlpha(unsigned int& colour, unsigned char alpha);
+// Each byte of a packed colour divided by 255.
+gxColor gxColorFromPacked(unsigned int packed);
+// Each channel times 255, truncated toward zero, its low 8 bits kept (no clamping or rounding, unlike
+// gxColor::GetPacked); a channel too large for an int, or NaN, gives 0.
+unsigned int gxColorToPacked(const gxColor& colour);
+// One channel as gxColorToPacked packs it: channel x 255 truncated, low 8 bits (0 when out of int range).
+unsigned int gxColorChannelToTruncatedByte(float channel);
+unsigned int gxConvertColorToPacked(const gxColor& colour);
+
 // Opaque named colours, then the colour-only forms with alpha 0 (where only the channels matter).
 extern const gxColor gxColorBlack;
 extern const gxColor gxColorWhite;

@@ -14,9 +14,10 @@
 
 namespace effectsGameRunTest {
 
-// The walk on the sample disc: the effect services start in their order, the player's effects are asked for
-// by name and only the two the disc holds of them load (the wake "Player Ripple" and the contrail of the
-// glider the level places, "Glide Contrail"), two runs draw alike, and the level's end deletes every effect.
+// The walk on the sample disc: the effect services start in their order, the player's effects are asked for by
+// name and those the disc holds load (the robot's wake "Player Ripple", the contrail of the glider the level
+// places, "Glide Contrail", and the car's two kick-ups and its exhaust), two runs draw alike, and the level's
+// end deletes every effect.
 TEST(EffectsGameRun, TheLevelStartsStepsAndEndsItsEffectsInOrderAndRunsAlike) {
   const std::vector<std::string> arguments = {"--no-intro", "--headless", "--frames", "400", "--pad-script",
                                               ROBOTS_SOURCE_DIR "/tests/shell/walk.pad", "--frame-hash"};
@@ -37,7 +38,7 @@ TEST(EffectsGameRun, TheLevelStartsStepsAndEndsItsEffectsInOrderAndRunsAlike) {
   const std::size_t end = first.output.find("Effect system: shut down; ", at);
   ASSERT_NE(end, std::string::npos);
   const std::string summary = first.output.substr(end, first.output.find('\n', end) - end);
-  EXPECT_NE(summary.find(", 2 loaded, 0 left"), std::string::npos) << summary;
+  EXPECT_NE(summary.find(", 5 loaded, 0 left"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("; 0 effect names"), std::string::npos) << "the player's effects are asked for";
 
   const tsGameRun second = tsRunGame(ROBOTS_GAME_PROGRAM, arguments);

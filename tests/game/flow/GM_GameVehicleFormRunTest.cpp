@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
@@ -131,6 +132,57 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 1000u);
   EXPECT_EQ(tsFrameHashes(outputs[1]), hashes) << "a second run shows the same pictures";
+}
+
+// The car's particle effects seen: driving up the ramp on the sample's grass, the rear wheels throw clods in
+// the grass colour of "Car Kickup Chunk Effect" (its "6 Way Color Switch" on "Surface Type"; 0x4C7A2C, five
+// bits a channel in the picture) beside and behind the car; as the robot unfolds on the ramp and the camera
+// rises, the flames of "Valcor Exhaust Effect" (yellow to red over the sky) show at both sides of the picture,
+// 2.5 units to each side of the car and 4.2 above it. On a disc copy without the car's three effects the same
+// pixels show the ground and the sky.
+TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
+  tsTempDataRoot folders[2];
+  const std::filesystem::path disc = ts::BuiltDisc();
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& run : folders) {
+    run.Write("form.pad", kFormScript);
+    ASSERT_EQ(tsCopyDiscWithChanges(disc, run.Folder(),
+                                    {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+              "");
+    commands.push_back(ts::GameOnDiscCopyCommand(run) +
+                       " --frames 900 --pad-script form.pad --game-screenshot 826 --game-screenshot 870 2>&1");
+  }
+  const std::string without = "zip -q -d '" + folders[1].Folder() +
+                              "/GMD/gmd.zip' effects/CarKickupChunkEffect.fxb effects/CarKickupCloudEffect.fxb "
+                              "effects/ValcorExhaustEffect.fxb";
+  ASSERT_EQ(std::system(without.c_str()), 0);
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  EXPECT_NE(outputs[0].find(", 4 loaded, 0 left"), std::string::npos) << "the wake and the car's three effects";
+  struct Point {
+    int refresh;
+    const char* what;
+    int x, y;
+    std::uint32_t with, without;
+  };
+  const Point points[] = {
+      {826, "a clod beside the right rear wheel", 391, 290, 0x487828, kGround},
+      {870, "the left exhaust's flame", 33, 71, 0xE09868, kSky},
+      {870, "the right exhaust's flame", 624, 34, 0xE89060, kSky},
+  };
+  for (const Point& p : points) {
+    SCOPED_TRACE(p.what);
+    for (int run = 0; run < 2; ++run) {
+      tlImage picture;
+      ASSERT_TRUE(
+          tlReadPng(folders[run].Folder() + "/game-screenshot-" + std::to_string(p.refresh) + ".png", picture));
+      const std::uint32_t colour = picture.At(p.x, p.y) & 0xFFFFFF;
+      EXPECT_EQ(colour, run == 0 ? p.with : p.without) << (run == 0 ? "with" : "without") << " the effects: 0x"
+                                                         << std::hex << colour;
+    }
+  }
 }
 
 // The same script heard: the sound written to a WAV, on a disc copy whose level loads the player's bank alone

@@ -94,4 +94,52 @@ TEST(ColorManager, IntensityIsTheLuminanceOfRedGreenAndBlue) {
   ExpectColour(gxColorManager::ConvertIntensityToRGB(0.25f), 0.25f, 0.25f, 0.25f, 1);
 }
 
+TEST(PackedColor, EveryByteUnpacksAndPacksBackToItself) {
+  for (unsigned int v = 0; v < 256; ++v) {
+    const unsigned int packed = (v << 24) | ((255 - v) << 16) | (((v * 7) & 0xFF) << 8) | ((v * 13) & 0xFF);
+    EXPECT_EQ(gxColorToPacked(gxColorFromPacked(packed)), packed) << std::hex << packed;
+  }
+  const gxColor c = gxColorFromPacked(0x80FF4000u);
+  ExpectColour(c, 1.0f, 64.0f / 255.0f, 0.0f, 128.0f / 255.0f);
+}
+
+TEST(PackedColor, PackingTruncatesEachChannelAndKeepsItsLowEightBits) {
+  const struct {
+    float channel;
+    unsigned int byte;
+  } cases[] = {
+      {0.999f, 254},  // 254.745 truncated, where GetPacked rounds to 255
+      {1.0f, 255},
+      {0.0f, 0},
+      {2.0f, 510 & 0xFF},  // no clamping: 510 keeps its low byte
+      {-0.01f, 0xFE},      // -2.55 truncates toward zero to -2, whose low byte is 0xFE
+      {-1.0f, 0x01},       // -255 as a 32-bit value, low byte 0x01
+      {1e30f, 0},          // beyond an int: nothing defined to keep
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channel);
+    EXPECT_EQ(gxColorChannelToTruncatedByte(c.channel), c.byte);
+    EXPECT_EQ(gxColorToPacked(gxColor(c.channel, 0, 0, 0)), c.byte << 16);
+    EXPECT_EQ(gxConvertColorToPacked(gxColor(0, 0, 0, c.channel)), c.byte << 24);
+  }
+}
+
+TEST(PackedColor, InterpolationRunsEveryChannelFromAToBAndExtrapolatesOutsideZeroToOne) {
+  const gxColor a(0.0f, 1.0f, 0.5f, 0.25f);
+  const gxColor b(1.0f, 0.0f, 0.5f, 0.75f);
+  ExpectColour(gxInterpolate(0.0f, a, b), 0.0f, 1.0f, 0.5f, 0.25f);
+  ExpectColour(gxInterpolate(0.25f, a, b), 0.25f, 0.75f, 0.5f, 0.375f);
+  ExpectColour(gxInterpolate(1.0f, a, b), 1.0f, 0.0f, 0.5f, 0.75f);
+  ExpectColour(gxInterpolate(2.0f, a, b), 2.0f, -1.0f, 0.5f, 1.25f);
+}
+
+TEST(PackedColor, SettingTheAlphaReplacesOnlyTheTopByte) {
+  for (unsigned int colour : {0x00000000u, 0xFFFFFFFFu, 0x12345678u}) {
+    unsigned int c = colour;
+    gxColorPackedSetAlpha(c, 0x9A);
+    EXPECT_EQ(c, (colour & 0x00FFFFFFu) | 0x9A000000u) << std::hex << colour;
+  }
+}
+
 }  // namespace colour
