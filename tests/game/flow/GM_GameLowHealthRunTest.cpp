@@ -43,7 +43,8 @@ constexpr const char* kStandInLavaScript = R"(0   0  -
 TEST(GameLowHealth, StandingInTheLavaTheGaugeBeepsAndTheGameGoesOn) {
   // The player alone (a soldier could push the robot out of the lava or shoot it first), twice side by side: as
   // built, and with the beep's tone one that no tone library holds, so the beep plays silence.
-  const tsDiscChange playerOnly{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""};
+  const tsDiscChange playerOnly{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"",
+                                "\"spawnCreatures\" \"PlayerOnly\""};
   const std::string beepEntry =
       "~HUD_LowHealth\n\t{\n\t\tMinDist:        1\n\t\tVolume:         0.7\n\t\tMinPitchBend:   1.2\n"
       "\t\tMaxPitchBend:   1.2\n\t\tStem:           2\n\t\tParent:         \"None\"\n\t\t";

@@ -21,8 +21,8 @@ namespace {
 std::set<std::string> DiscToneNames() {
   std::set<std::string> names;
   const std::regex entry(R"re(^(tone|noise|sequence|tune)\s+"?([^"\s]+)"?)re");
-  for (const char* file : {"Effects.txt", "Engine.txt", "FrontEnd.txt", "Level.txt", "Music.txt", "Player.txt",
-                           "Test.txt"}) {
+  for (const char* file :
+       {"Effects.txt", "Engine.txt", "FrontEnd.txt", "Level.txt", "Music.txt", "Player.txt", "Test.txt"}) {
     std::istringstream in(ts::SampleDataFile(std::string("sounde/") + file));
     EXPECT_FALSE(in.str().empty()) << file;
     std::string line;
@@ -62,8 +62,7 @@ TEST_F(DiscSoundList, EverySoundIsDefinedWithAStemAToneAndASanePitch) {
     EXPECT_GE(p->MinPitchBend, 0.25f) << name;
     EXPECT_LE(p->MaxPitchBend, 4.0f) << name;
     // A positional voice needs dialogue or effects, an immediate one any of the three volume options.
-    EXPECT_NE(p->Stem & (gmSoundList::Stem_Dialogue | gmSoundList::Stem_Effects | gmSoundList::Stem_Music), 0)
-        << name;
+    EXPECT_NE(p->Stem & (gmSoundList::Stem_Dialogue | gmSoundList::Stem_Effects | gmSoundList::Stem_Music), 0) << name;
     // Several draws reach every tone of a sound with two or three.
     std::set<std::string> drawn;
     for (int draw = 0; draw < 24; ++draw) drawn.insert(gmSoundList::GetToneName(sound).c_str());
