@@ -1,5 +1,6 @@
 #include "game/ui/GM_HeliantHealthComponent.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -78,11 +79,16 @@ void gmHeliantHealthComponent::Update(float dt) {
   if (m_beeped || paused) return;
   m_lastBeepVolume = m_beepVolume;
   m_lastBeepPitch = m_health < kVeryLow ? c_fastPitch : 1.0f;
+  unsigned int voice = 0;
   if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance()) {
-    const unsigned int voice = player->PlayVoiceImmediate(static_cast<gmSoundID>(c_soundLowHealth), 0.0f, false);
+    voice = player->PlayVoiceImmediate(static_cast<gmSoundID>(c_soundLowHealth), 0.0f, false);
     player->SetVoiceVolume(voice, m_beepVolume, true);
     if (m_health < kVeryLow) player->SetVoicePitch(voice, c_fastPitch, true);
   }
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmHeliantHealthComponent: low-health beep %d at health %.2f, volume %.1f, pitch %.1f, voice %u\n",
+      m_beepCount + 1, static_cast<double>(m_health), static_cast<double>(m_beepVolume),
+      static_cast<double>(m_lastBeepPitch), voice));
   ++m_beepCount;
   // Each beep is quieter than the one before, down to silence.
   m_beepVolume = std::max(m_beepVolume - kVolumeStep, 0.0f);
