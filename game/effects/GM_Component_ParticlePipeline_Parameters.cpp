@@ -41,17 +41,6 @@ std::int32_t PackColor(const gxColor& colour) {
   return static_cast<std::int32_t>(byte(colour.a) << 24 | byte(colour.r) << 16 | byte(colour.g) << 8 | byte(colour.b));
 }
 
-gxColor UnpackColor(std::int32_t packed) {
-  const auto value = static_cast<std::uint32_t>(packed);
-  const float k = 1.0f / 255.0f;
-  gxColor colour;
-  colour.a = static_cast<float>(value >> 24 & 0xFF) * k;
-  colour.r = static_cast<float>(value >> 16 & 0xFF) * k;
-  colour.g = static_cast<float>(value >> 8 & 0xFF) * k;
-  colour.b = static_cast<float>(value & 0xFF) * k;
-  return colour;
-}
-
 }  // namespace
 
 gmComponent_ParticlePipeline_Parameters::gmComponent_ParticlePipeline_Parameters(const char* pipeline)
@@ -194,7 +183,7 @@ void gmComponent_ParticlePipeline_Parameters::UpdateEffect(gxxParticleEffect* ef
         break;
       }
       case gxxContextMemberType_Color: {
-        const gxColor colour = UnpackColor(slot.i);
+        const gxColor colour = gxColorFromPacked(static_cast<unsigned int>(slot.i));
         context->SetVariableData(v.variableIndex, &colour, v.memberType);
         break;
       }

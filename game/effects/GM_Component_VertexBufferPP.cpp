@@ -28,17 +28,6 @@ float Clamp01(float v) {
   return std::min(1.0f, std::max(0.0f, v));
 }
 
-gxColor UnpackColor(std::int32_t packed) {
-  const auto value = static_cast<std::uint32_t>(packed);
-  const float k = 1.0f / 255.0f;
-  gxColor colour;
-  colour.a = static_cast<float>(value >> 24 & 0xFF) * k;
-  colour.r = static_cast<float>(value >> 16 & 0xFF) * k;
-  colour.g = static_cast<float>(value >> 8 & 0xFF) * k;
-  colour.b = static_cast<float>(value & 0xFF) * k;
-  return colour;
-}
-
 bool IsOrigin(const mlVector3D& v) {
   return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
@@ -100,7 +89,7 @@ void gmComponent_VertexBufferPP::BeginComponent(gmDataDrivenEffectComponentInsta
     for (int i = 0; i < c_colorCount; ++i) {
       const float t = static_cast<float>(i) / static_cast<float>(c_colorCount - 1);
       ResolveParameter(t, instance->m_actualParameterValues, colorIndex);
-      m_colorTable->SetColor(i, t, UnpackColor(m_values[colorIndex].i));
+      m_colorTable->SetColor(i, t, gxColorFromPacked(static_cast<unsigned int>(m_values[colorIndex].i)));
     }
   }
   gmComponent_ParticlePipelineInstance::SetShown(m_effect, true);
