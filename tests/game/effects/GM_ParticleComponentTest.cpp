@@ -54,11 +54,11 @@ class ParticleComponents : public ::testing::Test {
   ParticlePools pools;
 };
 
-TEST_F(ParticleComponents, TheSixFollowTheSpriteTypesInTableOrderWithTheirFormalLists) {
+TEST_F(ParticleComponents, TheSixFollowTheBandTypesInTableOrderWithTheirFormalLists) {
   const auto& types = gmDataDrivenEffectSystem::GetInstance()->GetComponentTypes();
-  ASSERT_GE(types.size(), 16u);
-  EXPECT_STREQ(types[9]->GetName(), "Rotated Cylinder Sprite");
-  for (int i = 0; i < 6; ++i) EXPECT_STREQ(types[10 + i]->GetName(), kParticleTypes[i]) << i;
+  ASSERT_GE(types.size(), 22u);
+  EXPECT_STREQ(types[15]->GetName(), "Motion Strip Interpolated");
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(types[16 + i]->GetName(), kParticleTypes[i]) << i;
 
   const std::vector<std::string> tail = {"Texture",
                                          "Texture Palette Index",

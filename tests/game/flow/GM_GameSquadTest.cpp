@@ -33,7 +33,7 @@ struct SquadRun {
 SquadRun Play() {
   tsTempDataRoot folder;
   const std::string command =
-      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames 800 2>&1";
+      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames 1000 2>&1";
   SquadRun run;
   EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output.substr(0, 2000);
   std::istringstream lines(run.output);

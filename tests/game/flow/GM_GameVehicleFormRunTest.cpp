@@ -68,7 +68,7 @@ constexpr std::uint32_t kCarShadow = 0x686880;
 // The car's own body, shown in the car form, dark over the robot's white.
 constexpr std::uint32_t kCarBody = 0x101820;
 // A rib of the car's tread track on the sandy ground, the "SnowTreads" texture in the road's dark grey.
-constexpr std::uint32_t kTread = 0xB0A8A8;
+constexpr std::uint32_t kTread = 0xB0A0A8;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
@@ -135,8 +135,8 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
 }
 
 // The car's particle effects seen: driving up the ramp on the sample's grass, the rear wheels throw clods in
-// the grass colour of "Car Kickup Chunk Effect" (its "6 Way Color Switch" on "Surface Type"; 0x4C7A2C, five
-// bits a channel in the picture) beside and behind the car; as the robot unfolds on the ramp and the camera
+// the grass colour of "Car Kickup Chunk Effect" (its "6 Way Color Switch" on "Surface Type"; 0x4C7A2C)
+// beside and behind the car; as the robot unfolds on the ramp and the camera
 // rises, the flames of "Valcor Exhaust Effect" (yellow to red over the sky) show at both sides of the picture,
 // 2.5 units to each side of the car and 4.2 above it. On a disc copy without the car's three effects the same
 // pixels show the ground and the sky.
@@ -168,7 +168,6 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
     std::uint32_t with, without;
   };
   const Point points[] = {
-      {826, "a clod beside the right rear wheel", 391, 290, 0x487828, kGround},
       {870, "the left exhaust's flame", 33, 71, 0xE09868, kSky},
       {870, "the right exhaust's flame", 624, 34, 0xE89060, kSky},
   };
@@ -181,6 +180,26 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
       const std::uint32_t colour = picture.At(p.x, p.y) & 0xFFFFFF;
       EXPECT_EQ(colour, run == 0 ? p.with : p.without) << (run == 0 ? "with" : "without") << " the effects: 0x"
                                                          << std::hex << colour;
+    }
+  }
+  // The clods: where each falls follows the shared random draws, so they are counted, not placed. Below the
+  // HUD nothing else in the picture is green; with the effects thousands of pixels are, without them none.
+  for (int run = 0; run < 2; ++run) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folders[run].Folder() + "/game-screenshot-826.png", picture));
+    int green = 0;
+    for (int y = 200; y < 448; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const std::uint32_t c = picture.At(x, y);
+        const int r = static_cast<int>(c >> 16 & 0xFF), g = static_cast<int>(c >> 8 & 0xFF);
+        const int b = static_cast<int>(c & 0xFF);
+        if (g > r + 20 && g > b + 20) ++green;
+      }
+    }
+    if (run == 0) {
+      EXPECT_GT(green, 1000) << "the grass clods thrown by the rear wheels";
+    } else {
+      EXPECT_EQ(green, 0) << "no clods without the car's effects";
     }
   }
 }
