@@ -123,10 +123,7 @@ void gmComponent_MotionStripInterpolated::RenderComponent(float localTime,
   if (strip.m_count < 2) return;
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
-  device->SetRenderState(gxRenderState_TextureClamp, m_values[TextureClampMode].i);
-  m_stateBlock.Initialise(static_cast<const gxTexture*>(m_values[Texture].p), gxMaterialDefault,
-                          m_values[PixelBlendMode].i, m_values[TextureFilterMode].i, m_values[TextureBlendMode].i,
-                          m_values[DepthComparison].i != 0, m_values[DepthWrite].i != 0);
+  gmInitialiseFromSpriteRenderTail(*device, m_stateBlock, &m_values[Texture]);
   gmTriStripRenderer strips(&m_stateBlock);
   gxRenderDevicePrimitive* primitive = strips.GetPrimitive();
   if (primitive == nullptr) return;

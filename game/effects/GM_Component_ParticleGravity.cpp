@@ -15,12 +15,7 @@ const gmParameterDescriptionFormal gmComponent_ParticleGravity::s_description[] 
     {ParameterTime_Component, ParameterType_Float, "Emission Rate"},
     {ParameterTime_ConstantOnly, ParameterType_Int, "Particle Buffer Size"},
     GM_SPRITE_RENDER_TAIL,
-    {ParameterTime_Component, ParameterType_Vector3D, "Phys Initial Velocity"},
-    {ParameterTime_Component, ParameterType_Vector3D, "Phys Random Velocity"},
-    {ParameterTime_Component, ParameterType_Vector3D, "Phys Acceleration"},
-    {ParameterTime_Component, ParameterType_Float, "Phys Min Velocity"},
-    {ParameterTime_Component, ParameterType_Float, "Phys Max Velocity"},
-    {ParameterTime_Component, ParameterType_Float, "Phys Time"},
+    GM_PARTICLE_PHYSICS_TAIL,
     {ParameterTime_Component, ParameterType_None, nullptr},
 };
 

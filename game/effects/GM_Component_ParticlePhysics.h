@@ -21,6 +21,17 @@ enum gmParticlePhysicsSlot {
   ParticlePhysics_Count,
 };
 
+// The six "Phys" entries of a formal list, in slot order.
+// clang-format off
+#define GM_PARTICLE_PHYSICS_TAIL                                                       \
+  {ParameterTime_Component, ParameterType_Vector3D, "Phys Initial Velocity"},          \
+  {ParameterTime_Component, ParameterType_Vector3D, "Phys Random Velocity"},           \
+  {ParameterTime_Component, ParameterType_Vector3D, "Phys Acceleration"},              \
+  {ParameterTime_Component, ParameterType_Float, "Phys Min Velocity"},                 \
+  {ParameterTime_Component, ParameterType_Float, "Phys Max Velocity"},                 \
+  {ParameterTime_Component, ParameterType_Float, "Phys Time"}
+// clang-format on
+
 // A draw in [-s, s] from the shared generator.
 inline float gmParticleRandomSpread(float s) {
   const auto r = static_cast<float>(StepRandomSeed() >> 16);

@@ -1,6 +1,8 @@
 #include "game/effects/GM_SpriteRenderTail.h"
 
 #include "game/effects/GM_ParameterReceiver.h"
+#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 void gmSetSpriteRenderTail(gmParameterReceiver& receiver, int first) {
@@ -21,4 +23,12 @@ const mlQuaternion& gmSlotQuaternion(gmParameterSlot slot) {
 void gmApplyComponentStateBlock(void* block) {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device != nullptr && block != nullptr) device->SetStateBlock(block);
+}
+
+void gmInitialiseFromSpriteRenderTail(gxRenderDeviceBase& device, gmGenericInterfaceReduced_RenderStateBlock& block,
+                                      const gmParameterSlot* tail) {
+  // In list order: texture, palette, pixel blend, texture blend, clamp, filter, depth test, depth write.
+  device.SetRenderState(gxRenderState_TextureClamp, tail[4].i);
+  block.Initialise(static_cast<const gxTexture*>(tail[0].p), gxMaterialDefault, tail[2].i, tail[5].i, tail[3].i,
+                   tail[6].i != 0, tail[7].i != 0);
 }

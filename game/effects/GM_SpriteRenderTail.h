@@ -7,6 +7,7 @@
 #include "game/effects/GM_ParameterTypes.h"
 
 class gmParameterReceiver;
+class gmGenericInterfaceReduced_RenderStateBlock;
 class gxRenderDeviceBase;
 
 // The render tail's entries, in list order; all constant only.
@@ -32,6 +33,11 @@ void gmSetSpriteRenderTail(gmParameterReceiver& receiver, int first);
 // reads as zero or the identity.
 const mlVector3D& gmSlotVector3D(gmParameterSlot slot);
 const mlQuaternion& gmSlotQuaternion(gmParameterSlot slot);
+
+// Sets the device's texture clamp from a resolved render tail (`tail` is its "Texture" slot) and fills a
+// reduced block with the tail's texture, pixel blend, filter, texture blend and depth values.
+void gmInitialiseFromSpriteRenderTail(gxRenderDeviceBase& device, gmGenericInterfaceReduced_RenderStateBlock& block,
+                                      const gmParameterSlot* tail);
 
 // Makes a component's single render-state block current (nothing without a device or a block).
 void gmApplyComponentStateBlock(void* block);
