@@ -138,7 +138,10 @@ void gmMorphonEffectInstances::GliderWingtip(const mlVector3D& rudder, const mlV
   block.positionOffset1 = v;
   block.positionOffset2 = v * 2.0f;
   block.positionOffset3 = v * 4.0f;
-  block.orientation = mlLookAtUnconstrained(velocity);
+  // A glider at rest (the change to a stall) has no heading: the contrail keeps its last one rather than
+  // taking the look-at's NaNs into its ring.
+  mlVector3D heading = velocity;
+  if (heading.NormaliseSafe()) block.orientation = mlLookAtUnconstrained(velocity);
 }
 
 void gmMorphonEffectInstances::UltimateGlideEngine(int engine, const mlTransform& world, float thrust) {

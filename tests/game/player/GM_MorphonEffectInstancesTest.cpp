@@ -109,6 +109,13 @@ TEST(MorphonEffectInstances, AWingTipWritesItsOwnSidesContrail) {
   // The tip on the wing: no length, the offsets along X by nothing; a side of 2 writes nothing.
   effects.GliderWingtip(mlVector3D(1.0f, 1.0f, 1.0f), mlVector3D(1.0f, 1.0f, 1.0f), 0.2f, 0, mlVector3D());
   EXPECT_FLOAT_EQ(effects.GetContrailBlock(0).positionOffset3->Magnitude(), 0.0f);
+  // A tip with no speed keeps the heading it had: the right side's, set above along x, stays finite and equal.
+  const mlQuaternion heading = effects.GetContrailBlock(1).orientation.Get();
+  effects.GliderWingtip(mlVector3D(0.0f, 2.0f, 0.0f), mlVector3D(0.0f, 1.0f, 0.0f), 0.5f, 1, mlVector3D());
+  const mlQuaternion still = effects.GetContrailBlock(1).orientation.Get();
+  EXPECT_TRUE(std::isfinite(still.x) && std::isfinite(still.y) && std::isfinite(still.z) && std::isfinite(still.w));
+  EXPECT_FLOAT_EQ(still.x, heading.x);
+  EXPECT_FLOAT_EQ(still.w, heading.w);
   effects.GliderWingtip(mlVector3D(), mlVector3D(), 0.9f, 2, mlVector3D());
   EXPECT_FLOAT_EQ(effects.GetContrailBlock(0).contrailDensity, 0.2f);
   EXPECT_FLOAT_EQ(effects.GetContrailBlock(1).contrailDensity, 0.5f);
