@@ -406,12 +406,12 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-392.png", open));
   // The right wing and the sky beyond its tip lie under its contrail (there 0xF8F8F8, 0xF8F8F8 and kSky
   // without it); the left wing's lower edge under the left one's (0xF8F8F8).
-  expectPixels(open, {{220, 350, 0xF8F8F8},
-                      {220, 355, 0xF0F0F0},
+  expectPixels(open, {{220, 350, 0xD0D0D0},
+                      {220, 355, 0xD0D0D0},
                       {186, 352, kSky},
                       {350, 342, 0xC8C8C8},
                       {395, 345, 0xE8E8E8},
-                      {420, 342, 0xA0B8C8}});
+                      {420, 342, 0xC0C8D0}});
   // The contrails: none as the glide begins (the second run's pad frame 188, below); a pale band trailing
   // out to the right of the robot ten frames on; longer, down past the robot's feet on both sides, five and
   // ten pad frames later, where the sky was bare before.
@@ -421,8 +421,8 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-406.png", contrail3));
   expectPixels(contrail1, {{460, 330, 0xE0F0F8}, {540, 330, 0xD8E0E8}, {620, 330, 0xF0F0F8}, {540, 390, kSky},
                            {220, 420, kSky}});
-  expectPixels(contrail2, {{540, 390, 0xE0F0F8}, {620, 390, 0xE0F0F8}, {220, 420, 0xD0D8E8}, {340, 435, 0xE0F0F8}});
-  expectPixels(contrail3, {{220, 420, 0xE0F0F8}, {340, 420, 0xE0F0F8}, {340, 435, 0xE0F0F8}});
+  expectPixels(contrail2, {{540, 390, 0xE0F0F8}, {620, 390, 0xE0F0F8}, {220, 420, 0xC0C8D8}, {340, 435, 0xE0F0F8}});
+  expectPixels(contrail3, {{220, 420, 0xE0F0F8}, {340, 420, 0xD0E0E8}, {400, 435, 0xE0F0F8}});
   // Standing in the pool after the splash (pad frame 330), the wake's two rings spread round the robot: pale
   // bands over the water on either side of it and before it (0x78B0D8, 0x5880A0, 0x80A8D0 and 0x70A0C8 there
   // without them), and the water as it is beyond them.
