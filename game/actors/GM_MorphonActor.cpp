@@ -1089,7 +1089,7 @@ void gmMorphonActor::DoHandleObjectCollision(const plCollisionEvent& event) {
       details.direction = dir;
       details.pushStrength = m_data.speed;
       if (owner != nullptr) owner->TakeDamage(details);
-      gmCallRecord::Note("gmMorphonActor::StartElectroFieldHitEffect");
+      m_effects.ElectroFieldHit(event.GetPosition(), dir);
       PlayHitSound("ElectroField_Hit", GetPosition());
     }
   }

@@ -123,6 +123,14 @@ void gmMorphonEffectInstances::EndContrails() {
     if (contrail != nullptr) contrail->EndEffect();
 }
 
+void gmMorphonEffectInstances::ElectroFieldHit(const mlVector3D& position, const mlVector3D& direction) {
+  if (m_electroFieldImpact == nullptr) return;
+  m_electroFieldBlock.position = position;
+  m_electroFieldBlock.normal = direction;
+  m_electroFieldBlock.orientation = mlQuaternionFromVectorRotation(mlVector3D(0.0f, 0.0f, 1.0f), direction);
+  m_electroFieldImpact->StartEffect();
+}
+
 void gmMorphonEffectInstances::GliderWingtip(const mlVector3D& rudder, const mlVector3D& wing, float density, int side,
                                              const mlVector3D& velocity) {
   if (side != 0 && side != 1) return;

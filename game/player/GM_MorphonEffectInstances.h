@@ -81,6 +81,9 @@ class gmMorphonEffectInstances {
   // A jet-pack engine's flame: engine 3 drives booster 1, engine 1 booster 2 (only when both exist).
   void UltimateGlideEngine(int engine, const mlTransform& world, float thrust);
   // The boost jump's flames at the nozzles a and b; the smoke where the ground is below.
+  // The electro-field companion's strike: its impact at the point struck, turned from Z to the blow's
+  // direction, started afresh for each strike.
+  void ElectroFieldHit(const mlVector3D& position, const mlVector3D& direction);
   void BoostJumpStart(const mlTransform& a, const mlTransform& b, const mlVector3D& smoke);
   void BoostJumping(const mlTransform& a, const mlTransform& b, float f);
   void BoostJumpStop();
@@ -97,6 +100,7 @@ class gmMorphonEffectInstances {
   gmDataDrivenEffectInstance* GetContrail(int side) const { return m_contrails[side & 1]; }
   const ContrailBlock& GetContrailBlock(int side) const { return m_contrailBlocks[side & 1]; }
   gmDataDrivenEffectInstance* GetElectroFieldImpact() const { return m_electroFieldImpact; }
+  const WeaponImpactBlock& GetElectroFieldBlock() const { return m_electroFieldBlock; }
   gmDataDrivenEffectInstance* GetRevive() const { return m_revive; }
   const ShieldBlock& GetReviveBlock() const { return m_reviveBlock; }
   gmDataDrivenEffectInstance* GetShield(int i) const { return m_shields[i]; }

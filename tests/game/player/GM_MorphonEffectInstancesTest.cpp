@@ -125,6 +125,37 @@ TEST(MorphonEffectInstances, AWingTipWritesItsOwnSidesContrail) {
   EXPECT_FALSE(effects.GetContrail(0)->IsStarted() || effects.GetContrail(1)->IsStarted());
 }
 
+TEST(MorphonEffectInstances, AnElectroFieldStrikeStartsItsImpactWhereItStruckTurnedFromZToTheBlow) {
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmMorphonEffectInstances effects;
+  effects.Startup();
+  // Without the electro-field companion there is no instance and a strike is skipped.
+  effects.Init(Bit(24), 0, {});
+  ASSERT_EQ(effects.GetElectroFieldImpact(), nullptr);
+  effects.ElectroFieldHit(mlVector3D(1.0f, 2.0f, 3.0f), mlVector3D(1.0f, 0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(effects.GetElectroFieldBlock().position->x, 0.0f);
+  effects.Init(Bit(23), 0, {});
+  ASSERT_NE(effects.GetElectroFieldImpact(), nullptr);
+  EXPECT_FALSE(effects.GetElectroFieldImpact()->IsStarted());
+  const struct {
+    mlVector3D at, blow;
+  } strikes[] = {{{1.0f, 2.0f, 3.0f}, {1.0f, 0.0f, 0.0f}}, {{-4.0f, 0.5f, 0.0f}, {0.0f, -0.6f, 0.8f}}};
+  for (const auto& strike : strikes) {
+    effects.ElectroFieldHit(strike.at, strike.blow);
+    EXPECT_TRUE(effects.GetElectroFieldImpact()->IsStarted());
+    const auto& block = effects.GetElectroFieldBlock();
+    EXPECT_FLOAT_EQ(block.position->x, strike.at.x);
+    EXPECT_FLOAT_EQ(block.position->y, strike.at.y);
+    EXPECT_FLOAT_EQ(block.normal->z, strike.blow.z);
+    const mlVector3D turned = block.orientation->TransformVector(mlVector3D(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(turned.x, strike.blow.x, 1e-4f);
+    EXPECT_NEAR(turned.y, strike.blow.y, 1e-4f);
+    EXPECT_NEAR(turned.z, strike.blow.z, 1e-4f);
+  }
+  effects.Uninit();
+}
+
 TEST(MorphonEffectInstances, TheBoostJumpsFlamesFadeWithTheJump) {
   gmMorphonEffectInstances effects;
   effects.Init(Bit(46), 0, {});
