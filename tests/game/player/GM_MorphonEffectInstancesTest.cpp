@@ -154,6 +154,7 @@ TEST(MorphonEffectInstances, AnElectroFieldStrikeStartsItsImpactWhereItStruckTur
     EXPECT_NEAR(turned.z, strike.blow.z, 1e-4f);
   }
   effects.Uninit();
+  system.Shutdown();
 }
 
 TEST(MorphonEffectInstances, TheBoostJumpsFlamesFadeWithTheJump) {
