@@ -986,7 +986,7 @@ void gmMorphonActor::TakeDamage(const gmDamageDetails& damage) {
   // 7. Thrown. The revive effect when the slot holding the Revive companion has charge.
   if (const gmGizmiteAbility* revive = m_gizmites->Get(m_gizmites->FindSlot(c_reviveId));
       revive != nullptr && revive->GetChargePercentage() != 0.0f)
-    gmCallRecord::Note("gmMorphonActor::StartReviveEffect");
+    m_effects.StartRevive(GetPosition(), GetOrientation());
   const mlVector3D up(0.0f, 0.0f, 1.0f);
   const auto flat = [](mlVector3D d) {
     if (d.z < 0.0f) d.z = 0.0f;

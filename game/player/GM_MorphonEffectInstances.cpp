@@ -227,3 +227,9 @@ void gmMorphonEffectInstances::PlaceRevive(const mlVector3D& position, const mlQ
   m_reviveBlock.position = position;
   m_reviveBlock.orientation = orientation;
 }
+
+void gmMorphonEffectInstances::StartRevive(const mlVector3D& position, const mlQuaternion& orientation) {
+  if (m_revive == nullptr) return;
+  PlaceRevive(position, orientation);
+  m_revive->StartEffect();
+}

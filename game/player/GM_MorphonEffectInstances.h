@@ -94,6 +94,8 @@ class gmMorphonEffectInstances {
   void MeleeFists(bool on, const std::vector<mlTransform>& nodes, int type);
   // The revive effect follows the robot.
   void PlaceRevive(const mlVector3D& position, const mlQuaternion& orientation);
+  // The revive companion's effect, placed at the robot and started, when the robot is thrown.
+  void StartRevive(const mlVector3D& position, const mlQuaternion& orientation);
 
   gmDataDrivenEffectInstance* GetWake() const { return m_wake.get(); }
   RippleBlock& GetWakeBlock() { return m_wakeBlock; }

@@ -157,6 +157,28 @@ TEST(MorphonEffectInstances, AnElectroFieldStrikeStartsItsImpactWhereItStruckTur
   system.Shutdown();
 }
 
+TEST(MorphonEffectInstances, TheReviveStartsAtTheRobotOnlyWithItsCompanion) {
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmMorphonEffectInstances effects;
+  effects.Startup();
+  const mlQuaternion turned(mlVector3D(0.0f, 0.0f, 1.0f), 1.0f);
+  effects.Init(Bit(24), 0, {});
+  effects.StartRevive(mlVector3D(1.0f, 2.0f, 3.0f), turned);
+  EXPECT_EQ(effects.GetRevive(), nullptr);
+  EXPECT_FLOAT_EQ(effects.GetReviveBlock().position->x, 0.0f) << "no companion: nothing placed";
+  effects.Init(Bit(45), 0, {});
+  ASSERT_NE(effects.GetRevive(), nullptr);
+  EXPECT_FALSE(effects.GetRevive()->IsStarted());
+  effects.StartRevive(mlVector3D(1.0f, 2.0f, 3.0f), turned);
+  EXPECT_TRUE(effects.GetRevive()->IsStarted());
+  EXPECT_FLOAT_EQ(effects.GetReviveBlock().position->y, 2.0f);
+  EXPECT_FLOAT_EQ(effects.GetReviveBlock().orientation->w, turned.w);
+  EXPECT_FLOAT_EQ(effects.GetReviveBlock().orientation->z, turned.z);
+  effects.Uninit();
+  system.Shutdown();
+}
+
 TEST(MorphonEffectInstances, TheBoostJumpsFlamesFadeWithTheJump) {
   gmMorphonEffectInstances effects;
   effects.Init(Bit(46), 0, {});
