@@ -3,6 +3,7 @@
 // scissor (so that nearly nothing is filled). The ribbons take a key a frame into their full rings, the zaps
 // take a new arc and the strips a new pair. Prints the median and worst time per frame beside the console's
 // frame of 33.4 ms.
+#include "bench/BN_EffectView.h"
 #include "bench/BN_FrameTimes.h"
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "game/effects/GM_Component_Ribbon.h"
@@ -17,8 +18,6 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_Viewport.h"
-#include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "platform/gs/GS_Registers.h"
 
@@ -77,15 +76,8 @@ int main() {
   g_hackDisableClear = true;
   gmRegulatedRenderStateEnvironment environment;
 
-  auto scene = std::make_unique<gxScene>();
-  auto* camera = new gxCamera;
-  camera->SetParent(scene.get(), gxSceneNode::kLastChild);
-  camera->SetFieldOfView(90.0f);
-  camera->SetClipRange(1.0f, 100.0f);
-  gxViewport viewport(gxDeviceRect(0, 0, 640, 448));
-  auto display = std::make_unique<gxSceneDisplay>();
-  display->SetViewport(&viewport);
-  display->SetCamera(camera);
+  auto view = std::make_unique<bnEffectView>();
+  gxSceneDisplay* display = view->display.get();
 
   auto effects = std::make_unique<gmDataDrivenEffectSystem>();
   effects->StartupPhase1();
@@ -176,8 +168,7 @@ int main() {
   strips.clear();
   effects->Shutdown();
   effects.reset();
-  display.reset();
-  scene.reset();
+  view.reset();
   device->Shutdown();
   return 0;
 }

@@ -8,6 +8,7 @@
 //
 // The instances' parameter block is laid out by c_benchParameters: an effect of the disc is asked for with
 // that list, so it must be the list its kind is started with.
+#include "bench/BN_EffectView.h"
 #include "bench/BN_FrameTimes.h"
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "game/effects/GM_Component_Quad.h"
@@ -23,8 +24,6 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_Viewport.h"
-#include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/host/HOST_Options.h"
@@ -106,16 +105,9 @@ int main(int argc, char** argv) {
   device->Startup();
   g_hackDisableClear = true;
 
-  // The camera at the origin looking along +x, its view current while the node draws.
-  auto scene = std::make_unique<gxScene>();
-  auto* camera = new gxCamera;
-  camera->SetParent(scene.get(), gxSceneNode::kLastChild);
-  camera->SetFieldOfView(90.0f);
-  camera->SetClipRange(1.0f, 100.0f);
-  gxViewport viewport(gxDeviceRect(0, 0, 640, 448));
-  auto display = std::make_unique<gxSceneDisplay>();
-  display->SetViewport(&viewport);
-  display->SetCamera(camera);
+  // The camera's view current while the node draws.
+  auto view = std::make_unique<bnEffectView>();
+  gxSceneDisplay* display = view->display.get();
 
   auto effects = std::make_unique<gmDataDrivenEffectSystem>();
   effects->StartupPhase1();
@@ -179,8 +171,7 @@ int main(int argc, char** argv) {
   instances.clear();
   effects->Shutdown();
   effects.reset();
-  display.reset();
-  scene.reset();
+  view.reset();
   device->Shutdown();
   platform::host::SetDataRoot(nullptr);
   if (own) std::filesystem::remove_all(folder);
