@@ -14,7 +14,7 @@
 #include "game/ai/commands/GM_PunchCommand.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/flow/GM_ManagedNodeType.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 
 #include <algorithm>
 

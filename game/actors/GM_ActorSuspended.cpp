@@ -3,7 +3,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/GM_ManagedNodeType.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 
 gmActorSuspended::gmActorSuspended() {
   const int saved = g_quillon_animationControllerArraySize;

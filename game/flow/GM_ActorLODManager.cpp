@@ -3,7 +3,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/flow/GM_ActorGroupLODSwitcher.h"
 #include "game/flow/GM_PrototypeLODDescriptionGroupDatabase.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_ModelArchive.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/flow/UT_Gather.h"
 #include "graphics/scene/GX_SceneNode.h"
 

@@ -36,7 +36,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/effects/GM_DetailTextureManager.h"

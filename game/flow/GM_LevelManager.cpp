@@ -28,7 +28,7 @@
 #include "game/flow/GM_ModelArchive.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_ShaderManager.h"
 #include "game/flow/GM_Visitor_AddNodeToVector.h"
 #include "game/flow/GM_Visitor_ForEachNodeInTreeWithNameContaining.h"

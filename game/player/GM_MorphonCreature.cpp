@@ -30,7 +30,7 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/player/GM_MorphonContextMessageBase.h"
 #include "game/player/GM_GizmiteAbilityWeapon.h"

@@ -18,7 +18,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/flow/GM_SwitcherAnimationActor.h"
 #include "game/player/GM_GizmiteAbilityStealth.h"
 #include "game/player/GM_MorphonCreature.h"

@@ -13,7 +13,7 @@
 #include "game/effects/GM_CreatureEffectSwitcher.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_ManagedNodeType.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "graphics/scene/GX_Scene.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 

@@ -8,7 +8,7 @@
 #include "animation/AN_AnimationManager.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_ModelArchive.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "graphics/scene/GX_Scene.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleFigure.h"

@@ -34,7 +34,7 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/flow/GM_Options.h"
 #include "game/ui/GM_PlayerHUD.h"

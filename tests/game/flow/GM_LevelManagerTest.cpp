@@ -20,7 +20,7 @@
 #include "game/flow/GM_ReenableDepthWrite.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/render/GM_RegulatedRenderStateEnvironment.h"
-#include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/player/GM_PlayerManager.h"
