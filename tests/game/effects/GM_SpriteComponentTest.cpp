@@ -1,14 +1,14 @@
 // The sprite and quad components: their registration by display name, their formal lists and initial
 // values, what each passes to the simple primitives (frames, spins, beam ends and tiling, the Euler turn),
 // and their pictures through the console device.
-#include "game/effects/GM_Component_CylinderSprite.h"
-#include "game/effects/GM_Component_Quad.h"
-#include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
-#include "game/effects/GM_Component_RotatedCameraFacingSquareInstance.h"
-#include "game/effects/GM_Component_RotatedCylinderSprite.h"
-#include "game/effects/GM_DataDrivenEffect.h"
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/components/GM_Component_CylinderSprite.h"
+#include "game/effects/components/GM_Component_Quad.h"
+#include "game/effects/components/GM_Component_RotatedCameraFacingSquare.h"
+#include "game/effects/components/GM_Component_RotatedCameraFacingSquareInstance.h"
+#include "game/effects/components/GM_Component_RotatedCylinderSprite.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_SimplePrimitives.h"
 #include "graphics/device/GX_PS2RenderStates.h"
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace spriteComponentTest {
 
 using tsSprites::At;
 using tsSprites::kGrey;
@@ -494,9 +494,9 @@ TEST_F(SpritePicture, AQuadCoversItsRectangleOnTheScreenInItsColour) {
   EXPECT_EQ(inside, 0xDC7E1Fu) << std::hex << inside;
 }
 
-}  // namespace
+}  // namespace spriteComponentTest
 
-namespace {
+namespace spriteComponentTest {
 
 TEST_F(SpritePicture, TheEulerQuadAtZeroDegreesMakesTheQuadsPictureAndTurnsItByItsHeading) {
   const auto setUp = [](gmDataDrivenEffectComponent& c) {
@@ -669,9 +669,9 @@ TEST_F(SpritePicture, ARotatedSquareSpriteTurnsInThePicture) {
   }
 }
 
-}  // namespace
+}  // namespace spriteComponentTest
 
-namespace {
+namespace spriteComponentTest {
 
 const gmParameterDescription c_positionOnly[] = {
     {ParameterType_Vector3D, "Position", nullptr},
@@ -729,9 +729,9 @@ TEST_F(SpritePicture, AQuadReadFromAnEffectFileDrawsWhereItsInstanceIs) {
   instance.EndEffect();
 }
 
-}  // namespace
+}  // namespace spriteComponentTest
 
-namespace {
+namespace spriteComponentTest {
 
 // Effects are read and stepped where no device draws (the file tools, the fuzz target): every member then
 // draws nothing, and goes on.
@@ -749,9 +749,9 @@ TEST(SpriteComponentsWithoutADevice, DrawNothingAndGoOn) {
   gmSimplePrimitives::DrawAnimatedQuad(mlVector3D(5, 0, 0), mlQuaternionIdentity, 1, 1, ~0u, 2, 2, 1);
 }
 
-}  // namespace
+}  // namespace spriteComponentTest
 
-namespace {
+namespace spriteComponentTest {
 
 // A rotated square sprite read from a file spins on the effect scene node's updates: an eighth of a turn
 // after a second at a quarter pi a second.
@@ -796,9 +796,9 @@ TEST_F(SpritePicture, ARotatedSquareReadFromAFileSpinsAsTheNodeStepsIt) {
   instance.EndEffect();
 }
 
-}  // namespace
+}  // namespace spriteComponentTest
 
-namespace {
+namespace spriteComponentTest {
 
 // An effect's state block writes the pixel blend, texture function and clamp registers behind the device's
 // cached states: a textured beam drawn after the effect, setting the same states as one drawn before it,
@@ -868,4 +868,4 @@ TEST_F(SpritePicture, ADrawAfterAnEffectKeepsItsOwnClampTextureFunctionBlendAndF
   instance.EndEffect();
 }
 
-}  // namespace
+}  // namespace spriteComponentTest
