@@ -3,9 +3,9 @@
 // to and drawn from one plain game list. Prints the median and worst time per frame of both and the ratio.
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "game/effects/GM_CreatureEffectSwitcher.h"
-#include "game/render/GM_DisplayList.h"
-#include "game/render/GM_DisplayListMemoryManager.h"
-#include "game/render/GM_DisplayList_CreatureEffects.h"
+#include "game/render/displaylists/GM_DisplayList.h"
+#include "game/render/displaylists/GM_DisplayListMemoryManager.h"
+#include "game/render/displaylists/GM_DisplayList_CreatureEffects.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneNode.h"

@@ -3,7 +3,7 @@
 // entries (knowledge 2, decisions 5, behaviour 8 a frame) against the same work for every creature.
 #include "files/PK_Directory.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureList.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"

@@ -2,8 +2,8 @@
 // the same scene through the engine's one default list. Prints the median and worst time per frame of both,
 // the ratio, and the heap allocations made inside the measured frames (the layout must make none).
 #include "foundation/maths/ML_Matrix3x4.h"
-#include "game/render/GM_DisplayListManager.h"
-#include "game/render/GM_DisplayListMemoryManager.h"
+#include "game/render/displaylists/GM_DisplayListManager.h"
+#include "game/render/displaylists/GM_DisplayListMemoryManager.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Viewport.h"

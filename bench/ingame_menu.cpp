@@ -5,8 +5,8 @@
 // beside the same device frame without the menu. The font and the textures are the sample disc's.
 #include "bench/BN_MedianRecorder.h"
 #include "files/PK_Directory.h"
-#include "game/render/GM_TextureArchive.h"
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 #include "game/ui/framework/FE_Factory.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_FontManager.h"

@@ -1,9 +1,9 @@
 // The level shadow map's lookup beside a flat byte grid of the same levels, and an occlusion cell change on a
 // 2,000-node level beside one walk over every node of it (the least a cull of that scene does).
-#include "game/render/GM_CompressedShadowMap.h"
-#include "game/render/GM_OcclusionManager.h"
-#include "game/render/GM_OcclusionMap.h"
-#include "game/render/GM_OcclusionNodeMapMarker.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
+#include "game/render/scenes/GM_OcclusionManager.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
+#include "game/render/scenes/GM_OcclusionNodeMapMarker.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
 #include <benchmark/benchmark.h>

@@ -7,14 +7,14 @@
 #include "bench/BN_FrameTimes.h"
 #include "bench/BN_ParticlePipeline.h"
 #include "game/effects/GM_EffectSystem.h"
-#include "game/effects/GM_ParticleManager_Dilate.h"
-#include "game/effects/GM_ParticleManager_Gravity.h"
-#include "game/effects/GM_ParticleManager_InterpolatedDilate.h"
-#include "game/effects/GM_ParticleManager_Plane.h"
-#include "game/effects/GM_ParticleManager_Sprites.h"
-#include "game/effects/GM_ParticleManager_SpritesContext.h"
-#include "game/effects/GM_ParticleManager_Sprites_ParticleData.h"
-#include "game/effects/GM_ParticleManager_SuckIn.h"
+#include "game/effects/particles/GM_ParticleManager_Dilate.h"
+#include "game/effects/particles/GM_ParticleManager_Gravity.h"
+#include "game/effects/particles/GM_ParticleManager_InterpolatedDilate.h"
+#include "game/effects/particles/GM_ParticleManager_Plane.h"
+#include "game/effects/particles/GM_ParticleManager_Sprites.h"
+#include "game/effects/particles/GM_ParticleManager_SpritesContext.h"
+#include "game/effects/particles/GM_ParticleManager_Sprites_ParticleData.h"
+#include "game/effects/particles/GM_ParticleManager_SuckIn.h"
 
 #include <cstdio>
 #include <functional>

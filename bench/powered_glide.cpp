@@ -5,11 +5,11 @@
 #include "bench/BN_SampleCollisionWorld.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionResult.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_MorphonStateMachine.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateMachine.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,9 +7,9 @@
 // animated model): the figure is the casters' own work, not drawing the figures into them.
 #include "animation/AN_AnimationActor.h"
 #include "bench/BN_MedianRecorder.h"
-#include "game/render/GM_DisplayListMemoryManager.h"
-#include "game/render/GM_ShadowManager.h"
-#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/displaylists/GM_DisplayListMemoryManager.h"
+#include "game/render/shadows/GM_ShadowManager.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PerformanceManager.h"

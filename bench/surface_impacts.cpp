@@ -3,8 +3,8 @@
 // out), and the three impact-mark sets full with 32 marks each, aged and drawn on a device that draws nothing.
 // Prints the median and worst time per frame beside the console's frame of 33.4 ms.
 #include "bench/BN_FrameTimes.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/effects/GM_ProjectedSprite.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/effects/decals/GM_ProjectedSprite.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/weapons/GM_SurfaceImpact.h"
 #include "game/weapons/GM_SurfaceImpactAttachment.h"

@@ -1,19 +1,16 @@
 # Helpers shared by every folder's CMakeLists.
 
-# robots_library(<name> <folder> [FLAT] [NO_UNITY] [DEPS <libraries>...])
+# robots_library(<name> <folder> [FLAT] [NO_UNITY] [EXCLUDE <sub-folders>...] [DEPS <libraries>...])
 # One static library per source folder: every .cpp below the folder belongs to it (FLAT: only the folder's own
-# files, when its sub-folders are libraries of their own; NO_UNITY: compiled file by file, for sources that each
+# files, when its sub-folders are libraries of their own; EXCLUDE: all but the named sub-folders, when some of
+# its sub-folders are libraries of their own and the rest are rooms of this one; NO_UNITY: compiled file by file, for sources that each
 # keep file-local names of their own). DEPS names the libraries its code really calls: engine libraries,
 # platform libraries and outside packages. A program links a library and what it names, nothing
 # more, so a call into a library that is not named (an engine folder reaching into game/ or shell/) fails to link.
 # Where a lower layer must call up, the upper layer registers a callback at start-up.
 function(robots_library name folder)
-  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "" "DEPS" ${ARGN})
-  if(ARG_FLAT)
-    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  else()
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  endif()
+  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "" "DEPS;EXCLUDE" ${ARGN})
+  robots_sources(sources ${PROJECT_SOURCE_DIR}/${folder} "${ARG_FLAT}" "${ARG_EXCLUDE}")
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -42,6 +39,20 @@ function(robots_library name folder)
   target_link_options(${name}_layers PRIVATE -Wl,--strip-debug)
 endfunction()
 
+# robots_sources(<variable> <directory> <flat> <excluded sub-folders>): the .cpp files of a library or test
+# program, as robots_library and robots_tests describe.
+function(robots_sources variable directory flat excluded)
+  if(flat)
+    file(GLOB sources CONFIGURE_DEPENDS ${directory}/*.cpp)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${directory}/*.cpp)
+  endif()
+  foreach(sub ${excluded})
+    list(FILTER sources EXCLUDE REGEX "^${directory}/${sub}/")
+  endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
 # The standard headers nearly every source file takes, compiled once and shared by all libraries.
 function(robots_precompiled_headers name)
   if(TARGET robots_pch)
@@ -52,11 +63,11 @@ function(robots_precompiled_headers name)
   endif()
 endfunction()
 
-# robots_tests(<name> <folder> [FLAT] [NO_UNITY] [SHARDS <n>] [COST <seconds>] [SUPPORT <test support library>]
-#              [DEPS <libraries>...])
+# robots_tests(<name> <folder> [FLAT] [NO_UNITY] [EXCLUDE <sub-folders>...] [SHARDS <n>] [COST <seconds>]
+#              [SUPPORT <test support library>] [DEPS <libraries>...])
 # One test program per tested folder, from every .cpp under tests/<folder> (FLAT: only the folder's own
-# files). It links the folder's own library (the folder's path with "_" for "/", when there is one), the
-# libraries DEPS names, and the test support (SUPPORT names it; test_support by default): not the whole engine.
+# files; EXCLUDE: all but the named sub-folders). It links the folder's own library (the folder's path with "_"
+# for "/", when there is one), the libraries DEPS names, and the test support (SUPPORT names it; test_support by default): not the whole engine.
 # The program's tests run in one process, a ctest entry named after the program: starting and ending a process
 # costs more than most tests do (a third of a second under the sanitizers), so a process per test would
 # spend more time there than in the tests. SHARDS <n> splits a long program into n entries that run side by
@@ -74,15 +85,11 @@ endfunction()
 # OWN_DRAW_THREADS keeps the drawing threads the CPUs give, for the tests of the threads themselves.
 # One test alone: GTEST_FILTER='Suite.Test' ctest --preset default -R '^<name>' (or run build/bin/<name>).
 function(robots_tests name folder)
-  cmake_parse_arguments(ARG "FLAT;NO_UNITY;OWN_DRAW_THREADS" "SUPPORT;SHARDS;COST" "DEPS;SOLO" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;NO_UNITY;OWN_DRAW_THREADS" "SUPPORT;SHARDS;COST" "DEPS;SOLO;EXCLUDE" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
-  if(ARG_FLAT)
-    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
-  else()
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
-  endif()
+  robots_sources(sources ${PROJECT_SOURCE_DIR}/tests/${folder} "${ARG_FLAT}" "${ARG_EXCLUDE}")
   if(NOT sources)
     return()
   endif()

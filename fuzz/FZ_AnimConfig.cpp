@@ -4,7 +4,7 @@
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/flow/GM_AnimLevelData.h"
+#include "game/flow/level/GM_AnimLevelData.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,8 +1,8 @@
 // Any bytes as the camera options file "Camera/DefaultOptions.txt", read the way the game reads it through
 // Startup; then one camera sweeps against the collision scene with the radius the options gave.
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/render/GM_Camera.h"
-#include "game/render/GM_CameraScriptOptions.h"
+#include "game/render/cameras/GM_Camera.h"
+#include "game/render/cameras/GM_CameraScriptOptions.h"
 
 #include <cmath>
 #include <cstdio>

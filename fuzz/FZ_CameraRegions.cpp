@@ -4,8 +4,8 @@
 // for its closest region, and the debug drawing runs with the regions shown.
 #include "fuzz/FZ_DatabaseHarness.h"
 #include "game/flow/UT_DirectoryContext.h"
-#include "game/render/GM_CameraRegion.h"
-#include "game/render/GM_CameraRegionManager.h"
+#include "game/render/cameras/GM_CameraRegion.h"
+#include "game/render/cameras/GM_CameraRegionManager.h"
 
 #include <algorithm>
 #include <cmath>

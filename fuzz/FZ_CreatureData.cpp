@@ -7,12 +7,12 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Object.h"
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/actors/GM_CommandNode.h"
-#include "game/actors/GM_CommandNodeSystem.h"
+#include "game/actors/commands/GM_CommandNode.h"
+#include "game/actors/commands/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_CreatureFactory.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_CreatureFactory.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 
 #include <cstddef>
 #include <cstdint>

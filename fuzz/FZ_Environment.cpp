@@ -2,8 +2,8 @@
 // "environment" database, parted by a line "~~~~" (without it the whole input is the database over the sample
 // dictionary's place, which then has none). The state reads it through LoadState and hands its fog to a scene.
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/render/GM_DetailLevels.h"
-#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/scenes/GM_DetailLevels.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneNode.h"

@@ -2,7 +2,7 @@
 // ".tdb", ".bui", ".tui") and read with every game class registered, then every screen shown, updated and
 // drawn on a recording device, and the system shut down.
 #include "fuzz/support/FZ_UIHarness.h"
-#include "game/ui/GM_UISystemBase.h"
+#include "game/ui/frontend/GM_UISystemBase.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
 

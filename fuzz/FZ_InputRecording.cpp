@@ -2,10 +2,10 @@
 // attract mode starts it, then 600 playback updates, each followed by every query on every command; the
 // answers must stay those a pad can give (axes finite, within -1 to 1).
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputPortData.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputPortData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 
 #include <cmath>
 #include <cstdio>

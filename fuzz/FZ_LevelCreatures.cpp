@@ -3,12 +3,12 @@
 // makes its creatures through the factory (triggers, spawners and the rest) and starts them up, then 100
 // frames run while player 0 walks onto the sample ramp and round it, so that triggers fire and spawners spawn.
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/actors/GM_CreatureSpawner.h"
-#include "game/actors/GM_CreatureSpawnerBalanced.h"
+#include "game/actors/spawning/GM_CreatureSpawner.h"
+#include "game/actors/spawning/GM_CreatureSpawnerBalanced.h"
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/flow/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGame.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_EventSystem.h"

@@ -4,7 +4,7 @@
 #include "files/PK_Directory.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_SceneHarness.h"
-#include "game/flow/GM_LevelStream.h"
+#include "game/flow/level/GM_LevelStream.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_SceneStreamConnection.h"
 #include "platform/host/HOST_Options.h"

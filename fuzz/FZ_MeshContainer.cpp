@@ -3,7 +3,7 @@
 // device's geometry sets are numbered blocks.
 #include "files/PK_Directory.h"
 #include "fuzz/support/FZ_Harness.h"
-#include "game/flow/GM_MeshContainer.h"
+#include "game/flow/models/GM_MeshContainer.h"
 #include "platform/host/HOST_Options.h"
 #include "tests/support/TS_GeometryContainer.h"
 

@@ -1,9 +1,9 @@
 // Reads the input as the meta game's "MetaGame.tdb" (text) over the sample disc's dictionary, through
 // BuildData, then asks every look-up of the static data for every index, in and out of its table.
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/flow/GM_MetaGameEpisodeStaticData.h"
-#include "game/flow/GM_MetaGameGizmiteStaticData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "tests/support/TS_MetaGameData.h"
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 // occlusion switched on, and every cell of the volumes entered and left, then every list entry's cell.
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_SerialiserInPlace.h"
-#include "game/render/GM_ObserverVolumeManager.h"
-#include "game/render/GM_OcclusionManager.h"
-#include "game/render/GM_OcclusionMap.h"
+#include "game/render/cameras/GM_ObserverVolumeManager.h"
+#include "game/render/scenes/GM_OcclusionManager.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_System.h"

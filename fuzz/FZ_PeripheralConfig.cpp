@@ -5,7 +5,7 @@
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputManager.h"
 
 #include <cstdio>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/flow/GM_CollisionSceneManager.h"
-#include "game/flow/GM_SurfaceType.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_SurfaceType.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the node read through the factory, then IsPointInShadow over a grid of points through and around its box.
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_SerialiserInPlace.h"
-#include "game/render/GM_CompressedShadowMap.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_System.h"

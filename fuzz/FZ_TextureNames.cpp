@@ -6,8 +6,8 @@
 #include "files/PK_Directory.h"
 #include "foundation/util/UT_Filename.h"
 #include "fuzz/support/FZ_Harness.h"
-#include "game/render/GM_TextureArchive.h"
-#include "game/render/GM_TextureArchiveDirectoryContext.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/render/textures/GM_TextureArchiveDirectoryContext.h"
 #include "graphics/device/GX_Texture.h"
 
 #include <cstring>

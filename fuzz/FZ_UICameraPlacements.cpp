@@ -5,9 +5,9 @@
 #include "files/PK_Serialiser.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_SceneHarness.h"
-#include "game/ui/GM_UICamera.h"
-#include "game/ui/GM_UICameraHandler.h"
-#include "game/ui/GM_UICameraWayPoint.h"
+#include "game/ui/room/GM_UICamera.h"
+#include "game/ui/room/GM_UICameraHandler.h"
+#include "game/ui/room/GM_UICameraWayPoint.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include "files/PK_ZipArchive.h"
 #include "files/PK_ZipFileDirectory.h"
 #include "fuzz/support/FZ_Harness.h"
-#include "game/flow/GM_UberZipCommonManager.h"
-#include "game/flow/GM_UberZipCommonManager_Testing.h"
+#include "game/flow/level/GM_UberZipCommonManager.h"
+#include "game/flow/level/GM_UberZipCommonManager_Testing.h"
 #include "tests/support/TS_ZipWriter.h"
 
 #include <cstdio>

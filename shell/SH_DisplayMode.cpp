@@ -2,7 +2,7 @@
 
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"

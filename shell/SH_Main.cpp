@@ -2,7 +2,7 @@
 #include "files/PK_ZipArchive.h"
 #include "foundation/support/QOR_PlatformEnvironment.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
-#include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/level/GM_DemoDiscSegmentManager.h"
 #include "platform/host/HOST_Disc.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/host/HOST_PadSources.h"

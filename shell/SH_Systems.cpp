@@ -2,7 +2,7 @@
 
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

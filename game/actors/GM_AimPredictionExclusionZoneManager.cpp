@@ -1,7 +1,7 @@
 #include "game/actors/GM_AimPredictionExclusionZoneManager.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/world/GM_TriggerObjectDatabase.h"
 
 int gmAimPredictionExclusionZoneManager::s_references = 0;

@@ -9,8 +9,8 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
-#include "game/actors/GM_CreatureFactory.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_CreatureFactory.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 
 namespace gmCreatureDataManagerImpl {
 

@@ -13,7 +13,7 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_LoadBalanceData.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureListSortData.h"
 #include "game/ai/creature/GM_CreatureListUpdateIntervals.h"
 #include "game/ai/creature/GM_CreatureListUtil.h"

@@ -4,13 +4,13 @@
 // fires and carries by, its movement data, its thirty movement states and five motion shaders, and its car
 // form.
 #pragma once
-#include "game/actors/GM_ActorBase.h"
-#include "game/player/GM_MorphonActorStateHost.h"
-#include "game/player/GM_MorphonLiquids.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/player/states/GM_MorphonActorStateHost.h"
+#include "game/player/effects/GM_MorphonLiquids.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonEffectInstances.h"
+#include "game/player/effects/GM_MorphonEffectInstances.h"
 #include "game/player/GM_MorphonProps.h"
-#include "game/player/GM_MorphonStateMachine.h"
+#include "game/player/states/GM_MorphonStateMachine.h"
 
 #include <memory>
 

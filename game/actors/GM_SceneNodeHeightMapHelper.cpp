@@ -3,7 +3,7 @@
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "graphics/scene/GX_SceneNode.h"
 

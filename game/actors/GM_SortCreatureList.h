@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Frustum.h"
 #include "game/actors/GM_CreatureList.h"
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_SceneDisplayUtil.h"
 

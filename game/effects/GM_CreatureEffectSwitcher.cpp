@@ -1,8 +1,8 @@
 #include "game/effects/GM_CreatureEffectSwitcher.h"
 
-#include "game/flow/GM_CallRecord.h"
-#include "game/render/GM_DisplayListIndex.h"
-#include "game/render/GM_DisplayList_CreatureEffects.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/render/displaylists/GM_DisplayListIndex.h"
+#include "game/render/displaylists/GM_DisplayList_CreatureEffects.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
 

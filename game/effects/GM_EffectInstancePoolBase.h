@@ -1,7 +1,7 @@
 // A fixed number of instances of one data-driven effect, made when the pool is. Least form: the count and
 // the effect.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 
 class gmEffectInstancePoolBase {
  public:

@@ -1,10 +1,10 @@
 #include "game/effects/GM_EffectSystem.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/effects/GM_DataDrivenEffectArchive.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/render/GM_SceneTreeManager.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
+#include "game/render/textures/GM_TextureArchive.h"
 
 gmEffectSystem* gmEffectSystem::s_instance = nullptr;
 

@@ -2,8 +2,8 @@
 // from five pools of fixed sizes (10, 25, 50, 100 and 200 particles).
 #pragma once
 
-#include "game/effects/GM_ParticleBase.h"
-#include "game/effects/GM_ParticleManagerBufferType.h"
+#include "game/effects/particles/GM_ParticleBase.h"
+#include "game/effects/particles/GM_ParticleManagerBufferType.h"
 
 class gmDataDrivenEffectSystem;
 

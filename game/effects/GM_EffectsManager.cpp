@@ -2,10 +2,10 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/effects/GM_ParticlePipelineManager.h"
+#include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
-#include "game/render/GM_RenderStateBlockArchive.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/renderstates/GM_RenderStateBlockArchive.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/effects/GX_ParticleEmitterBase.h"
 
 gmEffectsManager* gmEffectsManager::s_instance = nullptr;

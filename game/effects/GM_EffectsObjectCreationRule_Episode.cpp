@@ -1,7 +1,7 @@
 #include "game/effects/GM_EffectsObjectCreationRule_Episode.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 
 bool gmEffectsObjectCreationRule_Episode::operator()() const {
   return gmMetaGame::GetEpisodeData()->GetEpisode() == m_episode;

@@ -2,7 +2,7 @@
 // "MatchingTextures" names (separated by spaces, commas or semicolons; letter case ignored).
 // Stand-in: its material properties and shaders change nothing yet.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // ignored), whatever the model.
 // Stand-in: its material properties and shaders change nothing yet.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 #include "game/render/GM_WaterHarmonic.h"
 
 class gmMaterialAssignment_Shield : public gmMaterialAssignment {

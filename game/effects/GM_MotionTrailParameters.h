@@ -2,7 +2,7 @@
 // s_MotionTrailParametersDescription: the position and the trail's centre (each pointing at a vector) and
 // the alpha multiplier.
 #pragma once
-#include "game/effects/GM_EffectParameterDescriptions.h"
+#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
 
 class mlVector3D;
 

@@ -1,7 +1,7 @@
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "game/render/GM_PrimitiveRenderer.h"
 #include "graphics/device/GX_MicrocodePrimitive.h"
 #include "graphics/device/GX_PS2GSRegisters.h"

@@ -1,6 +1,6 @@
 #include "game/effects/GM_PrimitiveScreenAlignedRibbon.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "game/render/GM_RenderingInfo.h"
 #include "graphics/device/GX_RenderDevicePrimitive.h"
 

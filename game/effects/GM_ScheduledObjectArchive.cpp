@@ -1,9 +1,9 @@
 #include "game/effects/GM_ScheduledObjectArchive.h"
 
 #include "game/effects/GM_EffectsObjectCreationRule_Episode.h"
-#include "game/effects/GM_SnowFootstepAttachment.h"
-#include "game/effects/GM_SnowTreads2Attachment.h"
-#include "game/effects/GM_SnowTreadsAttachment.h"
+#include "game/effects/decals/GM_SnowFootstepAttachment.h"
+#include "game/effects/decals/GM_SnowTreads2Attachment.h"
+#include "game/effects/decals/GM_SnowTreadsAttachment.h"
 #include "game/weapons/GM_DirtImpactAttachment.h"
 #include "game/weapons/GM_MetalImpactAttachment.h"
 #include "game/weapons/GM_RockImpactAttachment.h"

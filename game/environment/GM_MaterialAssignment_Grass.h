@@ -1,7 +1,7 @@
 // Grass on the static scene's nodes that carry the grass attribute (scene-node attribute bit 0x80000).
 // Stand-in: its material properties and shaders change nothing yet.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 class gmMaterialAssignment_Grass : public gmMaterialAssignment {
  public:

@@ -6,9 +6,9 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/flow/GM_AnimationManager.h"
-#include "game/flow/GM_ModelArchive.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/flow/lod/GM_AnimationManager.h"
+#include "game/flow/models/GM_ModelArchive.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 #include "game/flow/UT_Gather.h"
 #include "graphics/scene/GX_SceneNode.h"
 

@@ -1,6 +1,6 @@
 #include "game/flow/GM_CutSceneSystem.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 bool gmCutSceneSystem::s_cutSceneActive = false;
 bool gmCutSceneSystem::s_fmvPlaying = false;

@@ -1,6 +1,6 @@
 #include "game/flow/GM_IncidentalSceneInGame.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 void gmIncidentalSceneInGame::Startup() {
   gmIncidentalScene::Startup();

@@ -1,8 +1,8 @@
 #include "game/player/GM_MorphonGizmiteSlots.h"
 
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_GizmiteAbility.h"
-#include "game/player/GM_GizmiteFactory.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteFactory.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 #include "game/player/GM_MorphonInputController.h"
 
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputManager.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_Player.h"
 

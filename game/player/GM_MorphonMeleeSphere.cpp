@@ -4,7 +4,7 @@
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/flow/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/weapons/GM_AreaDamageSystem.h"
 #include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
 

@@ -2,7 +2,7 @@
 
 #include "collision/PL_PhysicsDynamicBody.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 #include "foundation/maths/ML_Quaternion.h"
 
 #include <algorithm>

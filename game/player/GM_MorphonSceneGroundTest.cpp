@@ -6,7 +6,7 @@
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSnapshot.h"
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 
 bool gmMorphonSceneGroundTest::Test(const mlVector3D& start, const mlVector3D& end, bool swept,
                                     gmMorphonDataGroundTestResult& contact) {

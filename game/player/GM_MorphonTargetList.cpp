@@ -1,6 +1,6 @@
 #include "game/player/GM_MorphonTargetList.h"
 
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
 
 #include <algorithm>

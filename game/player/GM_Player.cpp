@@ -4,8 +4,8 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 
 namespace gmPlayerImpl {

@@ -1,6 +1,6 @@
 #include "game/player/GM_PlayerManager.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_Player.h"
 

@@ -1,7 +1,7 @@
 #include "game/render/GM_Immediate.h"
 
 #include "game/render/GM_PrimitiveRenderer.h"
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"

@@ -1,6 +1,6 @@
 #include "game/render/GM_PrimitiveRenderer.h"
 
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 bool gmPrimitiveRenderer::s_nestingCheck = false;

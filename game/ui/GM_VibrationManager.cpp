@@ -1,6 +1,6 @@
 #include "game/ui/GM_VibrationManager.h"
 
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputManager.h"
 
 const gmVibrationManager::Setting gmVibrationManager::c_settings[Action_Count] = {
     {1.0f, 0.001f}, {1.0f, 0.001f}, {0.06f, 0.15f}, {0.06f, 0.15f},

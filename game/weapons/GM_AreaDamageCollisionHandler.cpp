@@ -9,7 +9,7 @@
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_ActorMediumGrunt.h"
+#include "game/actors/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/creature/GM_CreatureAI.h"

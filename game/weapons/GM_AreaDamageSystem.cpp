@@ -4,7 +4,7 @@
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModelSphere.h"
-#include "game/flow/GM_CollisionEntityName.h"
+#include "game/flow/collision/GM_CollisionEntityName.h"
 #include "game/weapons/GM_AreaDamageCollisionHandler.h"
 #include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"

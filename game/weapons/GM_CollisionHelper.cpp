@@ -3,7 +3,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionMaterial.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 
 gmCollisionHelper::gmCollisionHelper(gmActorBase* actor, gmHitLocationCollisionHelper* owner)
     : m_actor(actor), m_handler(owner, this) {

@@ -1,6 +1,6 @@
 #include "game/weapons/GM_EMPManager.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 void gmEMPManager::RegisterEMPBlast(const mlVector3D& position, gmCreatureBase* owner) {
   m_blasts.push_back({position, owner});

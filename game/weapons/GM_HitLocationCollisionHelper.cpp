@@ -8,7 +8,7 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionSubEntity.h"
 #include "game/weapons/GM_HitLocationDescriptionGroup.h"

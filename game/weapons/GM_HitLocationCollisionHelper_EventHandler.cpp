@@ -1,7 +1,7 @@
 #include "game/weapons/GM_HitLocationCollisionHelper_EventHandler.h"
 
 #include "collision/PL_CollisionEvent.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionSubEntity.h"

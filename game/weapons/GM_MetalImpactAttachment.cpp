@@ -1,6 +1,6 @@
 #include "game/weapons/GM_MetalImpactAttachment.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 gmScheduledObject* gmMetalImpactAttachment::CreationMethod() {

@@ -1,6 +1,6 @@
 #include "game/weapons/GM_RagDollManager.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 #include "game/weapons/GM_RagDoll.h"
 
 gmRagDollManager* gmRagDollManager::s_instance = nullptr;

@@ -1,6 +1,6 @@
 #include "game/weapons/GM_SurfaceImpact.h"
 
-#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 
 const char* const s_SurfaceImpactLegacyParameters = "gmSurfaceImpactEffectParameters";
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/weapons/GM_SurfaceImpactNode.h"
 
 class gmDataDrivenEffectInstance;

@@ -1,6 +1,6 @@
 #include "game/weapons/GM_SurfaceImpactAttachment.h"
 
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
 const gmPrimitiveDevicePS2_QuadStream::UV gmSurfaceImpactAttachment::c_leftHalfUVArray[4] = {
     {0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 1.0f}, {0.5f, 1.0f}};

@@ -1,7 +1,7 @@
 // The impact marks left on dirt, rock and metal: a footprint decal set of 32 marks that live 10 seconds,
 // drawn with its own render-state block on its class's effect texture. Made by the scheduled-object archive.
 #pragma once
-#include "game/effects/GM_FootstepAttachment.h"
+#include "game/effects/decals/GM_FootstepAttachment.h"
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 

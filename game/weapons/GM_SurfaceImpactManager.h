@@ -4,7 +4,7 @@
 // start-up phase "Startup Surface Impacts..." and updated after the data-driven effects.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/weapons/GM_SurfaceImpactPool.h"
 #include "sound/game/GM_SoundID.h"
 

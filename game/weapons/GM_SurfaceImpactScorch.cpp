@@ -1,6 +1,6 @@
 #include "game/weapons/GM_SurfaceImpactScorch.h"
 
-#include "game/effects/GM_ProjectedSprite.h"
+#include "game/effects/decals/GM_ProjectedSprite.h"
 
 gmSurfaceImpactScorch::gmSurfaceImpactScorch() : m_sprite(gmProjectedSprite_CreateScorch(c_size, 255)) {
   m_sprite->SetEnabled(false);

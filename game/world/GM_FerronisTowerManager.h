@@ -2,7 +2,7 @@
 // A scene node of the home world's level scene, found there by its name.
 // Stand-in: no towers; it keeps whether it was initialised and counts (and notes) its updates.
 #pragma once
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 class gmFerronisTowerManager : public gxSceneNode {

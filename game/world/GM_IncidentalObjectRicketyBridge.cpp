@@ -1,6 +1,6 @@
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 #include <cstdio>
 

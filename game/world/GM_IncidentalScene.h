@@ -4,7 +4,7 @@
 // Stand-in: it reads no prototypes and builds no objects; it keeps how far its start-up went and notes its
 // loads in the game's call record.
 #pragma once
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 class dbDatabase;

@@ -3,10 +3,10 @@
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/flow/UT_Gather.h"
 
 #include <cmath>

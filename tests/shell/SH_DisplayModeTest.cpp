@@ -1,7 +1,7 @@
 #include "shell/SH_DisplayMode.h"
 
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"

@@ -1,9 +1,9 @@
 // Pad 0 as a DualShock 2 whose sticks a test sets, read by a game input manager in the game's command mode
 // over the sample symbol maps: the way walking tests drive player 0. Header-only.
 #pragma once
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputManager.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"

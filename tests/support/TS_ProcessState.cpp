@@ -2,7 +2,7 @@
 
 #include "files/PK_Directory.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
-#include "game/flow/GM_InputRandom.h"
+#include "game/flow/input/GM_InputRandom.h"
 #include "tests/support/TS_PlatformReset.h"
 
 void tsResetProcessState() {

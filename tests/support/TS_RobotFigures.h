@@ -4,7 +4,7 @@
 // so no render device is needed. The caller starts the animation manager first and lets these go before
 // shutting it down. Header-only.
 #pragma once
-#include "game/flow/GM_ModelArchive.h"
+#include "game/flow/models/GM_ModelArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_System.h"

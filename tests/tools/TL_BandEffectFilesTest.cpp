@@ -2,9 +2,9 @@
 // glider's contrail keyed at the wing tip along the flight, the melee swing's strip coloured by the blow's
 // character and companion, and the electro-field's arcs wrapped round the point struck.
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/effects/GM_DataDrivenEffect.h"
-#include "game/effects/GM_EffectParameterDescriptions.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
+#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "graphics/device/GX_Texture.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/support/TS_SerialiserReader.h"

@@ -4,7 +4,7 @@
 #include "files/PK_TextMemoryInputStream.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_AnimLevelData.h"
+#include "game/flow/level/GM_AnimLevelData.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 namespace tl {

@@ -2,7 +2,7 @@
 
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
-#include "game/render/GM_CameraScriptOptions.h"
+#include "game/render/cameras/GM_CameraScriptOptions.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 namespace tl {

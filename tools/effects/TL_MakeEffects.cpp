@@ -3,7 +3,7 @@
 //   tl_make_effects IN.fxt OUT.fxb
 // A type the game does not register, or anything else the game would drop on reading, stops it (status 1)
 // with a message naming it.
-#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "tools/effects/TL_EffectFiles.h"
 
 #include <cstdio>

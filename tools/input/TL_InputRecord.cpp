@@ -1,6 +1,6 @@
 #include "tools/input/TL_InputRecord.h"
 
-#include "game/flow/GM_InputRecordFormat.h"
+#include "game/flow/input/GM_InputRecordFormat.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputManager.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 namespace tl {

@@ -1,7 +1,7 @@
 #include "tools/level/TL_LevelGeometry.h"
 
 #include "files/PK_Serialiser.h"
-#include "game/flow/GM_MeshContainer.h"
+#include "game/flow/models/GM_MeshContainer.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"

@@ -10,7 +10,7 @@
 // occlusion map, its observer volumes and node-map markers, from DESCRIPTION (tools/level/TL_OcclusionBaker.h).
 #include "files/PK_Directory.h"
 #include "foundation/support/QOR_String.h"
-#include "game/flow/GM_LevelManager.h"
+#include "game/flow/level/GM_LevelManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
@@ -27,9 +27,9 @@
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/level/TL_LevelGeometry.h"
 #include "tools/level/TL_OcclusionBaker.h"
-#include "game/render/GM_OcclusionMap.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
 #include "tools/level/TL_ShadowMapBaker.h"
-#include "game/render/GM_CompressedShadowMap.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
 
 #include <cmath>
 #include <sstream>

@@ -1,9 +1,9 @@
 #include "tools/level/TL_OcclusionBaker.h"
 
-#include "game/render/GM_ObserverVolume.h"
-#include "game/render/GM_ObserverVolumeManager.h"
-#include "game/render/GM_OcclusionMap.h"
-#include "game/render/GM_OcclusionNodeMapMarker.h"
+#include "game/render/cameras/GM_ObserverVolume.h"
+#include "game/render/cameras/GM_ObserverVolumeManager.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
+#include "game/render/scenes/GM_OcclusionNodeMapMarker.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneUtil.h"
 

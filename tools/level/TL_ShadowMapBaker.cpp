@@ -1,6 +1,6 @@
 #include "tools/level/TL_ShadowMapBaker.h"
 
-#include "game/render/GM_CompressedShadowMap.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
 #include "tools/TL_SceneDescription.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/ui/GM_UICameraHandler.h"
-#include "game/ui/GM_UICameraWayPoint.h"
+#include "game/ui/room/GM_UICameraHandler.h"
+#include "game/ui/room/GM_UICameraWayPoint.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "tests/support/TS_WritingSerialiser.h"
 

@@ -1,9 +1,9 @@
-#include "game/actors/GM_ActorArtilleryGuy.h"
+#include "game/actors/actors/GM_ActorArtilleryGuy.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/commands/GM_AttackArtilleryGuyMortar.h"
 #include "game/ai/commands/GM_CommandBase.h"
 

@@ -3,7 +3,7 @@
 // decides its own barrels once started). It keeps its creature's "WeaponError" (50 without one): the spread
 // of its mortar shots.
 #pragma once
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 class gmActorArtilleryGuy : public gmActorGruntForm {
  public:

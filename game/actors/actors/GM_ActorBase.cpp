@@ -1,4 +1,4 @@
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionModel.h"
@@ -6,11 +6,11 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/flow/GM_AnimationManager.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameDifficultyData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/lod/GM_AnimationManager.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameDifficultyData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 

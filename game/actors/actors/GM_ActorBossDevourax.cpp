@@ -1,9 +1,9 @@
-#include "game/actors/GM_ActorBossDevourax.h"
+#include "game/actors/actors/GM_ActorBossDevourax.h"
 
 #include "foundation/maths/ML_Transform.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorBossDevourax::s_staticData = nullptr;
 

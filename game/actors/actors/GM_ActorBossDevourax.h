@@ -3,7 +3,7 @@
 // it carries the robot along the beam at (signed: pulling in or pushing back).
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 class gmActorBossDevourax : public gmActorGruntForm {
  public:

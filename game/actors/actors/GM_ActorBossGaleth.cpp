@@ -1,7 +1,7 @@
-#include "game/actors/GM_ActorBossGaleth.h"
+#include "game/actors/actors/GM_ActorBossGaleth.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 gmActorTypeStaticData* gmActorBossGaleth::s_staticData = nullptr;
 

@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorBossHullox.h"
+#include "game/actors/actors/GM_ActorBossHullox.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorBossHullox::s_staticData = nullptr;
 

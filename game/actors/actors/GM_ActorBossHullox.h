@@ -1,6 +1,6 @@
 // The actor of the ship-sized boss Hullox. Least form: the grunt's body, its own shared data.
 #pragma once
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 class gmActorBossHullox : public gmActorGruntForm {
  public:

@@ -1,7 +1,7 @@
-#include "game/actors/GM_ActorBossSkyrend.h"
+#include "game/actors/actors/GM_ActorBossSkyrend.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 gmActorTypeStaticData* gmActorBossSkyrend::s_staticData = nullptr;
 

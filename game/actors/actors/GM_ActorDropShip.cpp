@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorDropShip.h"
+#include "game/actors/actors/GM_ActorDropShip.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorDropShip::s_staticData = nullptr;
 

@@ -3,8 +3,8 @@
 // ground helper, a render-effect switcher, a shadow spot, and the points the AI, weapons and cameras ask
 // for each frame (model centre and velocity, target, fire and sensor positions), worked out once a frame.
 #pragma once
-#include "game/actors/GM_ActorBase.h"
-#include "game/effects/GM_ActorProjectedSpriteSet.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/effects/decals/GM_ActorProjectedSpriteSet.h"
 
 #include <string>
 #include <vector>

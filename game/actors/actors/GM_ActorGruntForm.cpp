@@ -1,9 +1,9 @@
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/actors/GM_ActorIdleCommand.h"
-#include "game/actors/GM_ActorTypeStaticData.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/commands/GM_ActorIdleCommand.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
@@ -13,8 +13,8 @@
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/GM_PunchCommand.h"
 #include "game/ai/commands/UT_SteeringPath.h"
-#include "game/flow/GM_ManagedNodeType.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // forearm (it fires once the weapon system lends that type). The actor is hung under the creature partition of
 // the scene tree while initialised. Having no death of its own, it is dead once its health is gone.
 #pragma once
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 class gmActorIdleCommand;
 class gmActorWeapon;

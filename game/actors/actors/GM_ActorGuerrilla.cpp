@@ -1,7 +1,7 @@
-#include "game/actors/GM_ActorGuerrilla.h"
+#include "game/actors/actors/GM_ActorGuerrilla.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
 #include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
 #include "game/ai/commands/GM_PunchCommand.h"

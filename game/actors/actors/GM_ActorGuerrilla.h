@@ -2,7 +2,7 @@
 // upward strike, four punches, the grab and slam and (with a mixer) one simple animation, each lasting the
 // grunt's punch time once started.
 #pragma once
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/ai/commands/GM_SimpleAnimStaticData.h"
 
 class gmGuerrillaMeleeUp;

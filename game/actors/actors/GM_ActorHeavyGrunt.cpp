@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorHeavyGrunt.h"
+#include "game/actors/actors/GM_ActorHeavyGrunt.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorHeavyGrunt::s_staticData = nullptr;
 

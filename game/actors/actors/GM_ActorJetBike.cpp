@@ -1,13 +1,13 @@
-#include "game/actors/GM_ActorJetBike.h"
+#include "game/actors/actors/GM_ActorJetBike.h"
 
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_CollisionModelPath.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/flow/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 

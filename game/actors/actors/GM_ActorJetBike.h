@@ -3,7 +3,7 @@
 // collides with (3 long, 1 wide, 1 high, its origin at the middle of the box's bottom).
 #pragma once
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorJetSniper.h"
+#include "game/actors/actors/GM_ActorJetSniper.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorJetSniper::s_staticData = nullptr;
 

@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorLightGrunt.h"
+#include "game/actors/actors/GM_ActorLightGrunt.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/UT_SteeringPath.h"

@@ -2,7 +2,7 @@
 // grunt's "WALK" as its cycle, a footstep trigger at each foot fall), and as its attack command 1 a looping
 // attack with the body's stand-in weapon (a volley at "wave", with a mixer).
 #pragma once
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 #include "sound/game/GM_SoundID.h"
 
 class gmAttackLooping;

@@ -1,10 +1,10 @@
-#include "game/actors/GM_ActorMediumGrunt.h"
+#include "game/actors/actors/GM_ActorMediumGrunt.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_CreatureMediumGrunt.h"
+#include "game/actors/creatures/GM_CreatureMediumGrunt.h"
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"

@@ -6,7 +6,7 @@
 // looping attack with the body's stand-in weapon. A creature that carries grenades throws them through its
 // grenade command ("wave" as the throw, with a mixer) with a ballistic stand-in weapon on the grunt's muzzle.
 #pragma once
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 class gmActorWeaponBallistic;
 class gmAttackLooping;

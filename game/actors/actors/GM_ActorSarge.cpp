@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorSarge.h"
+#include "game/actors/actors/GM_ActorSarge.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/ai/commands/GM_TumbleRollCommand.h"
 
 gmActorTypeStaticData* gmActorSarge::s_staticData = nullptr;

@@ -1,6 +1,6 @@
 // The actor of the sergeant. Least form: the grunt's body, its own shared data, and its tumble roll.
 #pragma once
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 class gmTumbleRollCommand;
 

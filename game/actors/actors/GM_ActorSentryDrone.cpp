@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorSentryDrone.h"
+#include "game/actors/actors/GM_ActorSentryDrone.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorSentryDrone::s_staticData = nullptr;
 

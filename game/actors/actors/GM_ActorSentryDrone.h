@@ -1,6 +1,6 @@
 // The actor of the sentry drone. Least form: the grunt's body, its own shared data.
 #pragma once
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 class gmActorSentryDrone : public gmActorGruntForm {
  public:

@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorShieldArm.h"
+#include "game/actors/actors/GM_ActorShieldArm.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorShieldArm::s_staticData = nullptr;
 

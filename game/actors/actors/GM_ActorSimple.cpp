@@ -1,4 +1,4 @@
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "game/actors/GM_CreatureDataManager.h"

@@ -3,7 +3,7 @@
 // and drives the creature render effect (stealth, motion blur, hit flashes) from the creature's state.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/actors/GM_ActorEvenSimpler.h"
+#include "game/actors/actors/GM_ActorEvenSimpler.h"
 
 class gmCommandBase;
 class gmCreatureAI;

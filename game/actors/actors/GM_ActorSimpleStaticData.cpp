@@ -1,8 +1,8 @@
-#include "game/actors/GM_ActorSimpleStaticData.h"
+#include "game/actors/actors/GM_ActorSimpleStaticData.h"
 
 #include "animation/AN_AnimationActor_Template2.h"
-#if __has_include("game/actors/GM_AnimationMixer_Template.h")
-#include "game/actors/GM_AnimationMixer_Template.h"
+#if __has_include("game/actors/animation/GM_AnimationMixer_Template.h")
+#include "game/actors/animation/GM_AnimationMixer_Template.h"
 #define GM_HAS_MIXER_TEMPLATE 1
 #endif
 

@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorSpiderTank.h"
+#include "game/actors/actors/GM_ActorSpiderTank.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorSpiderTank::s_staticData = nullptr;
 

@@ -1,9 +1,9 @@
-#include "game/actors/GM_ActorSuspended.h"
+#include "game/actors/actors/GM_ActorSuspended.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_ManagedNodeType.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 
 gmActorSuspended::gmActorSuspended() {
   const int saved = g_quillon_animationControllerArraySize;

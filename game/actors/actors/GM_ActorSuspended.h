@@ -1,7 +1,7 @@
 // The placeholder body of a suspended AI creature: a bare animation actor (no prototype, controllers or
 // animation) that only keeps the creature's place as a scene node under the non-rendering partition.
 #pragma once
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 
 class gmActorSuspended : public gmActorBase {
  public:

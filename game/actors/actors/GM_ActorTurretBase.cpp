@@ -1,8 +1,8 @@
-#include "game/actors/GM_ActorTurretBase.h"
+#include "game/actors/actors/GM_ActorTurretBase.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/actors/GM_ActorTurretGun.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/actors/actors/GM_ActorTurretGun.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 #include <string>
 

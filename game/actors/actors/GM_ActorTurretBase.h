@@ -4,7 +4,7 @@
 // it; the guns' muzzles sit ahead of the body, one to each side, at gun height.
 #pragma once
 #include "foundation/maths/ML_EulerAngles.h"
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorTurretGun.h"
+#include "game/actors/actors/GM_ActorTurretGun.h"
 
-#include "game/actors/GM_ActorTurretBase.h"
+#include "game/actors/actors/GM_ActorTurretBase.h"
 
 gmActorTurretGun::gmActorTurretGun(gmActorTurretBase* turret, int index)
     : gmActorWeapon(turret), m_turret(turret), m_index(index) {}

@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorTurretHulloxGuns.h"
+#include "game/actors/actors/GM_ActorTurretHulloxGuns.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorTurretHulloxGuns::s_staticData = nullptr;
 

@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorTurretManned.h"
+#include "game/actors/actors/GM_ActorTurretManned.h"
 
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorTurretManned::s_staticData = nullptr;
 

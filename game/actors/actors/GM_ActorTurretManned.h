@@ -1,7 +1,7 @@
 // The actor of the manned turret (also the plain turret's). Least form: the turret body with its two guns,
 // and one seat (seat 0, the gunner's) behind the guns, turning with the turret.
 #pragma once
-#include "game/actors/GM_ActorTurretBase.h"
+#include "game/actors/actors/GM_ActorTurretBase.h"
 
 class gmActorTurretManned : public gmActorTurretBase {
  public:

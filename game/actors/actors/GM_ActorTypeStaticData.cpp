@@ -1,11 +1,11 @@
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
-#include "game/actors/GM_ActorEvenSimpler.h"
-#include "game/actors/GM_AnimationMixer.h"
-#include "game/actors/GM_AnimationMixer_Template.h"
-#include "game/flow/GM_AnimationManager.h"
+#include "game/actors/actors/GM_ActorEvenSimpler.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_AnimationMixer_Template.h"
+#include "game/flow/lod/GM_AnimationManager.h"
 
 #include <string_view>
 

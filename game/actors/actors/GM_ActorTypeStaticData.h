@@ -4,7 +4,7 @@
 // are built from is taken. The prototype mixer is the template's source, so the template stays valid whichever
 // pooled actors come and go.
 #pragma once
-#include "game/actors/GM_ActorSimpleStaticData.h"
+#include "game/actors/actors/GM_ActorSimpleStaticData.h"
 
 class anAnimationActor;
 class gmAnimationMixer;

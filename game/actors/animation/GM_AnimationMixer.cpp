@@ -1,4 +1,4 @@
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
@@ -9,7 +9,7 @@
 #include "animation/instruments/HI_Templates.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_AnimationMixer_Template.h"
+#include "game/actors/animation/GM_AnimationMixer_Template.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 
 #include <string>

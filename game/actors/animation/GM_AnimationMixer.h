@@ -3,10 +3,10 @@
 // equivalent animations of which one set at a time answers the group's first index.
 #pragma once
 #include "animation/AN_AnimationController.h"
-#include "game/actors/GM_AnimData.h"
-#include "game/actors/GM_EquivalentAnimData.h"
-#include "game/actors/GM_ProceduralAnimData.h"
-#include "game/actors/GM_StartAnimDesc.h"
+#include "game/actors/animation/GM_AnimData.h"
+#include "game/actors/animation/GM_EquivalentAnimData.h"
+#include "game/actors/animation/GM_ProceduralAnimData.h"
+#include "game/actors/animation/GM_StartAnimDesc.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/actors/GM_AnimationMixer_Template.h"
+#include "game/actors/animation/GM_AnimationMixer_Template.h"
 
 #include "animation/instruments/HI_Templates.h"
 

@@ -1,6 +1,6 @@
 // Velocity, the movement and the turn of a body over the last frame: what a point riding on it moved by.
 #pragma once
-#include "game/actors/GM_CreatureMotion.h"
+#include "game/actors/animation/GM_CreatureMotion.h"
 
 class gmCreatureMotionWithPositionAndRotationDelta : public gmCreatureMotion {
  public:

@@ -1,4 +1,4 @@
-#include "game/actors/GM_CreatureMotionWithVelocity.h"
+#include "game/actors/animation/GM_CreatureMotionWithVelocity.h"
 
 #include "game/actors/GM_CreatureBase.h"
 

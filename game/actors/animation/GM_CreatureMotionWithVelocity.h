@@ -1,7 +1,7 @@
 // Velocity from the change of position between frames. The first update after Initialise only notes the
 // position, so a creature's first velocity is zero wherever it stands.
 #pragma once
-#include "game/actors/GM_CreatureMotion.h"
+#include "game/actors/animation/GM_CreatureMotion.h"
 
 class gmCreatureMotionWithVelocity : public gmCreatureMotion {
  public:

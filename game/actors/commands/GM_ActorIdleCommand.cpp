@@ -1,6 +1,6 @@
-#include "game/actors/GM_ActorIdleCommand.h"
+#include "game/actors/commands/GM_ActorIdleCommand.h"
 
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 
 bool gmActorIdleCommand::StartCommand() {
   Start();

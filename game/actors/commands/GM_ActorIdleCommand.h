@@ -1,7 +1,7 @@
 // The command of an actor standing idle: it starts the mixer's "IDLE" animation (index 0 of the actor's
 // table) and keeps it playing until stopped.
 #pragma once
-#include "game/actors/GM_IdleCommand.h"
+#include "game/actors/commands/GM_IdleCommand.h"
 
 class gmAnimationMixer;
 

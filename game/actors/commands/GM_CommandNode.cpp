@@ -1,13 +1,13 @@
-#include "game/actors/GM_CommandNode.h"
+#include "game/actors/commands/GM_CommandNode.h"
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_CommandNodeSystem.h"
+#include "game/actors/commands/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 
 #include <string>
 

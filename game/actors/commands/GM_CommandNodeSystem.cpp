@@ -1,10 +1,10 @@
-#include "game/actors/GM_CommandNodeSystem.h"
+#include "game/actors/commands/GM_CommandNodeSystem.h"
 
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
-#include "game/actors/GM_CommandNode.h"
+#include "game/actors/commands/GM_CommandNode.h"
 #include "game/actors/GM_CreatureDB.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 
 std::vector<gmCommandNode*>* gmCommandNodeSystem::s_nodes = nullptr;
 

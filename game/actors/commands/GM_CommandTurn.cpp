@@ -1,6 +1,6 @@
-#include "game/actors/GM_CommandTurn.h"
+#include "game/actors/commands/GM_CommandTurn.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 void gmCommandTurn::SnapStop() {
   if (m_active) gmCallRecord::Note("gmCommandTurn::SnapStop");

@@ -1,6 +1,6 @@
-#include "game/actors/GM_IdleCommand.h"
+#include "game/actors/commands/GM_IdleCommand.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 #include <string>
 

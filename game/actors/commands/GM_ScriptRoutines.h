@@ -10,7 +10,7 @@
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_String.h"
-#include "game/flow/GM_SurfaceType.h"
+#include "game/flow/collision/GM_SurfaceType.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "game/actors/GM_SearchCommand_Animated.h"
+#include "game/actors/commands/GM_SearchCommand_Animated.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 void gmSearchCommand_Animated::Start() {
   gmCallRecord::Note("gmSearchCommand_Animated::Start");

@@ -1,3 +1,3 @@
-#include "game/actors/GM_CreatureBossDevourax.h"
+#include "game/actors/creatures/GM_CreatureBossDevourax.h"
 
 gmCreatureBossDevourax::gmCreatureBossDevourax(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

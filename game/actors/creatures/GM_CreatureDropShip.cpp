@@ -1,3 +1,3 @@
-#include "game/actors/GM_CreatureDropShip.h"
+#include "game/actors/creatures/GM_CreatureDropShip.h"
 
 gmCreatureDropShip::gmCreatureDropShip(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

@@ -1,4 +1,4 @@
-#include "game/actors/GM_CreatureDummyTreeNode.h"
+#include "game/actors/creatures/GM_CreatureDummyTreeNode.h"
 
 gmCreatureDummyTreeNode::gmCreatureDummyTreeNode() : gmCreatureBase(nullptr, c_creatureType) {
   SetStatus(Status_Active);

@@ -1,3 +1,3 @@
-#include "game/actors/GM_CreatureIceBerg.h"
+#include "game/actors/creatures/GM_CreatureIceBerg.h"
 
 gmCreatureIceBerg::gmCreatureIceBerg(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

@@ -1,8 +1,8 @@
-#include "game/actors/GM_CreatureJetBike.h"
+#include "game/actors/creatures/GM_CreatureJetBike.h"
 
-#include "game/actors/GM_ActorJetBike.h"
+#include "game/actors/actors/GM_ActorJetBike.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 gmCreatureJetBike::gmCreatureJetBike(const dbObject* object) : gmCreatureAI(object, c_creatureType, "gmActorJetBike") {
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));

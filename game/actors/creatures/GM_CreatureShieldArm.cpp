@@ -1,4 +1,4 @@
-#include "game/actors/GM_CreatureShieldArm.h"
+#include "game/actors/creatures/GM_CreatureShieldArm.h"
 
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"

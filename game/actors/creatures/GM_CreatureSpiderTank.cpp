@@ -1,4 +1,4 @@
-#include "game/actors/GM_CreatureSpiderTank.h"
+#include "game/actors/creatures/GM_CreatureSpiderTank.h"
 
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 

@@ -1,8 +1,8 @@
-#include "game/actors/GM_CreatureTurretManned.h"
+#include "game/actors/creatures/GM_CreatureTurretManned.h"
 
-#include "game/actors/GM_ActorTurretManned.h"
+#include "game/actors/actors/GM_ActorTurretManned.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 gmCreatureTurretManned::gmCreatureTurretManned(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, "gmActorTurretManned") {

@@ -1,7 +1,7 @@
-#include "game/actors/GM_CreatureWarpGate.h"
+#include "game/actors/creatures/GM_CreatureWarpGate.h"
 
-#include "game/actors/GM_ScriptRoutines.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 gmCreatureWarpGate* gmCreatureWarpGate::s_activeWarpGate = nullptr;
 bool g_gmCloseWarpGateHack = false;

@@ -1,6 +1,6 @@
 // The pool of one actor class: builds actors of that class and runs the class-wide start-up and shutdown.
 #pragma once
-#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/pools/GM_ActorPoolBase.h"
 
 template <typename T>
 class gmActorPool : public gmActorPoolBase {

@@ -1,13 +1,13 @@
-#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/pools/GM_ActorPoolBase.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/util/UT_MemoryProfile.h"
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_ActorPoolManager.h"
-#include "game/flow/GM_Game.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
+#include "game/flow/executor/GM_Game.h"
 
 #include <cstdint>
 #include <cstdio>

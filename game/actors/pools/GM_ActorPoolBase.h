@@ -3,7 +3,7 @@
 // cost, kept after use while cheap and destroyed when the pool manager's budget needs the room.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/actors/GM_PoolItem.h"
+#include "game/actors/pools/GM_PoolItem.h"
 
 #include <list>
 

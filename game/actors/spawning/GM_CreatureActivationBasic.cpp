@@ -1,8 +1,8 @@
-#include "game/actors/GM_CreatureActivationBasic.h"
+#include "game/actors/spawning/GM_CreatureActivationBasic.h"
 
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDB.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"

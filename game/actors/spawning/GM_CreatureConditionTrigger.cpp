@@ -1,4 +1,4 @@
-#include "game/actors/GM_CreatureConditionTrigger.h"
+#include "game/actors/spawning/GM_CreatureConditionTrigger.h"
 
 gmCreatureConditionTrigger::gmCreatureConditionTrigger(const dbObject* object)
     : gmCreatureBase(object, c_creatureType) {}

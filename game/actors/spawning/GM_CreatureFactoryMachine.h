@@ -1,6 +1,6 @@
 // The factory entry of one creature class T, built from a data object.
 #pragma once
-#include "game/actors/GM_CreatureFactoryMachineBase.h"
+#include "game/actors/spawning/GM_CreatureFactoryMachineBase.h"
 
 template <class T>
 class gmCreatureFactoryMachine : public gmCreatureFactoryMachineBase {

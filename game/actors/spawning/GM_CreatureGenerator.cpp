@@ -1,7 +1,7 @@
-#include "game/actors/GM_CreatureGenerator.h"
+#include "game/actors/spawning/GM_CreatureGenerator.h"
 
 #include "game/actors/GM_CreatureDB.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 
 gmCreatureGenerator::gmCreatureGenerator(const dbObject* object) : gmCreatureGeneratorBase(object, c_creatureType) {
   if (object == nullptr) return;

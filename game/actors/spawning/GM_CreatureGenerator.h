@@ -1,7 +1,7 @@
 // A generator that also kills itself when its "SuicideEvent" is triggered: bound to the event while it is in
 // the level, unbound while it is uninitialised.
 #pragma once
-#include "game/actors/GM_CreatureGeneratorBase.h"
+#include "game/actors/spawning/GM_CreatureGeneratorBase.h"
 #include "sound/game/GM_EventCallback.h"
 
 class gmCreatureGenerator : public gmCreatureGeneratorBase {

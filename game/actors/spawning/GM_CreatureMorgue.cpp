@@ -1,4 +1,4 @@
-#include "game/actors/GM_CreatureMorgue.h"
+#include "game/actors/spawning/GM_CreatureMorgue.h"
 
 #include "game/actors/GM_CreatureSystem.h"
 

@@ -1,10 +1,10 @@
-#include "game/actors/GM_CreatureSectorGenerator.h"
+#include "game/actors/spawning/GM_CreatureSectorGenerator.h"
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_LinkData.h"
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_CreatureDB.h"
-#include "game/actors/GM_CreatureSectorManager.h"
+#include "game/actors/spawning/GM_CreatureSectorManager.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 
 namespace gmCreatureSectorGeneratorImpl {

@@ -1,7 +1,7 @@
 // A generator chained into a sequence of sectors: activating one kills the sector that was current (not its
 // creatures) and makes itself current.
 #pragma once
-#include "game/actors/GM_CreatureGeneratorBase.h"
+#include "game/actors/spawning/GM_CreatureGeneratorBase.h"
 
 class gmCreatureSectorGenerator : public gmCreatureGeneratorBase {
  public:

@@ -1,7 +1,7 @@
-#include "game/actors/GM_CreatureSectorManager.h"
+#include "game/actors/spawning/GM_CreatureSectorManager.h"
 
-#include "game/actors/GM_CreatureSectorGenerator.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_CreatureSectorGenerator.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 
 #include <algorithm>

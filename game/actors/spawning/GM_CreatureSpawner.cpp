@@ -1,11 +1,11 @@
-#include "game/actors/GM_CreatureSpawner.h"
+#include "game/actors/spawning/GM_CreatureSpawner.h"
 
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/actors/GM_InitialCreatureData.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 
 namespace gmCreatureSpawnerImpl {

@@ -6,7 +6,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/actors/GM_CreatureSpawnerUtil.h"
+#include "game/actors/spawning/GM_CreatureSpawnerUtil.h"
 #include "sound/game/GM_EventCallback.h"
 
 class gmCreatureSpawner : public gmCreatureBase {

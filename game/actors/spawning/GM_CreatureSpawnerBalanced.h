@@ -4,7 +4,7 @@
 // spawn event's name with "_Finished") and the last one has walked out or died.
 #pragma once
 #include "game/actors/GM_CreatureBase.h"
-#include "game/actors/GM_CreatureSpawnerUtil.h"
+#include "game/actors/spawning/GM_CreatureSpawnerUtil.h"
 #include "sound/game/GM_EventCallback.h"
 
 class gmCreatureSpawnerBalanced : public gmCreatureBase {

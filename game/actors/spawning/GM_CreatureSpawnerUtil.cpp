@@ -1,4 +1,4 @@
-#include "game/actors/GM_CreatureSpawnerUtil.h"
+#include "game/actors/spawning/GM_CreatureSpawnerUtil.h"
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_LinkArrayData.h"
@@ -10,8 +10,8 @@
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/actors/GM_InitialCreatureData.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 #include "sound/game/GM_SoundRandom.h"

@@ -1,10 +1,10 @@
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 
 gmInitialCreatureData::gmInitialCreatureData(const dbObject* object)
     : m_orientation(mlQuaternionIdentity), m_position(mlVector3DZero), m_objectID(-1), m_flags(0) {

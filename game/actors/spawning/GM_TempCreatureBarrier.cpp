@@ -1,3 +1,3 @@
-#include "game/actors/GM_TempCreatureBarrier.h"
+#include "game/actors/spawning/GM_TempCreatureBarrier.h"
 
 gmTempCreatureBarrier::gmTempCreatureBarrier(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

@@ -2,7 +2,7 @@
 
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_Positionable.h"
 #include "graphics/scene/GX_SceneNode.h"
 

@@ -1,6 +1,6 @@
 #include "game/ai/actions/GM_Action_Alert.h"
 
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/commands/GM_AlertCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"

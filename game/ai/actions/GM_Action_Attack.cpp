@@ -1,8 +1,8 @@
 #include "game/ai/actions/GM_Action_Attack.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_CommandTurn.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/commands/GM_CommandTurn.h"
 #include "game/ai/commands/GM_AttackCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"

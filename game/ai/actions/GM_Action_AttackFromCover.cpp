@@ -2,9 +2,9 @@
 
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_CommandTurn.h"
-#include "game/actors/GM_SearchCommand_Animated.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/commands/GM_CommandTurn.h"
+#include "game/actors/commands/GM_SearchCommand_Animated.h"
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/commands/GM_AttackCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"

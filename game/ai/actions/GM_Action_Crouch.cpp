@@ -1,7 +1,7 @@
 #include "game/ai/actions/GM_Action_Crouch.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/actions/GM_ActionFacing.h"
 #include "game/ai/commands/GM_CrouchCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"

@@ -1,9 +1,9 @@
 #include "game/ai/actions/GM_Action_Die.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 
 gmAction_Die* gmAction_Die::GetAction(gmCreatureAI* creature, float delay) {
   gmAction_Die* action = s_pool.GetObject();

@@ -1,9 +1,9 @@
 #include "game/ai/actions/GM_Action_DropFromSky.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/actors/GM_SearchCommand_Animated.h"
+#include "game/actors/commands/GM_SearchCommand_Animated.h"
 #include "game/ai/commands/GM_DeathCommand.h"
 #include "game/ai/commands/GM_DropFromSkyCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"

@@ -2,11 +2,11 @@
 
 #include "foundation/maths/UT_CubicBezierData.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/flow/GM_CollisionSceneHeightResult.h"
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionSceneHeightResult.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 
 gmAction_Evade* gmAction_Evade::Make(gmCreatureAI* creature, mlVector3D landing, const mlQuaternion& orientation,
                                      bool useOrientation, bool putOnGround) {

@@ -1,7 +1,7 @@
 #include "game/ai/actions/GM_Action_FlatLeap.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
 void gmAction_FlatLeap::UpdateLeap(int commandIndex, gmEvadeCommand::OrientationModifier modifier) {

@@ -1,7 +1,7 @@
 #include "game/ai/actions/GM_Action_GuerrillaAction.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorGuerrilla.h"
+#include "game/actors/actors/GM_ActorGuerrilla.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
 #include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
 #include "game/ai/commands/GM_PunchCommand.h"

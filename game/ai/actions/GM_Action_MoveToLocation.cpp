@@ -1,6 +1,6 @@
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
 
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
 utSimpleObjectPool<gmAction_MoveToLocation> gmAction_MoveToLocation::s_pool;

@@ -2,7 +2,7 @@
 
 #include "foundation/maths/UT_Geometry.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_ShuffleToLocation.h"

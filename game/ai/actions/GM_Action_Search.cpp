@@ -1,8 +1,8 @@
 #include "game/ai/actions/GM_Action_Search.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_SearchCommand_Animated.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/commands/GM_SearchCommand_Animated.h"
 
 gmAction_Search* gmAction_Search::GetAction(gmCreatureAI* creature) {
   gmAction_Search* action = s_pool.GetObject();

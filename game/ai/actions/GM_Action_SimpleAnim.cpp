@@ -3,8 +3,8 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 
 namespace gmAction_SimpleAnimImpl {
 

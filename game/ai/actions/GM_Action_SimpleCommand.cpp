@@ -1,8 +1,8 @@
 #include "game/ai/actions/GM_Action_SimpleCommand.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_IdleCommand.h"
-#include "game/actors/GM_SearchCommand_Animated.h"
+#include "game/actors/commands/GM_IdleCommand.h"
+#include "game/actors/commands/GM_SearchCommand_Animated.h"
 #include "game/ai/commands/GM_AttackCommand.h"
 #include "game/ai/commands/GM_SimpleAnim.h"
 

@@ -1,7 +1,7 @@
 // Runs any of the actor's commands by its index until it is no longer active.
 #pragma once
 #include "foundation/util/UT_SimpleObjectPool.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/actions/GM_AIAction.h"
 
 class gmAction_SimpleCommand : public gmAIAction {

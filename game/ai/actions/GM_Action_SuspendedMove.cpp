@@ -1,7 +1,7 @@
 #include "game/ai/actions/GM_Action_SuspendedMove.h"
 
 #include "foundation/maths/UT_Interpolation.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 

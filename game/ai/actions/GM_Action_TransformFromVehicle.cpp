@@ -1,6 +1,6 @@
 #include "game/ai/actions/GM_Action_TransformFromVehicle.h"
 
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 gmAction_TransformFromVehicle* gmAction_TransformFromVehicle::GetAction(gmCreatureAI* creature) {
   gmAction_TransformFromVehicle* action = s_pool.GetObject();

@@ -1,6 +1,6 @@
 #include "game/ai/actions/GM_Action_TransformToVehicle.h"
 
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 gmAction_TransformToVehicle* gmAction_TransformToVehicle::GetAction(gmCreatureAI* creature) {
   gmAction_TransformToVehicle* action = s_pool.GetObject();

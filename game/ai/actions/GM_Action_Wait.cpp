@@ -1,8 +1,8 @@
 #include "game/ai/actions/GM_Action_Wait.h"
 
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_CommandTurn.h"
-#include "game/actors/GM_IdleCommand.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/commands/GM_CommandTurn.h"
+#include "game/actors/commands/GM_IdleCommand.h"
 #include "game/actors/GM_Positionable.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 

@@ -1,7 +1,7 @@
 #include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
 
 #include "foundation/util/UT_ObjectPool.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 
 void gmCreatureComponentsPool_InternalData::AddPool(utObjectPool* pool, float count) {
   pool->Create(static_cast<int>(count));

@@ -1,6 +1,6 @@
 #include "game/ai/commands/GM_ActorWeaponHoming.h"
 
-#include "game/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/actors/GM_ActorInterestPointInfo.h"
 #include "game/weapons/GM_HomingMissileWeapon.h"
 
 bool gmActorWeaponHoming::Fire(const mlVector3D&) {

@@ -1,6 +1,6 @@
 #include "game/ai/commands/GM_ActorWeaponSniping.h"
 
-#include "game/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/actors/GM_ActorInterestPointInfo.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 
 void gmActorWeaponSniping::CalculateTarget() {

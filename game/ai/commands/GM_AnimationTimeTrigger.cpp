@@ -2,7 +2,7 @@
 
 #include "animation/AN_AnimationController.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 
 gmAnimationTimeTrigger::gmAnimationTimeTrigger(gmAnimationMixer* mixer, int channel, float time)
     : m_mixer(mixer), m_channel(channel) {

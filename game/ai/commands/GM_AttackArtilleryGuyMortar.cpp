@@ -2,8 +2,8 @@
 
 #include "animation/AN_AnimationController.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorArtilleryGuy.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "game/ai/creature/GM_CreatureAI.h"

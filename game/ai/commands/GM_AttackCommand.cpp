@@ -1,9 +1,9 @@
 #include "game/ai/commands/GM_AttackCommand.h"
 
 #include "animation/AN_AnimationController.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_AnimationMixer.h"
-#include "game/actors/GM_MeleeHitReaction.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_MeleeHitReaction.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 

@@ -2,8 +2,8 @@
 
 #include "animation/instruments/HI_State.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 

@@ -1,7 +1,7 @@
 #include "game/ai/commands/GM_CommandBase.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 bool gmCommandBase::StartCommand() {
   if (m_actor != nullptr) m_actor->SetActiveCommand(this);

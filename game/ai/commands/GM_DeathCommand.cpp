@@ -1,6 +1,6 @@
 #include "game/ai/commands/GM_DeathCommand.h"
 
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 void gmDeathCommand::Update(float) {
   if (GetActor() != nullptr) GetActor()->SetDead(true);

@@ -1,6 +1,6 @@
 #include "game/ai/commands/GM_EvadeCommand.h"
 
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 void gmEvadeCommand::Start(const utCubicBezierData& curve, const mlVector3D& landing, OrientationModifier modifier,
                            const mlQuaternion& orientation, bool) {

@@ -2,7 +2,7 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 void gmMoveCommand::Start(utPathResult* path, gmPositionable*) {
   Start(path);

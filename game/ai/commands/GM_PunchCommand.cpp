@@ -1,7 +1,7 @@
 #include "game/ai/commands/GM_PunchCommand.h"
 
 #include <string>
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 void gmPunchCommand::Start() {
   Started("Start");

@@ -1,6 +1,6 @@
 #include "game/ai/commands/GM_RecordedCommand.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 void gmRecordedCommand::Note(const std::string& call) const {
   gmCallRecord::Note(std::string(m_name) + "::" + call);

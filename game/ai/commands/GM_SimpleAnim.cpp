@@ -1,8 +1,8 @@
 #include "game/ai/commands/GM_SimpleAnim.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
 void gmSimpleAnim::Initialise() {

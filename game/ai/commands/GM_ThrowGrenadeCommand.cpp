@@ -1,9 +1,9 @@
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/actors/GM_ActorInterestPointInfo.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "game/ai/commands/GM_AttackLooping.h"

@@ -1,13 +1,13 @@
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureBaseStaticData.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundRandom.h"
 

@@ -1,7 +1,7 @@
 #include "game/ai/goals/GM_AIGoal_AttackFromCover.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
 #include "game/ai/actions/GM_Action_Crouch.h"

@@ -1,8 +1,8 @@
 #include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
 
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/actors/GM_ActorMediumGrunt.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
 #include "game/ai/actions/GM_Action_Evade.h"
@@ -18,7 +18,7 @@
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "sound/game/GM_SoundRandom.h"
 
 #include <algorithm>

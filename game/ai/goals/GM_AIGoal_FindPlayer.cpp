@@ -1,8 +1,8 @@
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Search.h"
 #include "game/ai/actions/GM_Action_SimpleCommand.h"
 #include "game/ai/actions/GM_Action_Wait.h"

@@ -2,9 +2,9 @@
 
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Vector2D.h"
-#include "game/actors/GM_ActorEvenSimpler.h"
+#include "game/actors/actors/GM_ActorEvenSimpler.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_Dive.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"

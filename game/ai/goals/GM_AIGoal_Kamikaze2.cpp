@@ -6,7 +6,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 

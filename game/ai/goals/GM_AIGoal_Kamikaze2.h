@@ -3,7 +3,7 @@
 #pragma once
 #include "game/ai/creature/GM_LastKnownPlayerPosition.h"
 #include "game/ai/goals/GM_AIMovementGoal.h"
-#include "game/flow/GM_Timer.h"
+#include "game/flow/executor/GM_Timer.h"
 
 class gmAIGoal_Kamikaze2 : public gmAIMovementGoal {
  public:

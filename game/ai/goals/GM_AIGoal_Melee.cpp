@@ -1,8 +1,8 @@
 #include "game/ai/goals/GM_AIGoal_Melee.h"
 
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/actions/GM_Action_MeleeCombo.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
@@ -13,7 +13,7 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "sound/game/GM_SoundRandom.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "game/ai/goals/GM_AIGoal_RoundUpOpponent.h"
 
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_ActorEvenSimpler.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorEvenSimpler.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
 #include "game/ai/actions/GM_Action_Dive.h"

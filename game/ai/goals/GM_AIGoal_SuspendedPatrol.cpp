@@ -1,7 +1,7 @@
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 
-#include "game/actors/GM_CommandNode.h"
-#include "game/actors/GM_CommandNodeSystem.h"
+#include "game/actors/commands/GM_CommandNode.h"
+#include "game/actors/commands/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/actions/GM_Action_SuspendedMove.h"
 #include "game/ai/creature/GM_CreatureAI.h"

@@ -2,10 +2,10 @@
 
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_MoveToLocationBase.h"

@@ -1,6 +1,6 @@
 #include "game/ai/goals/GM_AIOpportunity_Cover.h"
 
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"

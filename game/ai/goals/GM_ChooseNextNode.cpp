@@ -1,6 +1,6 @@
 #include "game/ai/goals/GM_ChooseNextNode.h"
 
-#include "game/actors/GM_CommandNode.h"
+#include "game/actors/commands/GM_CommandNode.h"
 #include "sound/game/GM_SoundRandom.h"
 
 bool IsCommandNodeFree(const gmCommandNode* node) {

@@ -4,8 +4,8 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 
 std::vector<gmCoverPointGroup>* gmCoverPointManager::s_groups = nullptr;
 std::string gmCoverPointManager::s_fileName;

@@ -1,7 +1,7 @@
 #include "game/ai/pathfinding/GM_PathfindHelper.h"
 
-#include "game/actors/GM_ActorEvenSimpler.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorEvenSimpler.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/ai/pathfinding/GM_AStarSearchImmediate.h"

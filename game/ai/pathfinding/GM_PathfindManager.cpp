@@ -2,7 +2,7 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/pathfinding/GM_AStarSearchImmediate.h"
 #include "game/ai/pathfinding/GM_EcoPathfindSectorManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"

@@ -5,7 +5,7 @@
 #include "foundation/maths/UT_Geometry.h"
 #include "foundation/maths/UT_Interpolation.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/pathfinding/GM_AStarSearch.h"
 #include "game/ai/pathfinding/GM_PathfindFileCheck.h"
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"

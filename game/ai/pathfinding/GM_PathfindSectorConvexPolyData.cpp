@@ -3,7 +3,7 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/UT_Geometry.h"
 #include "foundation/maths/UT_Interpolation.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/pathfinding/GM_PathfindFileCheck.h"
 #include "game/ai/pathfinding/GM_PathfindUtils.h"
 

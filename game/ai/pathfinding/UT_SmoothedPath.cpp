@@ -1,14 +1,14 @@
 #include "game/ai/pathfinding/UT_SmoothedPath.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/pathfinding/GM_AStarSearch.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_SplineCaret.h"
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "sound/game/GM_SoundRandom.h"
 
 #include <algorithm>

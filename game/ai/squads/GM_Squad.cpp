@@ -1,9 +1,9 @@
 #include "game/ai/squads/GM_Squad.h"
 
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/commands/GM_MoveCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"

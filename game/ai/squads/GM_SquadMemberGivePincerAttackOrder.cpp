@@ -1,6 +1,6 @@
 #include "game/ai/squads/GM_SquadMemberGivePincerAttackOrder.h"
 
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/GM_Positionable.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/creature/GM_CreatureAI.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_StringFunctions.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "sound/game/GM_SoundRandom.h"

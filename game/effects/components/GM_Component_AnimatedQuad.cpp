@@ -1,4 +1,4 @@
-#include "game/effects/GM_Component_AnimatedQuad.h"
+#include "game/effects/components/GM_Component_AnimatedQuad.h"
 
 #include "game/effects/GM_SimplePrimitives.h"
 

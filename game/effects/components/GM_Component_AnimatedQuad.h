@@ -1,8 +1,8 @@
 // "Animated Quad": a "Quad" showing one frame of a grid of "Columns" x "Rows" frames in its texture. A
 // "Frame" outside 0 to Columns x Rows, or a grid without a column or a row, draws nothing.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_AnimatedQuad : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

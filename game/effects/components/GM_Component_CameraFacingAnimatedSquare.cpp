@@ -1,6 +1,6 @@
-#include "game/effects/GM_Component_CameraFacingAnimatedSquare.h"
+#include "game/effects/components/GM_Component_CameraFacingAnimatedSquare.h"
 
-#include "game/effects/GM_Component_AnimatedQuad.h"
+#include "game/effects/components/GM_Component_AnimatedQuad.h"
 #include "game/effects/GM_SimplePrimitives.h"
 
 const gmParameterDescriptionFormal gmComponent_CameraFacingAnimatedSquare::s_description[] = {

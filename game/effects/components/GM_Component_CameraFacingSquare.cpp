@@ -1,4 +1,4 @@
-#include "game/effects/GM_Component_CameraFacingSquare.h"
+#include "game/effects/components/GM_Component_CameraFacingSquare.h"
 
 #include "graphics/device/GX_MicrocodePrimitive.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

@@ -1,8 +1,8 @@
 // "Square Sprite": a square facing the camera round "Position", drawn as one point sprite of the device's
 // sprite shader, "Size" scaled to the shader's sprite size.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_CameraFacingSquare : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

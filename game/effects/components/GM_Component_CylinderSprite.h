@@ -3,8 +3,8 @@
 // texture starts at "TextureOffset" and repeats "Tile" times per unit of "Length", or once along the whole
 // beam when "Tile" is not above 0.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_CylinderSprite : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

@@ -1,7 +1,7 @@
-#include "game/effects/GM_Component_MotionStrip.h"
+#include "game/effects/components/GM_Component_MotionStrip.h"
 
-#include "game/effects/GM_Component_Ribbon.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/components/GM_Component_Ribbon.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 #include "game/render/GM_TriStripRenderer.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

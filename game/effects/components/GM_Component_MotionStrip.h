@@ -3,8 +3,8 @@
 // triangle strip, transparent at its old end and with the alpha of "Color" at its new one.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectComponent.h"
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
 class gmComponent_MotionStripInstance : public gmDataDrivenEffectComponentInstance {
  public:

@@ -1,8 +1,8 @@
-#include "game/effects/GM_Component_MotionStripInterpolated.h"
+#include "game/effects/components/GM_Component_MotionStripInterpolated.h"
 
 #include "foundation/maths/UT_HermiteCurveSegment.h"
-#include "game/effects/GM_Component_Ribbon.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/components/GM_Component_Ribbon.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 #include "game/render/GM_TriStripRenderer.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

@@ -2,7 +2,7 @@
 // enough, filling the gap with pairs sampled from two cubic curves; it can draw its edges a fixed width apart
 // and a fixed length long, and fades out towards the end of the component's life.
 #pragma once
-#include "game/effects/GM_Component_MotionStrip.h"
+#include "game/effects/components/GM_Component_MotionStrip.h"
 
 class gmComponent_MotionStripInterpolatedInstance : public gmComponent_MotionStripInstance {
  public:

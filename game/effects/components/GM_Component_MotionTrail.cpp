@@ -1,6 +1,6 @@
-#include "game/effects/GM_Component_MotionTrail.h"
+#include "game/effects/components/GM_Component_MotionTrail.h"
 
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 const gmParameterDescriptionFormal gmComponent_MotionTrail::s_description[] = {

@@ -1,7 +1,7 @@
 // "Motion Trail": a short band of five sections between an object's pose this frame and the frame before,
 // running on as far again past the earlier pose; the owner supplies both poses every frame.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 
 class gmComponent_MotionTrailInstance : public gmDataDrivenEffectComponentInstance {};

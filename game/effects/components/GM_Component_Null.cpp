@@ -1,4 +1,4 @@
-#include "game/effects/GM_Component_Null.h"
+#include "game/effects/components/GM_Component_Null.h"
 
 const gmParameterDescriptionFormal gmComponent_Null::s_NullParametersDecription[] = {
     {ParameterTime_Component, ParameterType_Int,

@@ -1,7 +1,7 @@
 // The component that reads and discards the data of a component block whose type is not registered. The
 // effect system owns the one there is.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 
 class gmComponent_Null : public gmDataDrivenEffectComponent {
  public:

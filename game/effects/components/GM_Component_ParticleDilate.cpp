@@ -1,8 +1,8 @@
-#include "game/effects/GM_Component_ParticleDilate.h"
+#include "game/effects/components/GM_Component_ParticleDilate.h"
 
-#include "game/effects/GM_Component_ParticleDilateInstance.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
-#include "game/effects/GM_ParticleManager_Dilate.h"
+#include "game/effects/components/GM_Component_ParticleDilateInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/effects/particles/GM_ParticleManager_Dilate.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 const gmParameterDescriptionFormal gmComponent_ParticleDilate::s_description[] = {

@@ -1,9 +1,9 @@
 // "Particle Dilate": particles launched from "Position" (plus the emitter's launch offset) at "Emission Rate"
 // a second, drawn as sprites that grow from "Start Size" to "End Size" and run through five colour keys.
 #pragma once
-#include "game/effects/GM_Component_ParticlePhysics.h"
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/components/GM_Component_ParticlePhysics.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmParticleManager_Dilate;
 

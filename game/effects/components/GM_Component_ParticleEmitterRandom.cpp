@@ -1,4 +1,4 @@
-#include "game/effects/GM_Component_ParticleEmitterRandom.h"
+#include "game/effects/components/GM_Component_ParticleEmitterRandom.h"
 
 std::uint32_t& gmParticleEmitterRandomSeed() {
   static std::uint32_t seed = 0;

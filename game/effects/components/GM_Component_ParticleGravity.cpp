@@ -1,7 +1,7 @@
-#include "game/effects/GM_Component_ParticleGravity.h"
+#include "game/effects/components/GM_Component_ParticleGravity.h"
 
-#include "game/effects/GM_Component_ParticleGravityInstance.h"
-#include "game/effects/GM_ParticleManager_Gravity.h"
+#include "game/effects/components/GM_Component_ParticleGravityInstance.h"
+#include "game/effects/particles/GM_ParticleManager_Gravity.h"
 
 const gmParameterDescriptionFormal gmComponent_ParticleGravity::s_description[] = {
     {ParameterTime_Component, ParameterType_Vector3D, "Position"},

@@ -2,9 +2,9 @@
 // at "Emission Rate" a second, falling with "Buoyancy" times gravity, drawn as sprites of random sizes about
 // "Radius".
 #pragma once
-#include "game/effects/GM_Component_ParticlePhysics.h"
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/components/GM_Component_ParticlePhysics.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_ParticleGravity : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

@@ -1,8 +1,8 @@
 // The running state of one gravity particle component: its manager and the launch drawn at its begin.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
-#include "game/effects/GM_ParticleManager_Gravity.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/particles/GM_ParticleManager_Gravity.h"
 
 #include <memory>
 

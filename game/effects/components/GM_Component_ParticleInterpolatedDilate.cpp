@@ -1,7 +1,7 @@
-#include "game/effects/GM_Component_ParticleInterpolatedDilate.h"
+#include "game/effects/components/GM_Component_ParticleInterpolatedDilate.h"
 
-#include "game/effects/GM_Component_ParticleInterpolatedDilateInstance.h"
-#include "game/effects/GM_ParticleManager_InterpolatedDilate.h"
+#include "game/effects/components/GM_Component_ParticleInterpolatedDilateInstance.h"
+#include "game/effects/particles/GM_ParticleManager_InterpolatedDilate.h"
 
 const gmParameterDescriptionFormal gmComponent_ParticleInterpolatedDilate::s_description[] = {
     {ParameterTime_Component, ParameterType_Vector3D, "Position"},

@@ -2,7 +2,7 @@
 // each drawn along its whole travel by its age with a spread fixed per slot, growing and running through five
 // colour keys. Its buffer and particles last from run to run.
 #pragma once
-#include "game/effects/GM_Component_ParticleDilate.h"
+#include "game/effects/components/GM_Component_ParticleDilate.h"
 
 class gmComponent_ParticleInterpolatedDilate : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

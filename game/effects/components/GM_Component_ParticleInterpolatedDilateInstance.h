@@ -2,8 +2,8 @@
 // particles from run to run, and the launch drawn at its begin.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
-#include "game/effects/GM_ParticleManager_InterpolatedDilate.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/particles/GM_ParticleManager_InterpolatedDilate.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 #pragma once
 #include "foundation/maths/ML_RandomGeneratorRange.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ParameterTypes.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 #include "game/flow/UT_RandomSeed.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "game/effects/GM_Component_ParticlePipeline.h"
+#include "game/effects/components/GM_Component_ParticlePipeline.h"
 
-#include "game/effects/GM_Component_ParticlePipelineInstance.h"
-#include "game/effects/GM_Component_ParticlePipeline_Parameters.h"
-#include "game/effects/GM_ParticlePipelineManager.h"
+#include "game/effects/components/GM_Component_ParticlePipelineInstance.h"
+#include "game/effects/components/GM_Component_ParticlePipeline_Parameters.h"
+#include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "graphics/effects/GX_ParticleEffectContext.h"
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 

@@ -2,7 +2,7 @@
 // ribbon pipelines); its parameters are the pipeline's own variables. It fades when killed: the effect stops
 // emitting and its last particles live out.
 #pragma once
-#include "game/effects/GM_Component_ParticlePipelineBase.h"
+#include "game/effects/components/GM_Component_ParticlePipelineBase.h"
 
 class gxxParticleEffect;
 

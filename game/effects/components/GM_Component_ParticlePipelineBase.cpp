@@ -1,6 +1,6 @@
-#include "game/effects/GM_Component_ParticlePipelineBase.h"
+#include "game/effects/components/GM_Component_ParticlePipelineBase.h"
 
-#include "game/effects/GM_Component_ParticlePipeline_Parameters.h"
+#include "game/effects/components/GM_Component_ParticlePipeline_Parameters.h"
 
 gmComponent_ParticlePipelineBase::gmComponent_ParticlePipelineBase(
     gmDataDrivenEffectComponentType* type, gmParameterSlot* slots,

@@ -1,7 +1,7 @@
 // Base of the components that put a VU1 particle pipeline into an effect: the pipeline's name, the value
 // slots of the type's formal list (one per parameter, owned) and the type's parameters object.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
 
 class gmComponent_ParticlePipeline_Parameters;
 

@@ -1,4 +1,4 @@
-#include "game/effects/GM_Component_ParticlePipelineInstance.h"
+#include "game/effects/components/GM_Component_ParticlePipelineInstance.h"
 
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 

@@ -1,7 +1,7 @@
 // One running particle-pipeline component: its own pipeline effect (owned), whether the host updated it
 // since the last draw, whether it is shown, and the emitter's random seed when the pipeline has one.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
 
 class gxxParticleEffect_DataDriven;
 

@@ -1,9 +1,9 @@
-#include "game/effects/GM_Component_ParticlePipelineType.h"
+#include "game/effects/components/GM_Component_ParticlePipelineType.h"
 
-#include "game/effects/GM_Component_ParticlePipeline.h"
-#include "game/effects/GM_Component_ParticlePipeline_Parameters.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/effects/GM_ParticlePipelineManager.h"
+#include "game/effects/components/GM_Component_ParticlePipeline.h"
+#include "game/effects/components/GM_Component_ParticlePipeline_Parameters.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 
 gmComponentType_ParticlePipeline::gmComponentType_ParticlePipeline(const char* displayName, const char* pipeline)

@@ -3,7 +3,7 @@
 // component's constants from the contexts' own values and, every update, writes the resolved values into an
 // effect's contexts.
 #pragma once
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 #include "graphics/effects/GX_Context.h"
 
 #include <vector>

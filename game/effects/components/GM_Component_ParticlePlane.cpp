@@ -1,10 +1,10 @@
-#include "game/effects/GM_Component_ParticlePlane.h"
+#include "game/effects/components/GM_Component_ParticlePlane.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/effects/GM_Component_ParticlePhysics.h"
-#include "game/effects/GM_Component_ParticlePlaneInstance.h"
-#include "game/effects/GM_ParticleManager_Plane.h"
+#include "game/effects/components/GM_Component_ParticlePhysics.h"
+#include "game/effects/components/GM_Component_ParticlePlaneInstance.h"
+#include "game/effects/particles/GM_ParticleManager_Plane.h"
 
 const gmParameterDescriptionFormal gmComponent_ParticlePlane::s_description[] = {
     {ParameterTime_Component, ParameterType_Vector3D, "Position"},

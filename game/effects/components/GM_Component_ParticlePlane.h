@@ -2,8 +2,8 @@
 // slide with "Initial Velocity" plus a random "Spread", grow from "Start Size" to "End Size", run from "Start
 // Color" to "End Color" and fade in to the start colour's alpha at "Max Alpha Time" and out again.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_ParticlePlane : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

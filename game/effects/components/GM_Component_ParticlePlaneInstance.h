@@ -1,8 +1,8 @@
 // The running state of one plane particle component: its manager and the fraction of a particle owed from
 // earlier updates.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
-#include "game/effects/GM_ParticleManager_Plane.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/particles/GM_ParticleManager_Plane.h"
 
 #include <memory>
 

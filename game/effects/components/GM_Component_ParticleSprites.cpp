@@ -1,8 +1,8 @@
-#include "game/effects/GM_Component_ParticleSprites.h"
+#include "game/effects/components/GM_Component_ParticleSprites.h"
 
-#include "game/effects/GM_Component_ParticleEmitterRandom.h"
-#include "game/effects/GM_Component_ParticleSpritesInstance.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/components/GM_Component_ParticleEmitterRandom.h"
+#include "game/effects/components/GM_Component_ParticleSpritesInstance.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // size and colour that the per-particle parameters give for its age. Its buffer and particles last from run
 // to run.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
 
 class gmComponent_ParticleSprites : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

@@ -2,10 +2,10 @@
 // run to run, and the emission clock of the run. It answers the manager's question before each particle is
 // drawn: the component's per-particle parameters resolved for that particle's age.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
-#include "game/effects/GM_ParticleManager_Sprites.h"
-#include "game/effects/GM_ParticleManager_SpritesContext.h"
-#include "game/effects/GM_ParticleManager_Sprites_ParticleData.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/particles/GM_ParticleManager_Sprites.h"
+#include "game/effects/particles/GM_ParticleManager_SpritesContext.h"
+#include "game/effects/particles/GM_ParticleManager_Sprites_ParticleData.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "game/effects/GM_Component_ParticleSuckIn.h"
+#include "game/effects/components/GM_Component_ParticleSuckIn.h"
 
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/effects/GM_Component_ParticleEmitterRandom.h"
-#include "game/effects/GM_Component_ParticleSuckInInstance.h"
-#include "game/effects/GM_ParticleManager_SuckIn.h"
+#include "game/effects/components/GM_Component_ParticleEmitterRandom.h"
+#include "game/effects/components/GM_Component_ParticleSuckInInstance.h"
+#include "game/effects/particles/GM_ParticleManager_SuckIn.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 

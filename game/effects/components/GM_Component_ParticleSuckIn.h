@@ -2,8 +2,8 @@
 // direction on a cone of half angle "Spread" x pi (at least 5 degrees) around "Out Axis", fading in to
 // "Color" over its life.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_ParticleSuckIn : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

@@ -1,7 +1,7 @@
 // The running state of one suck-in particle component: its manager.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
-#include "game/effects/GM_ParticleManager_SuckIn.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/particles/GM_ParticleManager_SuckIn.h"
 
 #include <memory>
 

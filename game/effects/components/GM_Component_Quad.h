@@ -1,8 +1,8 @@
 // "Quad": a textured quad at "Position" + "Orientation" applied to "Offset", lying in the orientation's local
 // x-y plane, "VSize" along local x and "USize" along local y, in "Color".
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_Quad : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

@@ -1,10 +1,10 @@
-#include "game/effects/GM_Component_Ribbon.h"
+#include "game/effects/components/GM_Component_Ribbon.h"
 
 #include "foundation/maths/UT_HermiteCurveSegment.h"
 #include "foundation/maths/UT_HermiteCurveSegmentWalk.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/effects/GM_PrimitiveScreenAlignedRibbon.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 

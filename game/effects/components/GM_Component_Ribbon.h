@@ -3,8 +3,8 @@
 // whose texture runs along the recorded length.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectComponent.h"
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
 class mlVector4D;
 

@@ -1,7 +1,7 @@
-#include "game/effects/GM_Component_RotatedCameraFacingSquare.h"
+#include "game/effects/components/GM_Component_RotatedCameraFacingSquare.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/effects/GM_Component_RotatedCameraFacingSquareInstance.h"
+#include "game/effects/components/GM_Component_RotatedCameraFacingSquareInstance.h"
 #include "game/effects/GM_SimplePrimitives.h"
 
 const gmParameterDescriptionFormal gmComponent_RotatedCameraFacingSquare::s_description[] = {

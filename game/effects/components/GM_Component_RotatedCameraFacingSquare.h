@@ -1,8 +1,8 @@
 // "Rotated Square Sprite": a square 2 x "Size" across facing the camera, turned in the picture by "Angle"
 // plus its instance's spin, which grows by "Spin Rate" radians a second and stays within -pi to pi.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_RotatedCameraFacingSquare : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

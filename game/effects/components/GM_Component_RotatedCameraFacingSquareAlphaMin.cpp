@@ -1,7 +1,7 @@
-#include "game/effects/GM_Component_RotatedCameraFacingSquareAlphaMin.h"
+#include "game/effects/components/GM_Component_RotatedCameraFacingSquareAlphaMin.h"
 
 #include "game/effects/GM_SimplePrimitives.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 #include "graphics/device/GX_PS2RenderStates.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 

@@ -1,7 +1,7 @@
 // "Rotated Square With Alpha Min": a square 2 x "Size" across facing the camera, turned by "Angle", drawn
 // with its pixel blend's alpha minimum set to "Pixel Blend Alpha Min" for the draw and put back after.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
 
 class gmComponent_RotatedCameraFacingSquareAlphaMin : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

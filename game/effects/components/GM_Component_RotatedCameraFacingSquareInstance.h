@@ -1,7 +1,7 @@
 // The running state of one rotated square sprite: its spin angle in radians, 0 when made and kept through
 // begin and end.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
 
 class gmComponent_RotatedCameraFacingSquareInstance : public gmDataDrivenEffectComponentInstance {
  public:

@@ -1,6 +1,6 @@
-#include "game/effects/GM_Component_RotatedCylinderSprite.h"
+#include "game/effects/components/GM_Component_RotatedCylinderSprite.h"
 
-#include "game/effects/GM_Component_CylinderSprite.h"
+#include "game/effects/components/GM_Component_CylinderSprite.h"
 #include "game/effects/GM_SimplePrimitives.h"
 
 const gmParameterDescriptionFormal gmComponent_RotatedCylinderSprite::s_description[] = {

@@ -1,8 +1,8 @@
 // "Rotated Cylinder Sprite": a "Cylinder Sprite" whose direction is the X axis of "Orientation" turned by two
 // angles in radians: "Angle2" turns it about the orientation's Y axis, then "Angle1" about its X axis.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_RotatedCylinderSprite : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

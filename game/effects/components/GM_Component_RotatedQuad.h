@@ -1,8 +1,8 @@
 // "RotatedQuad": a "Quad" turned further by "Rotation" within its orientation; the offset turns with
 // "Orientation" only.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_RotatedQuad : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

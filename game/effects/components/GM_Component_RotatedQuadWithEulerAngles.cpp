@@ -1,4 +1,4 @@
-#include "game/effects/GM_Component_RotatedQuadWithEulerAngles.h"
+#include "game/effects/components/GM_Component_RotatedQuadWithEulerAngles.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "game/effects/GM_SimplePrimitives.h"

@@ -1,8 +1,8 @@
 // "RotatedQuad With Euler Angles": a "Quad" turned further within its orientation by a heading, a pitch and
 // a bank in degrees; the offset turns with "Orientation" only.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 class gmComponent_RotatedQuadWithEulerAngles : public gmDataDrivenEffectComponentSingleStateBlock {
  public:

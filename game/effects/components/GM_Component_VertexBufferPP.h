@@ -3,7 +3,7 @@
 // The ring is cleared when the first instance begins after none ran; its particles take their colours from
 // "Color" over their life.
 #pragma once
-#include "game/effects/GM_Component_ParticlePipelineBase.h"
+#include "game/effects/components/GM_Component_ParticlePipelineBase.h"
 
 class gmComponent_VertexBufferPP_Parameters;
 class gxVertexSet;

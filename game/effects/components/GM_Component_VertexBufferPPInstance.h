@@ -2,7 +2,7 @@
 // life it had there, and the local times of that frame and of this one.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
 
 class gmComponent_VertexBufferPPInstance : public gmDataDrivenEffectComponentInstance {
  public:

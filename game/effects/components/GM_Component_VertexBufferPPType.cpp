@@ -1,9 +1,9 @@
-#include "game/effects/GM_Component_VertexBufferPPType.h"
+#include "game/effects/components/GM_Component_VertexBufferPPType.h"
 
-#include "game/effects/GM_Component_VertexBufferPP.h"
-#include "game/effects/GM_Component_VertexBufferPP_Parameters.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/effects/GM_ParticlePipelineManager.h"
+#include "game/effects/components/GM_Component_VertexBufferPP.h"
+#include "game/effects/components/GM_Component_VertexBufferPP_Parameters.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
 
 gmComponentType_VertexBufferPP::gmComponentType_VertexBufferPP(const char* displayName, const char* pipeline)

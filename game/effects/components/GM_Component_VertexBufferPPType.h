@@ -2,7 +2,7 @@
 // under its display name and builds its formal list once from a sample effect of its pipeline with no points.
 // Fatal, naming the pipeline, when the particle pipeline manager is not running.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentType.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentType.h"
 
 class gmComponent_VertexBufferPP_Parameters;
 

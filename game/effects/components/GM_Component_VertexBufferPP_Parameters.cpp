@@ -1,10 +1,10 @@
-#include "game/effects/GM_Component_VertexBufferPP_Parameters.h"
+#include "game/effects/components/GM_Component_VertexBufferPP_Parameters.h"
 
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffect.h"
-#include "game/effects/GM_ParameterReceiver.h"
-#include "game/effects/GM_ParticlePipelineManager.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
+#include "game/effects/parameters/GM_ParameterReceiver.h"
+#include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "graphics/effects/GX_ParticleContext_ColorTable.h"
 #include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
 

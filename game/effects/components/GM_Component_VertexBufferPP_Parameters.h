@@ -1,7 +1,7 @@
 // The formal parameter list of the vertex-buffer pipeline type: the standard head with the trail's density
 // and drift, the variables of every context but the colour table, and last the particles' "Color".
 #pragma once
-#include "game/effects/GM_Component_ParticlePipeline_Parameters.h"
+#include "game/effects/components/GM_Component_ParticlePipeline_Parameters.h"
 
 class gmComponent_VertexBufferPP_Parameters : public gmComponent_ParticlePipeline_Parameters {
  public:

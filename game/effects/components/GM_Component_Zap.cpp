@@ -1,10 +1,10 @@
-#include "game/effects/GM_Component_Zap.h"
+#include "game/effects/components/GM_Component_Zap.h"
 
 #include "foundation/maths/ML_RandomGeneratorRange.h"
 #include "game/effects/GM_PrimitiveScreenAlignedRibbon.h"
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 #include "game/flow/UT_RandomSeed.h"
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 

@@ -3,7 +3,7 @@
 // render until the next update draws the same arc.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "game/effects/GM_Component_ZapSphereEject.h"
+#include "game/effects/components/GM_Component_ZapSphereEject.h"
 
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
 #include <cmath>
 

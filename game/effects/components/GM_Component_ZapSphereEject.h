@@ -1,7 +1,7 @@
 // "Zap Sphere Eject": a zap whose points inside a sphere are pushed out to its surface, so that the arc
 // wraps around a body instead of passing through it.
 #pragma once
-#include "game/effects/GM_Component_Zap.h"
+#include "game/effects/components/GM_Component_Zap.h"
 
 class gmComponent_ZapSphereEject : public gmComponent_Zap {
  public:

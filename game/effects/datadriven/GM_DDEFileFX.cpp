@@ -1,4 +1,4 @@
-#include "game/effects/GM_DDEFileFX.h"
+#include "game/effects/datadriven/GM_DDEFileFX.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_FatalError.h"

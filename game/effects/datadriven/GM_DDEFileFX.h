@@ -3,7 +3,7 @@
 // parameter records.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 #include <vector>
 

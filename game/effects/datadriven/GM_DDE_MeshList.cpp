@@ -1,4 +1,4 @@
-#include "game/effects/GM_DDE_MeshList.h"
+#include "game/effects/datadriven/GM_DDE_MeshList.h"
 
 #include <strings.h>
 

@@ -1,14 +1,14 @@
-#include "game/effects/GM_DataDrivenEffect.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_BufferedSerialiser.h"
-#include "game/effects/GM_DDEFileFX.h"
-#include "game/effects/GM_DDE_MeshList.h"
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
-#include "game/effects/GM_DataDrivenEffectConfig.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/datadriven/GM_DDEFileFX.h"
+#include "game/effects/datadriven/GM_DDE_MeshList.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectConfig.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSceneNode.h"
 
 #include <algorithm>

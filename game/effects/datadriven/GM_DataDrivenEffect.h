@@ -1,7 +1,7 @@
 // A named data-driven effect: its configurations (one current), the actual parameter list its instances
 // carry, and its live instances, which it rebuilds when the current components change.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponentContext.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentContext.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/effects/GM_DataDrivenEffect.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 
 #include <memory>
 #include <strings.h>

@@ -2,7 +2,7 @@
 // that stays where it is, until the archive goes at level end. Names match without regard to case.
 #pragma once
 #include "foundation/support/QOR_MemoryManager.h"
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 #include <map>
 #include <string>

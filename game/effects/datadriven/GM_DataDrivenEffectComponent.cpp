@@ -1,8 +1,8 @@
-#include "game/effects/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 
 #include "files/PK_Serialiser.h"
-#include "game/effects/GM_DataDrivenEffectComponentContext.h"
-#include "game/effects/GM_DataDrivenEffectComponentType.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentContext.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentType.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Texture.h"
 

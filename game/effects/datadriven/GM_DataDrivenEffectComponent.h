@@ -3,8 +3,8 @@
 // ends, clips and draws it per component instance.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
-#include "game/effects/GM_ParameterReceiver.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/parameters/GM_ParameterReceiver.h"
 
 class gmDataDrivenEffectComponentContext;
 class gmDataDrivenEffectComponentType;

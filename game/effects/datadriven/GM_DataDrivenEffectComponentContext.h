@@ -1,7 +1,7 @@
 // What a component knows of its owner (an effect, or a world-placed effect), and what a configuration
 // tells its owning effect.
 #pragma once
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 class gmDataDrivenEffectConfig;
 

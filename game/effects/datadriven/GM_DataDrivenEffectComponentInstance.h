@@ -1,7 +1,7 @@
 // The per-instance state of one component in one running effect instance: its times in the host's clock,
 // its state and whether it has been begun in this run. Components that keep more derive from it.
 #pragma once
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 class gmDataDrivenEffectComponent;
 

@@ -1,4 +1,4 @@
-#include "game/effects/GM_DataDrivenEffectComponentSingleStateBlock.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
 
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Texture.h"

@@ -1,7 +1,7 @@
 // A component drawn with one render state block, recorded from its constant colour, blend, depth and
 // texture parameters when the host optimises it with state-block compilation.
 #pragma once
-#include "game/effects/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 #include "graphics/device/GX_Material.h"
 
 class gmDataDrivenEffectComponentSingleStateBlock : public gmDataDrivenEffectComponent {

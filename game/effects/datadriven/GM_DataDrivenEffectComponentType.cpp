@@ -1,6 +1,6 @@
-#include "game/effects/GM_DataDrivenEffectComponentType.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentType.h"
 
-#include "game/effects/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 
 gmDataDrivenEffectComponent* gmDataDrivenEffectComponentType::CreateComponent(
     gmDataDrivenEffectComponentContext* context, bool initialise) {

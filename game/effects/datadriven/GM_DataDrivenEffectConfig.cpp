@@ -1,13 +1,13 @@
-#include "game/effects/GM_DataDrivenEffectConfig.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectConfig.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_CurrentDateAndTime.h"
-#include "game/effects/GM_Component_Null.h"
-#include "game/effects/GM_DDEFileFX.h"
-#include "game/effects/GM_DataDrivenEffectComponent.h"
-#include "game/effects/GM_DataDrivenEffectComponentContext.h"
-#include "game/effects/GM_DataDrivenEffectComponentType.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/components/GM_Component_Null.h"
+#include "game/effects/datadriven/GM_DDEFileFX.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentContext.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentType.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 
 #include <memory>
 #include <string>

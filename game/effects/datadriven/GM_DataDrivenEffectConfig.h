@@ -2,7 +2,7 @@
 // bounding radius; one block of the effect file.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/effects/GM_DataDrivenEffect.h"
-#include "game/effects/GM_DataDrivenEffectArchive.h"
-#include "game/effects/GM_DataDrivenEffectComponent.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSceneNode.h"
 
 void* g_DDE_CurrentMeshDataSource = nullptr;

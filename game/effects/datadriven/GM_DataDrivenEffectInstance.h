@@ -2,7 +2,7 @@
 // the effect's current configuration, and the caller's block of actual parameter values (its first slot
 // points at the instance's position). The block belongs to the caller and must outlive the instance.
 #pragma once
-#include "game/effects/GM_ParameterSender.h"
+#include "game/effects/parameters/GM_ParameterSender.h"
 
 class gmDataDrivenEffect;
 class gmDataDrivenEffectHandle;

@@ -2,7 +2,7 @@
 // types, the default and screen effect scene nodes, the null component, the archive, the live effects and
 // the instance pool manager; every frame it steps both scene nodes.
 #pragma once
-#include "game/effects/GM_DDE_MeshList.h"
+#include "game/effects/datadriven/GM_DDE_MeshList.h"
 #include "foundation/support/QOR_String.h"
 
 #include <vector>

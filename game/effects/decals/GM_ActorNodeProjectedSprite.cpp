@@ -1,6 +1,6 @@
-#include "game/effects/GM_ActorNodeProjectedSprite.h"
+#include "game/effects/decals/GM_ActorNodeProjectedSprite.h"
 
-#include "game/effects/GM_ProjectedSprite.h"
+#include "game/effects/decals/GM_ProjectedSprite.h"
 
 gmActorNodeProjectedSprite::gmActorNodeProjectedSprite(gmProjectedSprite* sprite, anAnimationActorNodeData* nodeData)
     : m_sprite(sprite), m_nodeData(nodeData) {}

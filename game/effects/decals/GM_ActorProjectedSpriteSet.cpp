@@ -1,7 +1,7 @@
-#include "game/effects/GM_ActorProjectedSpriteSet.h"
+#include "game/effects/decals/GM_ActorProjectedSpriteSet.h"
 
-#include "game/effects/GM_ActorNodeProjectedSprite.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/effects/decals/GM_ActorNodeProjectedSprite.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 gmActorProjectedSpriteSet::gmActorProjectedSpriteSet() = default;
 

@@ -1,8 +1,8 @@
-#include "game/effects/GM_FootstepAttachment.h"
+#include "game/effects/decals/GM_FootstepAttachment.h"
 
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
-#include "game/render/GM_RenderStateBlockBuilder.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_RenderStateBlockBuilder.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "graphics/device/GX_Material.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // unless the kind says otherwise.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_OrientedDecalSet.h"
+#include "game/effects/decals/GM_OrientedDecalSet.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "game/effects/GM_OrientedDecalSet.h"
+#include "game/effects/decals/GM_OrientedDecalSet.h"
 
 #include "foundation/maths/ML_RandomGeneratorRange.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 #include "game/flow/UT_RandomSeed.h"
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 namespace gmOrientedDecalSetImpl {

@@ -1,6 +1,6 @@
-#include "game/effects/GM_ProjectedSprite.h"
+#include "game/effects/decals/GM_ProjectedSprite.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 gmScorchSprite* gmScorchSprite::s_first = nullptr;
 gmScorchSprite* gmScorchSprite::s_last = nullptr;

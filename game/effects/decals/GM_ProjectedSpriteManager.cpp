@@ -1,12 +1,12 @@
-#include "game/effects/GM_ProjectedSpriteManager.h"
+#include "game/effects/decals/GM_ProjectedSpriteManager.h"
 
-#include "game/effects/GM_OrientedDecalSet.h"
+#include "game/effects/decals/GM_OrientedDecalSet.h"
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
-#include "game/effects/GM_ProjectedSprite.h"
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
-#include "game/render/GM_RenderStateBlockBuilder.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/effects/decals/GM_ProjectedSprite.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RenderStateBlockBuilder.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "game/effects/GM_SnowFootstepAttachment.h"
+#include "game/effects/decals/GM_SnowFootstepAttachment.h"
 
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
 gmSnowFootstepAttachment::gmSnowFootstepAttachment()
     : gmFootstepAttachment(c_capacity), m_block(BuildStateBlock(c_textureName)) {

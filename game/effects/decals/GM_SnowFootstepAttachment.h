@@ -1,6 +1,6 @@
 // The level's footprints in snow, left by the player robot's feet: 30 prints that fade over 15 seconds.
 #pragma once
-#include "game/effects/GM_FootstepAttachment.h"
+#include "game/effects/decals/GM_FootstepAttachment.h"
 
 class gmSnowFootstepAttachment : public gmFootstepAttachment {
  public:

@@ -1,6 +1,6 @@
-#include "game/effects/GM_SnowTreads2Attachment.h"
+#include "game/effects/decals/GM_SnowTreads2Attachment.h"
 
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
 gmSnowTreads2Attachment::gmSnowTreads2Attachment()
     : gmFootstepAttachment(c_capacity), m_block(BuildStateBlock(c_textureName)) {

@@ -1,6 +1,6 @@
-#include "game/effects/GM_SnowTreadsAttachment.h"
+#include "game/effects/decals/GM_SnowTreadsAttachment.h"
 
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
 gmSnowTreadsAttachment::gmSnowTreadsAttachment()
     : gmFootstepAttachment(c_capacity), m_block(BuildStateBlock(c_textureName)) {

@@ -1,6 +1,6 @@
 // The vehicle form's tread tracks in snow, the first of two textures: 150 marks that fade over 1.5 seconds.
 #pragma once
-#include "game/effects/GM_FootstepAttachment.h"
+#include "game/effects/decals/GM_FootstepAttachment.h"
 
 class gmSnowTreadsAttachment : public gmFootstepAttachment {
  public:

@@ -1,7 +1,7 @@
-#include "game/effects/GM_SpriteRenderTail.h"
+#include "game/effects/decals/GM_SpriteRenderTail.h"
 
-#include "game/effects/GM_ParameterReceiver.h"
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/effects/parameters/GM_ParameterReceiver.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 

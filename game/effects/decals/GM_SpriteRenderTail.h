@@ -4,7 +4,7 @@
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 class gmParameterReceiver;
 class gmGenericInterfaceReduced_RenderStateBlock;

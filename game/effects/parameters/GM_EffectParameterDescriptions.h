@@ -3,7 +3,7 @@
 // label integer parameters that switch behaviours choose by. Callers' blocks are laid out as these lists'
 // slots (one field per entry, checked where each block is declared).
 #pragma once
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 // The hero and the companion melee move of a blow: 2 × character + 0 (damage enhance) or 1 (melee weapon).
 inline constexpr const char* s_HeliantMeleeGizmiteEnumDescription[] = {"Valcor, Nervecrush",

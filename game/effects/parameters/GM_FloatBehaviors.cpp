@@ -1,4 +1,4 @@
-#include "game/effects/GM_FloatBehaviors.h"
+#include "game/effects/parameters/GM_FloatBehaviors.h"
 
 #include "foundation/maths/ML_RandomGeneratorRange.h"
 

@@ -3,7 +3,7 @@
 // clamped and mapped linear functions of an input, switches chosen by an integer input, and a cross fade
 // between two runs.
 #pragma once
-#include "game/effects/GM_ParameterBehaviorKinds.h"
+#include "game/effects/parameters/GM_ParameterBehaviorKinds.h"
 
 class gmFloatBehavior_Constant : public gmFloatBehavior {
  public:

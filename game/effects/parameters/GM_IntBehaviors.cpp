@@ -1,4 +1,4 @@
-#include "game/effects/GM_IntBehaviors.h"
+#include "game/effects/parameters/GM_IntBehaviors.h"
 
 #include "foundation/maths/ML_RandomGeneratorRange.h"
 #include "graphics/device/GX_Color.h"

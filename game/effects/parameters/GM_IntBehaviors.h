@@ -3,7 +3,7 @@
 // channel or through hue, saturation and brightness), a colour scaled by a factor, and switches chosen by
 // an integer input.
 #pragma once
-#include "game/effects/GM_ParameterBehaviorKinds.h"
+#include "game/effects/parameters/GM_ParameterBehaviorKinds.h"
 
 // A packed channel (0 to 255) as 0 to 1, and back: the integer part of 255 × value, wrapped into 8 bits
 // (values outside 0 to 1 wrap; what is not a number gives 0).

@@ -1,10 +1,10 @@
-#include "game/effects/GM_ParameterBehavior.h"
+#include "game/effects/parameters/GM_ParameterBehavior.h"
 
-#include "game/effects/GM_ParameterBehaviorKinds.h"
+#include "game/effects/parameters/GM_ParameterBehaviorKinds.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_RandomGeneratorRange.h"
-#include "game/flow/GM_Game.h"
+#include "game/flow/executor/GM_Game.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 

@@ -1,7 +1,7 @@
 // A behaviour: a small function of time that drives one parameter from its start time on. It is a receiver
 // itself, so its inputs are again constants, actual parameters or behaviours.
 #pragma once
-#include "game/effects/GM_ParameterReceiver.h"
+#include "game/effects/parameters/GM_ParameterReceiver.h"
 
 class gmParameterBehavior;
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ParameterBehavior.h"
+#include "game/effects/parameters/GM_ParameterBehavior.h"
 
 class gmIntBehavior : public gmParameterBehavior {
  public:

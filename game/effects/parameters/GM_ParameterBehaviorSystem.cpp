@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParameterBehaviorSystem.h"
+#include "game/effects/parameters/GM_ParameterBehaviorSystem.h"
 
 
 gmParameterBehaviorSystem* gmParameterBehaviorSystem::m_instance = nullptr;

@@ -1,7 +1,7 @@
 // The registry of behaviour types by value kind, and the null behaviour that consumes the data of a
 // behaviour that cannot be made.
 #pragma once
-#include "game/effects/GM_ParameterBehaviorKinds.h"
+#include "game/effects/parameters/GM_ParameterBehaviorKinds.h"
 
 #include <cstring>
 #include <vector>

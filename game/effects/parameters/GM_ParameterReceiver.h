@@ -3,7 +3,7 @@
 // Resolving a time group writes the values that are not constant into the owner's value slots.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 class pkSerialiser;
 class gmDDE_MeshList;

@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParameterSender.h"
+#include "game/effects/parameters/GM_ParameterSender.h"
 
 gmParameterSender::gmParameterSender(const gmParameterDescription* actual, gmParameterSlot* slots) {
   const int count = gmCountParameters(actual);

@@ -1,7 +1,7 @@
 // The actual side of effect parameters: fills the caller's block of value slots with the defaults of the
 // effect's actual list, vectors pointing at stores the sender owns.
 #pragma once
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 class gmParameterSender {
  public:

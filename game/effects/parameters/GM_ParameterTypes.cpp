@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 int gmCountParameters(const gmParameterDescription* list) {
   int count = 0;

@@ -2,7 +2,7 @@
 // field's own 16-byte store, so that the block is laid out as the slots of its actual list and the effect
 // reads the value the caller last wrote. Copies copy the value; each field keeps its own store.
 #pragma once
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 #include <memory>
 

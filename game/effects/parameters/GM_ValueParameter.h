@@ -1,7 +1,7 @@
 // An int or float field of a caller's effect parameter block: the value held in one pointer-wide slot, as the
 // effect reads it, with the slot's unused bytes kept clear.
 #pragma once
-#include "game/effects/GM_ParameterTypes.h"
+#include "game/effects/parameters/GM_ParameterTypes.h"
 
 #include <type_traits>
 

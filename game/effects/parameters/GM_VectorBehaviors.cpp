@@ -1,9 +1,9 @@
-#include "game/effects/GM_VectorBehaviors.h"
+#include "game/effects/parameters/GM_VectorBehaviors.h"
 
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_ViewManager.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/scene/GX_Camera.h"
 

@@ -3,7 +3,7 @@
 // grow, ease out, cross-fade or vary at random.
 #pragma once
 #include "foundation/maths/ML_RandomGeneratorRange.h"
-#include "game/effects/GM_ParameterBehaviorKinds.h"
+#include "game/effects/parameters/GM_ParameterBehaviorKinds.h"
 
 // What the randomised multiform scales of one class share: a seed drawn once per simulation frame, and a
 // generator that starts again from it at every display refresh, so every scale of the class evaluated within

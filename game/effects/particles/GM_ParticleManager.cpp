@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParticleManager.h"
+#include "game/effects/particles/GM_ParticleManager.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/GM_EffectSystem.h"

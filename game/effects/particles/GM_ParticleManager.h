@@ -3,8 +3,8 @@
 // primitive renderer. Subclasses change how a particle moves and how it is drawn.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ParticleBase.h"
-#include "game/effects/GM_ParticleManagerBufferType.h"
+#include "game/effects/particles/GM_ParticleBase.h"
+#include "game/effects/particles/GM_ParticleManagerBufferType.h"
 
 struct gmEffectSystemParticleBuffer;
 class gxRenderDevicePrimitive;

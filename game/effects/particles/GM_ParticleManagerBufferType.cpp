@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParticleManagerBufferType.h"
+#include "game/effects/particles/GM_ParticleManagerBufferType.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParticleManager_Dilate.h"
+#include "game/effects/particles/GM_ParticleManager_Dilate.h"
 
 #include "graphics/device/GX_MicrocodePrimitive.h"
 

@@ -1,6 +1,6 @@
 // Particles drawn as sprites that grow and run through five colour keys over their life.
 #pragma once
-#include "game/effects/GM_ParticleManager.h"
+#include "game/effects/particles/GM_ParticleManager.h"
 
 class gmParticleManager_Dilate : public gmParticleManager {
  public:

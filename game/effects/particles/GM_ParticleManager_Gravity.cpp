@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParticleManager_Gravity.h"
+#include "game/effects/particles/GM_ParticleManager_Gravity.h"
 
 #include "graphics/device/GX_MicrocodePrimitive.h"
 

@@ -1,7 +1,7 @@
 // Particles that fall (or rise) under gravity scaled by a buoyancy, drawn as sprites whose sizes vary with
 // their place in the ring.
 #pragma once
-#include "game/effects/GM_ParticleManager.h"
+#include "game/effects/particles/GM_ParticleManager.h"
 
 class gmParticleManager_Gravity : public gmParticleManager {
  public:

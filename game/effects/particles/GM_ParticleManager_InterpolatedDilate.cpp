@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParticleManager_InterpolatedDilate.h"
+#include "game/effects/particles/GM_ParticleManager_InterpolatedDilate.h"
 
 #include "foundation/maths/ML_RandomGeneratorRange.h"
 #include "game/render/GM_RenderingInfo.h"

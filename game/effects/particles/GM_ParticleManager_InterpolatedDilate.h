@@ -2,7 +2,7 @@
 // its age with a spread fixed per storage slot, the oldest or the newest first as the camera sees them.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ParticleManager_Dilate.h"
+#include "game/effects/particles/GM_ParticleManager_Dilate.h"
 #include "graphics/device/GX_Color.h"
 
 class gmParticleManager_InterpolatedDilate : public gmParticleManager_Dilate {

@@ -2,7 +2,7 @@
 // colour and fade in to a peak and out again; they slide in x and y only.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ParticleManager.h"
+#include "game/effects/particles/GM_ParticleManager.h"
 
 class gmParticleManager_Plane : public gmParticleManager {
  public:

@@ -1,7 +1,7 @@
-#include "game/effects/GM_ParticleManager_Sprites.h"
+#include "game/effects/particles/GM_ParticleManager_Sprites.h"
 
-#include "game/effects/GM_ParticleManager_SpritesContext.h"
-#include "game/effects/GM_ParticleManager_Sprites_ParticleData.h"
+#include "game/effects/particles/GM_ParticleManager_SpritesContext.h"
+#include "game/effects/particles/GM_ParticleManager_Sprites_ParticleData.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_MicrocodePrimitive.h"
 

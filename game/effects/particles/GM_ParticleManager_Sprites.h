@@ -2,7 +2,7 @@
 // particle's age.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ParticleManager.h"
+#include "game/effects/particles/GM_ParticleManager.h"
 
 struct gmParticleManager_Sprites_ParticleData;
 class gmParticleManager_SpritesContext;

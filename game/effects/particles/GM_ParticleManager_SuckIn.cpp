@@ -1,4 +1,4 @@
-#include "game/effects/GM_ParticleManager_SuckIn.h"
+#include "game/effects/particles/GM_ParticleManager_SuckIn.h"
 
 #include "graphics/device/GX_RenderDevicePrimitive.h"
 

@@ -2,7 +2,7 @@
 // its offset P from the centre, its velocity its half width W; its place depends on its age only.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ParticleManager.h"
+#include "game/effects/particles/GM_ParticleManager.h"
 #include "graphics/device/GX_Color.h"
 
 class gmParticleManager_SuckIn : public gmParticleManager {

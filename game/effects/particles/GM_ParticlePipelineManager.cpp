@@ -1,9 +1,9 @@
-#include "game/effects/GM_ParticlePipelineManager.h"
+#include "game/effects/particles/GM_ParticlePipelineManager.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/effects/GM_BlockSceneUpdate.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/effects/GX_ContextManager.h"
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 #include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"

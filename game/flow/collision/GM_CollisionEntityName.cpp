@@ -1,4 +1,4 @@
-#include "game/flow/GM_CollisionEntityName.h"
+#include "game/flow/collision/GM_CollisionEntityName.h"
 
 const char* const gmCollisionEntityName::c_strPlayerVSWorld = "PlayerVSWorld";
 const char* const gmCollisionEntityName::c_strGlidingPlayerVSWorld = "GlidingPlayerVSWorld";

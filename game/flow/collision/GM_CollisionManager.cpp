@@ -1,4 +1,4 @@
-#include "game/flow/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionManager.h"
 
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionManager.h"
@@ -8,8 +8,8 @@
 #include "collision/PL_xCollisionNode.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_CollisionMaterial.h"
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "game/weapons/GM_HitLocationManager.h"
 
 char* gmCollisionManager::s_instance = nullptr;

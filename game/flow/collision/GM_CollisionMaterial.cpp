@@ -1,8 +1,8 @@
-#include "game/flow/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
 
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
-#include "game/flow/GM_CollisionEntityName.h"
+#include "game/flow/collision/GM_CollisionEntityName.h"
 
 plCollisionMaterial* gmCollisionMaterial::s_cmPlayerVSWorld = nullptr;
 plCollisionMaterial* gmCollisionMaterial::s_cmGlidingPlayerVSWorld = nullptr;

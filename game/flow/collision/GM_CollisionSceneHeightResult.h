@@ -1,7 +1,7 @@
 // What a height query of the level's collision scene found.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_SurfaceType.h"
+#include "game/flow/collision/GM_SurfaceType.h"
 
 class plCollisionMaterial;
 

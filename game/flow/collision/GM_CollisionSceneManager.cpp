@@ -1,4 +1,4 @@
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionResult.h"
@@ -14,10 +14,10 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/environment/ECO_Collection.h"
 #include "game/environment/GM_EcosystemManager.h"
-#include "game/flow/GM_EcoCollisionSystem.h"
+#include "game/flow/collision/GM_EcoCollisionSystem.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_ViewManager.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_Gather.h"
 #include "graphics/scene/GX_Camera.h"

@@ -3,8 +3,8 @@
 // collision objects, the ground-height queries, and the collision of the ecosystem's trees near the camera.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_CollisionSceneHeightResult.h"
-#include "game/flow/GM_SurfaceType.h"
+#include "game/flow/collision/GM_CollisionSceneHeightResult.h"
+#include "game/flow/collision/GM_SurfaceType.h"
 
 class gmEcoCollisionSystem;
 class plCollisionSceneDynamic;

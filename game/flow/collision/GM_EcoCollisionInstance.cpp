@@ -1,4 +1,4 @@
-#include "game/flow/GM_EcoCollisionInstance.h"
+#include "game/flow/collision/GM_EcoCollisionInstance.h"
 
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 

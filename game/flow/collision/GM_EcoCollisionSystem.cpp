@@ -1,4 +1,4 @@
-#include "game/flow/GM_EcoCollisionSystem.h"
+#include "game/flow/collision/GM_EcoCollisionSystem.h"
 
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModel.h"
@@ -7,8 +7,8 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/environment/ECO_Collection.h"
-#include "game/render/GM_ViewManager.h"
-#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/cameras/GM_ViewManager.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/scene/GX_Camera.h"
 

@@ -5,9 +5,9 @@
 #include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/environment/ECO_Rectangle.h"
-#include "game/flow/GM_EcoCollisionInstance.h"
-#include "game/flow/GM_EcoCollisionType.h"
-#include "game/flow/GM_EcoVistorCollision.h"
+#include "game/flow/collision/GM_EcoCollisionInstance.h"
+#include "game/flow/collision/GM_EcoCollisionType.h"
+#include "game/flow/collision/GM_EcoVistorCollision.h"
 
 class ecoCollection;
 class ecoQuadtree;

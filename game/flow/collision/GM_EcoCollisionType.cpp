@@ -1,4 +1,4 @@
-#include "game/flow/GM_EcoCollisionType.h"
+#include "game/flow/collision/GM_EcoCollisionType.h"
 
 #include "collision/PL_CollisionModel.h"
 #include "foundation/support/QOR_FatalError.h"

@@ -1,6 +1,6 @@
-#include "game/flow/GM_EcoVistorCollision.h"
+#include "game/flow/collision/GM_EcoVistorCollision.h"
 
-#include "game/flow/GM_EcoCollisionSystem.h"
+#include "game/flow/collision/GM_EcoCollisionSystem.h"
 
 void ecoVistorCollision::Visit(const mlVector3D& position, int type, float scale) {
   if (m_system.IsKnown(position)) return;

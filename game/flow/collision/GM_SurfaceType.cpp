@@ -1,4 +1,4 @@
-#include "game/flow/GM_SurfaceType.h"
+#include "game/flow/collision/GM_SurfaceType.h"
 
 const gmSurfaceType::Key gmSurfaceType::c_keys[gmSurfaceType::c_keyCount] = {
     {Dirt, "SurfaceType_Dirt"},

@@ -1,3 +1,3 @@
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 
 std::vector<std::string>* gmCallRecord::s_record = nullptr;

@@ -1,4 +1,4 @@
-#include "game/flow/GM_DisplayModeHooks.h"
+#include "game/flow/executor/GM_DisplayModeHooks.h"
 
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"

@@ -4,7 +4,7 @@
 // takes them down again in its own order.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_Executor.h"
+#include "game/flow/executor/GM_Executor.h"
 #include "sound/game/GM_EventCallback.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 
 gmGameTime* gmGameTime::s_instance = nullptr;
 

@@ -1,7 +1,7 @@
-#include "game/flow/GM_Timer.h"
+#include "game/flow/executor/GM_Timer.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 
 namespace gmTimerImpl {
 

@@ -1,6 +1,6 @@
-#include "game/flow/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
 
-#include "game/flow/GM_InputSymbols.h"
+#include "game/flow/input/GM_InputSymbols.h"
 
 namespace gmInputConfigUtilImpl {
 

@@ -1,4 +1,4 @@
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputManager.h"
 
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_Serialiser.h"
@@ -7,9 +7,9 @@
 #include "foundation/input/IL_PeripheralConfig.h"
 #include "foundation/input/IL_Port.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputSymbols.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputSymbols.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
 #include "graphics/device/GX_PerformanceManager.h"
 

@@ -3,7 +3,7 @@
 // the symbol-map file "/inputmap/ps2". It drives the pad's vibration from up to five overlapping requests and
 // counts the time without input.
 #pragma once
-#include "game/flow/GM_InputPortData.h"
+#include "game/flow/input/GM_InputPortData.h"
 
 class ilPeripheralConfig;
 class ilPort;

@@ -1,7 +1,7 @@
-#include "game/flow/GM_InputPartInfo.h"
+#include "game/flow/input/GM_InputPartInfo.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_InputSymbols.h"
+#include "game/flow/input/GM_InputSymbols.h"
 
 namespace gmInputPartInfoImpl {
 

@@ -1,14 +1,14 @@
-#include "game/flow/GM_InputPortData.h"
+#include "game/flow/input/GM_InputPortData.h"
 
 #include "files/PK_BinaryFileInputStream.h"
 #include "foundation/input/IL_Peripheral.h"
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputPartInfo.h"
-#include "game/flow/GM_InputRandom.h"
-#include "game/flow/GM_InputSymbols.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputPartInfo.h"
+#include "game/flow/input/GM_InputRandom.h"
+#include "game/flow/input/GM_InputSymbols.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/UT_DirectoryContext.h"
 
 #include <algorithm>

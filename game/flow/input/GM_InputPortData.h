@@ -3,7 +3,7 @@
 // (live), a recorded input file of the episode ("InputData_%d.bcd", see GM_InputRecordFormat.h) and random
 // input; attract mode chooses between them.
 #pragma once
-#include "game/flow/GM_InputRecordFormat.h"
+#include "game/flow/input/GM_InputRecordFormat.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/flow/GM_InputSymbols.h"
+#include "game/flow/input/GM_InputSymbols.h"
 
 namespace gmInputSymbolsImpl {
 

@@ -1,4 +1,4 @@
-#include "game/flow/GM_AnimLevelData.h"
+#include "game/flow/level/GM_AnimLevelData.h"
 
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_Directory.h"
@@ -6,10 +6,10 @@
 #include "files/PK_TextFileInputStream.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/level/GM_DemoDiscSegmentManager.h"
 
 #include "platform/ee/EE_DemoDisc.h"
 

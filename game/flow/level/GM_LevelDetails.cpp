@@ -1,4 +1,4 @@
-#include "game/flow/GM_LevelDetails.h"
+#include "game/flow/level/GM_LevelDetails.h"
 
 #include "graphics/scene/GX_NameRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/GM_LevelStream.h"
+#include "game/flow/level/GM_LevelStream.h"
 
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_BinaryMemoryInputStream.h"

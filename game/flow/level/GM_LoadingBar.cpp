@@ -1,9 +1,9 @@
-#include "game/flow/GM_LoadingBar.h"
+#include "game/flow/level/GM_LoadingBar.h"
 
 #include "files/PK_File.h"
 #include "foundation/support/QOR_TimeMark.h"
-#include "game/render/GM_RenderStateManager.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/render/renderstates/GM_RenderStateManager.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

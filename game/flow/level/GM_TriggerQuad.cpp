@@ -1,4 +1,4 @@
-#include "game/flow/GM_TriggerQuad.h"
+#include "game/flow/level/GM_TriggerQuad.h"
 
 #include "foundation/maths/ML_Matrix3x3.h"
 #include "foundation/maths/ML_Quaternion.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GM_UberZipCommonManager.h"
+#include "game/flow/level/GM_UberZipCommonManager.h"
 
 #include "files/PK_EmbeddedZipArchive.h"
 #include "files/PK_File.h"
@@ -7,7 +7,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryAlignedBlock.h"
 #include "foundation/support/QOR_MemoryManager.h"
-#include "game/flow/GM_UberZipCommonManager_Testing.h"
+#include "game/flow/level/GM_UberZipCommonManager_Testing.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

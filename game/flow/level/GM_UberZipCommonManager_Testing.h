@@ -2,6 +2,6 @@
 // laid out as a borrowed one (the arena, then the archives' room). RestoreDMABuffers ends it; the caller
 // frees the block afterwards.
 #pragma once
-#include "game/flow/GM_UberZipCommonManager.h"
+#include "game/flow/level/GM_UberZipCommonManager.h"
 
 void uberZipCommonManager_LendBuffer(void* memory, int bytes);

@@ -1,6 +1,6 @@
-#include "game/flow/GM_ActorGroupLODSwitcher.h"
+#include "game/flow/lod/GM_ActorGroupLODSwitcher.h"
 
-#include "game/flow/GM_LODAnimationActor.h"
+#include "game/flow/lod/GM_LODAnimationActor.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // adds up what their levels cost in strip vertices and raises or lowers levels, farthest actors first, to
 // stay near its budget.
 #pragma once
-#include "game/flow/GM_PrototypeLODDescription.h"
+#include "game/flow/lod/GM_PrototypeLODDescription.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
-#include "game/flow/GM_ActorLODManager.h"
+#include "game/flow/lod/GM_ActorLODManager.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_ActorGroupLODSwitcher.h"
-#include "game/flow/GM_PrototypeLODDescriptionGroupDatabase.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/flow/lod/GM_ActorGroupLODSwitcher.h"
+#include "game/flow/lod/GM_PrototypeLODDescriptionGroupDatabase.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 // actor pools, and updates the animation library once a frame. It makes and destroys actors by prototype name
 // through the model archive, and lets an actor's owner act on all of the actor's controllers at once.
 #pragma once
-#include "game/flow/GM_ControllerAction.h"
-#include "game/flow/GM_ManagedNodeType.h"
+#include "game/flow/input/GM_ControllerAction.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // visibility and works out a fractional level from its distance and the camera's field of view; the group
 // switcher then moves the levels of all such actors together to keep within a budget.
 #pragma once
-#include "game/flow/GM_PrototypeLODDescription.h"
-#include "game/flow/GM_SwitcherAnimationActor.h"
+#include "game/flow/lod/GM_PrototypeLODDescription.h"
+#include "game/flow/lod/GM_SwitcherAnimationActor.h"
 
 class gmPrototypeLODDescriptionGroup;
 

@@ -1,11 +1,11 @@
-#include "game/flow/GM_PrototypeLODDescriptionGroup.h"
+#include "game/flow/lod/GM_PrototypeLODDescriptionGroup.h"
 
 #include "animation/AN_AnimationPrototype.h"
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_PrototypeLODDescriptionGroupDatabase.h"
+#include "game/flow/lod/GM_PrototypeLODDescriptionGroupDatabase.h"
 #include "game/flow/UT_Gather.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "graphics/scene/GX_SceneUtil.h"

@@ -2,7 +2,7 @@
 // detail falls off; read from the prototype's LOD description database.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/flow/GM_PrototypeLODDescription.h"
+#include "game/flow/lod/GM_PrototypeLODDescription.h"
 
 class anAnimationPrototype;
 class dbDatabase;

@@ -1,10 +1,10 @@
-#include "game/flow/GM_PrototypeLODDescriptionGroupDatabase.h"
+#include "game/flow/lod/GM_PrototypeLODDescriptionGroupDatabase.h"
 
 #include "animation/AN_AnimationPrototype.h"
 #include "files/PK_Directory.h"
 #include "files/data/DB_Database.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_PrototypeLODDescriptionGroup.h"
+#include "game/flow/lod/GM_PrototypeLODDescriptionGroup.h"
 #include "game/flow/UT_Gather.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/flow/GM_SwitcherAnimationActor.h"
+#include "game/flow/lod/GM_SwitcherAnimationActor.h"
 
 #include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_SceneStateSwitcher.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GM_MetaGameDifficultyData.h"
+#include "game/flow/metagame/GM_MetaGameDifficultyData.h"
 
 #include "game/flow/UT_Gather.h"
 

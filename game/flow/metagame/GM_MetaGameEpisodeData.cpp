@@ -1,9 +1,9 @@
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeStaticData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_GameConfig.h"
 

@@ -2,7 +2,7 @@
 // the Gizmites placed in the level.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 
 #include <array>
 #include <cstdint>

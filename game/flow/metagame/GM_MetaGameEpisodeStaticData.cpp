@@ -1,4 +1,4 @@
-#include "game/flow/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GM_MetaGameGizmiteTeamStaticData.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteTeamStaticData.h"
 
 #include "game/flow/UT_Gather.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/GM_MetaGameGlobalData.h"
+#include "game/flow/metagame/GM_MetaGameGlobalData.h"
 
 #include "files/data/DB_Object.h"
 #include "game/flow/UT_Gather.h"

@@ -1,10 +1,10 @@
-#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameBonusModifiers.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameBonusModifiers.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"

@@ -1,12 +1,12 @@
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
-#include "game/flow/GM_MetaGameEpisodeStaticData.h"
-#include "game/flow/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/UT_Gather.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The game's fixed tuning for its characters, Gizmites and their teams, its nine episodes, its difficulty
 // levels and a few global values, read once from "MetaGame.tdb" and read only afterwards.
 #pragma once
-#include "game/flow/GM_MetaGameDifficultyData.h"
-#include "game/flow/GM_MetaGameGizmiteTeamStaticData.h"
-#include "game/flow/GM_MetaGameGlobalData.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameDifficultyData.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteTeamStaticData.h"
+#include "game/flow/metagame/GM_MetaGameGlobalData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/flow/GM_MetaGameStatistics.h"
+#include "game/flow/metagame/GM_MetaGameStatistics.h"
 
 void gmMetaGameStatistics::ClearData() {
   m_playTime = 0.0f;

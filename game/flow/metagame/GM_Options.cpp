@@ -1,8 +1,8 @@
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_OptionsData.h"
+#include "game/flow/input/GM_InputManager.h"
+#include "game/flow/metagame/GM_OptionsData.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_SoundSystem3.h"

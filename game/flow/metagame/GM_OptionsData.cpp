@@ -1,4 +1,4 @@
-#include "game/flow/GM_OptionsData.h"
+#include "game/flow/metagame/GM_OptionsData.h"
 
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/UT_GameConfig.h"

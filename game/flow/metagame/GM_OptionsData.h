@@ -1,6 +1,6 @@
 // The option tables themselves, owned by gmOptions: all false, 0 and 0.0 at construction.
 #pragma once
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 
 class gmOptionsData {
  public:

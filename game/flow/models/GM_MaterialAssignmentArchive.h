@@ -2,7 +2,7 @@
 // from its database, and their application to a model's scene tree (material properties, then shaders).
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/flow/GM_MeshContainer.h"
+#include "game/flow/models/GM_MeshContainer.h"
 
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_Serialiser.h"

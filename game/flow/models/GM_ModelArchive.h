@@ -4,7 +4,7 @@
 // each scene-tree partition, and makes animation actors.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/flow/GM_ModelDescription.h"
+#include "game/flow/models/GM_ModelDescription.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/flow/GM_ModelDescription.h"
+#include "game/flow/models/GM_ModelDescription.h"
 
 gmModelDescription::gmModelDescription(const qorString& name, const qorString& directory, int flags,
                                        gmManagedNodeType nodeType, gmModelFileType fileType,

@@ -2,7 +2,7 @@
 // partition it belongs to, the scene forms to try, and the display list and fix-up of its nodes.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/flow/GM_ManagedNodeType.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
 
 class gxSceneNode;
 

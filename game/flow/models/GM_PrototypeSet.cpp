@@ -1,6 +1,6 @@
-#include "game/flow/GM_PrototypeSet.h"
+#include "game/flow/models/GM_PrototypeSet.h"
 
-#include "game/render/GM_InitialiseDisplayLists.h"
+#include "game/render/displaylists/GM_InitialiseDisplayLists.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneNodeInstance.h"
 #include "graphics/scene/GX_SceneNodePrototype.h"

@@ -1,3 +1,3 @@
-#include "game/flow/GM_Visitor_AddNodeToVector.h"
+#include "game/flow/models/GM_Visitor_AddNodeToVector.h"
 
 gmVisitor_AddNodeToVector::~gmVisitor_AddNodeToVector() = default;

@@ -1,6 +1,6 @@
 // Hands the scene node of a neutral-data entry, when it has one, to a node visitor.
 #pragma once
-#include "game/flow/GM_Visitor_QuillonNeutralData.h"
+#include "game/flow/models/GM_Visitor_QuillonNeutralData.h"
 
 class gmVisitor_ForEachNodeInNeutralData : public gmVisitor_QuillonNeutralData {
  public:

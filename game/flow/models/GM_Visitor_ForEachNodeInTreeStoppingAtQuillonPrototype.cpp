@@ -1,7 +1,7 @@
-#include "game/flow/GM_Visitor_ForEachNodeInTreeStoppingAtQuillonPrototype.h"
+#include "game/flow/models/GM_Visitor_ForEachNodeInTreeStoppingAtQuillonPrototype.h"
 
 #include "animation/AN_AnimationPrototype.h"
-#include "game/flow/GM_Visitor_QuillonPrototype.h"
+#include "game/flow/models/GM_Visitor_QuillonPrototype.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
 void gmVisitor_ForEachNodeInTreeStoppingAtQuillonPrototype::Visit(gxSceneNode& root) const {

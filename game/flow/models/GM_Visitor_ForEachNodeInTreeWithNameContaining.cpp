@@ -1,4 +1,4 @@
-#include "game/flow/GM_Visitor_ForEachNodeInTreeWithNameContaining.h"
+#include "game/flow/models/GM_Visitor_ForEachNodeInTreeWithNameContaining.h"
 
 #include "foundation/support/QOR_StringFunctions.h"
 #include "graphics/scene/GX_SceneNode.h"

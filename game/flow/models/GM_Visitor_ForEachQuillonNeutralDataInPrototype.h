@@ -1,6 +1,6 @@
 // Hands each neutral-data entry of a prototype, in order, to a neutral-data visitor.
 #pragma once
-#include "game/flow/GM_Visitor_QuillonPrototype.h"
+#include "game/flow/models/GM_Visitor_QuillonPrototype.h"
 
 class gmVisitor_QuillonNeutralData;
 

@@ -1,12 +1,12 @@
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 #include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_CutSceneSystem.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameGizmiteStaticData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The companion ability of bit 26: a companion weapon that fires until the button comes up once it has fired, without
 // fire feedback.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilityAreaEffectScrambler : public gmGizmiteAbilityWeapon {
  public:

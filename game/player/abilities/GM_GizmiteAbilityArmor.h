@@ -1,6 +1,6 @@
 // The companion ability of bit 27: armour; its hits sound "BasicArmour_Hit".
 #pragma once
-#include "game/player/GM_GizmiteAbilityArmorBase.h"
+#include "game/player/abilities/GM_GizmiteAbilityArmorBase.h"
 
 class gmGizmiteAbilityArmor : public gmGizmiteAbilityArmorBase {
  public:

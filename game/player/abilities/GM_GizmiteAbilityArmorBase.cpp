@@ -1,10 +1,10 @@
-#include "game/player/GM_GizmiteAbilityArmorBase.h"
+#include "game/player/abilities/GM_GizmiteAbilityArmorBase.h"
 
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameGizmiteStaticData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"
 

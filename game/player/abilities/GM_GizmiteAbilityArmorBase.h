@@ -1,7 +1,7 @@
 // A companion armour: it absorbs a share of every hit, up to a limit per hit, from a pool that is never
 // refilled, and shows what is left of the pool in its charge bar.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityArmorBase : public gmGizmiteAbility {
  public:

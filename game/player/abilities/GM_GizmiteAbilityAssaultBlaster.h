@@ -1,6 +1,6 @@
 // The companion ability of bit 0: a companion weapon that hands its charge-up to the weapon when its activation ends.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilityAssaultBlaster : public gmGizmiteAbilityWeapon {
  public:

@@ -1,10 +1,10 @@
-#include "game/player/GM_GizmiteAbilityAutoRepair.h"
+#include "game/player/abilities/GM_GizmiteAbilityAutoRepair.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameGizmiteStaticData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 
 gmGizmiteAbilityAutoRepair::gmGizmiteAbilityAutoRepair(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {
   const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();

@@ -1,7 +1,7 @@
 // The companion ability of bit 44 (id 0x100000000000): automatic repair. Every frame, activated or not and
 // whatever its charge, it heals the player character at its rate, faster while the sidekick is Fusebonded.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityAutoRepair : public gmGizmiteAbility {
  public:

@@ -1,8 +1,8 @@
-#include "game/player/GM_GizmiteAbilityBallisticShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityBallisticShield.h"
 
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 // The companion ability of bit 33: a screen that stops blast hits (explosions, missiles, grenades, mines,
 // mortars) while activated, sized and placed for each character.
 #pragma once
-#include "game/player/GM_GizmiteAbilityShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityShield.h"
 
 class gmGizmiteAbilityBallisticShield : public gmGizmiteAbilityShield {
  public:

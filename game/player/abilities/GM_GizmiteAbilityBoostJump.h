@@ -1,6 +1,6 @@
 // The companion ability of bit 46 (id 0x400000000000): an enhancement.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityBoostJump : public gmGizmiteAbility {
  public:

@@ -1,6 +1,6 @@
 // The companion ability of bit 30 (id 0x40000000): an enhancement.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityDash : public gmGizmiteAbility {
  public:

@@ -1,7 +1,7 @@
 // The companion ability of bit 13: a companion weapon that hands its charge-up to the weapon when its activation ends.
 // Its id names no weapon type, so it holds no weapon and fires nothing.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilityDecoyLauncher : public gmGizmiteAbilityWeapon {
  public:

@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityDropMine.h"
+#include "game/player/abilities/GM_GizmiteAbilityDropMine.h"
 
 #include "game/weapons/GM_WeaponManagerBase2.h"
 

@@ -1,7 +1,7 @@
 // The companion ability of bit 19: a companion weapon that hands its charge-up to the weapon when its activation ends.
 // It activates only while the launcher allows another mine.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilityDropMine : public gmGizmiteAbilityWeapon {
  public:

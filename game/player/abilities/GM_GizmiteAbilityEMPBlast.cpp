@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityEMPBlast.h"
+#include "game/player/abilities/GM_GizmiteAbilityEMPBlast.h"
 
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"

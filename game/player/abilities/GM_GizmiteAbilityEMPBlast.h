@@ -1,7 +1,7 @@
 // The companion ability of bit 14 (id 0x4000): an EMP blast set off around the player's creature at each
 // pulse; not a weapon of the gun arm.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityEMPBlast : public gmGizmiteAbility {
  public:

@@ -1,6 +1,6 @@
 // The companion ability of bit 23 (id 0x800000): an enhancement.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityElectroField : public gmGizmiteAbility {
  public:

@@ -4,7 +4,7 @@
 // opens the warp-gate menu.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/player/GM_MorphonContextMessage.h"
 
 class gmCreatureWarpGate;

@@ -1,6 +1,6 @@
 // The companion ability of bit 36 (id 0x1000000000): an enhancement.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityEnhancedDash : public gmGizmiteAbility {
  public:

@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityFlakBurst.h"
+#include "game/player/abilities/GM_GizmiteAbilityFlakBurst.h"
 
 #include "game/weapons/GM_WeaponBase2.h"
 

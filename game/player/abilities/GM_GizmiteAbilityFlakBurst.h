@@ -1,7 +1,7 @@
 // The companion ability of bit 15: a companion weapon that hands its charge-up to the weapon when its activation ends.
 // Releasing the button stops the burst.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilityFlakBurst : public gmGizmiteAbilityWeapon {
  public:

@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityGizmiteSensor.h"
+#include "game/player/abilities/GM_GizmiteAbilityGizmiteSensor.h"
 
 gxColor g_gmGizmiteSensorWorldColor(0.529f, 0.522f, 1.0f, 1.0f);
 float g_gmGizmiteSensorWorldGamma = 1.074f;

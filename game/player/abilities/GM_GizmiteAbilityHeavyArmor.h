@@ -1,6 +1,6 @@
 // The companion ability of bit 28: armour; its hits are silent.
 #pragma once
-#include "game/player/GM_GizmiteAbilityArmorBase.h"
+#include "game/player/abilities/GM_GizmiteAbilityArmorBase.h"
 
 class gmGizmiteAbilityHeavyArmor : public gmGizmiteAbilityArmorBase {
  public:

@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityHeavyAssaultBlaster.h"
+#include "game/player/abilities/GM_GizmiteAbilityHeavyAssaultBlaster.h"
 
 #include "game/weapons/GM_WeaponBase2.h"
 

@@ -1,7 +1,7 @@
 // The companion ability of bit 1: a companion weapon that hands its charge-up to the weapon when its activation ends.
 // Each pulse adds a burst of three more shots, 0.04 s apart.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilityHeavyAssaultBlaster : public gmGizmiteAbilityWeapon {
  public:

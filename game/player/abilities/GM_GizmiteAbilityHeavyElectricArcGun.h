@@ -1,7 +1,7 @@
 // The companion ability of bit 5: a companion weapon that stops its weapon when its activation ends, but not when it is
 // removed.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilityHeavyElectricArcGun : public gmGizmiteAbilityWeapon {
  public:

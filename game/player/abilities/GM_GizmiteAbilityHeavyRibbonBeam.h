@@ -1,6 +1,6 @@
 // The companion ability of bit 7: a companion weapon that stops its weapon whenever its activation ends.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilityHeavyRibbonBeam : public gmGizmiteAbilityWeapon {
  public:

@@ -1,6 +1,6 @@
 // The companion ability of bit 25 (id 0x2000000): an enhancement.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityJetPack : public gmGizmiteAbility {
  public:

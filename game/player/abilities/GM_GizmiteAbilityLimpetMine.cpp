@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityLimpetMine.h"
+#include "game/player/abilities/GM_GizmiteAbilityLimpetMine.h"
 
 #include "game/weapons/GM_WeaponManagerBase2.h"
 

@@ -1,6 +1,6 @@
 // The companion ability of bit 37 (id 0x2000000000): an enhancement.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityMeleeDamageEnhance : public gmGizmiteAbility {
  public:

@@ -1,7 +1,7 @@
-#include "game/player/GM_GizmiteAbilityReflectionShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityReflectionShield.h"
 
 #include "game/actors/GM_DamageDetails.h"
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
 
 #include <algorithm>
 

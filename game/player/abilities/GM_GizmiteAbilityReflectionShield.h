@@ -1,6 +1,6 @@
 // The companion ability of bit 40: a shield that stops every hit while activated.
 #pragma once
-#include "game/player/GM_GizmiteAbilityShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityShield.h"
 
 class gmGizmiteAbilityReflectionShield : public gmGizmiteAbilityShield {
  public:

@@ -1,6 +1,6 @@
 // The companion ability of bit 45 (id 0x200000000000): an enhancement.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityRevive : public gmGizmiteAbility {
  public:

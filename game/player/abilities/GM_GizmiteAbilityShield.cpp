@@ -1,11 +1,11 @@
-#include "game/player/GM_GizmiteAbilityShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityShield.h"
 
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include "collision/PL_CollisionHelper.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 struct gmGizmiteShieldEffectBlock;
 

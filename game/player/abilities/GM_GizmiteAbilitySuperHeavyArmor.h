@@ -1,6 +1,6 @@
 // The companion ability of bit 29: armour; its hits sound "SuperHeavyArmour_Hit".
 #pragma once
-#include "game/player/GM_GizmiteAbilityArmorBase.h"
+#include "game/player/abilities/GM_GizmiteAbilityArmorBase.h"
 
 class gmGizmiteAbilitySuperHeavyArmor : public gmGizmiteAbilityArmorBase {
  public:

@@ -1,6 +1,6 @@
 // The companion ability of bit 2: a companion weapon that fires until the button comes up once it has fired.
 #pragma once
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 class gmGizmiteAbilitySuperHeavyAssaultBlaster : public gmGizmiteAbilityWeapon {
  public:

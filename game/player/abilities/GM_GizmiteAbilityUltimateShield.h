@@ -1,6 +1,6 @@
 // The companion ability of bit 43 (id 0x80000000000): a shield.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityUltimateShield : public gmGizmiteAbility {
  public:

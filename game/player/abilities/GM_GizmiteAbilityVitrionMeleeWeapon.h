@@ -1,6 +1,6 @@
 // The companion ability of bit 32 (id 0x100000000): an enhancement.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityVitrionMeleeWeapon : public gmGizmiteAbility {
  public:

@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityVitrionSensor.h"
+#include "game/player/abilities/GM_GizmiteAbilityVitrionSensor.h"
 
 gxColor g_gmVitrionSensorWorldColor(0.5f, 0.9f, 0.7f, 1.0f);
 float g_gmVitrionSensorWorldGamma = 1.1f;

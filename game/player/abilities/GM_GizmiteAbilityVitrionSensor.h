@@ -2,8 +2,8 @@
 // sensors' dark view of the scene. Each pulse keeps the view on; the end of its activation (or its removal)
 // turns it off again.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
-#include "game/player/GM_GizmiteSensorView.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteSensorView.h"
 
 extern gxColor g_gmVitrionSensorWorldColor;
 extern float g_gmVitrionSensorWorldGamma;

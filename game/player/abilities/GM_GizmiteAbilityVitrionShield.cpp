@@ -1,7 +1,7 @@
-#include "game/player/GM_GizmiteAbilityVitrionShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityVitrionShield.h"
 
 #include "game/actors/GM_MorphonActor.h"
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
 
 #include <algorithm>
 #include <iterator>

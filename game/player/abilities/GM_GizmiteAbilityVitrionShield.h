@@ -2,7 +2,7 @@
 // hit its effect faces the hit for a while, then follows the robot's orientation again.
 #pragma once
 #include "game/actors/GM_DamageDetails.h"
-#include "game/player/GM_GizmiteAbilityShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityShield.h"
 
 class gmGizmiteAbilityVitrionShield : public gmGizmiteAbilityShield {
  public:

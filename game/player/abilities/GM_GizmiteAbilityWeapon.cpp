@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeapon.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationActorNodeData.h"
@@ -8,7 +8,7 @@
 #include "game/actors/GM_MorphonActor.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/weapons/GM_WeaponBase2.h"

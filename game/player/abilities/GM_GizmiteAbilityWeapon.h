@@ -3,7 +3,7 @@
 // each pulse after aiming the node at the gun target. The kinds differ in how their firing ends.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class anAnimationActor;
 class anAnimationActorNodeData;

@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteAbilityWeaponDistanceEnhance.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeaponDistanceEnhance.h"
 
 #include "game/weapons/GM_WeaponSystem2.h"
 

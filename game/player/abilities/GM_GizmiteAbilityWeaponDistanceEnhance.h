@@ -1,7 +1,7 @@
 // The companion ability of bit 39 (id 0x8000000000): a longer weapon range. Attaching and detaching it make
 // the weapon system apply the weapon-distance multiplier of the moment to its ranges.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 
 class gmGizmiteAbilityWeaponDistanceEnhance : public gmGizmiteAbility {
  public:

@@ -1,6 +1,6 @@
 // The creator of the companion ability class T: placement construction in the caller's buffer.
 #pragma once
-#include "game/player/GM_GizmiteCreatorBase.h"
+#include "game/player/abilities/GM_GizmiteCreatorBase.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // 64 creators indexed by the bit number; bits 48 to 63 name no ability. The caller initialises the ability
 // and ends it with Uninitialise and an explicit destructor call; the buffer stays its own.
 #pragma once
-#include "game/player/GM_GizmiteCreator.h"
+#include "game/player/abilities/GM_GizmiteCreator.h"
 
 #include <cstddef>
 #include <cstdint>

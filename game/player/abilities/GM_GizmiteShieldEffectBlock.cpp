@@ -1,4 +1,4 @@
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
 
 gmGizmiteShieldEffectBlock& gmGizmiteShieldEffectBlock::Get() {
   static gmGizmiteShieldEffectBlock block;

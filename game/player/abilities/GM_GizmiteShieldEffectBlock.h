@@ -4,8 +4,8 @@
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_StoredParameter.h"
-#include "game/effects/GM_ValueParameter.h"
+#include "game/effects/parameters/GM_StoredParameter.h"
+#include "game/effects/parameters/GM_ValueParameter.h"
 
 struct gmGizmiteShieldEffectBlock {
   gmStoredParameter<mlVector3D> position = mlVector3DZero;

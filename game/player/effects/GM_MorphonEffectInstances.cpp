@@ -1,9 +1,9 @@
-#include "game/player/GM_MorphonEffectInstances.h"
+#include "game/player/effects/GM_MorphonEffectInstances.h"
 
-#include "game/effects/GM_DataDrivenEffectArchive.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
-#include "game/player/GM_MorphonGraphicFXSet.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
+#include "game/player/effects/GM_MorphonGraphicFXSet.h"
 
 namespace gmMorphonEffectInstancesImpl {
 // An instance is "not playing" unless started.

@@ -7,11 +7,11 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_EffectParameterDescriptions.h"
-#include "game/effects/GM_StoredParameter.h"
-#include "game/effects/GM_ValueParameter.h"
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
-#include "game/player/GM_MorphonMeleeEffects.h"
+#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
+#include "game/effects/parameters/GM_StoredParameter.h"
+#include "game/effects/parameters/GM_ValueParameter.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
+#include "game/player/effects/GM_MorphonMeleeEffects.h"
 
 #include <cstdint>
 #include <memory>

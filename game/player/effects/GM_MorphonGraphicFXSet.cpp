@@ -1,4 +1,4 @@
-#include "game/player/GM_MorphonGraphicFXSet.h"
+#include "game/player/effects/GM_MorphonGraphicFXSet.h"
 
 #include <algorithm>
 #include <cctype>

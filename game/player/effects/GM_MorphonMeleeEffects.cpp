@@ -1,6 +1,6 @@
-#include "game/player/GM_MorphonMeleeEffects.h"
+#include "game/player/effects/GM_MorphonMeleeEffects.h"
 
-#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 
 gmMorphonMeleeEffects::~gmMorphonMeleeEffects() {
   delete enhance;

@@ -1,4 +1,4 @@
-#include "game/player/GM_MorphonMotionShaderAimTorso.h"
+#include "game/player/effects/GM_MorphonMotionShaderAimTorso.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationActorNodeData.h"
@@ -9,10 +9,10 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorTurretManned.h"
+#include "game/actors/actors/GM_ActorTurretManned.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <algorithm>
 #include <cmath>

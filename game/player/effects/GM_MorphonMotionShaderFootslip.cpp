@@ -1,10 +1,10 @@
-#include "game/player/GM_MorphonMotionShaderFootslip.h"
+#include "game/player/effects/GM_MorphonMotionShaderFootslip.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationControllerProcedural.h"
 #include "foundation/maths/ML_Scalar.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #pragma once
 #include "animation/AN_AnimationProcedural.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "game/player/GM_MorphonMotionShaderGlidePack.h"
+#include "game/player/effects/GM_MorphonMotionShaderGlidePack.h"
 
 #include "foundation/maths/ML_Transform.h"
 #include "graphics/scene/GX_BoundingVolume.h"
@@ -6,7 +6,7 @@
 #include "graphics/scene/GX_SceneUtil.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <algorithm>
 #include <cmath>

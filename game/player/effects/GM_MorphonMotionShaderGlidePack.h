@@ -5,7 +5,7 @@
 // wing tips trail contrails. The prop's nodes are looked for every frame until the prop is there.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "game/player/GM_MorphonMotionShaderJetpack.h"
+#include "game/player/effects/GM_MorphonMotionShaderJetpack.h"
 
 #include "foundation/maths/ML_Transform.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 namespace gmMorphonMotionShaderJetpackImpl {
 constexpr float kDegrees = 0.017453292f;

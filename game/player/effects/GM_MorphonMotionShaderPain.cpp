@@ -1,8 +1,8 @@
-#include "game/player/GM_MorphonMotionShaderPain.h"
+#include "game/player/effects/GM_MorphonMotionShaderPain.h"
 
 #include "game/flow/UT_RandomSeed.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 gmMorphonMotionShaderPain::gmMorphonMotionShaderPain(gmMorphonData* data) : gmMorphonState("Pain", data), m_data(data) {
   if (data == nullptr) return;

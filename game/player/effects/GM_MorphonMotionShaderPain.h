@@ -2,7 +2,7 @@
 // the shared random generator, over the robot's animation; the movement data's flinch flag is 1 while one
 // plays (the frame it ends included).
 #pragma once
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmMorphonMotionShaderPain : public gmMorphonState {
  public:

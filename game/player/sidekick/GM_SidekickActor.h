@@ -3,7 +3,7 @@
 // "AnimSourceSet_" + the name), its movement record and its eleven states, its machine gun (fired from
 // "RFIRE") and the render-effect switcher that shows it in stealth with the player.
 #pragma once
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 
 #include <array>
 #include <memory>

@@ -1,17 +1,17 @@
-#include "game/player/GM_SidekickCreature.h"
+#include "game/player/sidekick/GM_SidekickCreature.h"
 
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_EulerAngles.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
-#include "game/actors/GM_ScriptRoutines.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_Player.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/player/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
 
 namespace gmSidekickCreatureImpl {
 std::uint32_t CurrentCharacter() {

@@ -1,9 +1,9 @@
-#include "game/player/GM_SidekickData.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
 #include "foundation/support/QOR_String.h"
-#include "game/player/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
 
 #include <cmath>
 

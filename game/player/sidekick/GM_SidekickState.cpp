@@ -1,4 +1,4 @@
-#include "game/player/GM_SidekickState.h"
+#include "game/player/sidekick/GM_SidekickState.h"
 
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
@@ -6,17 +6,17 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/support/QOR_String.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/actors/GM_ScriptRoutines.h"
-#include "game/flow/GM_Game.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
+#include "game/flow/executor/GM_Game.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_Player.h"
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/flow/UT_RandomSeed.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickCreature.h"
-#include "game/player/GM_SidekickData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickCreature.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 void gmSidekickState::Start(gmSidekickData& data) {
   if (m_started) return;

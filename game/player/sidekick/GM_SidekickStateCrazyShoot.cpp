@@ -1,8 +1,8 @@
-#include "game/player/GM_SidekickStateCrazyShoot.h"
+#include "game/player/sidekick/GM_SidekickStateCrazyShoot.h"
 
 #include "animation/instruments/HI_State.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // A frantic burst when the player is badly hurt: the sidekick first plays its crazy spin ("Zapkin" hops
 // during it), then fires six shots 0.2 to 0.4 s apart.
 #pragma once
-#include "game/player/GM_SidekickState.h"
+#include "game/player/sidekick/GM_SidekickState.h"
 
 class gmSidekickStateCrazyShoot : public gmSidekickState {
  public:

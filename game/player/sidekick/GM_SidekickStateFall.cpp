@@ -1,12 +1,12 @@
-#include "game/player/GM_SidekickStateFall.h"
+#include "game/player/sidekick/GM_SidekickStateFall.h"
 
 #include "animation/instruments/HI_State.h"
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickCreature.h"
-#include "game/player/GM_SidekickData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickCreature.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 #include <algorithm>
 #include <cmath>

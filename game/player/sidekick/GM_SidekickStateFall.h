@@ -2,7 +2,7 @@
 // a gravity that eases toward −70; it lands on ground no steeper than 45 degrees (or right under its feet)
 // into Idle. The arc animation follows the vertical speed.
 #pragma once
-#include "game/player/GM_SidekickState.h"
+#include "game/player/sidekick/GM_SidekickState.h"
 
 class gmSidekickStateFall : public gmSidekickState {
  public:

@@ -1,13 +1,13 @@
-#include "game/player/GM_SidekickStateFollow.h"
+#include "game/player/sidekick/GM_SidekickStateFollow.h"
 
 #include "animation/instruments/HI_State.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The sidekick running after the player: to a point 10 units ahead and 4 to the right of the player, or to
 // the place the player jumped from, where it jumps the same way; it teleports when far behind or stuck.
 #pragma once
-#include "game/player/GM_SidekickState.h"
+#include "game/player/sidekick/GM_SidekickState.h"
 
 class gmSidekickStateFollow : public gmSidekickState {
  public:

@@ -1,7 +1,7 @@
 // The sidekick docked on the player's robot: the player back at full speed, the world settling at 0.3 of it,
 // the link's filter on, for as long as the meta game keeps the sidekick connected.
 #pragma once
-#include "game/player/GM_SidekickState.h"
+#include "game/player/sidekick/GM_SidekickState.h"
 
 class gmSidekickStateFusebond : public gmSidekickState {
  public:

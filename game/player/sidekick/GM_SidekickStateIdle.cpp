@@ -1,14 +1,14 @@
-#include "game/player/GM_SidekickStateIdle.h"
+#include "game/player/sidekick/GM_SidekickStateIdle.h"
 
 #include "animation/instruments/HI_State.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_GameTime.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/executor/GM_GameTime.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 gmSidekickStateIdle::gmSidekickStateIdle(gmSidekickData& data) {
   m_animA = FindOrAddAnimation(data, "IDLEONE", 1.0f, anAnimationPlaybackType_Loop);

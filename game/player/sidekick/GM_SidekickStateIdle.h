@@ -1,7 +1,7 @@
 // The sidekick standing near the player: it plays its two idles in turn, runs after the player when the
 // player jumps or gets more than 15 units away, and joins a fresh attack of the player's with its gun.
 #pragma once
-#include "game/player/GM_SidekickState.h"
+#include "game/player/sidekick/GM_SidekickState.h"
 
 class gmSidekickStateIdle : public gmSidekickState {
  public:

@@ -1,17 +1,17 @@
-#include "game/player/GM_SidekickStateIntoFusebond.h"
+#include "game/player/sidekick/GM_SidekickStateIntoFusebond.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/instruments/HI_State.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickData.h"
-#include "game/render/GM_View.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickData.h"
+#include "game/render/cameras/GM_View.h"
 
 #include <cmath>
 

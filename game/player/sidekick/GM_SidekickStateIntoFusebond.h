@@ -4,7 +4,7 @@
 // size), then it is linked. Leaving early puts everything back, the sidekick's size too.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/player/GM_SidekickState.h"
+#include "game/player/sidekick/GM_SidekickState.h"
 
 class gmSidekickStateIntoFusebond : public gmSidekickState {
  public:

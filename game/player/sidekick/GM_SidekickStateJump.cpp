@@ -1,7 +1,7 @@
-#include "game/player/GM_SidekickStateJump.h"
+#include "game/player/sidekick/GM_SidekickStateJump.h"
 
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 void gmSidekickStateJump::DoStart(gmSidekickData& data) {
   gmSidekickStateFall::DoStart(data);

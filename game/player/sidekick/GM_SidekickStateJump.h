@@ -1,7 +1,7 @@
 // The sidekick's jump: a fall that starts with an upward push easing toward the fall's gravity, at the
 // launch speed of sqrt(500); 0.3 s after the top of the arc it is a plain fall.
 #pragma once
-#include "game/player/GM_SidekickStateFall.h"
+#include "game/player/sidekick/GM_SidekickStateFall.h"
 
 class gmSidekickStateJump : public gmSidekickStateFall {
  public:

@@ -1,8 +1,8 @@
-#include "game/player/GM_SidekickStateShoot.h"
+#include "game/player/sidekick/GM_SidekickStateShoot.h"
 
 #include "animation/instruments/HI_State.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 gmSidekickStateShoot::gmSidekickStateShoot(gmSidekickData& data) {
   m_shootAnim = FindOrAddAnimation(data, "SHOOTNEUTRAL", 0.0f, anAnimationPlaybackType_Hold);

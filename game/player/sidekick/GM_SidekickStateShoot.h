@@ -1,7 +1,7 @@
 // A short burst of the sidekick's gun at the target nearest the player's aim: once the shooting pose is in,
 // a shot every 0.2 to 0.5 s, the burst ending at random, the more likely the more shots it has fired.
 #pragma once
-#include "game/player/GM_SidekickState.h"
+#include "game/player/sidekick/GM_SidekickState.h"
 
 class gmSidekickStateShoot : public gmSidekickState {
  public:

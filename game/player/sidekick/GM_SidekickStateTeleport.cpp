@@ -1,9 +1,9 @@
-#include "game/player/GM_SidekickStateTeleport.h"
+#include "game/player/sidekick/GM_SidekickStateTeleport.h"
 
 #include "game/actors/GM_MorphonActor.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/player/GM_SidekickCreature.h"
-#include "game/player/GM_SidekickData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/sidekick/GM_SidekickCreature.h"
+#include "game/player/sidekick/GM_SidekickData.h"
 
 void gmSidekickStateTeleport::DoUpdate(gmSidekickData& data, float) {
   gmMorphonActor* player = Player(data);

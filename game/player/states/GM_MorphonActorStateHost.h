@@ -2,9 +2,9 @@
 // place, its camera request and the animation states of its instrument actor (those its figure has), the
 // ground its movement data's probe found, and its creature's zoom, targets and damage.
 #pragma once
-#include "game/player/GM_MorphonEffectHooks.h"
+#include "game/player/effects/GM_MorphonEffectHooks.h"
 #include "game/player/GM_MorphonMeleeSphere.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 class gmMorphonActor;
 class hiState;

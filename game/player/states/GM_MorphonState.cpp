@@ -1,4 +1,4 @@
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 gmMorphonState::gmMorphonState(const char* name, gmMorphonData*) : m_name(name != nullptr ? name : "") {}
 

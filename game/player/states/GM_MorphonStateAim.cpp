@@ -1,11 +1,11 @@
-#include "game/player/GM_MorphonStateAim.h"
+#include "game/player/states/GM_MorphonStateAim.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <algorithm>
 #include <cmath>

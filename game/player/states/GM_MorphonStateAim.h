@@ -4,7 +4,7 @@
 // limit; with no aiming input and the robot moving at least at walking pace the pitch eases back to the
 // slope ahead along a critically damped spring. Then the movement data's own frame update runs.
 #pragma once
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmMetaGameHeliantStaticData;
 class gmMorphonStateHost;

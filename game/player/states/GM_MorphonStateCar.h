@@ -7,10 +7,10 @@
 #pragma once
 #include "animation/AN_AnimationProcedural.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_EffectParameterDescriptions.h"
-#include "game/effects/GM_StoredParameter.h"
-#include "game/effects/GM_ValueParameter.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
+#include "game/effects/parameters/GM_StoredParameter.h"
+#include "game/effects/parameters/GM_ValueParameter.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <array>
 #include <cstdint>

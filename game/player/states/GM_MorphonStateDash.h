@@ -4,7 +4,7 @@
 // "DashTime" + 1.5 s of the last one's start raises the chain count. No companion is used or recharged in it.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/player/GM_MorphonStateAim.h"
+#include "game/player/states/GM_MorphonStateAim.h"
 
 class gmMorphonStateDash : public gmMorphonStateAim {
  public:

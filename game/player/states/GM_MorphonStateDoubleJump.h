@@ -1,7 +1,7 @@
 // The robot's second jump (set by number only, by cut scenes): normal gravity, Fall after 0.5 s of descent
 // counted from the apex.
 #pragma once
-#include "game/player/GM_MorphonStateFallBase.h"
+#include "game/player/states/GM_MorphonStateFallBase.h"
 
 class gmMorphonStateDoubleJump : public gmMorphonStateFallBase {
  public:

@@ -1,6 +1,6 @@
 // The robot's thirty movement states, made by index (gmMorphonActor::State).
 #pragma once
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "game/player/GM_MorphonStateFall.h"
+#include "game/player/states/GM_MorphonStateFall.h"
 
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 gmMorphonStateFall::gmMorphonStateFall(gmMorphonData* data) : gmMorphonStateFallBase(c_name, data, false) {}
 

@@ -1,7 +1,7 @@
 // The robot falling: entered when the ground goes or is too steep, and from a jump on its way down; it falls
 // with twice the character's gravity (eased in by the air states' blend).
 #pragma once
-#include "game/player/GM_MorphonStateFallBase.h"
+#include "game/player/states/GM_MorphonStateFallBase.h"
 
 class gmMorphonStateFall : public gmMorphonStateFallBase {
  public:

@@ -1,11 +1,11 @@
-#include "game/player/GM_MorphonStateFallBase.h"
+#include "game/player/states/GM_MorphonStateFallBase.h"
 
 #include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
 
 #include <algorithm>
 #include <cmath>

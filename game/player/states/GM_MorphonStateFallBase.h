@@ -4,7 +4,7 @@
 // quick hop when jump is pressed just above walkable ground, the air abilities after 0.2 s in the air, and
 // on touching down the landing: a ride, fall damage, ragdoll, skid, stand or run.
 #pragma once
-#include "game/player/GM_MorphonStateAim.h"
+#include "game/player/states/GM_MorphonStateAim.h"
 
 class gmMorphonStateFallBase : public gmMorphonStateAim {
  public:

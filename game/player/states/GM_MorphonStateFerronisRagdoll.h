@@ -1,7 +1,7 @@
 // Movement state 11: the ragdoll on the home world, with a far stronger gravity and its own camera; it flings
 // the robot off the planet and hands it to the powered glide on the way back.
 #pragma once
-#include "game/player/GM_MorphonStateRagdoll.h"
+#include "game/player/states/GM_MorphonStateRagdoll.h"
 
 class gmMorphonStateFerronisRagdoll : public gmMorphonStateRagdoll {
  public:

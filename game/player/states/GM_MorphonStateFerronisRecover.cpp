@@ -1,7 +1,7 @@
-#include "game/player/GM_MorphonStateFerronisRecover.h"
+#include "game/player/states/GM_MorphonStateFerronisRecover.h"
 
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 void gmMorphonStateFerronisRecover::DoStart(gmMorphonData& data) {
   gmMorphonStateHost::Of(data).FadeInAnimation(c_animation, 0.3f);

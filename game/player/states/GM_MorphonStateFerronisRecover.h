@@ -1,7 +1,7 @@
 // Movement state 25: on the planetary level, lifts a robot fallen too deep back out to the surface: it waits
 // half a second, rises at 100 a second and hands over to the powered glide beyond radius 12550.
 #pragma once
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmMorphonStateFerronisRecover : public gmMorphonState {
  public:

@@ -1,12 +1,12 @@
-#include "game/player/GM_MorphonStateFlight.h"
+#include "game/player/states/GM_MorphonStateFlight.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_GizmiteAbility.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <algorithm>
 #include <cmath>

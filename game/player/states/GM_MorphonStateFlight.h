@@ -7,7 +7,7 @@
 #include "collision/PL_PhysicsDynamicBody.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <memory>
 

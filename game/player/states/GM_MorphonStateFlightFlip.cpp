@@ -1,8 +1,8 @@
-#include "game/player/GM_MorphonStateFlightFlip.h"
+#include "game/player/states/GM_MorphonStateFlightFlip.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // glides on once the animation is done.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmMorphonStateFlightFlip : public gmMorphonState {
  public:

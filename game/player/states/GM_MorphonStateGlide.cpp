@@ -1,6 +1,6 @@
-#include "game/player/GM_MorphonStateGlide.h"
+#include "game/player/states/GM_MorphonStateGlide.h"
 
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 #include "foundation/support/QOR_DebugOutput.h"
 
 void gmMorphonStateGlide::DoStart(gmMorphonData& data) {

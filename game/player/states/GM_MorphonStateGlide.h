@@ -1,7 +1,7 @@
 // Gliding on the glide pack's wings (state 17): the flight with the character's own tuning, followed by the
 // glide camera.
 #pragma once
-#include "game/player/GM_MorphonStateFlight.h"
+#include "game/player/states/GM_MorphonStateFlight.h"
 
 class gmMorphonStateGlide : public gmMorphonStateFlight {
  public:

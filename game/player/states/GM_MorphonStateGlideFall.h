@@ -1,7 +1,7 @@
 // A stalled glider close to the ground (state 18): it floats up for a moment while the gravity eases down to
 // the character's, then falls and lands as from any fall. No companion can be used in it.
 #pragma once
-#include "game/player/GM_MorphonStateFallBase.h"
+#include "game/player/states/GM_MorphonStateFallBase.h"
 
 class gmMorphonStateGlideFall : public gmMorphonStateFallBase {
  public:

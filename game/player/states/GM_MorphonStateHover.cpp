@@ -1,11 +1,11 @@
-#include "game/player/GM_MorphonStateHover.h"
+#include "game/player/states/GM_MorphonStateHover.h"
 
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 gmMorphonStateHover::gmMorphonStateHover(gmMorphonData* data) : gmMorphonStateAim(c_name, data) {
   m_allowedGizmites = 0x0000FFFFFFFFFFFFull;

@@ -2,7 +2,7 @@
 // drifts it at up to the character's running speed (a fifth of the way a frame), and it lands running on
 // ground no steeper than 45 degrees. Entered by number only (cut scenes); every companion pulse is accepted.
 #pragma once
-#include "game/player/GM_MorphonStateAim.h"
+#include "game/player/states/GM_MorphonStateAim.h"
 
 class gmMorphonStateHover : public gmMorphonStateAim {
  public:

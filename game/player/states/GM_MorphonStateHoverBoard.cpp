@@ -1,12 +1,12 @@
-#include "game/player/GM_MorphonStateHoverBoard.h"
+#include "game/player/states/GM_MorphonStateHoverBoard.h"
 
 #include "collision/PL_PhysicsDynamicBody.h"
-#include "game/actors/GM_ActorJetBike.h"
-#include "game/actors/GM_CreatureJetBike.h"
+#include "game/actors/actors/GM_ActorJetBike.h"
+#include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
 #include "game/player/GM_MorphonRideModel.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "foundation/maths/UT_Spring.h"
 #include "game/player/GM_MorphonRideModel.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <memory>
 

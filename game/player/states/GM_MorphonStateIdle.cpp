@@ -1,7 +1,7 @@
-#include "game/player/GM_MorphonStateIdle.h"
+#include "game/player/states/GM_MorphonStateIdle.h"
 
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 gmMorphonStateIdle::gmMorphonStateIdle(gmMorphonData* data) : gmMorphonStateMoveOnGround(c_name, data) {
   if (data == nullptr) return;

@@ -2,7 +2,7 @@
 // here it walks when the stick is pushed past half way (or it is still moving), jumps, changes form, looks,
 // skids on a slope too steep to stand on, or falls.
 #pragma once
-#include "game/player/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
 
 class gmMorphonStateIdle : public gmMorphonStateMoveOnGround {
  public:

@@ -7,7 +7,7 @@
 #include "collision/PL_CollisionEntity_EventHandler.h"
 #include "foundation/maths/UT_Spring.h"
 #include "game/player/GM_MorphonRideModel.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <memory>
 

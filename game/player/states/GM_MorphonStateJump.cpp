@@ -1,9 +1,9 @@
-#include "game/player/GM_MorphonStateJump.h"
+#include "game/player/states/GM_MorphonStateJump.h"
 
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
 
 #include <algorithm>
 

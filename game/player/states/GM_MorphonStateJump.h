@@ -2,7 +2,7 @@
 // once it is on its way down after 0.3 s; with the boost-jump companion its effects start, run and stop with
 // the jump.
 #pragma once
-#include "game/player/GM_MorphonStateFallBase.h"
+#include "game/player/states/GM_MorphonStateFallBase.h"
 
 class gmMorphonStateJump : public gmMorphonStateFallBase {
  public:

@@ -4,7 +4,7 @@
 // up to 5 to the side, 5 up and 2 down by a smoothed offset. Vegetation fading is off while looking.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/player/GM_MorphonStateAim.h"
+#include "game/player/states/GM_MorphonStateAim.h"
 
 class gmMorphonStateLook : public gmMorphonStateAim {
  public:

@@ -1,11 +1,11 @@
-#include "game/player/GM_MorphonStateMachine.h"
+#include "game/player/states/GM_MorphonStateMachine.h"
 
-#include "game/player/GM_MorphonMotionShaderAimTorso.h"
-#include "game/player/GM_MorphonMotionShaderFootslip.h"
-#include "game/player/GM_MorphonMotionShaderGlidePack.h"
-#include "game/player/GM_MorphonMotionShaderJetpack.h"
-#include "game/player/GM_MorphonMotionShaderPain.h"
-#include "game/player/GM_MorphonStateFactory.h"
+#include "game/player/effects/GM_MorphonMotionShaderAimTorso.h"
+#include "game/player/effects/GM_MorphonMotionShaderFootslip.h"
+#include "game/player/effects/GM_MorphonMotionShaderGlidePack.h"
+#include "game/player/effects/GM_MorphonMotionShaderJetpack.h"
+#include "game/player/effects/GM_MorphonMotionShaderPain.h"
+#include "game/player/states/GM_MorphonStateFactory.h"
 
 namespace gmMorphonStateMachineImpl {
 // The order in which the states are built.

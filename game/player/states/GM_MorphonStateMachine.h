@@ -1,7 +1,7 @@
 // The robot's thirty movement states and five motion shaders, built once and kept for the robot's life: one
 // state current at a time (−1 none), shaders 1-4 running by default and restarted at every change of state.
 #pragma once
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <array>
 #include <memory>

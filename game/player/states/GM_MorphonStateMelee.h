@@ -5,7 +5,7 @@
 // stop; no companion is used meanwhile.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/player/GM_MorphonStateAim.h"
+#include "game/player/states/GM_MorphonStateAim.h"
 
 class gmMorphonStateMelee : public gmMorphonStateAim {
  public:

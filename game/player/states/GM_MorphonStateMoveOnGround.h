@@ -3,7 +3,7 @@
 // the stop at the foot of a slope too steep to walk, the jump launch; on the ground a dash pulse dashes and a
 // melee request goes to the melee state.
 #pragma once
-#include "game/player/GM_MorphonStateAim.h"
+#include "game/player/states/GM_MorphonStateAim.h"
 
 class gmMorphonStateMoveOnGround : public gmMorphonStateAim {
  public:

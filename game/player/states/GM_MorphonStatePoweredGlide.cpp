@@ -1,7 +1,7 @@
-#include "game/player/GM_MorphonStatePoweredGlide.h"
+#include "game/player/states/GM_MorphonStatePoweredGlide.h"
 
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 gmMorphonStatePoweredGlide::gmMorphonStatePoweredGlide(gmMorphonData* data) : gmMorphonStateFlight(c_name, data) {
   m_rollFactor = 0.6f;

@@ -3,7 +3,7 @@
 // (60), settling at a quarter; the aim follows the body's orientation. Any object it meets crashes it, and it
 // never comes closer than 12400 to the world's origin.
 #pragma once
-#include "game/player/GM_MorphonStateFlight.h"
+#include "game/player/states/GM_MorphonStateFlight.h"
 
 class gmMorphonStatePoweredGlide : public gmMorphonStateFlight {
  public:

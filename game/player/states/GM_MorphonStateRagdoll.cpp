@@ -1,12 +1,12 @@
-#include "game/player/GM_MorphonStateRagdoll.h"
+#include "game/player/states/GM_MorphonStateRagdoll.h"
 
 #include "game/actors/GM_DamageDetails.h"
-#include "game/player/GM_SidekickActor.h"
-#include "game/flow/GM_GizmiteAbility.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 #include "game/weapons/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/GM_RagDoll.h"
 

@@ -5,7 +5,7 @@
 // mission's failure. On a planetary level a ragdoll falling inside the surface goes to the recovery (25).
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmAnimationControllerRagdoll;
 class gmRagDoll;

@@ -2,7 +2,7 @@
 // follow it; a stick more than 90° off the direction of travel, or a speed above twice the run's top speed,
 // ends the run in a skid; at or below the walk's top speed it walks.
 #pragma once
-#include "game/player/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
 
 class gmMorphonStateRun : public gmMorphonStateMoveOnGround {
  public:

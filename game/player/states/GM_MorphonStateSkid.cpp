@@ -1,8 +1,8 @@
-#include "game/player/GM_MorphonStateSkid.h"
+#include "game/player/states/GM_MorphonStateSkid.h"
 
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // "FillToZeroSkidTime"; on ground too steep to walk it slides down, faster on steeper ground (at most 25 a
 // second), until the ground is flatter than the recovery angle. A jump launches along the ground's normal.
 #pragma once
-#include "game/player/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
 
 class gmMorphonStateSkid : public gmMorphonStateMoveOnGround {
  public:

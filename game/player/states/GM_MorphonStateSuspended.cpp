@@ -1,6 +1,6 @@
-#include "game/player/GM_MorphonStateSuspended.h"
+#include "game/player/states/GM_MorphonStateSuspended.h"
 
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 gmMorphonStateSuspended::gmMorphonStateSuspended(gmMorphonData* data) : gmMorphonState(c_name, data) {
   m_allowedGizmites = 0;

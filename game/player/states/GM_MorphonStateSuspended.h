@@ -1,6 +1,6 @@
 // The robot parked by a cut scene: no collision and no movement until another state is set.
 #pragma once
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmMorphonStateSuspended : public gmMorphonState {
  public:

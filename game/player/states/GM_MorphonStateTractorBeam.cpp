@@ -1,12 +1,12 @@
-#include "game/player/GM_MorphonStateTractorBeam.h"
+#include "game/player/states/GM_MorphonStateTractorBeam.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorBossDevourax.h"
+#include "game/actors/actors/GM_ActorBossDevourax.h"
 #include "game/effects/GM_LetterboxBars.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmActorBossDevourax;
 

@@ -1,9 +1,9 @@
-#include "game/player/GM_MorphonStateTransformInAir.h"
+#include "game/player/states/GM_MorphonStateTransformInAir.h"
 
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
 
 gmMorphonStateTransformInAir::gmMorphonStateTransformInAir(bool toVehicle, gmMorphonData* data)
     : gmMorphonState(toVehicle ? "TransformVehicleInAir" : "TransformRobotInAir", data), m_toVehicle(toVehicle) {

@@ -4,7 +4,7 @@
 // past 0.6 (at once, since it starts at 1). Both fall under the character's gravity meanwhile; only stealth
 // may be used.
 #pragma once
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmMorphonStateTransformInAir : public gmMorphonState {
  public:

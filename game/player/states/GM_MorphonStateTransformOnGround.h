@@ -3,7 +3,7 @@
 // 0.3 s, and scrub their animation so that it ends as the robot reaches the snap height above the ground
 // (never slower than 10 % a second). No weapon may fire meanwhile.
 #pragma once
-#include "game/player/GM_MorphonStateFallBase.h"
+#include "game/player/states/GM_MorphonStateFallBase.h"
 
 // The height above the ground at which a change of form counts as landed.
 extern float g_transformAltitudeSnap;

@@ -1,10 +1,10 @@
-#include "game/player/GM_MorphonStateTransformToRobot.h"
+#include "game/player/states/GM_MorphonStateTransformToRobot.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
 
 gmMorphonStateTransformToRobot::gmMorphonStateTransformToRobot(gmMorphonData* data)
     : gmMorphonStateTransformOnGround("TransformRobot", c_animation, false, data) {}

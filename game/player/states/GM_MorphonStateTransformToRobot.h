@@ -2,7 +2,7 @@
 // ground), standing up facing the aim when it was driving away from it; at the snap height, not rising, it
 // runs, walks or stands by its speed, or falls when no ground lies right under it.
 #pragma once
-#include "game/player/GM_MorphonStateTransformOnGround.h"
+#include "game/player/states/GM_MorphonStateTransformOnGround.h"
 
 class gmMorphonStateTransformToRobot : public gmMorphonStateTransformOnGround {
  public:

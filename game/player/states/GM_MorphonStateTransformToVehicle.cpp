@@ -1,7 +1,7 @@
-#include "game/player/GM_MorphonStateTransformToVehicle.h"
+#include "game/player/states/GM_MorphonStateTransformToVehicle.h"
 
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 gmMorphonStateTransformToVehicle::gmMorphonStateTransformToVehicle(gmMorphonData* data)
     : gmMorphonStateTransformOnGround("TransformVehicle", c_animation, true, data) {}

@@ -2,7 +2,7 @@
 // ground), turning to where the player aims; the vehicle camera follows 0.5 s after the start; at the snap
 // height, not rising, the car takes over (state 8).
 #pragma once
-#include "game/player/GM_MorphonStateTransformOnGround.h"
+#include "game/player/states/GM_MorphonStateTransformOnGround.h"
 
 class gmMorphonStateTransformToVehicle : public gmMorphonStateTransformOnGround {
  public:

@@ -4,7 +4,7 @@
 // gives the turret back. No companion can be used meanwhile.
 #pragma once
 #include "foundation/maths/UT_Spring.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "game/player/GM_MorphonStateWalk.h"
+#include "game/player/states/GM_MorphonStateWalk.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // follow the stick a fifth of the way a frame and it walks where they point (backward, facing its aim, when
 // the stick points behind the aim); it runs above the midpoint between walking and running speed.
 #pragma once
-#include "game/player/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
 
 class gmMorphonStateWalk : public gmMorphonStateMoveOnGround {
  public:

@@ -2,7 +2,7 @@
 // turning its feet and motion to it, until the cut scene that started it sets another state.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmMorphonStateWarpIn : public gmMorphonState {
  public:

@@ -1,7 +1,7 @@
-#include "game/player/GM_MorphonStateWarpOut.h"
+#include "game/player/states/GM_MorphonStateWarpOut.h"
 
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <cmath>
 

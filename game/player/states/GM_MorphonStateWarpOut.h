@@ -3,7 +3,7 @@
 // mission ends (status 4) and it stands idle. Without a gate it is idle again at once.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/player/GM_MorphonState.h"
+#include "game/player/states/GM_MorphonState.h"
 
 class gmMorphonStateWarpOut : public gmMorphonState {
  public:

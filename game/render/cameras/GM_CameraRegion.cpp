@@ -1,4 +1,4 @@
-#include "game/render/GM_CameraRegion.h"
+#include "game/render/cameras/GM_CameraRegion.h"
 
 #include "files/PK_Serialiser.h"
 

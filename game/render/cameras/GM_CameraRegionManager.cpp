@@ -1,10 +1,10 @@
-#include "game/render/GM_CameraRegionManager.h"
+#include "game/render/cameras/GM_CameraRegionManager.h"
 
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextFileInputStream.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/render/GM_CameraRegion.h"
+#include "game/render/cameras/GM_CameraRegion.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_Game.h"
+#include "game/flow/executor/GM_Game.h"
 
 void gmCameraScript::DoUpdate(float, const mlVector3D&, const mlQuaternion&, float) {}
 

@@ -1,4 +1,4 @@
-#include "game/render/GM_CameraScriptOptions.h"
+#include "game/render/cameras/GM_CameraScriptOptions.h"
 
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextFileInputStream.h"

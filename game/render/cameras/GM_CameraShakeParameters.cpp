@@ -1,4 +1,4 @@
-#include "game/flow/GM_CameraShakeParameters.h"
+#include "game/render/cameras/GM_CameraShakeParameters.h"
 
 const gmCameraShakeParameters gmCameraShakeParameters_HighFrequencyPositionShake = {
     mlVector3D(0.16f, 0.17f, 0.1f), 0.93f, 1.0f, 0.0f, 0.0f, 0.1f};

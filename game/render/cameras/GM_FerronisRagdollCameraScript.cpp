@@ -1,7 +1,7 @@
-#include "game/render/GM_FerronisRagdollCameraScript.h"
+#include "game/render/cameras/GM_FerronisRagdollCameraScript.h"
 
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // and at least 25 above it, with up pointing away from the planet's centre, never inside the planet. It takes
 // its target as the ragdoll camera does and has no death camera of its own.
 #pragma once
-#include "game/render/GM_RagdollCameraScript.h"
+#include "game/render/cameras/GM_RagdollCameraScript.h"
 
 class gmFerronisRagdollCameraScript : public gmRagdollCameraScript {
  public:

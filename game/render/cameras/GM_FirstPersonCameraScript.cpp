@@ -1,8 +1,8 @@
-#include "game/render/GM_FirstPersonCameraScript.h"
+#include "game/render/cameras/GM_FirstPersonCameraScript.h"
 
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 #include <cmath>
 

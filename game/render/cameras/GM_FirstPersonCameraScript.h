@@ -2,7 +2,7 @@
 // the robot's aim, looking 400 units ahead. Its field of view closes 30% of the way each update to the
 // character's field of view divided by the robot's zoom, blurring while a zoom is under way.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmMorphonCreature;
 

@@ -1,9 +1,9 @@
-#include "game/render/GM_FixedCameraScript.h"
+#include "game/render/cameras/GM_FixedCameraScript.h"
 
 #include "foundation/maths/ML_Transform.h"
-#include "game/render/GM_Camera.h"
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_Camera.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
 
 void gmFixedCameraScript::DoUpdate(float, const mlVector3D&, const mlQuaternion&, float) {
   if (!m_justActivated) return;

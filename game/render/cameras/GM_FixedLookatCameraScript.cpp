@@ -1,8 +1,8 @@
-#include "game/render/GM_FixedLookatCameraScript.h"
+#include "game/render/cameras/GM_FixedLookatCameraScript.h"
 
 #include "game/actors/GM_CreatureBase.h"
-#include "game/render/GM_CameraRegion.h"
-#include "game/render/GM_CameraRegionManager.h"
+#include "game/render/cameras/GM_CameraRegion.h"
+#include "game/render/cameras/GM_CameraRegionManager.h"
 
 void gmFixedLookatCameraScript::PlaceInRegion(const mlVector3D& at) {
   const gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance();

@@ -1,7 +1,7 @@
 // A camera that stands where its caller put it (or, inside a camera region, at the region's camera) and
 // watches a creature: the focus is the creature plus a settable offset, the clip origin last update's focus.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmFixedLookatCameraScript : public gmCameraScript {
  public:

@@ -1,11 +1,11 @@
-#include "game/render/GM_FlightCameraScript.h"
+#include "game/render/cameras/GM_FlightCameraScript.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
-#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_ThirdPersonCameraScriptThree.h"
 
 gmFlightCameraScript::gmFlightCameraScript()
     : m_pitchSpring(0.0f, c_springStiffness, c_springDamping), m_yawSpring(0.0f, c_springStiffness, c_springDamping) {

@@ -4,7 +4,7 @@
 // own forward axis. The concrete cameras choose the anchor, the offset, the view and the blur.
 #pragma once
 #include "foundation/maths/UT_Spring.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmMorphonCreature;
 

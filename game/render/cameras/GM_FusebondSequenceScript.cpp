@@ -1,11 +1,11 @@
-#include "game/render/GM_FusebondSequenceScript.h"
+#include "game/render/cameras/GM_FusebondSequenceScript.h"
 
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
-#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_ThirdPersonCameraScriptThree.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <algorithm>

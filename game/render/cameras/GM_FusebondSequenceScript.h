@@ -2,7 +2,7 @@
 // node in two seconds of the camera clock, easing in and out, at the distance and height it started from,
 // while the field of view widens to 90 degrees and the motion blur rises to 1.3.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmMorphonCreature;
 

@@ -1,10 +1,10 @@
-#include "game/render/GM_GlideCameraScript.h"
+#include "game/render/cameras/GM_GlideCameraScript.h"
 
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
-#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_ThirdPersonCameraScriptThree.h"
 
 #include <algorithm>
 

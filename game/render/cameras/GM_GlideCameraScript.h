@@ -3,7 +3,7 @@
 // camera stick looks about through two springs and the look-behind command turns it round. A dash or slow
 // motion pulls it in, widens its field of view and raises its motion blur.
 #pragma once
-#include "game/render/GM_FlightCameraScript.h"
+#include "game/render/cameras/GM_FlightCameraScript.h"
 
 class gmGlideCameraScript : public gmFlightCameraScript {
  public:

@@ -1,6 +1,6 @@
 // The vehicle camera with the jet-bike tuning ("JetBikeCamera…"), for the hover-board and jet-bike forms.
 #pragma once
-#include "game/render/GM_VehicleCameraScript.h"
+#include "game/render/cameras/GM_VehicleCameraScript.h"
 
 class gmJetBikeCameraScript : public gmVehicleCameraScript {
  public:

@@ -1,10 +1,10 @@
-#include "game/render/GM_JetPackCameraScript.h"
+#include "game/render/cameras/GM_JetPackCameraScript.h"
 
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
-#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_ThirdPersonCameraScriptThree.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // in powered glide it grows with the robot's speed between 1300 and 2500, pulling the camera in to 0.7 of
 // the offset and widening the view from 75 to 92 degrees; outside it the factor decays 5% an update.
 #pragma once
-#include "game/render/GM_FlightCameraScript.h"
+#include "game/render/cameras/GM_FlightCameraScript.h"
 
 class gmJetPackCameraScript : public gmFlightCameraScript {
  public:

@@ -1,4 +1,4 @@
-#include "game/render/GM_ObserverVolume.h"
+#include "game/render/cameras/GM_ObserverVolume.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Vector3D.h"

@@ -1,4 +1,4 @@
-#include "game/render/GM_ObserverVolumeManager.h"
+#include "game/render/cameras/GM_ObserverVolumeManager.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Vector3D.h"

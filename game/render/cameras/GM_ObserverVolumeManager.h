@@ -1,7 +1,7 @@
 // The level's observer volumes and the cell the viewer stands in: every cell of every volume has one global
 // number (the volumes' cells counted in stored order, modulo 65536); 0xFFFF is no cell.
 #pragma once
-#include "game/render/GM_ObserverVolume.h"
+#include "game/render/cameras/GM_ObserverVolume.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "game/render/GM_OrbitScript.h"
+#include "game/render/cameras/GM_OrbitScript.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_InputManager.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/flow/input/GM_InputManager.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
 #include <cmath>

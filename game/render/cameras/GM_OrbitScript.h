@@ -3,7 +3,7 @@
 // the left stick's vertical axis moves it towards or away from the centre by a quarter of its share.
 #pragma once
 #include "foundation/maths/ML_Axis.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmOrbitScript : public gmCameraScript {
  public:

@@ -1,4 +1,4 @@
-#include "game/render/GM_PunctuationCam.h"
+#include "game/render/cameras/GM_PunctuationCam.h"
 
 #include "game/effects/GM_LetterboxBars.h"
 #include "game/effects/GM_ScreenFader.h"

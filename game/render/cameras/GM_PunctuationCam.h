@@ -2,7 +2,7 @@
 // against a duration and drives the full-screen fader (0x2 fade in from black at the start, 0x4 fade to
 // black before the end and back after it) and the letterbox bars (0x40, while it runs). Fades last 0.8 s.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmPunctuationCam : public gmCameraScript {
  public:

@@ -1,4 +1,4 @@
-#include "game/render/GM_PunctuationCamCutScene.h"
+#include "game/render/cameras/GM_PunctuationCamCutScene.h"
 
 #include "game/effects/GM_ScreenFader.h"
 

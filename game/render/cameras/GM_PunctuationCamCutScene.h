@@ -2,7 +2,7 @@
 // previous keyframe to the next over the next one's duration and then holds it. A keyframe of duration 0 is
 // a cut.
 #pragma once
-#include "game/render/GM_PunctuationCam.h"
+#include "game/render/cameras/GM_PunctuationCam.h"
 
 class gmPunctuationCamCutScene : public gmPunctuationCam {
  public:

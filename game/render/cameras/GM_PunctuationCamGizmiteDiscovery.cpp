@@ -1,12 +1,12 @@
-#include "game/render/GM_PunctuationCamGizmiteDiscovery.h"
+#include "game/render/cameras/GM_PunctuationCamGizmiteDiscovery.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 gmPunctuationCamGizmiteDiscovery::gmPunctuationCamGizmiteDiscovery()
     : gmPunctuationCam(c_flagFadeIn | c_flagFadeOut | c_flagLetterbox, c_defaultDuration) {}

@@ -1,7 +1,7 @@
 // The companion-discovery punctuation camera: it spins once around a point 5 above its target over its
 // duration, 4 units out, looking down at the point 3 below that centre with a 90-degree view.
 #pragma once
-#include "game/render/GM_PunctuationCam.h"
+#include "game/render/cameras/GM_PunctuationCam.h"
 
 class gmPunctuationCamGizmiteDiscovery : public gmPunctuationCam {
  public:

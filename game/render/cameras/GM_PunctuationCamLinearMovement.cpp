@@ -1,11 +1,11 @@
-#include "game/render/GM_PunctuationCamLinearMovement.h"
+#include "game/render/cameras/GM_PunctuationCamLinearMovement.h"
 
 #include "game/effects/GM_LetterboxBars.h"
 #include "game/effects/GM_ScreenFader.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
 
 const gmPunctuationCamLinearMovement::Shot gmPunctuationCamLinearMovement::c_shots[c_shotCount] = {
     {mlVector3D(-747.06f, -1629.06f, 139.35f), mlVector3D(-747.06f, -1629.06f, 186.13f),

@@ -3,7 +3,7 @@
 // camera. Outside episode 0 it hands over to the orbiting camera at once. Asked to finish with the fade-out
 // flag it fades to black and skips to the last shot.
 #pragma once
-#include "game/render/GM_PunctuationCam.h"
+#include "game/render/cameras/GM_PunctuationCam.h"
 
 class gmPunctuationCamLinearMovement : public gmPunctuationCam {
  public:

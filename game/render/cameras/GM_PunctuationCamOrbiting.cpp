@@ -1,12 +1,12 @@
-#include "game/render/GM_PunctuationCamOrbiting.h"
+#include "game/render/cameras/GM_PunctuationCamOrbiting.h"
 
 #include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/render/GM_CameraScriptUtil.h"
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
 
 gmPunctuationCamOrbiting::gmPunctuationCamOrbiting() : gmPunctuationCam(0, c_defaultDuration) {}
 

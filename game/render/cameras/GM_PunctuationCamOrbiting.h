@@ -2,7 +2,7 @@
 // which it gives view 0's cut-scene slot back. Asked to finish early with the fade-out flag it jumps to
 // 6.2 seconds and fades out; without it, it finishes yet turns on until its time has run.
 #pragma once
-#include "game/render/GM_PunctuationCam.h"
+#include "game/render/cameras/GM_PunctuationCam.h"
 
 class gmPositionable;
 

@@ -1,11 +1,11 @@
-#include "game/render/GM_RagdollCameraScript.h"
+#include "game/render/cameras/GM_RagdollCameraScript.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 #include <algorithm>
 

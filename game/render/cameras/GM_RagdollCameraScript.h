@@ -2,7 +2,7 @@
 // 15 units away across the up direction and at least 5 above it. While the robot is dying it becomes a death
 // camera that rises from 5 to 12 units above the body over six seconds of rest and circles it.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmMorphonCreature;
 

@@ -1,12 +1,12 @@
-#include "game/render/GM_ReverseRagdollCameraScript.h"
+#include "game/render/cameras/GM_ReverseRagdollCameraScript.h"
 
-#include "game/flow/GM_CollisionSceneManager.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // and once the robot is down (within 1 unit of the ground) it hands over to the ragdoll camera with a cut.
 // While the robot is dying it rises from 7 to 15 units and circles at 90 degrees a second.
 #pragma once
-#include "game/render/GM_RagdollCameraScript.h"
+#include "game/render/cameras/GM_RagdollCameraScript.h"
 
 class gmReverseRagdollCameraScript : public gmRagdollCameraScript {
  public:

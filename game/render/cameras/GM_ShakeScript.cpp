@@ -1,13 +1,13 @@
-#include "game/flow/GM_ShakeScript.h"
+#include "game/render/cameras/GM_ShakeScript.h"
 
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/render/GM_Camera.h"
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/flow/input/GM_InputManager.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/render/cameras/GM_Camera.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
 
 #include <algorithm>
 #include <cmath>

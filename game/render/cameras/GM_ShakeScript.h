@@ -4,8 +4,8 @@
 // controller rumbles with the strongest record.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_CameraShakeParameters.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraShakeParameters.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmShakeScript : public gmCameraScript {
  public:

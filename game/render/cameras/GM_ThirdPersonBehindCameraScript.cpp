@@ -1,8 +1,8 @@
-#include "game/render/GM_ThirdPersonBehindCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonBehindCameraScript.h"
 
 #include "foundation/maths/ML_Scalar.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 gmThirdPersonBehindCameraScript::gmThirdPersonBehindCameraScript() {
   m_fieldOfView = 70.0f;

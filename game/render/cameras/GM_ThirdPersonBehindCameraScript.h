@@ -2,7 +2,7 @@
 // facing each update, the shorter way round, and it hangs 6 back and 4.9 up in that heading's frame, looking
 // at a point 3.5 above the robot. Any other creature leaves it without a target.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 #include "sound/game/GM_EventCallback.h"
 
 class gmMorphonCreature;

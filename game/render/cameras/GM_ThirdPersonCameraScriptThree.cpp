@@ -1,16 +1,16 @@
-#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/cameras/GM_ThirdPersonCameraScriptThree.h"
 
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/UT_CubicBezierData.h"
-#include "game/flow/GM_Game.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/executor/GM_Game.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_Camera.h"
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_Camera.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // change of form holds it at ground height.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmCreatureBase;
 class gmMorphonCreature;

@@ -1,8 +1,8 @@
-#include "game/render/GM_ThirdPersonCreatureCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonCreatureCameraScript.h"
 
 #include "game/actors/GM_CreatureBase.h"
-#include "game/actors/GM_ScriptRoutines.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 gmThirdPersonCreatureCameraScript::gmThirdPersonCreatureCameraScript() {
   m_fieldOfView = 70.0f;

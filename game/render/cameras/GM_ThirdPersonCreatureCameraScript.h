@@ -1,7 +1,7 @@
 // A camera that follows any creature from a settable offset, turned with the creature's heading and tilted
 // 25 degrees, looking at the creature.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmThirdPersonCreatureCameraScript : public gmCameraScript {
  public:

@@ -1,9 +1,9 @@
-#include "game/render/GM_ThirdPersonFixedOrbitCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonFixedOrbitCameraScript.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Scalar.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 namespace gmThirdPersonFixedOrbitCameraScriptImpl {
 const mlVector3D kFocusLift(0.0f, 0.0f, 4.5f);

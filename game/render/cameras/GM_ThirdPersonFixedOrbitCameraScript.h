@@ -3,7 +3,7 @@
 // to 4.5 degrees an update). It looks at a point 4.5 above the robot. Any other creature clears the target.
 #pragma once
 #include "foundation/maths/ML_Axis.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmMorphonCreature;
 

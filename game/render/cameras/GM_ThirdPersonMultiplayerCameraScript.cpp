@@ -1,7 +1,7 @@
-#include "game/render/GM_ThirdPersonMultiplayerCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonMultiplayerCameraScript.h"
 
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
 
 void gmThirdPersonMultiplayerCameraScript::DoUpdate(float, const mlVector3D&, const mlQuaternion&, float) {}
 

@@ -1,6 +1,6 @@
 // A camera script that holds up to two player robots and leaves the camera where its outputs stand.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmThirdPersonMultiplayerCameraScript : public gmCameraScript {
  public:

@@ -1,8 +1,8 @@
-#include "game/render/GM_ThirdPersonOrbitCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonOrbitCameraScript.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputManager.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
 gmThirdPersonOrbitCameraScript::gmThirdPersonOrbitCameraScript(const gxSceneNode* node, mlAxis, float) : m_node(node) {

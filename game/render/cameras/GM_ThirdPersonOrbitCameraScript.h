@@ -3,7 +3,7 @@
 // distance has no limit: past zero the camera stands on the other side of the centre.
 #pragma once
 #include "foundation/maths/ML_Axis.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmThirdPersonOrbitCameraScript : public gmCameraScript {
  public:

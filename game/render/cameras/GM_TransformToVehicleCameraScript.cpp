@@ -1,9 +1,9 @@
-#include "game/render/GM_TransformToVehicleCameraScript.h"
+#include "game/render/cameras/GM_TransformToVehicleCameraScript.h"
 
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
-#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_ThirdPersonCameraScriptThree.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // A simplified standard robot camera for the change to vehicle form: behind the robot's aim at the third-
 // person distance, lowered by the robot's height above the ground (up to 10), looking where the robot aims.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmMorphonCreature;
 

@@ -1,12 +1,12 @@
-#include "game/render/GM_VehicleCameraScript.h"
+#include "game/render/cameras/GM_VehicleCameraScript.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScriptUtil.h"
-#include "game/render/GM_FirstPersonCameraScript.h"
+#include "game/render/cameras/GM_CameraScriptUtil.h"
+#include "game/render/cameras/GM_FirstPersonCameraScript.h"
 
 #include <algorithm>
 #include <cmath>

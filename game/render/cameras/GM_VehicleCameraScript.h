@@ -6,7 +6,7 @@
 #include "foundation/maths/UT_AngleSpring.h"
 #include "foundation/maths/UT_OrientationSpring.h"
 #include "foundation/maths/UT_Spring.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 // The motion blur of a vehicle at speed.
 inline constexpr float g_gmHighSpeedDrivingBlur = 1.0f;

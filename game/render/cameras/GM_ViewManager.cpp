@@ -1,9 +1,9 @@
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_ViewManager.h"
 
 #include "foundation/maths/ML_Transform.h"
-#include "game/render/GM_Camera.h"
-#include "game/render/GM_DisplayListShadowBehaviour.h"
-#include "game/render/GM_View.h"
+#include "game/render/cameras/GM_Camera.h"
+#include "game/render/shadows/GM_DisplayListShadowBehaviour.h"
+#include "game/render/cameras/GM_View.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneDisplay.h"

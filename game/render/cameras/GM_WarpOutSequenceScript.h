@@ -2,7 +2,7 @@
 // place 5 units before the active gate on the robot's side and 7 up, and looks through the gate. A dash or
 // slow motion widens its view and raises its blur as the standard camera's boost does.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 
 class gmCreatureWarpGate;
 class gmMorphonCreature;

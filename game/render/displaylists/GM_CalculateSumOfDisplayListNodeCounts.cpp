@@ -1,4 +1,4 @@
-#include "game/render/GM_CalculateSumOfDisplayListNodeCounts.h"
+#include "game/render/displaylists/GM_CalculateSumOfDisplayListNodeCounts.h"
 
 #include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"

@@ -1,6 +1,6 @@
-#include "game/render/GM_DepthWriteClearBehaviour.h"
+#include "game/render/displaylists/GM_DepthWriteClearBehaviour.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 
 void gmDepthWriteClearBehaviour::PreRender() {
   if (gmRegulatedRenderStateEnvironment* environment = gmRegulatedRenderStateEnvironment::GetInstance())

@@ -1,4 +1,4 @@
-#include "game/render/GM_DisplayList.h"
+#include "game/render/displaylists/GM_DisplayList.h"
 
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

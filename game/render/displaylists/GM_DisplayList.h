@@ -1,7 +1,7 @@
 // The game's plain display list: entries in insertion order in pool chunks, each node drawn between its own
 // render behaviour's hooks.
 #pragma once
-#include "game/render/GM_DisplayListBase.h"
+#include "game/render/displaylists/GM_DisplayListBase.h"
 
 class gmDisplayList : public gmDisplayListBase {
  public:

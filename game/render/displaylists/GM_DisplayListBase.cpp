@@ -1,6 +1,6 @@
-#include "game/render/GM_DisplayListBase.h"
+#include "game/render/displaylists/GM_DisplayListBase.h"
 
-#include "game/render/GM_DisplayListMemoryManager.h"
+#include "game/render/displaylists/GM_DisplayListMemoryManager.h"
 
 using Memory = gmDisplayListMemoryManager;
 

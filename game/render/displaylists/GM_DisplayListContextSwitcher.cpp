@@ -1,6 +1,6 @@
-#include "game/render/GM_DisplayListContextSwitcher.h"
+#include "game/render/displaylists/GM_DisplayListContextSwitcher.h"
 
-#include "game/render/GM_ShaderManager.h"
+#include "game/render/shaders/GM_ShaderManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/scene/GX_DisplayList.h"

@@ -2,7 +2,7 @@
 // texture group, sets depth test and depth write, the texture clamp mode and the list's shader group; after
 // it, it leaves depth write on.
 #pragma once
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 #include "graphics/scene/GX_DisplayListRenderBehaviour.h"
 
 class gxDisplayList;

@@ -1,4 +1,4 @@
-#include "game/render/GM_DisplayListMemoryManager.h"
+#include "game/render/displaylists/GM_DisplayListMemoryManager.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"

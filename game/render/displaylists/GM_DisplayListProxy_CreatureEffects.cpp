@@ -1,6 +1,6 @@
-#include "game/render/GM_DisplayListProxy_CreatureEffects.h"
+#include "game/render/displaylists/GM_DisplayListProxy_CreatureEffects.h"
 
-#include "game/render/GM_DisplayList_CreatureEffects.h"
+#include "game/render/displaylists/GM_DisplayList_CreatureEffects.h"
 #include "graphics/scene/GX_DisplayListRenderBehaviour.h"
 
 void gmDisplayListProxy_CreatureEffects::Clear() {

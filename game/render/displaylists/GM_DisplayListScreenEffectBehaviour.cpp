@@ -1,9 +1,9 @@
-#include "game/render/GM_DisplayListScreenEffectBehaviour.h"
+#include "game/render/displaylists/GM_DisplayListScreenEffectBehaviour.h"
 
 #include "game/flow/GM_FMVSystem.h"
 #include "game/render/GM_CreatureEffectsManager.h"
-#include "game/render/GM_ShaderManager.h"
-#include "game/render/GM_TextureProjection.h"
+#include "game/render/shaders/GM_ShaderManager.h"
+#include "game/render/textures/GM_TextureProjection.h"
 #include "graphics/device/GX_DeviceRect.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

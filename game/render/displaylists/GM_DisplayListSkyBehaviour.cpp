@@ -1,4 +1,4 @@
-#include "game/render/GM_DisplayListSkyBehaviour.h"
+#include "game/render/displaylists/GM_DisplayListSkyBehaviour.h"
 
 bool (*gmDisplayListSkyBehaviour::s_skyDepthWrite)() = nullptr;
 

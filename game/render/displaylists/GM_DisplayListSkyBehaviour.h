@@ -1,6 +1,6 @@
 // The sky list's behaviour: the context, then depth write as the weather asks for the sky; off after the sky.
 #pragma once
-#include "game/render/GM_DisplayListContextSwitcher.h"
+#include "game/render/displaylists/GM_DisplayListContextSwitcher.h"
 
 class gmDisplayListSkyBehaviour : public gmDisplayListContextSwitcher {
  public:

@@ -1,6 +1,6 @@
-#include "game/render/GM_DisplayList_ConstantState.h"
+#include "game/render/displaylists/GM_DisplayList_ConstantState.h"
 
-#include "game/render/GM_GeometrySetUtil.h"
+#include "game/render/scenes/GM_GeometrySetUtil.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_DisplayListRenderBehaviour.h"

@@ -1,7 +1,7 @@
 // A chunked display list of mesh surfaces that can draw every element under one constant render state and
 // one shader block (the sky, the shadow scene).
 #pragma once
-#include "game/render/GM_DisplayListBase.h"
+#include "game/render/displaylists/GM_DisplayListBase.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
 

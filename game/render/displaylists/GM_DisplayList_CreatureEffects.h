@@ -3,7 +3,7 @@
 // nodes that captures them into a sub-list and files the sub-list into the phases of its effect; while the
 // switcher's render mode is set the list draws every mesh surface's elements with that mode's passes.
 #pragma once
-#include "game/render/GM_DisplayListBase.h"
+#include "game/render/displaylists/GM_DisplayListBase.h"
 #include "graphics/scene/GX_MeshSurface.h"
 
 #include <cstdint>

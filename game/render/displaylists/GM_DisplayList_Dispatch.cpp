@@ -1,6 +1,6 @@
-#include "game/render/GM_DisplayList_Dispatch.h"
+#include "game/render/displaylists/GM_DisplayList_Dispatch.h"
 
-#include "game/render/GM_DisplayList_Proxy.h"
+#include "game/render/displaylists/GM_DisplayList_Proxy.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
 
 const gxDisplayList* gmDisplayList_Dispatch::GetDestination(const gxDisplayList* list) {

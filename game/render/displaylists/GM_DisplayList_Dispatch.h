@@ -1,7 +1,7 @@
 // A display list that stores nothing and hands every entry to several lists of the current traversal: the
 // state switchers whose subtree reaches more than one list add themselves through it.
 #pragma once
-#include "game/render/GM_DisplayListIndex.h"
+#include "game/render/displaylists/GM_DisplayListIndex.h"
 #include "graphics/scene/GX_DisplayList.h"
 
 class gmDisplayList_Dispatch : public gxDisplayList {

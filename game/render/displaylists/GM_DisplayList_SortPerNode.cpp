@@ -1,8 +1,8 @@
-#include "game/render/GM_DisplayList_SortPerNode.h"
+#include "game/render/displaylists/GM_DisplayList_SortPerNode.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/render/GM_DisplayList.h"
+#include "game/render/displaylists/GM_DisplayList.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/scene/GX_DisplayListRenderBehaviour.h"
 #include "graphics/scene/GX_SceneNode.h"

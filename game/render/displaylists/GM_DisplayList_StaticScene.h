@@ -4,7 +4,7 @@
 // geometry (each node followed by its detail splat); RenderGrass and RenderShadows are called from the grass
 // renderer and the fogged translucent list's behaviour. Optionally the target's alpha is cleared first.
 #pragma once
-#include "game/render/GM_DisplayListBase.h"
+#include "game/render/displaylists/GM_DisplayListBase.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "game/render/GM_DisplayList_StaticSceneProxy.h"
+#include "game/render/displaylists/GM_DisplayList_StaticSceneProxy.h"
 
-#include "game/render/GM_DisplayList_StaticScene.h"
+#include "game/render/displaylists/GM_DisplayList_StaticScene.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 gmDisplayList_StaticSceneProxy::gmDisplayList_StaticSceneProxy(gxDisplayList* staticList, gxDisplayList* worldSpaceList)

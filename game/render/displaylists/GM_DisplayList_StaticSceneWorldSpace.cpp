@@ -1,4 +1,4 @@
-#include "game/render/GM_DisplayList_StaticSceneWorldSpace.h"
+#include "game/render/displaylists/GM_DisplayList_StaticSceneWorldSpace.h"
 
 #include "foundation/maths/ML_Transform.h"
 #include "graphics/device/GX_PS2GSRegisters.h"

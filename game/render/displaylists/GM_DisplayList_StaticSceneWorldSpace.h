@@ -1,7 +1,7 @@
 // The static-scene list for nodes whose model space is world space: the camera matrix is kept once, in the
 // frame's first record, and each node sets only its clip status; its marks are tested in world space.
 #pragma once
-#include "game/render/GM_DisplayList_StaticScene.h"
+#include "game/render/displaylists/GM_DisplayList_StaticScene.h"
 
 class gmDisplayList_StaticSceneWorldSpace : public gmDisplayList_StaticScene {
  public:

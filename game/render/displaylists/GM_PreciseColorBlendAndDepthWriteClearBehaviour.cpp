@@ -1,6 +1,6 @@
-#include "game/render/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
+#include "game/render/displaylists/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/scene/GX_SceneNode.h"
 

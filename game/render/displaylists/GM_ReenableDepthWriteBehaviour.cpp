@@ -1,6 +1,6 @@
-#include "game/render/GM_ReenableDepthWriteBehaviour.h"
+#include "game/render/displaylists/GM_ReenableDepthWriteBehaviour.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 
 bool g_gmBaseDepthWriteOption = true;
 

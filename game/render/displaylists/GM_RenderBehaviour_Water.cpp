@@ -1,6 +1,6 @@
-#include "game/render/GM_RenderBehaviour_Water.h"
+#include "game/render/displaylists/GM_RenderBehaviour_Water.h"
 
-#include "game/render/GM_MaterialAssignment_Water.h"
+#include "game/render/shaders/GM_MaterialAssignment_Water.h"
 #include "graphics/device/GX_Shader_DualTexture.h"
 
 gmRenderBehaviour_Water::~gmRenderBehaviour_Water() = default;

@@ -1,7 +1,7 @@
-#include "game/render/GM_SelectiveTranslucentElementBehaviour.h"
+#include "game/render/displaylists/GM_SelectiveTranslucentElementBehaviour.h"
 
-#include "game/render/GM_ReenableDepthWriteBehaviour.h"
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/displaylists/GM_ReenableDepthWriteBehaviour.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "game/render/GM_RenderFatal.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"

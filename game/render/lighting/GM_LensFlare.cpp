@@ -1,4 +1,4 @@
-#include "game/render/GM_LensFlare.h"
+#include "game/render/lighting/GM_LensFlare.h"
 
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "game/render/GM_RenderingInfo.h"

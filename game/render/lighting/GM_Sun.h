@@ -2,7 +2,7 @@
 // buffer shows. The share fades out over several frames (each keeps 0.65 of the last) and comes back at once.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/render/GM_UncullableNodeNoTransform.h"
+#include "game/render/scenes/GM_UncullableNodeNoTransform.h"
 #include "graphics/device/GX_VisibilityTest.h"
 
 #include <cstdint>

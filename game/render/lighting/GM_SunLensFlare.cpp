@@ -1,9 +1,9 @@
-#include "game/render/GM_SunLensFlare.h"
+#include "game/render/lighting/GM_SunLensFlare.h"
 
 #include "foundation/maths/ML_Transform.h"
 #include "game/render/GM_RenderingInfo.h"
-#include "game/render/GM_Sun.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/render/lighting/GM_Sun.h"
+#include "game/render/textures/GM_TextureArchive.h"
 
 namespace gmSunLensFlareImpl {
 

@@ -1,8 +1,8 @@
 // The sun's lens flare: ten sprites on the line from the sun through the screen centre, as strong as the
 // square of the sun's visibility.
 #pragma once
-#include "game/render/GM_LensFlare.h"
-#include "game/render/GM_UncullableNodeNoTransform.h"
+#include "game/render/lighting/GM_LensFlare.h"
+#include "game/render/scenes/GM_UncullableNodeNoTransform.h"
 
 class gmSunLensFlare : public gmUncullableNodeNoTransform {
  public:

@@ -1,4 +1,4 @@
-#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 
 #include "files/data/DB_Database.h"
 #include "files/data/DB_DictionaryManager.h"
@@ -7,8 +7,8 @@
 #include "foundation/support/QOR_StringFunctions.h"
 #include "game/flow/UT_Gather.h"
 #include "game/flow/UT_GameConfig.h"
-#include "game/render/GM_CompressedShadowMap.h"
-#include "game/render/GM_DetailLevels.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
+#include "game/render/scenes/GM_DetailLevels.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneEnvironment.h"

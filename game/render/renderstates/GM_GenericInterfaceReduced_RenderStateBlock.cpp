@@ -1,6 +1,6 @@
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 std::uint32_t g_gmRenderStateBlockApplyCount = 0;

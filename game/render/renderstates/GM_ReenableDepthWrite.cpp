@@ -1,6 +1,6 @@
-#include "game/flow/GM_ReenableDepthWrite.h"
+#include "game/render/renderstates/GM_ReenableDepthWrite.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 
 void gmReenableDepthWrite::Render() {
   if (gmRegulatedRenderStateEnvironment* environment = gmRegulatedRenderStateEnvironment::GetInstance())

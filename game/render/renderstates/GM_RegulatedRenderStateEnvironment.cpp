@@ -1,7 +1,7 @@
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 
 #include "game/render/GM_RenderFatal.h"
-#include "game/render/GM_RenderStateManager.h"
+#include "game/render/renderstates/GM_RenderStateManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 gmRegulatedRenderStateEnvironment* gmRegulatedRenderStateEnvironment::s_instance = nullptr;

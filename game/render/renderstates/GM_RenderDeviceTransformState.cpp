@@ -1,4 +1,4 @@
-#include "game/render/GM_RenderDeviceTransformState.h"
+#include "game/render/renderstates/GM_RenderDeviceTransformState.h"
 
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

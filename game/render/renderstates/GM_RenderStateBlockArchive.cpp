@@ -1,4 +1,4 @@
-#include "game/render/GM_RenderStateBlockArchive.h"
+#include "game/render/renderstates/GM_RenderStateBlockArchive.h"
 
 #include <algorithm>
 #include <cstring>

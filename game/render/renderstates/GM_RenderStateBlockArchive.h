@@ -1,7 +1,7 @@
 // The archive of reduced render-state blocks: named entries, each of some blocks made by its initialiser,
 // all in one array. The effects manager makes it at its first start-up phase.
 #pragma once
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "game/render/GM_RenderStateBlockBuilder.h"
+#include "game/render/renderstates/GM_RenderStateBlockBuilder.h"
 
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 
 gmRenderStateBlockBuilder::gmRenderStateBlockBuilder() {
   m_material.ambient = gxColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -1,3 +1,3 @@
-#include "game/render/GM_RenderStateBlockChange.h"
+#include "game/render/renderstates/GM_RenderStateBlockChange.h"
 
 void (*gmRenderStateBlockChange::s_observer)(const gmRenderStateBlockChange& change) = nullptr;

@@ -1,4 +1,4 @@
-#include "game/render/GM_RenderStateDefault.h"
+#include "game/render/renderstates/GM_RenderStateDefault.h"
 
 int gmRenderStateDefault::PixelBlend_StraightAlphaMin = 1;
 int gmRenderStateDefault::PixelBlend_AlphaMultiplyDestinationMin = 1;

@@ -1,8 +1,8 @@
-#include "game/render/GM_RenderStateManager.h"
+#include "game/render/renderstates/GM_RenderStateManager.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
-#include "game/render/GM_RenderStateBlockChange.h"
-#include "game/render/GM_RenderStateDefault.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RenderStateBlockChange.h"
+#include "game/render/renderstates/GM_RenderStateDefault.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 

@@ -1,4 +1,4 @@
-#include "game/render/GM_RenderStateRegulationsSwitcher.h"
+#include "game/render/renderstates/GM_RenderStateRegulationsSwitcher.h"
 
 gmRenderStateRegulationsSwitcher::gmRenderStateRegulationsSwitcher(const gmRenderStateRegulations& regulations)
     : m_regulations(regulations) {

@@ -1,6 +1,6 @@
 // A scene node that puts its regulations on the regulated environment while its subtree is drawn.
 #pragma once
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/scene/GX_SceneStateSwitcherNodeCounterAllDisplayList.h"
 
 class gmRenderStateRegulationsSwitcher : public gxSceneStateSwitcherNodeCounterAllDisplayList {

@@ -1,4 +1,4 @@
-#include "game/render/GM_RenderStateUtil.h"
+#include "game/render/renderstates/GM_RenderStateUtil.h"
 
 namespace gmRenderStateUtilImpl {
 

@@ -1,4 +1,4 @@
-#include "game/render/GM_DetailLevels.h"
+#include "game/render/scenes/GM_DetailLevels.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"

@@ -1,4 +1,4 @@
-#include "game/render/GM_GeometrySetUtil.h"
+#include "game/render/scenes/GM_GeometrySetUtil.h"
 
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_GeometrySet.h"

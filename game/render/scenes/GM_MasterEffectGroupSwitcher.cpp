@@ -1,6 +1,6 @@
-#include "game/render/GM_MasterEffectGroupSwitcher.h"
+#include "game/render/scenes/GM_MasterEffectGroupSwitcher.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 gmMasterEffectGroupSwitcher::gmMasterEffectGroupSwitcher() {

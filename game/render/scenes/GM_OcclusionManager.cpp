@@ -1,7 +1,7 @@
-#include "game/render/GM_OcclusionManager.h"
+#include "game/render/scenes/GM_OcclusionManager.h"
 
-#include "game/render/GM_ObserverVolumeManager.h"
-#include "game/render/GM_OcclusionMap.h"
+#include "game/render/cameras/GM_ObserverVolumeManager.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 gmOcclusionManager* gmOcclusionManager::s_instance = nullptr;

@@ -1,9 +1,9 @@
-#include "game/render/GM_OcclusionMap.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/render/GM_ObserverVolumeManager.h"
-#include "game/render/GM_OcclusionNodeMapMarker.h"
+#include "game/render/cameras/GM_ObserverVolumeManager.h"
+#include "game/render/scenes/GM_OcclusionNodeMapMarker.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "graphics/scene/GX_SceneUtil.h"

@@ -1,4 +1,4 @@
-#include "game/render/GM_OcclusionNodeMapMarker.h"
+#include "game/render/scenes/GM_OcclusionNodeMapMarker.h"
 
 #include "files/PK_Serialiser.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"

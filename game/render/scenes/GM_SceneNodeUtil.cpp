@@ -1,4 +1,4 @@
-#include "game/render/GM_SceneNodeUtil.h"
+#include "game/render/scenes/GM_SceneNodeUtil.h"
 
 #include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/scene/GX_MeshSurface.h"

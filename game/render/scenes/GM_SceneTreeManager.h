@@ -5,7 +5,7 @@
 // and shader groups, the ecosystem's shader groups, the effects' depth regulations). One instance, made by the
 // game's and the front end's start-up.
 #pragma once
-#include "game/flow/GM_ManagedNodeType.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
 
 class gxSceneNode;
 class gxTextureGroup;

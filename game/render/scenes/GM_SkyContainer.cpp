@@ -1,4 +1,4 @@
-#include "game/render/GM_SkyContainer.h"
+#include "game/render/scenes/GM_SkyContainer.h"
 
 #include "graphics/scene/GX_CellManager.h"
 

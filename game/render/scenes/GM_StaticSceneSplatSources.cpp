@@ -1,4 +1,4 @@
-#include "game/render/GM_StaticSceneSplatSources.h"
+#include "game/render/scenes/GM_StaticSceneSplatSources.h"
 
 gmStaticSceneSplatSources::Ecosystem* gmStaticSceneSplatSources::s_ecosystem = nullptr;
 gmStaticSceneSplatSources::DetailTextures* gmStaticSceneSplatSources::s_detailTextures = nullptr;

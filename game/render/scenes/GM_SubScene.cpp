@@ -1,9 +1,9 @@
-#include "game/render/GM_SubScene.h"
+#include "game/render/scenes/GM_SubScene.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/render/GM_RenderDeviceTransformState.h"
-#include "game/render/GM_RenderStateManager.h"
+#include "game/render/renderstates/GM_RenderDeviceTransformState.h"
+#include "game/render/renderstates/GM_RenderStateManager.h"
 #include "game/render/GM_RenderingInfo.h"
 #include "graphics/device/GX_DeviceRect.h"
 #include "graphics/device/GX_FrameBuffer.h"

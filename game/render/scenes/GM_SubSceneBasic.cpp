@@ -1,6 +1,6 @@
-#include "game/render/GM_SubSceneBasic.h"
+#include "game/render/scenes/GM_SubSceneBasic.h"
 
-#include "game/render/GM_RenderDeviceTransformState.h"
+#include "game/render/renderstates/GM_RenderDeviceTransformState.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_SceneDisplay.h"

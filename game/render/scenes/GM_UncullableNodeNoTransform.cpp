@@ -1,4 +1,4 @@
-#include "game/render/GM_UncullableNodeNoTransform.h"
+#include "game/render/scenes/GM_UncullableNodeNoTransform.h"
 
 #include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"

@@ -1,7 +1,7 @@
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
-#include "game/render/GM_ShaderManager.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/render/shaders/GM_ShaderManager.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_GeometrySet.h"
 #include "graphics/scene/GX_MeshElement.h"

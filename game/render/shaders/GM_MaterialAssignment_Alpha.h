@@ -1,7 +1,7 @@
 // Plain alpha blending on the nodes of the model "ModelName" whose name begins with "NodePrefix" (any, when
 // empty), drawn with the creatures' first translucent phase.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 class gmMaterialAssignment_Alpha : public gmMaterialAssignment {
  public:

@@ -1,7 +1,7 @@
-#include "game/render/GM_MaterialAssignment_AnimatedAdditive.h"
+#include "game/render/shaders/GM_MaterialAssignment_AnimatedAdditive.h"
 
 #include "files/data/DB_Util.h"
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"

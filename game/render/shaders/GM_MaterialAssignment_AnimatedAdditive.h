@@ -2,7 +2,7 @@
 // draw additively (every element of such a mesh) through the texture-transform shader, in the creatures'
 // last translucent phase.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 class gmMaterialAssignment_AnimatedAdditive : public gmMaterialAssignment {
  public:

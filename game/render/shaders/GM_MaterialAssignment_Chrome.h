@@ -1,7 +1,7 @@
 // Chrome on the parts of the model "ModelName" (nodes beginning with "NodePrefix", any when empty) that the
 // model marks with the specular colour green 1 and alpha, red and blue 0.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 class gmMaterialAssignment_Chrome : public gmMaterialAssignment {
  public:

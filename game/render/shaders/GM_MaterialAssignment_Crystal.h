@@ -2,7 +2,7 @@
 // node (the first downsampled screen) bent by "Refraction", its own texture highlighted over it, drawn in
 // the screen-effects list. The ice shader reads refraction, ambient and diffuse from the diffuse colour.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 class gmMaterialAssignment_Crystal : public gmMaterialAssignment {
  public:

@@ -1,7 +1,7 @@
-#include "game/render/GM_MaterialAssignment_FlowingWater.h"
+#include "game/render/shaders/GM_MaterialAssignment_FlowingWater.h"
 
 #include "files/data/DB_Util.h"
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 
 gmMaterialAssignment* gmMaterialAssignment_FlowingWater::CreationMethod() {
   return new gmMaterialAssignment_FlowingWater;

@@ -1,7 +1,7 @@
 // Flowing water: ocean water whose flow vector is scaled by its speed, drawn with the flowing-water shader,
 // in the later translucent list when "RenderLater" is set.
 #pragma once
-#include "game/render/GM_MaterialAssignment_OceanWater.h"
+#include "game/render/shaders/GM_MaterialAssignment_OceanWater.h"
 
 class gmMaterialAssignment_FlowingWater : public gmMaterialAssignment_OceanWater {
  public:

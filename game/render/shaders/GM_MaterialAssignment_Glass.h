@@ -2,7 +2,7 @@
 // the scene, drawn in the sorted translucent list by the glass shader, which reads "Ambient" and "Diffuse"
 // from the diffuse colour's green and blue.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 class gmMaterialAssignment_Glass : public gmMaterialAssignment {
  public:

@@ -1,7 +1,7 @@
 // Heat haze: every node of the model named by "ModelName" shows the picture behind it (the first
 // downsampled screen), drawn in the screen-effects list. It animates at full speed and reflects fully.
 #pragma once
-#include "game/render/GM_MaterialAssignment_Water.h"
+#include "game/render/shaders/GM_MaterialAssignment_Water.h"
 
 class gmMaterialAssignment_HeatHaze : public gmMaterialAssignment_Water {
  public:

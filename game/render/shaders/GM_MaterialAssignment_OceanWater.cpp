@@ -1,9 +1,9 @@
-#include "game/render/GM_MaterialAssignment_OceanWater.h"
+#include "game/render/shaders/GM_MaterialAssignment_OceanWater.h"
 
 #include "files/data/DB_Util.h"
-#include "game/render/GM_DisplayListIndex.h"
-#include "game/render/GM_ShaderContextSource.h"
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/displaylists/GM_DisplayListIndex.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"

@@ -1,7 +1,7 @@
 // Ocean water: the water harmonics, a reflection texture added over the surface's own, and the surface's
 // texture scrolled along the flow direction.
 #pragma once
-#include "game/render/GM_MaterialAssignment_Water.h"
+#include "game/render/shaders/GM_MaterialAssignment_Water.h"
 
 class gmMaterialAssignment_OceanWater : public gmMaterialAssignment_Water {
  public:

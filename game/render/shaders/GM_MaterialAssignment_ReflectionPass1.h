@@ -1,7 +1,7 @@
 // The first reflection pass: the current episode's reflection map drawn first on the reflective parts of a
 // creature model ("ModelName", every model when empty), the part's own texture added over it.
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 class gmMaterialAssignment_ReflectionPass1 : public gmMaterialAssignment {
  public:

@@ -1,7 +1,7 @@
 // Translucent water: the picture behind the surface (the first downsampled screen) with the surface's own
 // texture added over it.
 #pragma once
-#include "game/render/GM_MaterialAssignment_Water.h"
+#include "game/render/shaders/GM_MaterialAssignment_Water.h"
 
 class gmMaterialAssignment_TranslucentWater : public gmMaterialAssignment_Water {
  public:

@@ -1,8 +1,8 @@
-#include "game/render/GM_MaterialAssignment_WarpGate.h"
+#include "game/render/shaders/GM_MaterialAssignment_WarpGate.h"
 
 #include "files/data/DB_Util.h"
 #include "game/render/GM_CreatureEffectsManager.h"
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"

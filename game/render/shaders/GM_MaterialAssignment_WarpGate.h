@@ -1,7 +1,7 @@
 // The warp gate's surface: every node of the model named by "ModelName" shows the picture behind it with a
 // reflection texture added, drawn in the screen-effects list. It animates at full speed and reflects fully.
 #pragma once
-#include "game/render/GM_MaterialAssignment_Water.h"
+#include "game/render/shaders/GM_MaterialAssignment_Water.h"
 
 class gmMaterialAssignment_WarpGate : public gmMaterialAssignment_Water {
  public:

@@ -1,10 +1,10 @@
-#include "game/render/GM_MaterialAssignment_Water.h"
+#include "game/render/shaders/GM_MaterialAssignment_Water.h"
 
 #include "files/data/DB_Util.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_GameTime.h"
-#include "game/render/GM_RenderBehaviour_Water.h"
-#include "game/render/GM_ShaderContextSource.h"
+#include "game/flow/executor/GM_GameTime.h"
+#include "game/render/displaylists/GM_RenderBehaviour_Water.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
 #include "graphics/device/GX_Shader_DualTexture.h"
 #include "graphics/scene/GX_MeshSurface.h"
 

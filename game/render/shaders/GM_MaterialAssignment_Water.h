@@ -3,7 +3,7 @@
 // the water harmonic sources and the dual-texture colour multiplier.
 #pragma once
 #include "foundation/maths/ML_Vector2D.h"
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 #include "game/render/GM_WaterHarmonic.h"
 
 class gxMeshSurface;

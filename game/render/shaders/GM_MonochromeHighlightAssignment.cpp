@@ -1,7 +1,7 @@
-#include "game/render/GM_MonochromeHighlightAssignment.h"
+#include "game/render/shaders/GM_MonochromeHighlightAssignment.h"
 
 #include "files/data/DB_Util.h"
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"

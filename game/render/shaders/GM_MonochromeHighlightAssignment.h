@@ -1,6 +1,6 @@
 // Monochrome specular lighting on every node of the model "ModelName" (of every creature model when empty).
 #pragma once
-#include "game/render/GM_MaterialAssignment.h"
+#include "game/render/shaders/GM_MaterialAssignment.h"
 
 class gmMonochromeHighlightAssignment : public gmMaterialAssignment {
  public:

@@ -1,4 +1,4 @@
-#include "game/render/GM_ShaderContextSource.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
 
 namespace gmShaderContextSourceImpl {
 

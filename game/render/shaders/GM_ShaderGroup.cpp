@@ -1,4 +1,4 @@
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 
 #include "game/render/GM_RenderFatal.h"
 

@@ -1,6 +1,6 @@
-#include "game/render/GM_ShaderGroupSwitcher.h"
+#include "game/render/shaders/GM_ShaderGroupSwitcher.h"
 
-#include "game/render/GM_ShaderManager.h"
+#include "game/render/shaders/GM_ShaderManager.h"
 
 gmShaderGroupSwitcher::gmShaderGroupSwitcher(gmShaderGroup group, int displayList) : m_group(group) {
   SetDisplayListIndex(displayList);

@@ -1,6 +1,6 @@
 // A scene partition that loads a game shader group before its subtree is drawn and leaves it loaded.
 #pragma once
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 #include "graphics/scene/GX_SceneStateSwitcher.h"
 
 class gmShaderGroupSwitcher : public gxSceneStateSwitcher {

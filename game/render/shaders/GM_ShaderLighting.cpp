@@ -1,6 +1,6 @@
-#include "game/render/GM_ShaderLighting.h"
+#include "game/render/shaders/GM_ShaderLighting.h"
 
-#include "game/render/GM_ShaderContextSource.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
 
 struct gmShaderLighting::Saved {
   gmShaderLighting values;

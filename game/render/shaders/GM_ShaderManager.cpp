@@ -1,7 +1,7 @@
-#include "game/render/GM_ShaderManager.h"
+#include "game/render/shaders/GM_ShaderManager.h"
 
 #include "game/render/GM_RenderFatal.h"
-#include "game/render/GM_ShaderManager_PS2.h"
+#include "game/render/shaders/GM_ShaderManager_PS2.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 gmShaderManager* gmShaderManager::s_instance = nullptr;

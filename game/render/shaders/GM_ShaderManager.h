@@ -3,7 +3,7 @@
 // draw. The console form (gmShaderManager_PS2) fills the groups; this base holds the groups, the definitions
 // and the lookups. One instance from the systems start-up to its shutdown.
 #pragma once
-#include "game/render/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
 #include "graphics/device/GX_ShaderGroup.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The console form of the game shader manager: registers the game's VU1 programs and their shaders, then
 // fills the thirteen groups with their shaders, named blocks and per-vertex-format default blocks.
 #pragma once
-#include "game/render/GM_ShaderManager.h"
+#include "game/render/shaders/GM_ShaderManager.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/render/GM_ShaderMicrocodeImages.h"
+#include "game/render/shaders/GM_ShaderMicrocodeImages.h"
 
 #include "platform/vu/VU_GamePrograms.h"
 

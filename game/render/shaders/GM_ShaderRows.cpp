@@ -1,4 +1,4 @@
-#include "game/render/GM_ShaderRows.h"
+#include "game/render/shaders/GM_ShaderRows.h"
 
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_RenderingInfo.h"

@@ -1,4 +1,4 @@
-#include "game/render/GM_Shader_ColorTransform.h"
+#include "game/render/shaders/GM_Shader_ColorTransform.h"
 
 gmShader_ColorTransform::gmShader_ColorTransform() = default;
 

@@ -1,4 +1,4 @@
-#include "game/render/GM_Shader_Rain.h"
+#include "game/render/shaders/GM_Shader_Rain.h"
 
 gmShader_Rain::gmShader_Rain() = default;
 

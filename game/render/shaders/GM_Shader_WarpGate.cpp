@@ -1,7 +1,7 @@
-#include "game/render/GM_Shader_WarpGate.h"
+#include "game/render/shaders/GM_Shader_WarpGate.h"
 
-#include "game/render/GM_ShaderContextSource.h"
-#include "game/render/GM_ShaderRows.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
+#include "game/render/shaders/GM_ShaderRows.h"
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 

@@ -1,4 +1,4 @@
-#include "game/render/GM_CompressedShadowMap.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
 
 #include "files/PK_Serialiser.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"

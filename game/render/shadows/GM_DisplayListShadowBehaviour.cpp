@@ -1,7 +1,7 @@
-#include "game/render/GM_DisplayListShadowBehaviour.h"
+#include "game/render/shadows/GM_DisplayListShadowBehaviour.h"
 
-#include "game/render/GM_DisplayListIndex.h"
-#include "game/render/GM_DisplayList_StaticSceneWorldSpace.h"
+#include "game/render/displaylists/GM_DisplayListIndex.h"
+#include "game/render/displaylists/GM_DisplayList_StaticSceneWorldSpace.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 

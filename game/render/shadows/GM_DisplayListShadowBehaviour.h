@@ -1,7 +1,7 @@
 // The fogged translucent list's behaviour: its context with depth write off, and after it, in every frame,
 // the shadows of view 0's two static-scene lists.
 #pragma once
-#include "game/render/GM_DisplayListContextSwitcher.h"
+#include "game/render/displaylists/GM_DisplayListContextSwitcher.h"
 
 class gxSceneDisplay;
 

@@ -1,8 +1,8 @@
-#include "game/render/GM_ProjectedShadow.h"
+#include "game/render/shadows/GM_ProjectedShadow.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/render/GM_ShadowManager.h"
+#include "game/render/shadows/GM_ShadowManager.h"
 
 bool g_projectedShadowsEnabled = true;
 

@@ -3,7 +3,7 @@
 // the character stands (no movement).
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/render/GM_Shadow.h"
+#include "game/render/shadows/GM_Shadow.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "game/render/GM_Shader_BetwixtProjectedShadow.h"
+#include "game/render/shadows/GM_Shader_BetwixtProjectedShadow.h"
 
 #include "game/render/GM_RenderingInfo.h"
-#include "game/render/GM_ShaderContextSource.h"
-#include "game/render/GM_ShaderRows.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
+#include "game/render/shaders/GM_ShaderRows.h"
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 

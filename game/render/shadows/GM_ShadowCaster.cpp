@@ -1,6 +1,6 @@
-#include "game/render/GM_ShadowCaster.h"
+#include "game/render/shadows/GM_ShadowCaster.h"
 
-#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderSurface.h"

@@ -2,12 +2,12 @@
 // of them (the first in pool order whose capsule reaches the view) into the casters' textures, which the
 // static-scene lists project onto the level. It hangs in no scene: the view calls Render before its scene.
 #pragma once
-#include "game/render/GM_StaticSceneSplatSources.h"
+#include "game/render/scenes/GM_StaticSceneSplatSources.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/render/GM_ProjectedShadow.h"
-#include "game/render/GM_ShadowCaster.h"
+#include "game/render/shadows/GM_ProjectedShadow.h"
+#include "game/render/shadows/GM_ShadowCaster.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <vector>

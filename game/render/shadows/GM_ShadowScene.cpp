@@ -1,6 +1,6 @@
-#include "game/render/GM_ShadowScene.h"
+#include "game/render/shadows/GM_ShadowScene.h"
 
-#include "game/render/GM_RenderDeviceTransformState.h"
+#include "game/render/renderstates/GM_RenderDeviceTransformState.h"
 #include "graphics/device/GX_DeviceRect.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderSurface.h"

@@ -1,7 +1,7 @@
 // The sub-scene that draws one character into a caster's surface, then blurs it by a texel, empties its
 // border and copies green into alpha for the caster's 8-bit view.
 #pragma once
-#include "game/render/GM_SubScene.h"
+#include "game/render/scenes/GM_SubScene.h"
 
 class gmShadowScene : public gmSubScene {
  public:

@@ -1,4 +1,4 @@
-#include "game/render/GM_ShadowSceneNodeProxy.h"
+#include "game/render/shadows/GM_ShadowSceneNodeProxy.h"
 
 #include "animation/AN_AnimationActor.h"
 

@@ -1,4 +1,4 @@
-#include "game/render/GM_RenderSurfaceUtil.h"
+#include "game/render/textures/GM_RenderSurfaceUtil.h"
 
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

@@ -1,9 +1,9 @@
-#include "game/render/GM_TextureArchive.h"
+#include "game/render/textures/GM_TextureArchive.h"
 
 #include "files/PK_Directory.h"
 #include "foundation/support/QOR_StringFunctions.h"
 #include "foundation/util/UT_Filename.h"
-#include "game/render/GM_TextureArchiveDirectoryContext.h"
+#include "game/render/textures/GM_TextureArchiveDirectoryContext.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TexturePS2.h"
 

@@ -1,6 +1,6 @@
-#include "game/render/GM_TextureArchiveDirectoryContext.h"
+#include "game/render/textures/GM_TextureArchiveDirectoryContext.h"
 
-#include "game/render/GM_TextureArchive.h"
+#include "game/render/textures/GM_TextureArchive.h"
 
 gmTextureArchiveDirectoryContext::gmTextureArchiveDirectoryContext(const qorString& directory) {
   if (gmTextureArchive* archive = gmTextureArchive::GetInstance()) {

@@ -1,4 +1,4 @@
-#include "game/render/GM_TextureGroupSwitcher.h"
+#include "game/render/textures/GM_TextureGroupSwitcher.h"
 
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureGroup.h"

@@ -1,7 +1,7 @@
-#include "game/render/GM_TextureGroupUtil.h"
+#include "game/render/textures/GM_TextureGroupUtil.h"
 
-#include "game/render/GM_RenderStateManager.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/renderstates/GM_RenderStateManager.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/scene/GX_MeshElement.h"

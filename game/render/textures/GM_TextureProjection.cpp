@@ -1,4 +1,4 @@
-#include "game/render/GM_TextureProjection.h"
+#include "game/render/textures/GM_TextureProjection.h"
 
 #include "foundation/maths/ML_Transform.h"
 #include "game/render/GM_RenderFatal.h"

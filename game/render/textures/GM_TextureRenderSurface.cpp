@@ -1,4 +1,4 @@
-#include "game/render/GM_TextureRenderSurface.h"
+#include "game/render/textures/GM_TextureRenderSurface.h"
 
 #include "foundation/support/QOR_StringFunctions.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

@@ -1,9 +1,9 @@
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 
 #include "files/ST_StringTable.h"
 #include "files/ST_StringTableString.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"

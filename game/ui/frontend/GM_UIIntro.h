@@ -4,7 +4,7 @@
 // over them. It ends with result 1 once its UI has no active screen left, and with 4 at the demo's
 // inactivity limit or a quit.
 #pragma once
-#include "game/flow/GM_Executor.h"
+#include "game/flow/executor/GM_Executor.h"
 
 #include <memory>
 #include <string>

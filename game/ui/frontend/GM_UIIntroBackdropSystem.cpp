@@ -1,6 +1,6 @@
-#include "game/ui/GM_UIIntroBackdropSystem.h"
+#include "game/ui/frontend/GM_UIIntroBackdropSystem.h"
 
-#include "game/render/GM_TextureArchive.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "graphics/device/GX_Immediate.h"
 
 gmUIIntroBackdropSystem* gmUIIntroBackdropSystem::m_instance = nullptr;

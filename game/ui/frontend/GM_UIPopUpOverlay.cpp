@@ -1,4 +1,4 @@
-#include "game/ui/GM_UIPopUpOverlay.h"
+#include "game/ui/frontend/GM_UIPopUpOverlay.h"
 
 #include "foundation/maths/ML_Vector2D.h"
 #include "game/ui/GM_TextLineStep.h"

@@ -1,7 +1,7 @@
 // The post-game executor: the last mode the shell runs before the program ends; it shows the post-game UI
 // screens and ends when they are done.
 #pragma once
-#include "game/flow/GM_Executor.h"
+#include "game/flow/executor/GM_Executor.h"
 
 class gmUIPostGame : public gmExecutor {
  public:

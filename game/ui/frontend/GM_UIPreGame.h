@@ -3,8 +3,8 @@
 // runs stand-alone after the intro, owning its scene, or inside the game for the hub over the game's scene.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/flow/GM_Executor.h"
-#include "game/render/GM_ShaderLighting.h"
+#include "game/flow/executor/GM_Executor.h"
+#include "game/render/shaders/GM_ShaderLighting.h"
 #include "graphics/device/GX_Color.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "game/ui/GM_UIPreGameFeSystem.h"
+#include "game/ui/frontend/GM_UIPreGameFeSystem.h"
 
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 

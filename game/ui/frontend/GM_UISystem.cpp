@@ -1,4 +1,4 @@
-#include "game/ui/GM_UISystem.h"
+#include "game/ui/frontend/GM_UISystem.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The game's UI system: the one UI of the running mode (the in-game UI's, the post-game's), driven by the
 // pad of the active player, started from UI data files with an optional first screen.
 #pragma once
-#include "game/ui/GM_UISystemBase.h"
+#include "game/ui/frontend/GM_UISystemBase.h"
 
 #include <string>
 

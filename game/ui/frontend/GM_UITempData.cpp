@@ -1,4 +1,4 @@
-#include "game/ui/GM_UITempData.h"
+#include "game/ui/frontend/GM_UITempData.h"
 
 int gmUITempData::m_Slot = gmUITempData::c_noSlot;
 int gmUITempData::m_LastWarpGate[gmMetaGameProgressData::c_episodeCount] = {};

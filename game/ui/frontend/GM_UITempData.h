@@ -1,7 +1,7 @@
 // What the front-end screens hand on to one another while the front end runs: the companion-robot slot the
 // loadout chose for the robot choice, and the warp gate last chosen in each episode.
 #pragma once
-#include "game/flow/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
 
 class gmUITempData {
  public:

@@ -1,9 +1,9 @@
-#include "game/ui/GM_BossHealthComponent.h"
+#include "game/ui/hud/GM_BossHealthComponent.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/ui/GM_HealthGauge.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/ui/hud/GM_HealthGauge.h"
 #include "graphics/device/GX_Texture.h"
 
 #include <numbers>

@@ -1,8 +1,8 @@
 // The boss's health gauge in the lower right: the player gauge's wings turned by +45 degrees in purple
 // around the emblem "char_Umb", shown only while its health is above 0 and the player fights a boss.
 #pragma once
-#include "game/ui/GM_HUDComponent.h"
-#include "game/ui/GM_TextureTicker.h"
+#include "game/ui/hud/GM_HUDComponent.h"
+#include "game/ui/hud/GM_TextureTicker.h"
 
 class gmBossHealthComponent : public gmHUDComponent {
  public:

@@ -1,12 +1,12 @@
-#include "game/ui/GM_CrosshairSelectorComponent.h"
+#include "game/ui/hud/GM_CrosshairSelectorComponent.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/render/GM_View.h"
-#include "game/ui/GM_ModelPredictionCrosshair.h"
-#include "game/ui/GM_PlayerHUD.h"
-#include "game/ui/GM_SniperCrosshair.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/ui/hud/GM_ModelPredictionCrosshair.h"
+#include "game/ui/hud/GM_PlayerHUD.h"
+#include "game/ui/hud/GM_SniperCrosshair.h"
 
 gmCrosshairSelectorComponent::gmCrosshairSelectorComponent(gmHUD* hud, gmModelPredictionCrosshair* prediction,
                                                            gmSniperCrosshair* sniper)

@@ -2,7 +2,7 @@
 // control and the sniper companion (0x100000) is attached, the prediction reticle otherwise; the other
 // one is hidden. Owns both.
 #pragma once
-#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/hud/GM_HUDComponent.h"
 
 class gmModelPredictionCrosshair;
 class gmSniperCrosshair;

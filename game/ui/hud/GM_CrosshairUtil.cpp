@@ -1,7 +1,7 @@
-#include "game/ui/GM_CrosshairUtil.h"
+#include "game/ui/hud/GM_CrosshairUtil.h"
 
-#include "game/render/GM_ShaderManager.h"
-#include "game/render/GM_TextureGroupUtil.h"
+#include "game/render/shaders/GM_ShaderManager.h"
+#include "game/render/textures/GM_TextureGroupUtil.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderStateBlockUtility.h"

@@ -1,4 +1,4 @@
-#include "game/ui/GM_GizmiteBarComponent.h"
+#include "game/ui/hud/GM_GizmiteBarComponent.h"
 
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Texture.h"

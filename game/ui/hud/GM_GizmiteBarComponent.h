@@ -1,6 +1,6 @@
 // The bar behind the companion icons: "Bar_p1" twice, the second mirrored 290 pixels to the right.
 #pragma once
-#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/hud/GM_HUDComponent.h"
 
 class gmGizmiteBarComponent : public gmHUDComponent {
  public:

@@ -1,7 +1,7 @@
 // The count of companion robots found against the number the last episode needs, shown once episode 6 is
 // completed while too few have been found.
 #pragma once
-#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/hud/GM_HUDComponent.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "game/ui/GM_GizmiteComponent.h"
+#include "game/ui/hud/GM_GizmiteComponent.h"
 
 #include "foundation/maths/ML_Vector2D.h"
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_Immediate.h"

@@ -2,9 +2,9 @@
 // the ability's charge, gold to pale cyan, orange when nearly empty, red while the ability cannot be used.
 // "Gizmite_Charged" sounds once each time the charge climbs back to full from below one half.
 #pragma once
-#include "game/ui/GM_GizmiteStateBlock.h"
-#include "game/ui/GM_HUDComponent.h"
-#include "game/ui/GM_TextureTicker.h"
+#include "game/ui/hud/GM_GizmiteStateBlock.h"
+#include "game/ui/hud/GM_HUDComponent.h"
+#include "game/ui/hud/GM_TextureTicker.h"
 
 class gmGizmiteComponent : public gmHUDComponent {
  public:

@@ -1,11 +1,11 @@
-#include "game/ui/GM_GizmiteIconComponent.h"
+#include "game/ui/hud/GM_GizmiteIconComponent.h"
 
-#include "game/flow/GM_GizmiteAbility.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameGizmiteStaticData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "graphics/device/GX_Texture.h"
 

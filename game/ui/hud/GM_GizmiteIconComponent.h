@@ -2,8 +2,8 @@
 // ability's icon over it (or "GZ_NON" for an empty slot), and a glow pulsing every 2 s while another
 // attached companion belongs to the same team.
 #pragma once
-#include "game/ui/GM_GizmiteStateBlock.h"
-#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/hud/GM_GizmiteStateBlock.h"
+#include "game/ui/hud/GM_HUDComponent.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "game/ui/GM_GizmiteStateBlock.h"
+#include "game/ui/hud/GM_GizmiteStateBlock.h"
 
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 

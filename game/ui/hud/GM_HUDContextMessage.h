@@ -1,7 +1,7 @@
 // The player creature's context prompt (which button does what here) on a band that opens and closes in
 // 0.2 s, with the buttons' glyphs in the text. Not drawn while the game is paused.
 #pragma once
-#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/hud/GM_HUDComponent.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "game/ui/GM_HealthGauge.h"
+#include "game/ui/hud/GM_HealthGauge.h"
 
-#include "game/ui/GM_HUDComponent.h"
-#include "game/ui/GM_TextureTicker.h"
+#include "game/ui/hud/GM_HUDComponent.h"
+#include "game/ui/hud/GM_TextureTicker.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Texture.h"
 

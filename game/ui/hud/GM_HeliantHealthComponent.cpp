@@ -1,11 +1,11 @@
-#include "game/ui/GM_HeliantHealthComponent.h"
+#include "game/ui/hud/GM_HeliantHealthComponent.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/flow/GM_Game.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/ui/GM_HealthGauge.h"
+#include "game/flow/executor/GM_Game.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/ui/hud/GM_HealthGauge.h"
 #include "graphics/device/GX_Texture.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 

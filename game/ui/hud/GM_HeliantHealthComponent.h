@@ -4,8 +4,8 @@
 // grows quieter until the player takes damage again. In the home-world episode it shows the home world's
 // own health value.
 #pragma once
-#include "game/ui/GM_HUDComponent.h"
-#include "game/ui/GM_TextureTicker.h"
+#include "game/ui/hud/GM_HUDComponent.h"
+#include "game/ui/hud/GM_TextureTicker.h"
 
 // The home world's health fraction, which the home-world level keeps.
 extern float g_ferronisHealthPercent;

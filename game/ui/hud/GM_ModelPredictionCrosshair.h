@@ -4,8 +4,8 @@
 // "/FXModels/reticle" through its "CrosshairIndex". Nothing shows when the model is missing.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/ui/GM_CrosshairUtil.h"
-#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/hud/GM_CrosshairUtil.h"
+#include "game/ui/hud/GM_HUDComponent.h"
 
 class gxMeshSurface;
 class gxSceneNode;

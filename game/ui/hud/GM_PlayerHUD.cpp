@@ -1,8 +1,8 @@
-#include "game/ui/GM_PlayerHUD.h"
+#include "game/ui/hud/GM_PlayerHUD.h"
 
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
-#include "game/ui/GM_HUD.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
+#include "game/ui/hud/GM_HUD.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"

@@ -4,7 +4,7 @@
 // models themselves stay in the level's scene tree).
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/hud/GM_HUDComponent.h"
 
 class gxMeshSurface;
 class gxSceneNode;

@@ -1,6 +1,6 @@
 // The HUD's prediction crosshair: the model-prediction crosshair with the crosshair bit 0x0008.
 #pragma once
-#include "game/ui/GM_ModelPredictionCrosshair.h"
+#include "game/ui/hud/GM_ModelPredictionCrosshair.h"
 
 class gmStandardModelPredictionCrosshair : public gmModelPredictionCrosshair {
  public:

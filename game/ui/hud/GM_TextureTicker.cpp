@@ -1,4 +1,4 @@
-#include "game/ui/GM_TextureTicker.h"
+#include "game/ui/hud/GM_TextureTicker.h"
 
 #include "foundation/maths/ML_Vector2D.h"
 #include "graphics/device/GX_Color.h"

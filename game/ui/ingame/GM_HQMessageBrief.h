@@ -3,7 +3,7 @@
 // face over animated static. The cut-scene system adds lines and opens and closes band and window; that
 // state is shared by every brief. Also the glyph of the button a command is mapped to.
 #pragma once
-#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/hud/GM_HUDComponent.h"
 
 #include <memory>
 #include <string>

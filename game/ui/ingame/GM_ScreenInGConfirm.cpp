@@ -1,6 +1,6 @@
-#include "game/ui/GM_ScreenInGConfirm.h"
+#include "game/ui/ingame/GM_ScreenInGConfirm.h"
 
-#include "game/ui/GM_ScreenInGPause.h"
+#include "game/ui/ingame/GM_ScreenInGPause.h"
 
 bool gmScreenInGConfirm::m_confirmed = false;
 

@@ -1,7 +1,7 @@
 // The yes/no question before the episode is abandoned: it answers "@pop" and leaves the answer in
 // `m_confirmed` for the menu that asked (the pause menu, the episode-lost screen).
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenInGConfirm : public gmScreenInGMenu {
  public:

@@ -1,6 +1,6 @@
-#include "game/ui/GM_ScreenInGEpisodeClear.h"
+#include "game/ui/ingame/GM_ScreenInGEpisodeClear.h"
 
-#include "game/flow/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGame.h"
 #include "game/ui/framework/FE_System.h"
 
 void gmScreenInGEpisodeClear::ExecTransition_MoveIn() {

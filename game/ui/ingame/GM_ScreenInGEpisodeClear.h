@@ -1,6 +1,6 @@
 // The screen of a won episode: one row, Continue, which goes to the autosave screen and leaves the episode.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenInGEpisodeClear : public gmScreenInGMenu {
  public:

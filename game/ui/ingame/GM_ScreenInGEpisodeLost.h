@@ -1,7 +1,7 @@
 // The screen of a lost episode (the hero's energy gone): continue from the last save, back to the
 // headquarters, or quit (asked again on "ConfirmQuit").
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenInGEpisodeLost : public gmScreenInGMenu {
  public:

@@ -1,7 +1,7 @@
 // The question when the chosen shoulder button already holds a companion: swap the new one in, or keep the
 // old one and go back to the pick-up menu.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 #include <cstdint>
 

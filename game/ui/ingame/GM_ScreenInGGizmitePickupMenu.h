@@ -2,7 +2,7 @@
 // (a slot already taken opens "GizmiteExchangeMenu"), or send it to the headquarters. A slot that the hero
 // cannot power is left blank, blinking between its button and the overload warning.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 #include <cstdint>
 #include <string>

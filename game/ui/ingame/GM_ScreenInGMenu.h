@@ -4,7 +4,7 @@
 // menu itself, either as coloured bars that slide in from both sides (in game) or as centred text (front
 // end). Not registered: each concrete menu registers its own type.
 #pragma once
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/device/GX_Text2DStyle.h"

@@ -1,7 +1,7 @@
 // The menu the game shows while paused: resume, the last HQ message again, the audio settings, invert-Y and
 // look spring, and quit (asked again on "ConfirmQuit"). The pause button closes it once it is fully in.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenInGPause : public gmScreenInGMenu {
  public:

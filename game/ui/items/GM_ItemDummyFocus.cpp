@@ -1,4 +1,4 @@
-#include "game/ui/GM_ItemDummyFocus.h"
+#include "game/ui/items/GM_ItemDummyFocus.h"
 
 void gmItemDummyFocus::GetVersion(std::string& chain) const {
   feItem::GetVersion(chain);

@@ -1,6 +1,6 @@
-#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/items/GM_ItemExtraInfo.h"
 
-#include "game/render/GM_TextureArchive.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "game/ui/GM_TextLineStep.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/system/GM_StringTable.h"

@@ -1,4 +1,4 @@
-#include "game/ui/GM_ItemExtraInfoGizmite.h"
+#include "game/ui/items/GM_ItemExtraInfoGizmite.h"
 
 #include "game/ui/system/GM_StringTable.h"
 #include "game/ui/system/GM_TextFormat.h"

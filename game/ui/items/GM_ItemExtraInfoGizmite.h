@@ -2,7 +2,7 @@
 // ring in its team colour, and six labelled value rows. No field of the companion robot's record feeds the
 // rows yet: each row's format is applied to zero.
 #pragma once
-#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/items/GM_ItemExtraInfo.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
+#include "game/ui/items/GM_ItemExtraInfoGizmiteSmall.h"
 
 #include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_Text2D.h"

@@ -1,7 +1,7 @@
 // A half-screen companion-robot panel without a title tab, for two robots side by side: the left one
 // slides in from the left edge, the right one from the right edge, and they meet at the centre line.
 #pragma once
-#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/items/GM_ItemExtraInfo.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/ui/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/items/GM_ItemExtraInfoHeliant.h"
 
 #include "game/ui/system/GM_StringTable.h"
 

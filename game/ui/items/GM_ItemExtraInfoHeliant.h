@@ -1,7 +1,7 @@
 // The information panel of a playable character: its name, a description, its mass and its figures in
 // robot and vehicle form.
 #pragma once
-#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/items/GM_ItemExtraInfo.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "game/ui/GM_ItemExtraInfoLevel.h"
+#include "game/ui/items/GM_ItemExtraInfoLevel.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeStaticData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/ui/system/GM_StringTable.h"
 #include "game/ui/system/GM_TextFormat.h"
 

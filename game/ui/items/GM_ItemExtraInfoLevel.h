@@ -2,7 +2,7 @@
 // climate, cloned soldiers' activity, enemy presence, companion robots and collectibles found). The report
 // and two of the facts change once the episode is completed.
 #pragma once
-#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/items/GM_ItemExtraInfo.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/items/GM_ItemHelpText.h"
 
 #include "files/PK_Serialiser.h"
 #include "files/data/DB_Util.h"
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"

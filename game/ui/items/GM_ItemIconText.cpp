@@ -1,4 +1,4 @@
-#include "game/ui/GM_ItemIconText.h"
+#include "game/ui/items/GM_ItemIconText.h"
 
 #include "files/data/DB_Util.h"
 #include "foundation/support/QOR_DebugOutput.h"

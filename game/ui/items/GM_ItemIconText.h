@@ -1,6 +1,6 @@
 // A menu text with an icon picture that spins like a turning coin, one turn every 2π/4 seconds.
 #pragma once
-#include "game/ui/GM_ItemText.h"
+#include "game/ui/items/GM_ItemText.h"
 
 class gxTexture;
 

@@ -1,4 +1,4 @@
-#include "game/ui/GM_ItemImage.h"
+#include "game/ui/items/GM_ItemImage.h"
 
 #include "files/PK_Serialiser.h"
 #include "files/data/DB_Util.h"

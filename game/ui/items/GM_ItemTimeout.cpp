@@ -1,4 +1,4 @@
-#include "game/ui/GM_ItemTimeout.h"
+#include "game/ui/items/GM_ItemTimeout.h"
 
 #include "files/PK_Serialiser.h"
 #include "files/data/DB_Util.h"

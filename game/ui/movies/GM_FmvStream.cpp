@@ -1,4 +1,4 @@
-#include "game/ui/GM_FmvStream.h"
+#include "game/ui/movies/GM_FmvStream.h"
 
 #include "graphics/device/GX_TexturePS2.h"
 

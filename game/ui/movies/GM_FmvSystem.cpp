@@ -1,10 +1,10 @@
-#include "game/ui/GM_FmvSystem.h"
+#include "game/ui/movies/GM_FmvSystem.h"
 
 #include "files/PK_Directory.h"
 #include "files/PK_File.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/ui/GM_FmvStream.h"
+#include "game/ui/movies/GM_FmvStream.h"
 
 bool fmvSystem::s_started = false;
 fmvStream* fmvSystem::s_stream = nullptr;

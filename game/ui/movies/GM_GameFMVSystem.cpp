@@ -1,6 +1,6 @@
-#include "game/ui/GM_GameFMVSystem.h"
+#include "game/ui/movies/GM_GameFMVSystem.h"
 
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 
 float gmFMVSystem::GetVolume() {
   if (!gmOptions::IsStarted()) return 1.0f;

@@ -1,8 +1,8 @@
-#include "game/ui/GM_UIFMVScreenBehaviour.h"
+#include "game/ui/movies/GM_UIFMVScreenBehaviour.h"
 
 #include "foundation/maths/ML_Matrix4x4.h"
-#include "game/render/GM_ShaderGroup.h"
-#include "game/render/GM_ShaderManager.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderManager.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_MeshSurface.h"

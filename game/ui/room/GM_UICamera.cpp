@@ -1,9 +1,9 @@
-#include "game/ui/GM_UICamera.h"
+#include "game/ui/room/GM_UICamera.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/ui/GM_UICameraWayPoint.h"
+#include "game/ui/room/GM_UICameraWayPoint.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneUtil.h"
 

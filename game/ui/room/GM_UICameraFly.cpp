@@ -1,9 +1,9 @@
-#include "game/ui/GM_UICameraFly.h"
+#include "game/ui/room/GM_UICameraFly.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputManager.h"
 
 namespace {
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;

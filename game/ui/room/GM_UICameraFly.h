@@ -1,7 +1,7 @@
 // A camera for looking round the front-end room by pad: it follows its way point, then turns by the cubes of
 // two axes and moves along its facing by a third, by fixed amounts per update.
 #pragma once
-#include "game/ui/GM_UICamera.h"
+#include "game/ui/room/GM_UICamera.h"
 
 class gmUICameraFly : public gmUICamera {
  public:

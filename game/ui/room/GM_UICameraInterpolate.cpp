@@ -1,9 +1,9 @@
-#include "game/ui/GM_UICameraInterpolate.h"
+#include "game/ui/room/GM_UICameraInterpolate.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/ui/GM_UICameraWayPoint.h"
+#include "game/ui/room/GM_UICameraWayPoint.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 
 #include <algorithm>

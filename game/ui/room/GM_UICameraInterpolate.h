@@ -3,7 +3,7 @@
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/ui/GM_UICamera.h"
+#include "game/ui/room/GM_UICamera.h"
 
 class gmUICameraInterpolate : public gmUICamera {
  public:

@@ -1,4 +1,4 @@
-#include "game/ui/GM_UICameraWayPoint.h"
+#include "game/ui/room/GM_UICameraWayPoint.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Quaternion.h"

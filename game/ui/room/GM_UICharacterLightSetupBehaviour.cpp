@@ -1,7 +1,7 @@
-#include "game/ui/GM_UICharacterLightSetupBehaviour.h"
+#include "game/ui/room/GM_UICharacterLightSetupBehaviour.h"
 
 #include "foundation/maths/ML_Matrix4x4.h"
-#include "game/render/GM_ShaderLighting.h"
+#include "game/render/shaders/GM_ShaderLighting.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneLighting.h"

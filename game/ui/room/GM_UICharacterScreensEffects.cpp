@@ -1,10 +1,10 @@
-#include "game/ui/GM_UICharacterScreensEffects.h"
+#include "game/ui/room/GM_UICharacterScreensEffects.h"
 
 #include "foundation/maths/ML_Axis.h"
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameStaticData.h"
-#include "game/ui/GM_UIRoomModelAccess.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
+#include "game/ui/room/GM_UIRoomModelAccess.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/scene/GX_SceneNode.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/GM_UIDepthOfFieldEffect.h"
+#include "game/ui/room/GM_UIDepthOfFieldEffect.h"
 
 #include "graphics/device/GX_DepthBuffer.h"
 #include "graphics/device/GX_FrameBuffer.h"

@@ -1,4 +1,4 @@
-#include "game/ui/GM_UIDepthWriteBehaviour.h"
+#include "game/ui/room/GM_UIDepthWriteBehaviour.h"
 
 #include "graphics/device/GX_RenderDeviceBase.h"
 

@@ -1,11 +1,11 @@
-#include "game/ui/GM_UIEffectSystem.h"
+#include "game/ui/room/GM_UIEffectSystem.h"
 
-#include "game/ui/GM_UICharacterScreensEffects.h"
-#include "game/ui/GM_UIDepthOfFieldEffect.h"
-#include "game/ui/GM_UIGizmiteEffects.h"
-#include "game/ui/GM_UIOptionsScreensEffects.h"
-#include "game/ui/GM_UIRingEffects.h"
-#include "game/ui/GM_UIWarpGateEffects.h"
+#include "game/ui/room/GM_UICharacterScreensEffects.h"
+#include "game/ui/room/GM_UIDepthOfFieldEffect.h"
+#include "game/ui/room/GM_UIGizmiteEffects.h"
+#include "game/ui/room/GM_UIOptionsScreensEffects.h"
+#include "game/ui/room/GM_UIRingEffects.h"
+#include "game/ui/room/GM_UIWarpGateEffects.h"
 
 gmUIEffectSystem* gmUIEffectSystem::m_instance = nullptr;
 

@@ -1,12 +1,12 @@
-#include "game/ui/GM_UIGizmiteLightSetupBehaviour.h"
+#include "game/ui/room/GM_UIGizmiteLightSetupBehaviour.h"
 
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/render/GM_ShaderLighting.h"
-#include "game/ui/GM_UICamera.h"
-#include "game/ui/GM_UICameraHandler.h"
-#include "game/ui/GM_UICharacterLightSetupBehaviour.h"
+#include "game/render/shaders/GM_ShaderLighting.h"
+#include "game/ui/room/GM_UICamera.h"
+#include "game/ui/room/GM_UICameraHandler.h"
+#include "game/ui/room/GM_UICharacterLightSetupBehaviour.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/GM_UIGlobeTextureScrollController.h"
+#include "game/ui/room/GM_UIGlobeTextureScrollController.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/ui/GM_UIModelAnimating.h"
+#include "game/ui/room/GM_UIModelAnimating.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
@@ -10,9 +10,9 @@
 #include "foundation/maths/ML_Axis.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_ModelArchive.h"
-#include "game/ui/GM_UIShaderGroupLoader.h"
-#include "game/ui/GM_Visitor_ForEachNodeInTreeWithName.h"
+#include "game/flow/models/GM_ModelArchive.h"
+#include "game/ui/room/GM_UIShaderGroupLoader.h"
+#include "game/ui/room/GM_Visitor_ForEachNodeInTreeWithName.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneNodeBehaviour.h"
 #include "graphics/scene/GX_SceneOptimiser.h"

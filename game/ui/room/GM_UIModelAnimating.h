@@ -2,7 +2,7 @@
 // "AnimProto_" + base name; an animation actor made on it is what is shown, playing the source set
 // "AnimSourceSet_" + base name.
 #pragma once
-#include "game/ui/GM_UIModel.h"
+#include "game/ui/room/GM_UIModel.h"
 
 class anAnimationActor;
 class anAnimationSourceSet;

@@ -1,7 +1,7 @@
 // A room model drawn by the warp-gate shader over the downsampled picture of the screen: the gate and the
 // tunnel. Its mesh shows the screen copy in texture slot 0 and its own texture in slot 1.
 #pragma once
-#include "game/ui/GM_UIModel.h"
+#include "game/ui/room/GM_UIModel.h"
 
 class gmUIModelEffects : public gmUIModel {
  public:

@@ -1,15 +1,15 @@
-#include "game/ui/GM_UIModelHandler.h"
+#include "game/ui/room/GM_UIModelHandler.h"
 
-#include "game/ui/GM_UIRoomModelAccess.h"
+#include "game/ui/room/GM_UIRoomModelAccess.h"
 
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_Util.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/ui/GM_UIModel.h"
-#include "game/ui/GM_UIModelAnimating.h"
-#include "game/ui/GM_UIModelEffects.h"
+#include "game/ui/room/GM_UIModel.h"
+#include "game/ui/room/GM_UIModelAnimating.h"
+#include "game/ui/room/GM_UIModelEffects.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "game/ui/GM_UIOptionsScreensEffects.h"
+#include "game/ui/room/GM_UIOptionsScreensEffects.h"
 
 #include "game/flow/UT_RandomSeed.h"
-#include "game/ui/GM_UIRoomModelAccess.h"
+#include "game/ui/room/GM_UIRoomModelAccess.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/scene/GX_SceneNode.h"
 

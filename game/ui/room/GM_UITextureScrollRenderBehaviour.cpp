@@ -1,9 +1,9 @@
-#include "game/ui/GM_UITextureScrollRenderBehaviour.h"
+#include "game/ui/room/GM_UITextureScrollRenderBehaviour.h"
 
 #include "foundation/maths/ML_Matrix4x4.h"
-#include "game/render/GM_ShaderGroup.h"
-#include "game/render/GM_ShaderManager.h"
-#include "game/ui/GM_UITextureScrollController.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderManager.h"
+#include "game/ui/room/GM_UITextureScrollController.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 

@@ -1,11 +1,11 @@
-#include "game/ui/GM_UIWarpGateEffectRenderBehaviour.h"
+#include "game/ui/room/GM_UIWarpGateEffectRenderBehaviour.h"
 
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/render/GM_ShaderContextSource.h"
-#include "game/render/GM_ShaderGroup.h"
-#include "game/render/GM_ShaderManager.h"
-#include "game/ui/GM_UIPreGame.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
+#include "game/render/shaders/GM_ShaderManager.h"
+#include "game/ui/frontend/GM_UIPreGame.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_Shader_DualTexture.h"
 

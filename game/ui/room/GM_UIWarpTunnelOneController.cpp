@@ -1,4 +1,4 @@
-#include "game/ui/GM_UIWarpTunnelOneController.h"
+#include "game/ui/room/GM_UIWarpTunnelOneController.h"
 
 #include "graphics/device/GX_Color.h"
 

@@ -1,7 +1,7 @@
 // Layer one of the warp tunnel behind the gate: "warp_smog01" scrolled at 0.3 texture widths a second along
 // (1, -1).
 #pragma once
-#include "game/ui/GM_UITextureScrollController.h"
+#include "game/ui/room/GM_UITextureScrollController.h"
 
 class gmUIWarpTunnelOneController : public gmUITextureScrollController {
  public:

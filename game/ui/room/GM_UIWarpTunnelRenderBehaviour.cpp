@@ -1,7 +1,7 @@
-#include "game/ui/GM_UIWarpTunnelRenderBehaviour.h"
+#include "game/ui/room/GM_UIWarpTunnelRenderBehaviour.h"
 
-#include "game/ui/GM_UITextureScrollController.h"
-#include "game/ui/GM_UITextureScrollRenderBehaviour.h"
+#include "game/ui/room/GM_UITextureScrollController.h"
+#include "game/ui/room/GM_UITextureScrollRenderBehaviour.h"
 
 gmUIWarpTunnelRenderBehaviour::~gmUIWarpTunnelRenderBehaviour() {
   if (m_controller != nullptr) m_controller->ForgetBehaviour(this);

@@ -1,4 +1,4 @@
-#include "game/ui/GM_UIWarpTunnelThreeController.h"
+#include "game/ui/room/GM_UIWarpTunnelThreeController.h"
 
 #include "graphics/device/GX_Color.h"
 

@@ -1,7 +1,7 @@
 // Layer three of the warp tunnel behind the gate: "envMap23hairline" scrolled at 0.3 texture widths a second along
 // (1, 0).
 #pragma once
-#include "game/ui/GM_UITextureScrollController.h"
+#include "game/ui/room/GM_UITextureScrollController.h"
 
 class gmUIWarpTunnelThreeController : public gmUITextureScrollController {
  public:

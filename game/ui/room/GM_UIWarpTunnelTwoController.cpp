@@ -1,4 +1,4 @@
-#include "game/ui/GM_UIWarpTunnelTwoController.h"
+#include "game/ui/room/GM_UIWarpTunnelTwoController.h"
 
 #include "graphics/device/GX_Color.h"
 

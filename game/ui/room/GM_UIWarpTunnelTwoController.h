@@ -1,7 +1,7 @@
 // Layer two of the warp tunnel behind the gate: "lighting_zap0A03" scrolled at 0.3 texture widths a second along
 // (2, -1).
 #pragma once
-#include "game/ui/GM_UITextureScrollController.h"
+#include "game/ui/room/GM_UITextureScrollController.h"
 
 class gmUIWarpTunnelTwoController : public gmUITextureScrollController {
  public:

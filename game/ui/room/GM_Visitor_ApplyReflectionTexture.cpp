@@ -1,4 +1,4 @@
-#include "game/ui/GM_Visitor_ApplyReflectionTexture.h"
+#include "game/ui/room/GM_Visitor_ApplyReflectionTexture.h"
 
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SurfaceProperties.h"

@@ -1,4 +1,4 @@
-#include "game/ui/GM_Visitor_ApplyRenderBehaviour.h"
+#include "game/ui/room/GM_Visitor_ApplyRenderBehaviour.h"
 
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneNodeRenderBehaviour.h"

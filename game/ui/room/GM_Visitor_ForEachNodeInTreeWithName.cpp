@@ -1,4 +1,4 @@
-#include "game/ui/GM_Visitor_ForEachNodeInTreeWithName.h"
+#include "game/ui/room/GM_Visitor_ForEachNodeInTreeWithName.h"
 
 #include "graphics/scene/GX_SceneNode.h"
 

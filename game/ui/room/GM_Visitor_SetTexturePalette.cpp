@@ -1,4 +1,4 @@
-#include "game/ui/GM_Visitor_SetTexturePalette.h"
+#include "game/ui/room/GM_Visitor_SetTexturePalette.h"
 
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_SurfaceProperties.h"

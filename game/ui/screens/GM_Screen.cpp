@@ -1,4 +1,4 @@
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 
 #include "files/data/DB_Util.h"
 #include "game/ui/framework/FE_Item.h"

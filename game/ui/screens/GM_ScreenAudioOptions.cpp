@@ -1,7 +1,7 @@
-#include "game/ui/GM_ScreenAudioOptions.h"
+#include "game/ui/screens/GM_ScreenAudioOptions.h"
 
-#include "game/flow/GM_Options.h"
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/flow/metagame/GM_Options.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/framework/FE_System.h"
 #include "sound/game/GM_MusicManager.h"
 

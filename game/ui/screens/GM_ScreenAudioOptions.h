@@ -2,7 +2,7 @@
 // dialogue volume follows the effects), Cancel puts back what was in force at move-in. Also pushed from
 // the pause menu as "InGAudioSettings", where it answers "@pop" and plays the in-game sounds.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenAudioOptions : public gmScreenInGMenu {
  public:

@@ -1,9 +1,9 @@
-#include "game/ui/GM_ScreenBG.h"
+#include "game/ui/screens/GM_ScreenBG.h"
 
 #include "files/data/DB_Util.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_Executor.h"
+#include "game/flow/executor/GM_Executor.h"
 #include "game/ui/framework/FE_ItemText.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

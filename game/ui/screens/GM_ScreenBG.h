@@ -1,7 +1,7 @@
 // A game screen over a full-screen background picture, fading in from black as it moves in and out to
 // black as it moves out.
 #pragma once
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 

@@ -1,7 +1,7 @@
 // The controller diagram: the in-game menu look with no rows, and a picture of the controller with the
 // action of every button, for the robot form and, in yellow, for the vehicle form where it differs.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "game/ui/GM_ScreenControlOptions.h"
+#include "game/ui/screens/GM_ScreenControlOptions.h"
 
-#include "game/flow/GM_Options.h"
-#include "game/ui/GM_ItemHelpText.h"
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/flow/metagame/GM_Options.h"
+#include "game/ui/items/GM_ItemHelpText.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/framework/FE_System.h"
 
 void gmScreenControlOptions::LoadResources() {

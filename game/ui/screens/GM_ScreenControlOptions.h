@@ -1,7 +1,7 @@
 // The controller settings: a row to the button diagram and three yes/no choices (invert the Y axis,
 // vibration, look spring), stored on Select and left as they were on Cancel.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenControlOptions : public gmScreenInGMenu {
  public:

@@ -1,7 +1,7 @@
-#include "game/ui/GM_ScreenExit.h"
+#include "game/ui/screens/GM_ScreenExit.h"
 
-#include "game/ui/GM_UIFrontEnd.h"
-#include "game/ui/GM_UIPreGame.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIPreGame.h"
 #include "game/ui/framework/FE_System.h"
 
 void gmScreenExit::ExecTransition_MoveIn() {

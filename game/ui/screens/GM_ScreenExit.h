@@ -1,7 +1,7 @@
 // The front end's question whether to leave: "yes" goes back to the intro, "no" (selected on entry) back
 // to the main ring.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenExit : public gmScreenInGMenu {
  public:

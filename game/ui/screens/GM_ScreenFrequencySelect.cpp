@@ -1,7 +1,7 @@
-#include "game/ui/GM_ScreenFrequencySelect.h"
+#include "game/ui/screens/GM_ScreenFrequencySelect.h"
 
 #include "foundation/util/UT_Localisation.h"
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_PerformanceManager.h"

@@ -2,7 +2,7 @@
 // wants it, and a time-out that falls back to 50 Hz. Only a screen named "PAL_FrequencySelect" builds its
 // menu and takes Select.
 #pragma once
-#include "game/ui/GM_ScreenMenu.h"
+#include "game/ui/screens/GM_ScreenMenu.h"
 
 class gxxText2DContext;
 

@@ -1,7 +1,7 @@
 // The intro's timed test of the 60 Hz picture: 60 Hz while it is active, an explanation and a five-second
 // countdown, then back to the frequency choice at 50 Hz.
 #pragma once
-#include "game/ui/GM_ScreenMenuBG.h"
+#include "game/ui/screens/GM_ScreenMenuBG.h"
 
 class gxxText2DContext;
 

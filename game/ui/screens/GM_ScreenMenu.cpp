@@ -1,7 +1,7 @@
-#include "game/ui/GM_ScreenMenu.h"
+#include "game/ui/screens/GM_ScreenMenu.h"
 
-#include "game/render/GM_TextureArchive.h"
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"

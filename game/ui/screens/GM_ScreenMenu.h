@@ -1,7 +1,7 @@
 // A menu built by code over the menu background: a centred column of up to ten texts, the selected one
 // larger and white between two arrows that slide outwards from it.
 #pragma once
-#include "game/ui/GM_ScreenMenuBG.h"
+#include "game/ui/screens/GM_ScreenMenuBG.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 
 class gxTexture;

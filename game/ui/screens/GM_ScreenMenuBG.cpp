@@ -1,6 +1,6 @@
-#include "game/ui/GM_ScreenMenuBG.h"
+#include "game/ui/screens/GM_ScreenMenuBG.h"
 
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"

@@ -2,7 +2,7 @@
 // screen's title scrolling endlessly along the upper rule, and an instruction line. Positions are pixels of
 // the current display mode, y upwards from the bottom edge.
 #pragma once
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "graphics/device/GX_Color.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "game/ui/GM_ScreenOptions.h"
+#include "game/ui/screens/GM_ScreenOptions.h"
 
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/framework/FE_System.h"
 
 void gmScreenOptions::LoadResources() {

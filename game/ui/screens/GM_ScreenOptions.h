@@ -1,6 +1,6 @@
 // The front end's options screen: a list of two rows leading to the audio and the controller settings.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenOptions : public gmScreenInGMenu {
  public:

@@ -1,8 +1,8 @@
-#include "game/ui/GM_ScreenPrGControllerCheck.h"
+#include "game/ui/screens/GM_ScreenPrGControllerCheck.h"
 
 #include "foundation/util/UT_Localisation.h"
-#include "game/ui/GM_UIIntro.h"
-#include "game/ui/GM_UIPreGame.h"
+#include "game/ui/frontend/GM_UIIntro.h"
+#include "game/ui/frontend/GM_UIPreGame.h"
 
 const char* gmScreenPrGControllerCheck::ProcessInput(feInput, fePlayer) {
   if (gmUIPreGame::s_RunIntro) return "%StartMenu";

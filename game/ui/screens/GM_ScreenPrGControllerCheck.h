@@ -1,7 +1,7 @@
 // The intro's controller-check screen: it waits for a controller and then chooses where the intro goes.
 #pragma once
 #include "game/ui/framework/FE_FactoryMethod.h"
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 
 class gmScreenPrGControllerCheck : public gmScreen {
  public:

@@ -3,7 +3,7 @@
 // robots have been found to open it and the call to find more otherwise. When the sting has ended the
 // screen goes on to the level ring, which opens on Ferronis.
 #pragma once
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "game/ui/framework/FE_Factory.h"
 
 class gmScreenPrGHQComm : public gmScreen {

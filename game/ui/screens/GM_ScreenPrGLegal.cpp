@@ -1,4 +1,4 @@
-#include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/screens/GM_ScreenPrGLegal.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"

@@ -1,7 +1,7 @@
 // The intro's legal screen: the region's legal text and the rating image over its background.
 #pragma once
 #include "game/ui/framework/FE_FactoryMethod.h"
-#include "game/ui/GM_ScreenBG.h"
+#include "game/ui/screens/GM_ScreenBG.h"
 
 class gmScreenPrGLegal : public gmScreenBG {
  public:

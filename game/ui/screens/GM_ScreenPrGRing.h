@@ -3,8 +3,8 @@
 // the face stands for (characters, companion robots, missions, options, exit). The face shown is kept by
 // the room's ring effects, so the ring comes back on the face chosen last.
 #pragma once
-#include "game/ui/GM_RingScreenControls.h"
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_RingScreenControls.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "game/ui/framework/FE_Factory.h"
 
 #include <memory>

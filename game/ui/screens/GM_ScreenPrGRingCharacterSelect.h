@@ -4,8 +4,8 @@
 // others can be looked at, their help line reads as disabled and Select refuses them. The chosen hero plays
 // one of three acknowledge animations and its voice sting while the screen moves back to the main ring.
 #pragma once
-#include "game/ui/GM_RingScreenControls.h"
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_RingScreenControls.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "game/ui/framework/FE_Factory.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 // robot choice for it, the clear command empties it. The screen cannot be left while the load is too high,
 // and leaving with another set of robots than on entry asks for the level to be loaded again.
 #pragma once
-#include "game/ui/GM_RingScreenControls.h"
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_RingScreenControls.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "game/ui/framework/FE_Factory.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // the slot of the player's character and goes back to the loadout; a robot seen here loses its new mark once
 // the rings have settled.
 #pragma once
-#include "game/ui/GM_RingScreenControls.h"
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_RingScreenControls.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "game/ui/framework/FE_Factory.h"
 
 #include <cstdint>

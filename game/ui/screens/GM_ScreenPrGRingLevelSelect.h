@@ -7,7 +7,7 @@
 #pragma once
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "game/ui/framework/FE_Factory.h"
 #include "graphics/device/GX_Color.h"
 #include "sound/game/GM_SoundID.h"

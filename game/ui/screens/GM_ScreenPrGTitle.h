@@ -1,7 +1,7 @@
 // The intro's title screen: a background screen with a pulsing press-start text. Start plays the start
 // sound and goes to "StartMenu"; 30 idle seconds go to "Attract" when the configuration lets movies run.
 #pragma once
-#include "game/ui/GM_ScreenBG.h"
+#include "game/ui/screens/GM_ScreenBG.h"
 #include "graphics/device/GX_Text2DStyle.h"
 
 #include <memory>

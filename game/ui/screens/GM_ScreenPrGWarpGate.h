@@ -2,7 +2,7 @@
 // enter it. The gate's name scrolls along a strip folded onto two rows at the bottom of the screen; Select
 // records the gate as the last one used and leaves the front end.
 #pragma once
-#include "game/ui/GM_Screen.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "game/ui/framework/FE_Factory.h"
 #include "sound/game/GM_SoundID.h"
 

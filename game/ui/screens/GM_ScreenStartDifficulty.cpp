@@ -1,11 +1,11 @@
-#include "game/ui/GM_ScreenStartDifficulty.h"
+#include "game/ui/screens/GM_ScreenStartDifficulty.h"
 
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "game/ui/GM_MetaGameStartingProgress.h"
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/framework/FE_System.h"
 
 void gmScreenStartDifficulty::ExecTransition_MoveIn() {

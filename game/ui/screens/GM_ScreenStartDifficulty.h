@@ -1,7 +1,7 @@
 // The intro's difficulty choice before a new game: Normal only (Hard and Extreme are shown but never
 // selectable). Select starts the game from fresh progress; Cancel goes back to the start menu untouched.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenStartDifficulty : public gmScreenInGMenu {
  public:

@@ -2,7 +2,7 @@
 // extras (never selectable). Shown only while a controller is connected; two minutes without input go back
 // to the title screen.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class feItem;
 

@@ -1,6 +1,6 @@
-#include "game/ui/GM_ScreenStartNewGameSelect.h"
+#include "game/ui/screens/GM_ScreenStartNewGameSelect.h"
 
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "game/ui/framework/FE_Item.h"
 #include "game/ui/framework/FE_System.h"
 

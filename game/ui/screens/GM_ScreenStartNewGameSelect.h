@@ -1,7 +1,7 @@
 // The intro's three new-game slots, shown by the items "GameInfo1" to "GameInfo3" that follow the
 // selection; Select goes on to the difficulty choice. Nothing in the code opens it; the UI data may.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class feItem;
 

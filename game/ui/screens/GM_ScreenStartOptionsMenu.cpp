@@ -1,10 +1,10 @@
-#include "game/ui/GM_ScreenStartOptionsMenu.h"
+#include "game/ui/screens/GM_ScreenStartOptionsMenu.h"
 
-#include "game/flow/GM_Options.h"
-#include "game/render/GM_TextureArchive.h"
-#include "game/ui/GM_ItemHelpText.h"
-#include "game/ui/GM_UIFrontEnd.h"
-#include "game/ui/GM_UIIntroBackdropSystem.h"
+#include "game/flow/metagame/GM_Options.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/ui/items/GM_ItemHelpText.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
+#include "game/ui/frontend/GM_UIIntroBackdropSystem.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_Immediate.h"
 

@@ -2,7 +2,7 @@
 // shifts with the direction buttons over a full-width test image. Select keeps the changes, Cancel restores
 // what was in force when the screen opened.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 #include "foundation/maths/ML_Vector2D.h"
 
 #include <cstdint>

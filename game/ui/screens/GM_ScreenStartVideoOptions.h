@@ -1,7 +1,7 @@
 // A smaller set-up screen with wide screen alone, applied the moment it changes; it returns to the start
 // options. Nothing in the code opens it; the UI data may.
 #pragma once
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 class gmScreenStartVideoOptions : public gmScreenInGMenu {
  public:

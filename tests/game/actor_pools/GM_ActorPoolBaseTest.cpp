@@ -1,9 +1,9 @@
 // The pools build their dynamic actors inside private blocks: this program links the game's global
 // operators so that the allocation hooks see every allocation, as in the game.
-#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/pools/GM_ActorPoolBase.h"
 
 #include "foundation/support/QOR_MemoryManager.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "tests/game/actor_pools/TS_CostActor.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The pool tests' actor: its start-up takes a set number of bytes from the heap, so that its cost in a
 // block is known; a pool of them counts what it built and destroyed.
 #pragma once
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/pools/GM_ActorPoolBase.h"
 #include "game/actors/GM_DamageDetails.h"
 
 #include <functional>

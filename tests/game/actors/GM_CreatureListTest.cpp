@@ -2,12 +2,12 @@
 // record stores; and the morgue's counts and kill-rate factor.
 #include "game/actors/GM_CreatureList.h"
 
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_CreatureBossGaleth.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/creatures/GM_CreatureBossGaleth.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_CreatureFactory.h"
-#include "game/actors/GM_CreatureLightGrunt.h"
-#include "game/actors/GM_CreatureMorgue.h"
+#include "game/actors/spawning/GM_CreatureFactory.h"
+#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/actors/spawning/GM_CreatureMorgue.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 

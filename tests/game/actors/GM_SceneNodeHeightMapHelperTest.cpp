@@ -7,9 +7,9 @@
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
-#include "game/flow/GM_CollisionManager.h"
-#include "game/flow/GM_CollisionMaterial.h"
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/support/TS_CollisionScene.h"
 

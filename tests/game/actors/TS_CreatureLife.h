@@ -3,12 +3,12 @@
 // configuration; it starts the creature system over them and shuts everything down after.
 #pragma once
 #include "files/data/DB_DictionaryManager.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
 #include "game/ai/creature/GM_CreatureListUtil.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_MetaGame.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/world/GM_PickupManager.h"

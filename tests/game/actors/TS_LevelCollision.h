@@ -9,7 +9,7 @@
 #include "collision/PL_CollisionModelPath.h"
 #include "collision/PL_CollisionScene.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionManager.h"
 #include "tests/support/TS_StripScene.h"
 
 #include <gtest/gtest.h>

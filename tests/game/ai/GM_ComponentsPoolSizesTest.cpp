@@ -1,6 +1,6 @@
 // The components pool sized from the level's actor pools: seven soldiers, three of them medium grunts.
 #include "foundation/util/UT_ObjectPool.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_Evade.h"

@@ -1,7 +1,7 @@
 // An AI creature's damage: which hits count, the shield's share, the knock-down and hit-reaction rules by
 // attacker, amount and combo, the running knock-down, and the death: thrown away from an explosion, the squad
 // left or disbanded, the parent and the morgue told once.
-#include "game/actors/GM_CreatureMorgue.h"
+#include "game/actors/spawning/GM_CreatureMorgue.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
 #include "game/ai/actions/GM_Action_MeleeHitReaction.h"
@@ -11,8 +11,8 @@
 #include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/squads/GM_Squad.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/flow/executor/GM_CallRecord.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "tests/game/ai/TS_AICreature.h"

@@ -3,7 +3,7 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "sound/game/GM_SoundRandom.h"
 #include "tests/game/ai/TS_AICreature.h"
 

@@ -1,7 +1,7 @@
-#include "game/effects/GM_DDEFileFX.h"
-#include "game/effects/GM_DataDrivenEffect.h"
-#include "game/effects/GM_DataDrivenEffectConfig.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DDEFileFX.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectConfig.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/support/TS_SerialiserReader.h"
 

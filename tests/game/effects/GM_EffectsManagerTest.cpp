@@ -2,9 +2,9 @@
 
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
-#include "game/effects/GM_SnowTreadsAttachment.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/effects/decals/GM_SnowTreadsAttachment.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "graphics/effects/GX_EffectBase.h"
 
 #include <gtest/gtest.h>

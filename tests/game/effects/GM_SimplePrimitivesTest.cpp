@@ -3,8 +3,8 @@
 #include "game/effects/GM_SimplePrimitives.h"
 
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
-#include "game/render/GM_RenderStateBlockBuilder.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_RenderStateBlockBuilder.h"
 #include "graphics/device/GX_TextureChange.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "platform/gs/GS_Registers.h"

@@ -3,11 +3,11 @@
 // behaviour blocks, and a writer of effect files of any version in either form.
 #pragma once
 #include "files/PK_Serialiser.h"
-#include "game/effects/GM_DDEFileFX.h"
-#include "game/effects/GM_DataDrivenEffectComponent.h"
-#include "game/effects/GM_DataDrivenEffectComponentType.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/effects/GM_ParameterBehaviorSystem.h"
+#include "game/effects/datadriven/GM_DDEFileFX.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentType.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/effects/parameters/GM_ParameterBehaviorSystem.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 #include <functional>

@@ -4,11 +4,11 @@
 // node drives it (begin, updates at local times, end). Header-only.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_DataDrivenEffectComponent.h"
-#include "game/effects/GM_DataDrivenEffectComponentContext.h"
-#include "game/effects/GM_DataDrivenEffectComponentInstance.h"
-#include "game/effects/GM_DataDrivenEffectComponentType.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentContext.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectComponentType.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSystem.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The intro's screens read from a scripted pad in the front end's command mode: the title's start press
 // (ignored while the title moves in, then three start sounds and the start menu in the same update) and the
 // intro movie's skip (any button on "Attract", never a stick, only select or start anywhere else).
-#include "game/flow/GM_InputManager.h"
-#include "game/ui/GM_ItemIntroFMV.h"
-#include "game/ui/GM_Screen.h"
-#include "game/ui/GM_ScreenPrGTitle.h"
+#include "game/flow/input/GM_InputManager.h"
+#include "game/ui/items/GM_ItemIntroFMV.h"
+#include "game/ui/screens/GM_Screen.h"
+#include "game/ui/screens/GM_ScreenPrGTitle.h"
 #include "game/ui/framework/FE_System.h"
 #include "platform/pad/PAD_State.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"

@@ -3,9 +3,9 @@
 // over the read scene; descriptions that cannot stand are refused with the line at fault.
 #include "tools/level/TL_OcclusionBaker.h"
 
-#include "game/render/GM_ObserverVolumeManager.h"
-#include "game/render/GM_OcclusionMap.h"
-#include "game/render/GM_OcclusionNodeMapMarker.h"
+#include "game/render/cameras/GM_ObserverVolumeManager.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
+#include "game/render/scenes/GM_OcclusionNodeMapMarker.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SceneNodeIO.h"

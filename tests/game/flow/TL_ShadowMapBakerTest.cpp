@@ -2,7 +2,7 @@
 // baked level, for the sample level and for grids of awkward sizes.
 #include "tools/level/TL_ShadowMapBaker.h"
 
-#include "game/render/GM_CompressedShadowMap.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
 #include "tests/support/TS_SampleDataFile.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/flow/GM_CollisionManager.h"
-#include "game/flow/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/weapons/GM_AreaDamageSystem.h"
 #include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
 

@@ -2,7 +2,7 @@
 // with any hidden node of the chain, only the two companions' props attached; and which effect instances a
 // level's companions get: one fist glow per "Hand" name, the jet pack's boosters in episode 7 alone.
 #include "animation/AN_AnimationActorNodeData.h"
-#include "game/player/GM_MorphonGraphicFXSet.h"
+#include "game/player/effects/GM_MorphonGraphicFXSet.h"
 #include "game/player/GM_MorphonProps.h"
 #include "graphics/scene/GX_SceneNode.h"
 

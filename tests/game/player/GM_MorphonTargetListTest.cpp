@@ -3,7 +3,7 @@
 #include "game/player/GM_MorphonTargetList.h"
 
 #include "collision/PL_CollisionModelSphere.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 

@@ -1,10 +1,10 @@
 #include "game/player/GM_WarpgateStartInfo.h"
 
-#include "game/actors/GM_CreatureWarpGate.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
+#include "game/actors/creatures/GM_CreatureWarpGate.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_MorphonStateMachine.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateMachine.h"
 #include "tests/game/player/TS_AxisInput.h"
 
 #include <map>

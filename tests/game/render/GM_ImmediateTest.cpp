@@ -3,7 +3,7 @@
 // outline with the display's y axis flipped, oldest first, and the rings dropping their oldest when full.
 #include "game/render/GM_Immediate.h"
 
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Text2D.h"

@@ -1,6 +1,6 @@
 // The rendering information of a view: its camera matrices, nesting, the history of camera transforms kept
 // across frames, the device transform snapshot and the mapping of world points to the screen.
-#include "game/render/GM_RenderDeviceTransformState.h"
+#include "game/render/renderstates/GM_RenderDeviceTransformState.h"
 #include "game/render/GM_RenderingInfo.h"
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_Viewport.h"

@@ -2,12 +2,12 @@
 // the matrix; the ecosystem's shadow, detail textures and shadow casters from their registered sources), the
 // splats, the grass and shadow passes' frame and depth settings, the world-space list's one transform, and
 // the proxy's routing.
-#include "game/render/GM_DisplayList_StaticScene.h"
-#include "game/render/GM_DisplayList_StaticSceneProxy.h"
-#include "game/render/GM_DisplayList_StaticSceneWorldSpace.h"
-#include "game/render/GM_DisplayListMemoryManager.h"
-#include "game/render/GM_ShaderContextSource.h"
-#include "game/render/GM_StaticSceneSplatSources.h"
+#include "game/render/displaylists/GM_DisplayList_StaticScene.h"
+#include "game/render/displaylists/GM_DisplayList_StaticSceneProxy.h"
+#include "game/render/displaylists/GM_DisplayList_StaticSceneWorldSpace.h"
+#include "game/render/displaylists/GM_DisplayListMemoryManager.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
+#include "game/render/scenes/GM_StaticSceneSplatSources.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_PerformanceManager.h"

@@ -3,11 +3,11 @@
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
 #include "graphics/scene/GX_Scene.h"
 #include "tests/support/TS_GameCommandPad.h"
 

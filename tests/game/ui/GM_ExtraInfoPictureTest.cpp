@@ -1,12 +1,12 @@
 // The information panels and the controller diagram drawn through the console's render device with the
 // sample disc's textures and fonts, as the GS shows them.
 #include "files/ST_StringTable.h"
-#include "game/flow/GM_Options.h"
-#include "game/render/GM_TextureArchive.h"
-#include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
-#include "game/ui/GM_ItemExtraInfoHeliant.h"
-#include "game/ui/GM_ScreenAudioOptions.h"
-#include "game/ui/GM_ScreenControlConfigOptions.h"
+#include "game/flow/metagame/GM_Options.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/ui/items/GM_ItemExtraInfoGizmiteSmall.h"
+#include "game/ui/items/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/screens/GM_ScreenAudioOptions.h"
+#include "game/ui/screens/GM_ScreenControlConfigOptions.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"

@@ -4,11 +4,11 @@
 #include "game/ui/GM_MetaGameStartingProgress.h"
 
 #include "files/data/DB_DictionaryManager.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeStaticData.h"
-#include "game/flow/GM_MetaGameGizmiteStaticData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/GM_MovingObjectState.h"
 
 #include "foundation/maths/ML_Transform.h"
-#include "game/ui/GM_Visitor_SetTexturePalette.h"
+#include "game/ui/room/GM_Visitor_SetTexturePalette.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"

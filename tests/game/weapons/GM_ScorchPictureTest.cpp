@@ -2,8 +2,8 @@
 // background (no texture archive here: both are drawn with the device's white texture). A scorch covers
 // exactly its size round its point; both blend into the background by their alpha, one step of colour for
 // every two of alpha, so that they fade out smoothly rather than vanish at half strength.
-#include "game/effects/GM_ProjectedSprite.h"
-#include "game/effects/GM_ProjectedSpriteManager.h"
+#include "game/effects/decals/GM_ProjectedSprite.h"
+#include "game/effects/decals/GM_ProjectedSpriteManager.h"
 #include "game/weapons/GM_DirtImpactAttachment.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_SurfaceImpactScorch.h"

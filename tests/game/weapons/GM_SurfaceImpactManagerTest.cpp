@@ -2,13 +2,13 @@
 // each handler spawns its reactions from their pools, lays its mark where the surface takes one and plays its
 // sound (heard through the game's sound layer over the fake driver); only when no column matches does the
 // fallback sound play. The episode decides which of the reaction slots get nodes.
-#include "game/effects/GM_DataDrivenEffectArchive.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/weapons/GM_SurfaceImpact.h"
 #include "game/weapons/GM_SurfaceImpactAttachment.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"

@@ -3,9 +3,9 @@
 #include "game/world/GM_FerronisTowerManager.h"
 #include "game/world/GM_IncidentalScene.h"
 #include "game/world/GM_PickupManager.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The actor base: its life between pool and creature, health from the creature's data and the difficulty,
 // the frame's damage records and the collision body's corrections; and the friends-in-the-line-of-fire
 // test over the creature system's active creatures.
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameDifficultyData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameDifficultyData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionModelPath.h"
 #include "collision/PL_CollisionModelSphere.h"
-#include "game/flow/GM_CollisionManager.h"
-#include "game/flow/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "tests/game/actors/TS_CreatureLife.h"

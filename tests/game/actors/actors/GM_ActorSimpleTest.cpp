@@ -1,19 +1,19 @@
-#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
-#include "game/actors/GM_ActorBossGaleth.h"
-#include "game/actors/GM_ActorHeavyGrunt.h"
-#include "game/actors/GM_ActorJetSniper.h"
-#include "game/actors/GM_ActorSuspended.h"
-#include "game/actors/GM_CreatureMotion.h"
+#include "game/actors/actors/GM_ActorBossGaleth.h"
+#include "game/actors/actors/GM_ActorHeavyGrunt.h"
+#include "game/actors/actors/GM_ActorJetSniper.h"
+#include "game/actors/actors/GM_ActorSuspended.h"
+#include "game/actors/animation/GM_CreatureMotion.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/effects/GM_CreatureEffectSwitcher.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_ManagedNodeType.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/scene/GX_Scene.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 
@@ -186,10 +186,10 @@ TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialis
 }  // namespace
 
 #include "animation/AN_AnimationActorNodeData.h"
-#include "game/actors/GM_ActorGruntForm.h"
-#include "game/actors/GM_ActorLightGrunt.h"
-#include "game/actors/GM_AnimationMixer.h"
-#include "game/flow/GM_ModelArchive.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/flow/models/GM_ModelArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -238,8 +238,8 @@ TEST_F(ActorSimple, AGruntOfTheDiscBreathesWhileIdle) {
 
 }  // namespace
 
-#include "game/actors/GM_ActorMediumGrunt.h"
-#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationSourceSet.h"
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
-#include "game/actors/GM_AnimationMixer_Template.h"
+#include "game/actors/animation/GM_AnimationMixer_Template.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "tests/animation/AN_AnimationFixture.h"
 

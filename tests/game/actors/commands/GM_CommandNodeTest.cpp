@@ -1,10 +1,10 @@
 // Command nodes from the level's creature database: the sample ring round the ramp and the bunker's node,
 // their hints and links, holding them, the nearest free one and the searches over the links.
-#include "game/actors/GM_CommandNode.h"
+#include "game/actors/commands/GM_CommandNode.h"
 
 #include "files/data/DB_Database.h"
-#include "game/actors/GM_CommandNodeSystem.h"
-#include "game/actors/GM_CreatureLightGrunt.h"
+#include "game/actors/commands/GM_CommandNodeSystem.h"
+#include "game/actors/creatures/GM_CreatureLightGrunt.h"
 #include "tests/game/actors/TS_ActorsData.h"
 #include "tests/game/actors/TS_SampleNavigationMap.h"
 

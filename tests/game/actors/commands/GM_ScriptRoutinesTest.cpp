@@ -1,12 +1,12 @@
 // The script routines: point choice, side tests, headings, angle limits, shakes at a world position, clipping
 // to an arc and the chance tests on the shared random draw.
-#include "game/actors/GM_ScriptRoutines.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_CreatureLightGrunt.h"
-#include "game/flow/GM_ShakeScript.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/render/cameras/GM_ShakeScript.h"
+#include "game/render/cameras/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneNode.h"

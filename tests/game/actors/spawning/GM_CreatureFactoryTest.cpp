@@ -1,13 +1,13 @@
 // The creature factory: each data-object type name of its 32 rows makes its class with its creature-type
 // bits; other names make nothing (and are fatal to make), letter case counting.
-#include "game/actors/GM_CreatureFactory.h"
+#include "game/actors/spawning/GM_CreatureFactory.h"
 
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/actors/GM_CreatureFactoryMachineBase.h"
-#include "game/actors/GM_CreatureJetSniper.h"
-#include "game/actors/GM_CreatureMediumGrunt.h"
-#include "game/actors/GM_CreatureTurretManned.h"
+#include "game/actors/spawning/GM_CreatureFactoryMachineBase.h"
+#include "game/actors/creatures/GM_CreatureJetSniper.h"
+#include "game/actors/creatures/GM_CreatureMediumGrunt.h"
+#include "game/actors/creatures/GM_CreatureTurretManned.h"
 #include "game/player/GM_MorphonCreature.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // ending in a wait finishes at its number of cycles too), activation, the balanced spawner's limits and
 // its bunker door, the spawn points in turn, killing a spawner, a list too short for its creatures; and a
 // trigger volume whose event wakes a spawner.
-#include "game/actors/GM_CreatureSpawner.h"
+#include "game/actors/spawning/GM_CreatureSpawner.h"
 
-#include "game/actors/GM_CreatureSpawnerBalanced.h"
-#include "game/actors/GM_CreatureSpawnerUtil.h"
+#include "game/actors/spawning/GM_CreatureSpawnerBalanced.h"
+#include "game/actors/spawning/GM_CreatureSpawnerUtil.h"
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/flow/GM_CreatureTrigger.h"
+#include "game/flow/level/GM_CreatureTrigger.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_Event.h"

@@ -1,6 +1,6 @@
 #include "game/ai/commands/GM_ActorWeapon.h"
 
-#include "game/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/actors/GM_ActorInterestPointInfo.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"

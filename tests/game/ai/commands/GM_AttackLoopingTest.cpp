@@ -3,9 +3,9 @@
 // reload wait, the squad order's clean shot) and the missile volley that need not be the active command.
 #include "game/ai/commands/GM_AttackLooping.h"
 
-#include "game/actors/GM_ActorArtilleryGuy.h"
-#include "game/actors/GM_ActorInterestPointInfo.h"
-#include "game/actors/GM_MeleeHitReaction.h"
+#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/actors/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/animation/GM_MeleeHitReaction.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/GM_AttackArtilleryGuyMortar.h"

@@ -1,6 +1,6 @@
 #include "game/ai/commands/GM_AttackSimpleGun.h"
 
-#include "game/actors/GM_MeleeHitReaction.h"
+#include "game/actors/animation/GM_MeleeHitReaction.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AttackNull.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"

@@ -3,9 +3,9 @@
 #pragma once
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationSourceSet.h"
-#include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_ActorSimpleStaticData.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/actors/GM_ActorSimpleStaticData.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/commands/GM_DeathCommand.h"
 #include "tests/animation/AN_AnimationFixture.h"

@@ -6,7 +6,7 @@
 #include "files/data/DB_LongData.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_VectorData.h"
-#include "game/actors/GM_CreatureMorgue.h"
+#include "game/actors/spawning/GM_CreatureMorgue.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
 #include "game/ai/goals/GM_BossNodeManager.h"
 #include "game/ai/goals/GM_CombatZoneManager.h"

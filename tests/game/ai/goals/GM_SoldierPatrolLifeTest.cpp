@@ -1,8 +1,8 @@
 // Soldiers of a running creature system on their command nodes: a lone patroller stands sentry at its node,
 // a squad's leader patrols a loop of nodes with its member in the squad patrol after it, and a soldier with a
 // first node walks its chain under script control and is an ordinary soldier at its end.
-#include "game/actors/GM_CommandNode.h"
-#include "game/actors/GM_CommandNodeSystem.h"
+#include "game/actors/commands/GM_CommandNode.h"
+#include "game/actors/commands/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/creature/GM_CreatureAI.h"

@@ -3,8 +3,8 @@
 // a 20 x 20 grid of 10-unit boxes (0 to 200 in x and y; cells may be left out), and the level's cover points
 // from the cover tool's text. Header-only.
 #pragma once
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
 #include "game/ai/creature/GM_CreatureAI.h"

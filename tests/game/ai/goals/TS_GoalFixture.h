@@ -4,7 +4,7 @@
 #pragma once
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/squads/GM_Squad.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "sound/game/GM_SoundRandom.h"
 #include "tests/game/ai/GM_PathfindTestMaps.h"
 #include "tests/game/ai/squads/TS_SquadMember.h"

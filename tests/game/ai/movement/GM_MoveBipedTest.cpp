@@ -2,7 +2,7 @@
 // across a cycle change, the playback rate between its floor and the full-speed scale, a start too short to
 // walk, the surface footsteps, the hit reaction's direction and the shuffle's choice of cycle.
 #include "foundation/maths/ML_Scalar.h"
-#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/ai/commands/GM_ActorWeapon.h"

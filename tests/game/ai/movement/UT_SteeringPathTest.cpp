@@ -3,7 +3,7 @@
 // sliding along walls, the turning-circle speed limit, the bounded turn-rate doubling and tiny time steps.
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/creature/GM_CreatureAI.h"

@@ -13,7 +13,7 @@
 #include "game/ai/squads/GM_SquadMemberGiveScatterAttackOrder.h"
 #include "game/ai/squads/GM_SquadMemberPincerAttackToTheLeft.h"
 #include "game/ai/squads/GM_SquadMemberPincerAttackToTheRight.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 

@@ -5,9 +5,9 @@
 #include "animation/AN_AnimationActor.h"
 #include "files/data/DB_BoolData.h"
 #include "files/data/DB_Object.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/squads/GM_Squad.h"
 

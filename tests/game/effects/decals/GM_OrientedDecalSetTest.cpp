@@ -1,13 +1,13 @@
-#include "game/effects/GM_OrientedDecalSet.h"
+#include "game/effects/decals/GM_OrientedDecalSet.h"
 
 #include "foundation/util/UT_Localisation.h"
-#include "game/effects/GM_FootstepAttachment.h"
-#include "game/effects/GM_SnowFootstepAttachment.h"
-#include "game/effects/GM_SnowTreads2Attachment.h"
-#include "game/effects/GM_SnowTreadsAttachment.h"
+#include "game/effects/decals/GM_FootstepAttachment.h"
+#include "game/effects/decals/GM_SnowFootstepAttachment.h"
+#include "game/effects/decals/GM_SnowTreads2Attachment.h"
+#include "game/effects/decals/GM_SnowTreadsAttachment.h"
 #include "game/flow/UT_RandomSeed.h"
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "tests/support/TS_QuadDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "game/effects/GM_EffectParameterDescriptions.h"
+#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
 
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/effects/GM_ParameterBehaviorSystem.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/effects/parameters/GM_ParameterBehaviorSystem.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/support/TS_SerialiserReader.h"
 

@@ -1,5 +1,5 @@
-#include "game/effects/GM_DDEFileFX.h"
-#include "game/effects/GM_ParameterReceiver.h"
+#include "game/effects/datadriven/GM_DDEFileFX.h"
+#include "game/effects/parameters/GM_ParameterReceiver.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/support/TS_SerialiserReader.h"
 

@@ -2,12 +2,12 @@
 // classes: each names its particle component, and the parameters the game feeds steer it: the car's chunks take
 // their colour from "Surface Type" and their rate from "Power", its dust cloud its rate from "Power", and the
 // exhaust's flames their size from "Power".
-#include "game/effects/GM_Component_ParticleDilateInstance.h"
-#include "game/effects/GM_Component_ParticleGravityInstance.h"
-#include "game/effects/GM_Component_ParticleSpritesInstance.h"
-#include "game/effects/GM_DataDrivenEffect.h"
-#include "game/effects/GM_EffectParameterDescriptions.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/effects/components/GM_Component_ParticleDilateInstance.h"
+#include "game/effects/components/GM_Component_ParticleGravityInstance.h"
+#include "game/effects/components/GM_Component_ParticleSpritesInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
+#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "tests/game/effects/TS_ParticleComponents.h"
 #include "tests/support/TS_SerialiserReader.h"
 

@@ -2,10 +2,10 @@
 // sprites' emission clock, their per-particle opacity, size and colour; the suck-in's streaks on a cone of at
 // least 5 degrees around "Out Axis".
 #include "foundation/maths/ML_Scalar.h"
-#include "game/effects/GM_Component_ParticleEmitterRandom.h"
-#include "game/effects/GM_Component_ParticlePlaneInstance.h"
-#include "game/effects/GM_Component_ParticleSpritesInstance.h"
-#include "game/effects/GM_Component_ParticleSuckInInstance.h"
+#include "game/effects/components/GM_Component_ParticleEmitterRandom.h"
+#include "game/effects/components/GM_Component_ParticlePlaneInstance.h"
+#include "game/effects/components/GM_Component_ParticleSpritesInstance.h"
+#include "game/effects/components/GM_Component_ParticleSuckInInstance.h"
 #include "graphics/device/GX_Color.h"
 #include "tests/game/effects/TS_ParticleComponents.h"
 

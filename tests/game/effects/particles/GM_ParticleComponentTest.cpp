@@ -2,14 +2,14 @@
 // components that launch their emitter (dilate, interpolated dilate, gravity): timed emission, the key times
 // put in order, the end of emission before the span ends, the launch bounds and offset; and who keeps a
 // borrowed particle buffer and when it goes back to the effect system's pool.
-#include "game/effects/GM_Component_ParticleDilate.h"
-#include "game/effects/GM_Component_ParticleDilateInstance.h"
-#include "game/effects/GM_Component_ParticleGravityInstance.h"
-#include "game/effects/GM_Component_ParticleInterpolatedDilateInstance.h"
-#include "game/effects/GM_Component_ParticlePlaneInstance.h"
-#include "game/effects/GM_Component_ParticleSpritesInstance.h"
-#include "game/effects/GM_Component_ParticleSuckInInstance.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/components/GM_Component_ParticleDilate.h"
+#include "game/effects/components/GM_Component_ParticleDilateInstance.h"
+#include "game/effects/components/GM_Component_ParticleGravityInstance.h"
+#include "game/effects/components/GM_Component_ParticleInterpolatedDilateInstance.h"
+#include "game/effects/components/GM_Component_ParticlePlaneInstance.h"
+#include "game/effects/components/GM_Component_ParticleSpritesInstance.h"
+#include "game/effects/components/GM_Component_ParticleSuckInInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "tests/game/effects/TS_ParticleComponents.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Particle managers drawing through the console device into the host GS: sprites round their particles and
 // a plane square lying flat below the camera, each in its colour.
-#include "game/effects/GM_ParticleManager.h"
-#include "game/effects/GM_ParticleManager_Plane.h"
+#include "game/effects/particles/GM_ParticleManager.h"
+#include "game/effects/particles/GM_ParticleManager_Plane.h"
 #include "tests/game/effects/TS_SpriteScenes.h"
 
 #include <gtest/gtest.h>

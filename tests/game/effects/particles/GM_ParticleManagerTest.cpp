@@ -1,12 +1,12 @@
 // The CPU particle ring: borrowed and own storage, creating, ageing and retiring, the ring's walk order, the
 // sprite drawing of the base, gravity and sprites managers, and the packed colour blend.
-#include "game/effects/GM_ParticleManager.h"
+#include "game/effects/particles/GM_ParticleManager.h"
 
 #include "game/effects/GM_EffectSystem.h"
-#include "game/effects/GM_ParticleManager_Gravity.h"
-#include "game/effects/GM_ParticleManager_Sprites.h"
-#include "game/effects/GM_ParticleManager_SpritesContext.h"
-#include "game/effects/GM_ParticleManager_Sprites_ParticleData.h"
+#include "game/effects/particles/GM_ParticleManager_Gravity.h"
+#include "game/effects/particles/GM_ParticleManager_Sprites.h"
+#include "game/effects/particles/GM_ParticleManager_SpritesContext.h"
+#include "game/effects/particles/GM_ParticleManager_Sprites_ParticleData.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "tests/game/effects/TS_ParticleManagers.h"
 #include "tests/support/TS_RecordingDevice.h"

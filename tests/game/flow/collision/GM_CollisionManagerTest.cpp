@@ -1,7 +1,7 @@
 // The game's collision set-up: the 64 materials in table order with their values, the shared hit-location
 // pointer, creatures found through entities, gravity pulling down, the start-up and shutdown checks, and the
 // ground plane under a point with and without ground.
-#include "game/flow/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionManager.h"
 
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionManager.h"
@@ -11,9 +11,9 @@
 #include "collision/PL_CollisionScene.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_CollisionEntityName.h"
-#include "game/flow/GM_CollisionMaterial.h"
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionEntityName.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "game/weapons/GM_HitLocationManager.h"
 #include "tests/support/TS_StripScene.h"
 

@@ -1,6 +1,6 @@
 // The level's collision scene: read from the level's "Collision/" folder, its materials taken from the scene
 // material database, and the height queries over the height grid, the strips and the moving objects.
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModelBox.h"
@@ -11,8 +11,8 @@
 #include "collision/PL_CollisionSceneStrips.h"
 #include "files/PK_Directory.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/flow/GM_CollisionManager.h"
-#include "game/flow/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "tests/support/TS_StripScene.h"

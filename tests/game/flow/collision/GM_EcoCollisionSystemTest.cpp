@@ -1,7 +1,7 @@
 // Tree collision over a fixture ecosystem: trees in the frustum take the 150 instances, trees the previous
 // frustum held are left alone, trees that leave give their clones back, the trees near the observer weigh
 // in, and a frame allocates nothing.
-#include "game/flow/GM_EcoCollisionSystem.h"
+#include "game/flow/collision/GM_EcoCollisionSystem.h"
 
 #include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionResult.h"
@@ -11,13 +11,13 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "game/environment/ECO_Collection.h"
 #include "game/environment/GM_EcosystemManager.h"
-#include "game/flow/GM_CollisionManager.h"
-#include "game/flow/GM_CollisionMaterial.h"
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/collision/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/render/GM_ViewManager.h"
-#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/cameras/GM_ViewManager.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/scene/GX_Camera.h"

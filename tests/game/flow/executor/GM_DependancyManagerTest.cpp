@@ -1,15 +1,15 @@
 // The dependency manager: the weapons reserved for the character's and the level's companions, the sidekick's
 // gun, and the enemies' weapons by actor pool sizes and the actors the level needs.
-#include "game/flow/GM_DependancyManager.h"
+#include "game/flow/executor/GM_DependancyManager.h"
 
-#include "game/actors/GM_ActorPoolManager.h"
-#include "game/flow/GM_AnimLevelData.h"
-#include "game/flow/GM_MetaGame.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
+#include "game/flow/level/GM_AnimLevelData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_MetaGameData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/weapons/GM_WeaponTypes.h"

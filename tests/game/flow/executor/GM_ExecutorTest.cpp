@@ -1,12 +1,12 @@
-#include "game/flow/GM_Executor.h"
+#include "game/flow/executor/GM_Executor.h"
 
 #include "foundation/util/UT_Localisation_Testing.h"
 
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_Executor_Testing.h"
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputManager.h"
-#include "game/render/GM_TextureArchive.h"
+#include "game/flow/executor/GM_Executor_Testing.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputManager.h"
+#include "game/render/textures/GM_TextureArchive.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "platform/pad/PAD_Library.h"

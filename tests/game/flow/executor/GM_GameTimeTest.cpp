@@ -1,7 +1,7 @@
 // The level clock and its stopwatches.
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 
-#include "game/flow/GM_Timer.h"
+#include "game/flow/executor/GM_Timer.h"
 
 #include <gtest/gtest.h>
 

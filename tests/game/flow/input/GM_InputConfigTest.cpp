@@ -1,8 +1,8 @@
 // The built-in controller configurations, the command modes and the kinds of the controller parts.
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_InputPartInfo.h"
-#include "game/flow/GM_InputSymbols.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputManager.h"
+#include "game/flow/input/GM_InputPartInfo.h"
+#include "game/flow/input/GM_InputSymbols.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The input manager: its symbol maps in both forms and their bad cases, and, with a pad in the first port,
 // commands, edges once per refresh, vibration requests, a pad unplugged and plugged, the time without input.
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputManager.h"
 
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
@@ -10,9 +10,9 @@
 #include "foundation/input/IL_PeripheralConfig.h"
 #include "foundation/input/IL_Port.h"
 #include "foundation/input/IL_PortCreator.h"
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputSymbols.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputSymbols.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"

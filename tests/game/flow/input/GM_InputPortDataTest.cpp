@@ -1,16 +1,16 @@
 // A controller port's recorded and random input: the episode's "InputData_N.bcd" played back record by
 // record (frame, button word, announced axes), cut and out-of-order files, parts that are not recorded, the
 // random source; and, with a pad in the port, pressure buttons read as axes and the activity check.
-#include "game/flow/GM_InputPortData.h"
+#include "game/flow/input/GM_InputPortData.h"
 
 #include "foundation/input/IL_DualShockPlaystation2.h"
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_InputRandom.h"
-#include "game/flow/GM_InputRecordFormat.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_Options.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputManager.h"
+#include "game/flow/input/GM_InputRandom.h"
+#include "game/flow/input/GM_InputRecordFormat.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"

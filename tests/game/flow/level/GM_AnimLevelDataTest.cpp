@@ -1,12 +1,12 @@
 // The level's animation data: "AnimConfig" of version 3 in both forms and of the old versions 0 to 2, the
 // list set that applies once the episode is completed, actor names without regard to case, bad files.
-#include "game/flow/GM_AnimLevelData.h"
+#include "game/flow/level/GM_AnimLevelData.h"
 
-#include "game/flow/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGame.h"
 #include "tests/support/TS_MetaGameData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/animation/TL_AnimConfig.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/level/GM_DemoDiscSegmentManager.h"
 
 #include "tests/support/TS_ChildProcess.h"
 

@@ -1,9 +1,9 @@
 // The level's graph and geometry stored apart, as the disc's tool splits the sample scene: the meshes under
 // one static root with its occlusion map, the master effect group at the top, a graph without geometry, and a
 // container that joins back into the graph read from its file, element by element.
-#include "game/flow/GM_LevelModel.h"
-#include "game/flow/GM_MeshContainer.h"
-#include "game/render/GM_MasterEffectGroupSwitcher.h"
+#include "game/flow/level/GM_LevelModel.h"
+#include "game/flow/models/GM_MeshContainer.h"
+#include "game/render/scenes/GM_MasterEffectGroupSwitcher.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeInstance.h"

@@ -2,15 +2,15 @@
 // flags where transforms compose to the identity, the groups' cleared attributes, translucent embedded
 // animation; and the mesh container that joins a graph with its geometry, prunes it for the hub and grafts it
 // back.
-#include "game/flow/GM_LevelModel.h"
+#include "game/flow/level/GM_LevelModel.h"
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_MeshContainer.h"
-#include "game/render/GM_MasterEffectGroupSwitcher.h"
-#include "game/render/GM_OcclusionManager.h"
-#include "game/render/GM_SelectiveTranslucentElementBehaviour.h"
+#include "game/flow/models/GM_MeshContainer.h"
+#include "game/render/scenes/GM_MasterEffectGroupSwitcher.h"
+#include "game/render/scenes/GM_OcclusionManager.h"
+#include "game/render/displaylists/GM_SelectiveTranslucentElementBehaviour.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
 #include "tests/support/TS_GeometryContainer.h"
 #include "tests/support/TS_TempDataRoot.h"

@@ -1,6 +1,6 @@
 // The level stream: one read of whole sectors, the scene fed one node an update, binary before text, a zip's
 // scene read from inside it, one load at a time, and names it cannot load refused at once.
-#include "game/flow/GM_LevelStream.h"
+#include "game/flow/level/GM_LevelStream.h"
 
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"

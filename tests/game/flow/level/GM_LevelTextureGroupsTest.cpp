@@ -2,12 +2,12 @@
 // textures and the two shadow casters' textures, is captured into the region, and only then are the level's
 // blocks and the casters' compiled against it; the translucent group likewise. A level with no textures of its
 // own in list 0 (the sample level's plain shapes) still resolves its static group through the casters'.
-#include "game/flow/GM_LevelModel.h"
+#include "game/flow/level/GM_LevelModel.h"
 
-#include "game/flow/GM_ManagedNodeType.h"
-#include "game/render/GM_SceneTreeManager.h"
-#include "game/render/GM_ShadowCaster.h"
-#include "game/render/GM_ShadowManager.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
+#include "game/render/shadows/GM_ShadowCaster.h"
+#include "game/render/shadows/GM_ShadowManager.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_TextureGroup.h"

@@ -1,6 +1,6 @@
 // The loading screen: up and down once each however often asked, the bar's length for the bytes read and
 // the section, the 1/30 s throttle, and the full bar and black frames at the end.
-#include "game/flow/GM_LoadingBar.h"
+#include "game/flow/level/GM_LoadingBar.h"
 
 #include "foundation/support/QOR_PS2TimerInternal.h"
 #include "graphics/device/GX_Immediate.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GM_UberZipCommonManager.h"
+#include "game/flow/level/GM_UberZipCommonManager.h"
 
 #include "files/PK_EmbeddedZipArchive.h"
 #include "files/PK_File.h"

@@ -1,11 +1,11 @@
 // The linked Gizmites' multipliers over the sample disc's static data: Gizmite 1 (team 0), 1 << 22 and
 // 1 << 25 (team 2, melee +10 % and +15 %), the range Gizmite 1 << 39 (team 4, range 25 %) and 1 << 43
 // (team 4); team 2's Vitrion bonus is 25 %, team 0's 10 %, team 4's 30 %.
-#include "game/flow/GM_MetaGameBonusModifiers.h"
+#include "game/flow/metagame/GM_MetaGameBonusModifiers.h"
 
 #include "files/data/DB_DictionaryManager.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
 

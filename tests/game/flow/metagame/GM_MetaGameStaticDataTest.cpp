@@ -1,11 +1,11 @@
 // The meta game's static data read from "MetaGame.tdb": the sample disc's file, and small databases over its
 // dictionary that show which object fills which record, what a missing field keeps and how the values are
 // converted; the look-ups over the records.
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 
 #include "files/data/DB_DictionaryManager.h"
-#include "game/flow/GM_MetaGameEpisodeStaticData.h"
-#include "game/flow/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
 #include "graphics/device/GX_Color.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"

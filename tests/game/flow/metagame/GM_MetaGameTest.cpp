@@ -2,15 +2,15 @@
 // Gizmite slots and sidekick, objectives, HQ messages, the snapshot, the state machine around an episode's
 // end (the music it holds and opens read back from the music manager, the autosave from the last saved
 // progress), the directory of the episode and the sound layer's hooks.
-#include "game/flow/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGame.h"
 
 #include "files/data/DB_DictionaryManager.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/GM_CutSceneSystem.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MetaGameStatistics.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStatistics.h"
 #include "game/flow/UT_GameConfig.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"

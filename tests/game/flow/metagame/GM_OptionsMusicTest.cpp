@@ -1,6 +1,6 @@
 // Setting the music volume makes the music manager apply its master volumes, once; the dialogue and effects
 // volumes change nothing at once. Seen in the stream-channel loudness the frame packets carry.
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 #include "sound/game/GM_EventSystem.h"
 #include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_SoundSystem3.h"

@@ -1,12 +1,12 @@
 // The options: defaults from the game configuration and the region, what setting each applies, and the
 // index checks.
-#include "game/flow/GM_Options.h"
+#include "game/flow/metagame/GM_Options.h"
 
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/util/UT_Localisation.h"
 #include "foundation/util/UT_Localisation_Testing.h"
-#include "game/flow/GM_InputConfigUtil.h"
-#include "game/flow/GM_InputManager.h"
+#include "game/flow/input/GM_InputConfigUtil.h"
+#include "game/flow/input/GM_InputManager.h"
 #include "game/flow/UT_GameConfig.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "sound/game/GM_SoundSystem3.h"

@@ -1,6 +1,6 @@
 // The mesh container with the console device's own geometry: a level's meshes pruned for the hub and grafted
 // back from the container its writer made get geometry sets with the same packets, and their state blocks.
-#include "game/flow/GM_MeshContainer.h"
+#include "game/flow/models/GM_MeshContainer.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneOptimiser.h"

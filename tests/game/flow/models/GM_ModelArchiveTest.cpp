@@ -1,14 +1,14 @@
 // The model archive: the cache and its matching, sources and clones, releasing, the streamed load through
 // Update, prototypes gathered with their counts, actors by kind, and the material archives by node type.
-#include "game/flow/GM_ModelArchive.h"
+#include "game/flow/models/GM_ModelArchive.h"
 
 #include "animation/AN_AnimationManager.h"
 #include "animation/AN_AnimationPrototype.h"
-#include "game/flow/GM_LODAnimationActor.h"
-#include "game/flow/GM_LevelStream.h"
-#include "game/flow/GM_MaterialAssignmentArchive.h"
-#include "game/flow/GM_PrototypeSet.h"
-#include "game/render/GM_TextureGroupUtil.h"
+#include "game/flow/lod/GM_LODAnimationActor.h"
+#include "game/flow/level/GM_LevelStream.h"
+#include "game/flow/models/GM_MaterialAssignmentArchive.h"
+#include "game/flow/models/GM_PrototypeSet.h"
+#include "game/render/textures/GM_TextureGroupUtil.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"

@@ -1,18 +1,18 @@
 // The armours and shields over a host of the test's own: what each takes off a hit, the armour's pool and bar,
 // the hit sounds and their silences, the shields raised by a pulse and lowered at the end, the shared effect
 // block turned towards the hits.
-#include "game/player/GM_GizmiteAbilityArmor.h"
+#include "game/player/abilities/GM_GizmiteAbilityArmor.h"
 
 #include "game/actors/GM_DamageDetails.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/player/GM_GizmiteAbilityBallisticShield.h"
-#include "game/player/GM_GizmiteAbilityHeavyArmor.h"
-#include "game/player/GM_GizmiteAbilityReflectionShield.h"
-#include "game/player/GM_GizmiteAbilitySuperHeavyArmor.h"
-#include "game/player/GM_GizmiteAbilityVitrionShield.h"
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/player/abilities/GM_GizmiteAbilityBallisticShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityHeavyArmor.h"
+#include "game/player/abilities/GM_GizmiteAbilityReflectionShield.h"
+#include "game/player/abilities/GM_GizmiteAbilitySuperHeavyArmor.h"
+#include "game/player/abilities/GM_GizmiteAbilityVitrionShield.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 #include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundGame.h"
 #include "tests/support/TS_CollisionWorld.h"

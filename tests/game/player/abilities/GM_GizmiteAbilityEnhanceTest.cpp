@@ -1,12 +1,12 @@
 // Automatic repair on the meta game's character record: the rate by the Fusebond link, the maximum, the
 // destroyed robot, the charge and activation that play no part; the weapon-distance companion's range
 // adjustment on attaching and detaching.
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/player/GM_GizmiteAbilityAutoRepair.h"
-#include "game/player/GM_GizmiteAbilityWeaponDistanceEnhance.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/player/abilities/GM_GizmiteAbilityAutoRepair.h"
+#include "game/player/abilities/GM_GizmiteAbilityWeaponDistanceEnhance.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 

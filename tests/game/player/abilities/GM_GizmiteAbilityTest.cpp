@@ -1,20 +1,20 @@
 // The companion ability base over a host of the test's own (which allows, refuses and counts the pulses):
 // the ten activation types, pulses, drain, recharge, the freeze, the minimum per shot, the bar's fraction; the
 // factory's table; the four slots kept in step with the attached companions.
-#include "game/flow/GM_GizmiteAbility.h"
-#include "game/player/GM_GizmiteAbilityBallisticShield.h"
-#include "game/player/GM_GizmiteAbilityEmergencyWarpGate.h"
-#include "game/player/GM_GizmiteAbilityGizmiteSensor.h"
-#include "game/player/GM_GizmiteAbilityGlide.h"
-#include "game/player/GM_GizmiteAbilityHeavyAssaultBlaster.h"
-#include "game/player/GM_GizmiteAbilityReflectionShield.h"
-#include "game/player/GM_GizmiteAbilityRevive.h"
-#include "game/player/GM_GizmiteAbilityVitrionSensor.h"
-#include "game/player/GM_GizmiteAbilityVitrionShield.h"
-#include "game/player/GM_GizmiteFactory.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbilityBallisticShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityEmergencyWarpGate.h"
+#include "game/player/abilities/GM_GizmiteAbilityGizmiteSensor.h"
+#include "game/player/abilities/GM_GizmiteAbilityGlide.h"
+#include "game/player/abilities/GM_GizmiteAbilityHeavyAssaultBlaster.h"
+#include "game/player/abilities/GM_GizmiteAbilityReflectionShield.h"
+#include "game/player/abilities/GM_GizmiteAbilityRevive.h"
+#include "game/player/abilities/GM_GizmiteAbilityVitrionSensor.h"
+#include "game/player/abilities/GM_GizmiteAbilityVitrionShield.h"
+#include "game/player/abilities/GM_GizmiteFactory.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <gtest/gtest.h>
 

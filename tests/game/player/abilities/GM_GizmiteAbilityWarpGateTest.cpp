@@ -1,9 +1,9 @@
 // The context message bound to its owner's member and the emergency warp gate without a robot: the prompt's
 // start, its second start (fatal), its silence once uninitialised; the gate's timer, the active gate bound at
 // the pulse and updated while the timer runs.
-#include "game/actors/GM_CreatureWarpGate.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/player/GM_GizmiteAbilityEmergencyWarpGate.h"
+#include "game/actors/creatures/GM_CreatureWarpGate.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/player/abilities/GM_GizmiteAbilityEmergencyWarpGate.h"
 #include "game/player/GM_MorphonContextMessage.h"
 #include "game/player/GM_MorphonData.h"
 

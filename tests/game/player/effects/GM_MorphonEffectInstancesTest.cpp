@@ -2,11 +2,11 @@
 // first hit, the jet pack's boosters burning from the start in episode 7 and driven by engines 3 and 1 only,
 // the contrails' blocks from the wing tips, the boost jump's fading power, one fist glow per "Hand" name lit and
 // put out with the melee companion, and nothing left after the release.
-#include "game/effects/GM_DataDrivenEffectArchive.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/player/GM_GizmiteShieldEffectBlock.h"
-#include "game/player/GM_MorphonEffectInstances.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/player/abilities/GM_GizmiteShieldEffectBlock.h"
+#include "game/player/effects/GM_MorphonEffectInstances.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // heights (each may be missing), an ocean, the character's damage tuning; the splashes, the wake, the engine's
 // loudness and the damage are written down.
 #include "game/actors/GM_DamageDetails.h"
-#include "game/effects/GM_DataDrivenEffectInstance.h"
-#include "game/effects/GM_DataDrivenEffectSystem.h"
-#include "game/player/GM_MorphonEffectInstances.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/player/effects/GM_MorphonEffectInstances.h"
 #include "game/player/GM_MorphonData.h"
-#include "game/player/GM_MorphonLiquids.h"
-#include "game/player/GM_MorphonStateHost.h"
+#include "game/player/effects/GM_MorphonLiquids.h"
+#include "game/player/states/GM_MorphonStateHost.h"
 
 #include <gtest/gtest.h>
 

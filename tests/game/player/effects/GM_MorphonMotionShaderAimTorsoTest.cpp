@@ -8,8 +8,8 @@
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/player/GM_MorphonActorStateHost.h"
-#include "game/player/GM_MorphonMotionShaderAimTorso.h"
+#include "game/player/states/GM_MorphonActorStateHost.h"
+#include "game/player/effects/GM_MorphonMotionShaderAimTorso.h"
 #include "tests/game/player/TS_FormHost.h"
 #include "tests/support/TS_RobotFigures.h"
 

@@ -2,10 +2,10 @@
 // glide hooks, the wing scale, the sweep), the jet pack's thrusters and engines, the flinch, and the
 // foot slip's pin, twists and hooks.
 #include "game/flow/UT_RandomSeed.h"
-#include "game/player/GM_MorphonMotionShaderFootslip.h"
-#include "game/player/GM_MorphonMotionShaderGlidePack.h"
-#include "game/player/GM_MorphonMotionShaderJetpack.h"
-#include "game/player/GM_MorphonMotionShaderPain.h"
+#include "game/player/effects/GM_MorphonMotionShaderFootslip.h"
+#include "game/player/effects/GM_MorphonMotionShaderGlidePack.h"
+#include "game/player/effects/GM_MorphonMotionShaderJetpack.h"
+#include "game/player/effects/GM_MorphonMotionShaderPain.h"
 #include "graphics/scene/GX_BoundingVolume.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/game/player/TS_FormHost.h"

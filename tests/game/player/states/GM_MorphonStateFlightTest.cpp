@@ -1,15 +1,15 @@
 // The robot's flights (Glide, PoweredGlide), the stalled glider's fall and the flip off a surface that repels
 // gliders, over a host of the test's own: the character's flight tuning, a pad of commands, the ground at a
 // height the test sets and the level's swept probes answered as the test wants.
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
-#include "game/player/GM_MorphonStateFlight.h"
-#include "game/player/GM_MorphonStateFlightFlip.h"
-#include "game/player/GM_MorphonStateGlideFall.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_MorphonStateMachine.h"
-#include "game/player/GM_MorphonStatePoweredGlide.h"
+#include "game/player/states/GM_MorphonStateFlight.h"
+#include "game/player/states/GM_MorphonStateFlightFlip.h"
+#include "game/player/states/GM_MorphonStateGlideFall.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateMachine.h"
+#include "game/player/states/GM_MorphonStatePoweredGlide.h"
 #include "tests/game/player/TS_AxisInput.h"
 
 #include <gtest/gtest.h>

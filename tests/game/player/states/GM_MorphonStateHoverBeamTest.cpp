@@ -1,10 +1,10 @@
 // The hover (state 16) over the test's ground and a floor of the level's collision, and the final boss's
 // tractor beam (state 26) in the frame of a boss node turned and placed away from the origin.
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/GM_ActorBossDevourax.h"
+#include "game/actors/actors/GM_ActorBossDevourax.h"
 #include "game/effects/GM_LetterboxBars.h"
-#include "game/player/GM_MorphonStateHover.h"
-#include "game/player/GM_MorphonStateTractorBeam.h"
+#include "game/player/states/GM_MorphonStateHover.h"
+#include "game/player/states/GM_MorphonStateTractorBeam.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/player/TS_FormHost.h"

@@ -1,4 +1,4 @@
-#include "game/player/GM_MorphonStateMachine.h"
+#include "game/player/states/GM_MorphonStateMachine.h"
 
 #include "game/player/GM_MorphonData.h"
 

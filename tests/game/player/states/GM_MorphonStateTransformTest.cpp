@@ -1,11 +1,11 @@
 // The changes of form on a robot of the test's own over flat ground: the hop and the paced animation, the
 // vehicle camera's delay, the hand-overs by speed, the in-air changes and what may be used meanwhile.
 #include "foundation/maths/ML_Scalar.h"
-#include "game/player/GM_MorphonStateMoveOnGround.h"
-#include "game/player/GM_MorphonStateTransformInAir.h"
-#include "game/player/GM_MorphonStateTransformOnGround.h"
-#include "game/player/GM_MorphonStateTransformToRobot.h"
-#include "game/player/GM_MorphonStateTransformToVehicle.h"
+#include "game/player/states/GM_MorphonStateMoveOnGround.h"
+#include "game/player/states/GM_MorphonStateTransformInAir.h"
+#include "game/player/states/GM_MorphonStateTransformOnGround.h"
+#include "game/player/states/GM_MorphonStateTransformToRobot.h"
+#include "game/player/states/GM_MorphonStateTransformToVehicle.h"
 #include "tests/game/player/TS_FormHost.h"
 
 #include <gtest/gtest.h>

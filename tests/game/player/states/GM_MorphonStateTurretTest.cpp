@@ -3,12 +3,12 @@
 // crosshair from between the guns, and the landing's mount of a turret creature.
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "game/actors/GM_ActorTurretManned.h"
-#include "game/actors/GM_CreatureTurretManned.h"
+#include "game/actors/actors/GM_ActorTurretManned.h"
+#include "game/actors/creatures/GM_CreatureTurretManned.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/player/GM_MorphonMotionShaderAimTorso.h"
-#include "game/player/GM_MorphonStateTurret.h"
+#include "game/flow/executor/GM_CallRecord.h"
+#include "game/player/effects/GM_MorphonMotionShaderAimTorso.h"
+#include "game/player/states/GM_MorphonStateTurret.h"
 #include "tests/game/player/TS_FormHost.h"
 
 #include <gtest/gtest.h>

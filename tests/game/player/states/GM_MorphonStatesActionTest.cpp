@@ -1,16 +1,16 @@
 // The robot's dash, look, melee, warp and suspended states over a host of the test's own: a flat ground, a pad of
 // commands, the character's tuning, a warp gate placed where the test wants it, the companions attached.
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/flow/executor/GM_CallRecord.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
-#include "game/player/GM_MorphonStateDash.h"
-#include "game/player/GM_MorphonStateHost.h"
-#include "game/player/GM_MorphonStateLook.h"
-#include "game/player/GM_MorphonStateMachine.h"
-#include "game/player/GM_MorphonStateMelee.h"
-#include "game/player/GM_MorphonStateWarpIn.h"
-#include "game/player/GM_MorphonStateWarpOut.h"
+#include "game/player/states/GM_MorphonStateDash.h"
+#include "game/player/states/GM_MorphonStateHost.h"
+#include "game/player/states/GM_MorphonStateLook.h"
+#include "game/player/states/GM_MorphonStateMachine.h"
+#include "game/player/states/GM_MorphonStateMelee.h"
+#include "game/player/states/GM_MorphonStateWarpIn.h"
+#include "game/player/states/GM_MorphonStateWarpOut.h"
 #include "tests/game/player/TS_AxisInput.h"
 
 #include <gtest/gtest.h>

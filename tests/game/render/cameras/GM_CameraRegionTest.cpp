@@ -1,10 +1,10 @@
 // The level's camera regions: containment on the ground plan (edges inside, first region wins, outward
 // normals hold nothing), both file forms through the one writer, the binary form falling back to the text
 // one, and the counts and regions a file cannot hold stopping the game with the file's name.
-#include "game/render/GM_CameraRegion.h"
+#include "game/render/cameras/GM_CameraRegion.h"
 
 #include "files/PK_Directory.h"
-#include "game/render/GM_CameraRegionManager.h"
+#include "game/render/cameras/GM_CameraRegionManager.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/camera/TL_CameraRegions.h"

@@ -1,17 +1,17 @@
 // The camera: the weighted blend of its scripts, their smoothstep tweens on the camera clock, the
 // orientation it builds from the look and up vectors, the sweep that keeps it out of the scene (retraction,
 // settling, the lift off what it hit), the floor of water and the options file that sizes the sweep.
-#include "game/render/GM_Camera.h"
+#include "game/render/cameras/GM_Camera.h"
 
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneDatabase.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_CollisionSceneManager.h"
-#include "game/flow/GM_ShakeScript.h"
-#include "game/render/GM_CameraScript.h"
-#include "game/render/GM_CameraScriptOptions.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
+#include "game/render/cameras/GM_ShakeScript.h"
+#include "game/render/cameras/GM_CameraScript.h"
+#include "game/render/cameras/GM_CameraScriptOptions.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "tests/support/TS_RecordingDevice.h"

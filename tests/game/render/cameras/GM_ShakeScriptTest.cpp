@@ -1,15 +1,15 @@
 // The camera shake: shakes of one preset gather in one record held to its limit, each axis oscillates on its
 // own period and dies away, the camera moves by the offset without turning, and only a camera at the
 // standard field of view shakes.
-#include "game/flow/GM_ShakeScript.h"
+#include "game/render/cameras/GM_ShakeScript.h"
 
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_CameraShakeParameters.h"
-#include "game/render/GM_Camera.h"
-#include "game/render/GM_CameraScript.h"
-#include "game/render/GM_View.h"
-#include "game/render/GM_ViewManager.h"
+#include "game/render/cameras/GM_CameraShakeParameters.h"
+#include "game/render/cameras/GM_Camera.h"
+#include "game/render/cameras/GM_CameraScript.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/scene/GX_Scene.h"
 

@@ -1,13 +1,13 @@
 // The player robot's over-the-shoulder camera: distance and pivot along the character's tuning curves by the
 // aim's pitch, the boost of a dash, the ground hold's drop, the freeze while fading out, and the radial
 // interpolations.
-#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/cameras/GM_ThirdPersonCameraScriptThree.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/actors/GM_CreatureLightGrunt.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "graphics/scene/GX_Scene.h"
 

@@ -3,11 +3,11 @@
 // moves nothing, the creature camera's tilted offset.
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/render/GM_ThirdPersonBehindCameraScript.h"
-#include "game/render/GM_ThirdPersonCreatureCameraScript.h"
-#include "game/render/GM_ThirdPersonFixedOrbitCameraScript.h"
-#include "game/render/GM_ThirdPersonMultiplayerCameraScript.h"
-#include "game/render/GM_ThirdPersonOrbitCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonBehindCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonCreatureCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonFixedOrbitCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonMultiplayerCameraScript.h"
+#include "game/render/cameras/GM_ThirdPersonOrbitCameraScript.h"
 #include "tests/game/render/TS_CameraScriptFixture.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // A model's nodes given their display lists: the model's index, the sky container, translucent meshes and
 // effect groups.
-#include "game/render/GM_DepthWriteClearBehaviour.h"
-#include "game/render/GM_InitialiseDisplayLists.h"
-#include "game/render/GM_SceneTreeManager.h"
-#include "game/render/GM_SkyContainer.h"
+#include "game/render/displaylists/GM_DepthWriteClearBehaviour.h"
+#include "game/render/displaylists/GM_InitialiseDisplayLists.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
+#include "game/render/scenes/GM_SkyContainer.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/scene/GX_MeshElement.h"

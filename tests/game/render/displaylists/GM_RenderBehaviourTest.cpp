@@ -1,10 +1,10 @@
 // The depth-write behaviours of nodes and mesh elements: which meshes get selective translucency and how each
 // element is drawn, the behaviour that turns depth writes back on, and effect groups without depth writes.
-#include "game/render/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
+#include "game/render/displaylists/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
 #include "game/render/GM_PrimitiveRenderer.h"
-#include "game/render/GM_ReenableDepthWriteBehaviour.h"
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
-#include "game/render/GM_SelectiveTranslucentElementBehaviour.h"
+#include "game/render/displaylists/GM_ReenableDepthWriteBehaviour.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/displaylists/GM_SelectiveTranslucentElementBehaviour.h"
 #include "game/render/GM_TriStripRenderer.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/effects/GX_EffectGroup.h"

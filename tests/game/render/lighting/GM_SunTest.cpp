@@ -1,10 +1,10 @@
 // The sun and its lens flare: how the visibility fades and returns, the glare and its 21 spikes, where the
 // flares go on the screen and when there are none.
-#include "game/render/GM_Sun.h"
-#include "game/render/GM_SunLensFlare.h"
+#include "game/render/lighting/GM_Sun.h"
+#include "game/render/lighting/GM_SunLensFlare.h"
 
 #include "game/render/GM_RenderingInfo.h"
-#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"

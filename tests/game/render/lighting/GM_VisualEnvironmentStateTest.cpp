@@ -1,10 +1,10 @@
 // The level's visual environment: its defaults, what its database's Weather, Misc and LODInfo objects change
 // (and what a missing key leaves), the detail levels it writes, and the fog and clip range it hands on.
-#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 
 #include "files/data/DB_DictionaryManager.h"
-#include "game/render/GM_CompressedShadowMap.h"
-#include "game/render/GM_DetailLevels.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
+#include "game/render/scenes/GM_DetailLevels.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneEnvironment.h"

@@ -1,13 +1,13 @@
 // The render-state manager's queues and frame brackets, the regulated environment and its switcher, the
 // reduced block with its builder and archive, and the two tables.
-#include "game/render/GM_GenericInterfaceReduced_RenderStateBlock.h"
-#include "game/render/GM_RegulatedRenderStateEnvironment.h"
-#include "game/render/GM_RenderStateBlockArchive.h"
-#include "game/render/GM_RenderStateBlockBuilder.h"
-#include "game/render/GM_RenderStateBlockChange.h"
-#include "game/render/GM_RenderStateManager.h"
-#include "game/render/GM_RenderStateRegulationsSwitcher.h"
-#include "game/render/GM_RenderStateUtil.h"
+#include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
+#include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
+#include "game/render/renderstates/GM_RenderStateBlockArchive.h"
+#include "game/render/renderstates/GM_RenderStateBlockBuilder.h"
+#include "game/render/renderstates/GM_RenderStateBlockChange.h"
+#include "game/render/renderstates/GM_RenderStateManager.h"
+#include "game/render/renderstates/GM_RenderStateRegulationsSwitcher.h"
+#include "game/render/renderstates/GM_RenderStateUtil.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Observer volumes and occlusion: cell numbering and lookup, the node maps the markers build, the lists a cell
 // change hides and shows (sub-lists and ecosystem nodes too), the mode switch, and the reading checks.
-#include "game/render/GM_ObserverVolumeManager.h"
-#include "game/render/GM_OcclusionManager.h"
-#include "game/render/GM_OcclusionMap.h"
-#include "game/render/GM_OcclusionNodeMapMarker.h"
+#include "game/render/cameras/GM_ObserverVolumeManager.h"
+#include "game/render/scenes/GM_OcclusionManager.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
+#include "game/render/scenes/GM_OcclusionNodeMapMarker.h"
 
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SceneNodeIO.h"

@@ -1,6 +1,6 @@
 // The scene-node helpers: a node read from its block (an unknown class skipped), a node put above a node's
 // children, the type tests and the bounding-volume trees taken from a subtree.
-#include "game/render/GM_SceneNodeUtil.h"
+#include "game/render/scenes/GM_SceneNodeUtil.h"
 
 #include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/scene/GX_MeshSurface.h"

@@ -1,12 +1,12 @@
 // The managed scene tree: its eighteen partitions and their switchers, where attached nodes go, hiding a
 // partition, the texture groups and their shared region, resolving and compiling a type, and the texture-group
 // switcher around its subtree.
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 
-#include "game/render/GM_RenderStateRegulationsSwitcher.h"
-#include "game/render/GM_ShaderGroupSwitcher.h"
-#include "game/render/GM_TextureGroupSwitcher.h"
-#include "game/render/GM_TextureGroupUtil.h"
+#include "game/render/renderstates/GM_RenderStateRegulationsSwitcher.h"
+#include "game/render/shaders/GM_ShaderGroupSwitcher.h"
+#include "game/render/textures/GM_TextureGroupSwitcher.h"
+#include "game/render/textures/GM_TextureGroupUtil.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupCapture.h"

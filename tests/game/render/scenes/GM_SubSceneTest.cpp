@@ -1,7 +1,7 @@
 // Sub-scenes: the surface made lazily with the sub-scene's parameters, freed by each setter and made again,
 // the fatal cases, and an update that leaves the device as it found it.
-#include "game/render/GM_SubScene.h"
-#include "game/render/GM_SubSceneBasic.h"
+#include "game/render/scenes/GM_SubScene.h"
+#include "game/render/scenes/GM_SubSceneBasic.h"
 
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_Viewport.h"

@@ -1,8 +1,8 @@
 // The game shader manager on the console device: its groups, blocks and per-format defaults, dual-field
 // insertion, the group switcher, shared shaders and what start-up and shutdown leave on the device.
-#include "game/render/GM_ShaderGroupSwitcher.h"
-#include "game/render/GM_ShaderManager.h"
-#include "game/render/GM_ShaderManager_PS2.h"
+#include "game/render/shaders/GM_ShaderGroupSwitcher.h"
+#include "game/render/shaders/GM_ShaderManager.h"
+#include "game/render/shaders/GM_ShaderManager_PS2.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_Shader.h"
 #include "graphics/device/GX_ShaderManager.h"

@@ -2,9 +2,9 @@
 // gate's render behaviour writes, and the same screen map as the translucent water's over a manager's
 // projection.
 #include "game/render/GM_CreatureEffectsManager.h"
-#include "game/render/GM_ShaderContextSource.h"
-#include "game/render/GM_Shader_TranslucentWater.h"
-#include "game/render/GM_Shader_WarpGate.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
+#include "game/render/shaders/GM_Shader_TranslucentWater.h"
+#include "game/render/shaders/GM_Shader_WarpGate.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "tests/support/TS_ShaderContext.h"
 #include "tests/support/TS_ShaderFamilyState.h"

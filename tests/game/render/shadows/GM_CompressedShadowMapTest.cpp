@@ -1,6 +1,6 @@
 // The level shadow map: each leaf kind's reading, the quadtree's descent (a width-1 grid included), the height
 // test at the box's faces, the map through its block in both forms, and the node data reading refuses.
-#include "game/render/GM_CompressedShadowMap.h"
+#include "game/render/shadows/GM_CompressedShadowMap.h"
 
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SceneNodeIO.h"

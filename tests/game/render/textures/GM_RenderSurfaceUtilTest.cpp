@@ -1,7 +1,7 @@
 // Clearing chosen channels of the render target on the console device: the kept channels' pixels stay as they
 // were, the others take the colour.
-#include "game/render/GM_RenderSurfaceUtil.h"
-#include "game/render/GM_TextureRenderSurface.h"
+#include "game/render/textures/GM_RenderSurfaceUtil.h"
+#include "game/render/textures/GM_TextureRenderSurface.h"
 
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_TextureArchiveSimple.h"

@@ -1,7 +1,7 @@
 // The game texture archive: texture classes and their descriptions, effect textures under "FX_" names from
 // their own directory, the model-texture directory, deleting by class and by name, and name joining.
-#include "game/render/GM_TextureArchive.h"
-#include "game/render/GM_TextureArchiveDirectoryContext.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/render/textures/GM_TextureArchiveDirectoryContext.h"
 #include "files/PK_Directory.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureGroup.h"

@@ -1,7 +1,7 @@
 // The front end's sound frame flush: a click started inside the current sound frame goes to the driver at once,
 // and the frame stays open for the rest of the game's frame.
-#include "game/ui/GM_ScreenInGPause.h"
-#include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/ingame/GM_ScreenInGPause.h"
+#include "game/ui/frontend/GM_UIFrontEnd.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/sound/TS_SoundDataWriter.h"

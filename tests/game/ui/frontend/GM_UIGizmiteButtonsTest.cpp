@@ -1,7 +1,7 @@
 // The loadout buttons of the companion console on a room made in memory: each character's energy gauge and
 // its overload, the pips of a slot's power cost, the badges, icons, the pulse of the chosen button, the team
 // links, and the panel dropping in and leaving again.
-#include "game/ui/GM_UIGizmiteEffects.h"
+#include "game/ui/room/GM_UIGizmiteEffects.h"
 
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"

@@ -1,5 +1,5 @@
 // The pop-up message box: where the box and its frame lie, and when nothing is drawn.
-#include "game/ui/GM_UIPopUpOverlay.h"
+#include "game/ui/frontend/GM_UIPopUpOverlay.h"
 
 #include "graphics/device/GX_FontManager.h"
 #include "tests/support/TS_RecordingDevice.h"

@@ -1,10 +1,10 @@
-#include "game/ui/GM_UIPostGame.h"
+#include "game/ui/frontend/GM_UIPostGame.h"
 
 #include "files/PK_File.h"
 #include "files/PK_ZipFileDirectory.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/flow/GM_UberZipCommonManager.h"
-#include "game/ui/GM_UISystem.h"
+#include "game/flow/level/GM_UberZipCommonManager.h"
+#include "game/ui/frontend/GM_UISystem.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "tests/support/TS_RenderDeviceState.h"

@@ -1,7 +1,7 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_BlockSceneUpdate.h"
-#include "game/effects/GM_ParticlePipelineManager.h"
-#include "game/ui/GM_UIPreGame.h"
+#include "game/effects/particles/GM_ParticlePipelineManager.h"
+#include "game/ui/frontend/GM_UIPreGame.h"
 
 #include <gtest/gtest.h>
 
@@ -81,15 +81,15 @@ TEST_F(PreGameState, TheNextScreenIsTheMainMenuRingAndSurvivesFrontEndRunsUntilS
 
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/UT_GameConfig.h"
-#include "game/ui/GM_FmvStream.h"
-#include "game/ui/GM_FmvSystem.h"
-#include "game/ui/GM_UIPopUpOverlay.h"
+#include "game/ui/movies/GM_FmvStream.h"
+#include "game/ui/movies/GM_FmvSystem.h"
+#include "game/ui/frontend/GM_UIPopUpOverlay.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_TempDataRoot.h"
-#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 

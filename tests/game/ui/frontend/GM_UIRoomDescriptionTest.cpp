@@ -1,10 +1,10 @@
 // The sample disc's room pieces (data/Scenes/RingWorldEffects.scenepart) as the room's description takes them
 // in: every node the room's effect controllers look up is there, of the kind they need, under the parent
 // they look below; and the scene generator's "Include" line that joins them to the room.
-#include "game/ui/GM_UIGizmiteEffects.h"
-#include "game/ui/GM_UIOptionsScreensEffects.h"
-#include "game/ui/GM_UIRingEffects.h"
-#include "game/ui/GM_UIWarpGateEffects.h"
+#include "game/ui/room/GM_UIGizmiteEffects.h"
+#include "game/ui/room/GM_UIOptionsScreensEffects.h"
+#include "game/ui/room/GM_UIRingEffects.h"
+#include "game/ui/room/GM_UIWarpGateEffects.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tools/TL_SceneDescription.h"

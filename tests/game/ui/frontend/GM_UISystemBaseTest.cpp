@@ -1,11 +1,11 @@
 // The game's UI system: which form of a UI data path loads, included files, and the pad's navigation
 // inputs with key repeat on a scripted pad and an injected clock.
-#include "game/ui/GM_UISystemBase.h"
+#include "game/ui/frontend/GM_UISystemBase.h"
 
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/support/QOR_PS2TimerInternal.h"
-#include "game/ui/GM_ScreenPrGControllerCheck.h"
-#include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/screens/GM_ScreenPrGControllerCheck.h"
+#include "game/ui/screens/GM_ScreenPrGLegal.h"
 #include "game/ui/framework/FE_System.h"
 #include "platform/ee/EE_Clock_Testing.h"
 #include "tests/game/ui/framework/FE_TestUI.h"

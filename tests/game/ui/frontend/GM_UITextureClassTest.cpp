@@ -1,7 +1,7 @@
 // The game texture archive as the UI uses it: textures tagged with the class in force when they came in,
 // deleted by class, and read under the archive's path prefix.
-#include "game/render/GM_TextureArchive.h"
-#include "game/render/GM_TextureArchiveDirectoryContext.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/render/textures/GM_TextureArchiveDirectoryContext.h"
 #include "graphics/device/GX_Texture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A 7-row in-game menu drawn the in-game way through the console's render device to the picture the GS
 // shows: the bars of the title, plain, choice and slider rows with the sample disc's tab textures, the slider
 // notches, the grid behind and the texts in the menu font.
-#include "game/render/GM_TextureArchive.h"
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_PerformanceManager.h"

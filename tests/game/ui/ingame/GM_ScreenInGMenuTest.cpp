@@ -1,6 +1,6 @@
 // The list-menu base: the selection round skipped rows, sliders and choices, the bars sliding with the
 // transition, the scroll click's rules and the table's limits.
-#include "game/ui/GM_ScreenInGMenu.h"
+#include "game/ui/ingame/GM_ScreenInGMenu.h"
 
 #include "game/ui/framework/FE_System.h"
 #include "tests/game/ui/framework/FE_TestUI.h"

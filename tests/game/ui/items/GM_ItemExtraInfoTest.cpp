@@ -1,18 +1,18 @@
 // The information panels: the slide and its reversals, the owning screen's move-out, the texts each set-info
 // call looks up and formats, the textures fetched by screen, and where the tab, boxes, badge and the small
 // panels' halves are drawn.
-#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/items/GM_ItemExtraInfo.h"
 
 #include "files/ST_StringTable.h"
-#include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MetaGameEpisodeStaticData.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameStaticData.h"
-#include "game/render/GM_TextureArchive.h"
-#include "game/ui/GM_ItemExtraInfoGizmite.h"
-#include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
-#include "game/ui/GM_ItemExtraInfoHeliant.h"
-#include "game/ui/GM_ItemExtraInfoLevel.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/ui/items/GM_ItemExtraInfoGizmite.h"
+#include "game/ui/items/GM_ItemExtraInfoGizmiteSmall.h"
+#include "game/ui/items/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/items/GM_ItemExtraInfoLevel.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Text2D.h"

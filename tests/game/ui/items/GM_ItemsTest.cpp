@@ -1,8 +1,8 @@
 // The game's general items: the image with its blend modes, the dummy focus holder.
-#include "game/ui/GM_ItemDummyFocus.h"
-#include "game/ui/GM_ItemIconText.h"
-#include "game/ui/GM_ItemImage.h"
-#include "game/ui/GM_ItemText.h"
+#include "game/ui/items/GM_ItemDummyFocus.h"
+#include "game/ui/items/GM_ItemIconText.h"
+#include "game/ui/items/GM_ItemImage.h"
+#include "game/ui/items/GM_ItemText.h"
 #include "graphics/device/GX_ColorManager.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Text2D.h"

@@ -2,7 +2,7 @@
 // from the sample figures, props), the classes the type names choose, the animation base name and the set a
 // hero plays, the look-ups, visibility after start-up, models the archive cannot load, the text panels'
 // depth-write behaviours, and the fatal ends of a missing database and an unknown type.
-#include "game/ui/GM_UIModelHandler.h"
+#include "game/ui/room/GM_UIModelHandler.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
@@ -10,13 +10,13 @@
 #include "animation/AN_AnimationPrototype.h"
 #include "animation/AN_AnimationSourceSet.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/flow/GM_LevelStream.h"
-#include "game/flow/GM_ModelArchive.h"
-#include "game/ui/GM_UIDepthWriteBehaviour.h"
-#include "game/ui/GM_UIModel.h"
-#include "game/ui/GM_UIModelAnimating.h"
-#include "game/ui/GM_UIModelEffects.h"
-#include "game/ui/GM_UIShaderGroupLoader.h"
+#include "game/flow/level/GM_LevelStream.h"
+#include "game/flow/models/GM_ModelArchive.h"
+#include "game/ui/room/GM_UIDepthWriteBehaviour.h"
+#include "game/ui/room/GM_UIModel.h"
+#include "game/ui/room/GM_UIModelAnimating.h"
+#include "game/ui/room/GM_UIModelEffects.h"
+#include "game/ui/room/GM_UIShaderGroupLoader.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_System.h"

@@ -1,11 +1,11 @@
 // What the ring screens share: the stick's click once a deflection over a scripted pad, the rotation loop's
 // start and stop thresholds with one voice at most, the information panel's toggle and the inputs it holds,
 // and the items a ring screen cannot run without.
-#include "game/ui/GM_RingScreenControls.h"
+#include "game/ui/screens/GM_RingScreenControls.h"
 
-#include "game/ui/GM_ItemExtraInfo.h"
-#include "game/ui/GM_ItemHelpText.h"
-#include "game/ui/GM_Screen.h"
+#include "game/ui/items/GM_ItemExtraInfo.h"
+#include "game/ui/items/GM_ItemHelpText.h"
+#include "game/ui/screens/GM_Screen.h"
 #include "game/ui/framework/FE_System.h"
 #include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_GameCommandPad.h"

@@ -1,17 +1,17 @@
 // The front end's option screens: where each leads, the volumes shown as notches and stored, applied at once
 // and restored, the control choices stored only on Select, the help line by row, the exit question and the
 // controller diagram's legend frame.
-#include "game/ui/GM_ScreenOptions.h"
+#include "game/ui/screens/GM_ScreenOptions.h"
 
 #include "files/ST_StringTable.h"
-#include "game/flow/GM_Options.h"
-#include "game/render/GM_TextureArchive.h"
-#include "game/ui/GM_ItemHelpText.h"
-#include "game/ui/GM_ScreenAudioOptions.h"
-#include "game/ui/GM_ScreenControlConfigOptions.h"
-#include "game/ui/GM_ScreenControlOptions.h"
-#include "game/ui/GM_ScreenExit.h"
-#include "game/ui/GM_UIPreGame.h"
+#include "game/flow/metagame/GM_Options.h"
+#include "game/render/textures/GM_TextureArchive.h"
+#include "game/ui/items/GM_ItemHelpText.h"
+#include "game/ui/screens/GM_ScreenAudioOptions.h"
+#include "game/ui/screens/GM_ScreenControlConfigOptions.h"
+#include "game/ui/screens/GM_ScreenControlOptions.h"
+#include "game/ui/screens/GM_ScreenExit.h"
+#include "game/ui/frontend/GM_UIPreGame.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_FontManager.h"
 #include "sound/game/GM_MusicManager.h"

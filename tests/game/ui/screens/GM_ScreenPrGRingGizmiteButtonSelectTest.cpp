@@ -1,12 +1,12 @@
 // The companion-robot loadout over the room made in memory and a scripted pad: picking slots by direction
 // and by their own buttons, clearing a slot, the load against the character's capacity, leaving with or
 // without a changed set, and the team lines.
-#include "game/ui/GM_ScreenPrGRingGizmiteButtonSelect.h"
+#include "game/ui/screens/GM_ScreenPrGRingGizmiteButtonSelect.h"
 
-#include "game/ui/GM_ItemExtraInfo.h"
-#include "game/ui/GM_ItemHelpText.h"
-#include "game/ui/GM_UIPreGame.h"
-#include "game/ui/GM_UITempData.h"
+#include "game/ui/items/GM_ItemExtraInfo.h"
+#include "game/ui/items/GM_ItemHelpText.h"
+#include "game/ui/frontend/GM_UIPreGame.h"
+#include "game/ui/frontend/GM_UITempData.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"
@@ -313,9 +313,9 @@ TEST_F(LoadoutScreen, TheInfoCommandShowsThePanelAndWhileItShowsOnlyCancelActs) 
 // The sample disc's front-end data.
 
 #include "files/data/DB_DictionaryManager.h"
-#include "game/ui/GM_ItemExtraInfoGizmite.h"
-#include "game/ui/GM_ScreenPrGRingGizmiteSelect.h"
-#include "game/ui/GM_UISystemBase.h"
+#include "game/ui/items/GM_ItemExtraInfoGizmite.h"
+#include "game/ui/screens/GM_ScreenPrGRingGizmiteSelect.h"
+#include "game/ui/frontend/GM_UISystemBase.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 

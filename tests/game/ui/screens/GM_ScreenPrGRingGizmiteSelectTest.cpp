@@ -1,11 +1,11 @@
 // The companion-robot choice over the room made in memory and a scripted pad: the robots each slot offers,
 // the second ring of the R2 slot, attaching and the R2/L2 exchange, robots not found, the new marks, the
 // power caption with its pips, and the slot the loadout must have chosen.
-#include "game/ui/GM_ScreenPrGRingGizmiteSelect.h"
+#include "game/ui/screens/GM_ScreenPrGRingGizmiteSelect.h"
 
-#include "game/ui/GM_ItemExtraInfoGizmite.h"
-#include "game/ui/GM_ItemHelpText.h"
-#include "game/ui/GM_UITempData.h"
+#include "game/ui/items/GM_ItemExtraInfoGizmite.h"
+#include "game/ui/items/GM_ItemHelpText.h"
+#include "game/ui/frontend/GM_UITempData.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"

@@ -1,10 +1,10 @@
 // The game's screens: the background kept at the back, the surface and overlay passes, the background
 // picture and its fade.
-#include "game/flow/GM_Executor.h"
-#include "game/ui/GM_Screen.h"
-#include "game/ui/GM_ScreenBG.h"
-#include "game/ui/GM_UISystemBase.h"
-#include "game/ui/GM_UIPreGameFeSystem.h"
+#include "game/flow/executor/GM_Executor.h"
+#include "game/ui/screens/GM_Screen.h"
+#include "game/ui/screens/GM_ScreenBG.h"
+#include "game/ui/frontend/GM_UISystemBase.h"
+#include "game/ui/frontend/GM_UIPreGameFeSystem.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"

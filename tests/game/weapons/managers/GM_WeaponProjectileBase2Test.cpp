@@ -5,7 +5,7 @@
 
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
-#include "game/flow/GM_GameTime.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
