@@ -6,10 +6,10 @@
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/decals/GM_ProjectedSprite.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
-#include "game/weapons/GM_SurfaceImpact.h"
-#include "game/weapons/GM_SurfaceImpactAttachment.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
-#include "game/weapons/GM_SurfaceImpactScorch.h"
+#include "game/weapons/impacts/GM_SurfaceImpact.h"
+#include "game/weapons/impacts/GM_SurfaceImpactAttachment.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactScorch.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 #include <algorithm>

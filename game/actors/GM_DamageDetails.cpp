@@ -3,7 +3,7 @@
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/weapons/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"

@@ -61,14 +61,14 @@
 #include "game/player/states/GM_MorphonStateRagdoll.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/ui/GM_VibrationManager.h"
-#include "game/weapons/GM_AnimationControllerRagdoll.h"
+#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
-#include "game/weapons/GM_RagDollManager.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
-#include "game/weapons/GM_HitLocationManager.h"
+#include "game/weapons/hitlocations/GM_HitLocationManager.h"
 
 #include <algorithm>
 #include <cmath>

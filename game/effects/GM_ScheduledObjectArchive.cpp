@@ -4,9 +4,9 @@
 #include "game/effects/decals/GM_SnowFootstepAttachment.h"
 #include "game/effects/decals/GM_SnowTreads2Attachment.h"
 #include "game/effects/decals/GM_SnowTreadsAttachment.h"
-#include "game/weapons/GM_DirtImpactAttachment.h"
-#include "game/weapons/GM_MetalImpactAttachment.h"
-#include "game/weapons/GM_RockImpactAttachment.h"
+#include "game/weapons/impacts/GM_DirtImpactAttachment.h"
+#include "game/weapons/impacts/GM_MetalImpactAttachment.h"
+#include "game/weapons/impacts/GM_RockImpactAttachment.h"
 
 namespace gmScheduledObjectArchiveImpl {
 // The snow footprints exist in the episodes with snow only.

@@ -5,8 +5,8 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
-#include "game/weapons/GM_AreaDamageSystem.h"
-#include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
+#include "game/weapons/damage/GM_AreaDamageSystem.h"
+#include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
 
 gmMorphonMeleeSphere::gmMorphonMeleeSphere() {
   m_helper.Setup(plCollisionModelSphere(mlVector3DZero, c_radius), nullptr);

@@ -3,7 +3,7 @@
 // the actor through its own event handler.
 #pragma once
 #include "collision/PL_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper_EventHandler.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper_EventHandler.h"
 
 class anAnimationActorNodeData;
 class gmActorBase;

@@ -8,7 +8,7 @@
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponTypes.h"
 
 class gmWeapon2Pool;

@@ -8,7 +8,7 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/flow/metagame/GM_MetaGameStaticData.h"
-#include "game/weapons/GM_AreaDamageSystem.h"
+#include "game/weapons/damage/GM_AreaDamageSystem.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"

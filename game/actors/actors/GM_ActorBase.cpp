@@ -12,7 +12,7 @@
 #include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/flow/metagame/GM_Options.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 
 int gmActorBase_MaxDamageEvents = 2;
 bool gmActorBase::s_compileStateBlocks = false;

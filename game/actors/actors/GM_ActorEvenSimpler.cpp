@@ -19,8 +19,8 @@
 #include "game/flow/lod/GM_AnimationManager.h"
 #include "game/flow/lod/GM_LODAnimationActor.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
-#include "game/weapons/GM_HitLocationManager.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationManager.h"
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
 #include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 

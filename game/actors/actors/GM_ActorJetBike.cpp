@@ -9,7 +9,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 
 #include <string>
 

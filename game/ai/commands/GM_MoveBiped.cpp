@@ -16,7 +16,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/ai/squads/GM_Squad.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "game/actors/creatures/GM_CreatureBossSkyrend.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
 #include <vector>

@@ -10,7 +10,7 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
-#include "game/weapons/GM_HitLocationManager.h"
+#include "game/weapons/hitlocations/GM_HitLocationManager.h"
 
 char* gmCollisionManager::s_instance = nullptr;
 bool gmCollisionManager::m_hasBeenStartedUp = false;

@@ -19,7 +19,7 @@
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/textures/GM_TextureArchive.h"
-#include "game/weapons/GM_RagDollManager.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"

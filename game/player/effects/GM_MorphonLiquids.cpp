@@ -9,7 +9,7 @@
 #include "game/player/GM_MorphonData.h"
 #include "game/player/effects/GM_MorphonEffectInstances.h"
 #include "game/player/states/GM_MorphonStateHost.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "graphics/effects/GX_WaterEffect.h"
 #include "sound/game/GM_MorphonEngineSound.h"

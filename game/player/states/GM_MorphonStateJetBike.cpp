@@ -17,7 +17,7 @@
 #include "game/player/GM_MorphonRideModel.h"
 #include "game/player/states/GM_MorphonStateHost.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
 #include "sound/game/GM_SoundID.h"
 

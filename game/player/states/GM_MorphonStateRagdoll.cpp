@@ -7,8 +7,8 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/states/GM_MorphonStateHost.h"
-#include "game/weapons/GM_AnimationControllerRagdoll.h"
-#include "game/weapons/GM_RagDoll.h"
+#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
+#include "game/weapons/ragdoll/GM_RagDoll.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_AreaDamageCollisionHandler.h"
+#include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionEntity.h"
@@ -13,9 +13,9 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionSubEntity.h"
-#include "game/weapons/GM_HitLocationTypes.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/hitlocations/GM_HitLocationTypes.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"

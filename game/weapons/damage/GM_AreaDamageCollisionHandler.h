@@ -6,7 +6,7 @@
 #pragma once
 #include "collision/PL_CollisionEntity_EventHandler.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/weapons/GM_TakeDamageList.h"
+#include "game/weapons/damage/GM_TakeDamageList.h"
 
 class gmCreatureBase;
 class gmDamageDetails;

@@ -1,12 +1,12 @@
-#include "game/weapons/GM_AreaDamageSystem.h"
+#include "game/weapons/damage/GM_AreaDamageSystem.h"
 
 #include "collision/PL_CollisionHelper.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/flow/collision/GM_CollisionEntityName.h"
-#include "game/weapons/GM_AreaDamageCollisionHandler.h"
-#include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
+#include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"
+#include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
 #include "game/weapons/managers/GM_WeaponProjectileBase2.h"
 

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
+#include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
 
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
@@ -9,7 +9,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/player/GM_MorphonCreature.h"
-#include "game/weapons/GM_AreaDamageCollisionHandler.h"
+#include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"
 #include "game/weapons/GM_WeaponTypes.h"
 #include "graphics/scene/GX_SceneNode.h"
 

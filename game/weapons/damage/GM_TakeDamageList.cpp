@@ -1,4 +1,4 @@
-#include "game/weapons/GM_TakeDamageList.h"
+#include "game/weapons/damage/GM_TakeDamageList.h"
 
 #include "game/actors/GM_CreatureBase.h"
 

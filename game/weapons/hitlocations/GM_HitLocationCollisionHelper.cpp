@@ -1,4 +1,4 @@
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionEntity.h"
@@ -10,9 +10,9 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionSubEntity.h"
-#include "game/weapons/GM_HitLocationDescriptionGroup.h"
-#include "game/weapons/GM_HitLocationTypes.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/hitlocations/GM_HitLocationDescriptionGroup.h"
+#include "game/weapons/hitlocations/GM_HitLocationTypes.h"
 
 namespace {
 

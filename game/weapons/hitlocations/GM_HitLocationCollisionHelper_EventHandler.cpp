@@ -1,10 +1,10 @@
-#include "game/weapons/GM_HitLocationCollisionHelper_EventHandler.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper_EventHandler.h"
 
 #include "collision/PL_CollisionEvent.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
 
 namespace {
 

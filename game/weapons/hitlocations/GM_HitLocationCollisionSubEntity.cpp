@@ -1,4 +1,4 @@
-#include "game/weapons/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
 
 gmHitLocationCollisionSubEntity::gmHitLocationCollisionSubEntity(gmHitLocationCollisionHelper* owner,
                                                                  anAnimationActorNodeData* node,

@@ -2,7 +2,7 @@
 // the actor's container volume that follows one node of the figure, and tells weapons which part they struck.
 #pragma once
 #include "collision/PL_CollisionSubEntity.h"
-#include "game/weapons/GM_HitLocationCollisionSubEntity_EventHandler.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity_EventHandler.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_HitLocationDatabaseInfo.h"
+#include "game/weapons/hitlocations/GM_HitLocationDatabaseInfo.h"
 
 #include "files/data/DB_Database.h"
 

@@ -2,7 +2,7 @@
 // they were read from and the key it was found by.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/weapons/GM_HitLocationDescriptionGroup.h"
+#include "game/weapons/hitlocations/GM_HitLocationDescriptionGroup.h"
 
 #include <memory>
 

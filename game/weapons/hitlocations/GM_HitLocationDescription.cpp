@@ -1,12 +1,12 @@
-#include "game/weapons/GM_HitLocationDescription.h"
+#include "game/weapons/hitlocations/GM_HitLocationDescription.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_Util.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/weapons/GM_HitLocationMaterialRules.h"
-#include "game/weapons/GM_HitLocationTypes.h"
+#include "game/weapons/hitlocations/GM_HitLocationMaterialRules.h"
+#include "game/weapons/hitlocations/GM_HitLocationTypes.h"
 
 #include "foundation/support/QOR_StringFunctions.h"
 

@@ -1,11 +1,11 @@
-#include "game/weapons/GM_HitLocationDescriptionGroup.h"
+#include "game/weapons/hitlocations/GM_HitLocationDescriptionGroup.h"
 
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_Util.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
-#include "game/weapons/GM_HitLocationTypes.h"
+#include "game/weapons/hitlocations/GM_HitLocationTypes.h"
 
 void gmHitLocationDescriptionGroup::Initialise(dbDatabase& database, const anAnimationActor* actor,
                                                const qorString& file) {

@@ -2,7 +2,7 @@
 // then the container ("SubEntityContainer"), then the body parts, each kind in file order.
 #pragma once
 #include "foundation/support/QOR_String.h"
-#include "game/weapons/GM_HitLocationDescription.h"
+#include "game/weapons/hitlocations/GM_HitLocationDescription.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "game/weapons/GM_HitLocationManager.h"
+#include "game/weapons/hitlocations/GM_HitLocationManager.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "files/PK_Directory.h"
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Util.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
-#include "game/weapons/GM_HitLocationDatabaseInfo.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationDatabaseInfo.h"
 
 gmHitLocationManager* gmHitLocationManager::s_instance = nullptr;
 

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_HitLocationMaterialRules.h"
+#include "game/weapons/hitlocations/GM_HitLocationMaterialRules.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionManager.h"

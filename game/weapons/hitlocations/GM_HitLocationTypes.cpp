@@ -1,4 +1,4 @@
-#include "game/weapons/GM_HitLocationTypes.h"
+#include "game/weapons/hitlocations/GM_HitLocationTypes.h"
 
 const char* const gmHitLocationTypes::c_hitLocationNames[c_hitLocationCount] = {
     "Standard",     "SubEntityContainer", "UpperBody",   "LowerBody",     "Head",          "LeftArm",

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_DirtImpactAttachment.h"
+#include "game/weapons/impacts/GM_DirtImpactAttachment.h"
 
 gmScheduledObject* gmDirtImpactAttachment::CreationMethod() {
   return new gmDirtImpactAttachment;

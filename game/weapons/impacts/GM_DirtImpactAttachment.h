@@ -1,6 +1,6 @@
 // The marks that impacts leave on dirt, with the "ImpactMark_Dirt" texture.
 #pragma once
-#include "game/weapons/GM_SurfaceImpactAttachment.h"
+#include "game/weapons/impacts/GM_SurfaceImpactAttachment.h"
 
 class gmDirtImpactAttachment : public gmSurfaceImpactAttachment {
  public:

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_MetalImpactAttachment.h"
+#include "game/weapons/impacts/GM_MetalImpactAttachment.h"
 
 #include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"

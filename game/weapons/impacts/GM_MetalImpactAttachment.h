@@ -1,7 +1,7 @@
 // The marks that impacts leave on metal, with the "ImpactMark_Metal" texture: the mark (the texture's left
 // half) fades over the whole life, its glow (the right half) over the first quarter.
 #pragma once
-#include "game/weapons/GM_SurfaceImpactAttachment.h"
+#include "game/weapons/impacts/GM_SurfaceImpactAttachment.h"
 
 class gmMetalImpactAttachment : public gmSurfaceImpactAttachment {
  public:

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_RockImpactAttachment.h"
+#include "game/weapons/impacts/GM_RockImpactAttachment.h"
 
 gmScheduledObject* gmRockImpactAttachment::CreationMethod() {
   return new gmRockImpactAttachment;

@@ -1,6 +1,6 @@
 // The marks that impacts leave on rock, with the "ImpactMark_Rock" texture.
 #pragma once
-#include "game/weapons/GM_SurfaceImpactAttachment.h"
+#include "game/weapons/impacts/GM_SurfaceImpactAttachment.h"
 
 class gmRockImpactAttachment : public gmSurfaceImpactAttachment {
  public:

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_SurfaceImpact.h"
+#include "game/weapons/impacts/GM_SurfaceImpact.h"
 
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 

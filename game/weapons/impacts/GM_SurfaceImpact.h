@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
-#include "game/weapons/GM_SurfaceImpactNode.h"
+#include "game/weapons/impacts/GM_SurfaceImpactNode.h"
 
 class gmDataDrivenEffectInstance;
 

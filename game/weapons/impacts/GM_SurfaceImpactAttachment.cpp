@@ -1,4 +1,4 @@
-#include "game/weapons/GM_SurfaceImpactAttachment.h"
+#include "game/weapons/impacts/GM_SurfaceImpactAttachment.h"
 
 #include "game/render/renderstates/GM_GenericInterfaceReduced_RenderStateBlock.h"
 

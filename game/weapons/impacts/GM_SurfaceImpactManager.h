@@ -5,7 +5,7 @@
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
-#include "game/weapons/GM_SurfaceImpactPool.h"
+#include "game/weapons/impacts/GM_SurfaceImpactPool.h"
 #include "sound/game/GM_SoundID.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "game/weapons/GM_SurfaceImpactPool.h"
+#include "game/weapons/impacts/GM_SurfaceImpactPool.h"
 
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
-#include "game/weapons/GM_SurfaceImpact.h"
+#include "game/weapons/impacts/GM_SurfaceImpact.h"
 
 gmSurfaceImpactPool::~gmSurfaceImpactPool() {
   DeleteAll(m_active);

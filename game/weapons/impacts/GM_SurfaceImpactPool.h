@@ -1,7 +1,7 @@
 // The pooled reactions of one surface effect: nodes wait in the free list, run in the active list while
 // their effect plays, and go back when it has run as long as its longest component.
 #pragma once
-#include "game/weapons/GM_SurfaceImpactNode.h"
+#include "game/weapons/impacts/GM_SurfaceImpactNode.h"
 
 class gmSurfaceImpact;
 

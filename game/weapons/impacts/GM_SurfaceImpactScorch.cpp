@@ -1,4 +1,4 @@
-#include "game/weapons/GM_SurfaceImpactScorch.h"
+#include "game/weapons/impacts/GM_SurfaceImpactScorch.h"
 
 #include "game/effects/decals/GM_ProjectedSprite.h"
 

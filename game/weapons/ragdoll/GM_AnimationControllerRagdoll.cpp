@@ -1,7 +1,7 @@
-#include "game/weapons/GM_AnimationControllerRagdoll.h"
+#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 
-#include "game/weapons/GM_RagDoll.h"
-#include "game/weapons/GM_RagDollManager.h"
+#include "game/weapons/ragdoll/GM_RagDoll.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
 
 gmAnimationControllerRagdoll::~gmAnimationControllerRagdoll() { SetPlaying(false); }
 

@@ -1,4 +1,4 @@
-#include "game/weapons/GM_RagDoll.h"
+#include "game/weapons/ragdoll/GM_RagDoll.h"
 
 gmRagDoll::gmRagDoll(int jointCount, int boneCount)
     : m_positions(static_cast<std::size_t>(jointCount > 0 ? jointCount : 0), mlVector3DZero),

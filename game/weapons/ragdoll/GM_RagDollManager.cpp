@@ -1,7 +1,7 @@
-#include "game/weapons/GM_RagDollManager.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
 
 #include "game/flow/executor/GM_CallRecord.h"
-#include "game/weapons/GM_RagDoll.h"
+#include "game/weapons/ragdoll/GM_RagDoll.h"
 
 gmRagDollManager* gmRagDollManager::s_instance = nullptr;
 

@@ -8,7 +8,7 @@
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"

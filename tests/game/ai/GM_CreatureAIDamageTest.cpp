@@ -13,7 +13,7 @@
 #include "game/ai/squads/GM_Squad.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/flow/executor/GM_CallRecord.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"

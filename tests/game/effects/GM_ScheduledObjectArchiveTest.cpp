@@ -6,9 +6,9 @@
 #include "game/effects/decals/GM_SnowTreadsAttachment.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
-#include "game/weapons/GM_DirtImpactAttachment.h"
-#include "game/weapons/GM_MetalImpactAttachment.h"
-#include "game/weapons/GM_RockImpactAttachment.h"
+#include "game/weapons/impacts/GM_DirtImpactAttachment.h"
+#include "game/weapons/impacts/GM_MetalImpactAttachment.h"
+#include "game/weapons/impacts/GM_RockImpactAttachment.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
-#include "game/weapons/GM_AreaDamageSystem.h"
-#include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
+#include "game/weapons/damage/GM_AreaDamageSystem.h"
+#include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
 
 #include <gtest/gtest.h>
 

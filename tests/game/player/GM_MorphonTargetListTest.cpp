@@ -5,7 +5,7 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
-#include "game/weapons/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // every two of alpha, so that they fade out smoothly rather than vanish at half strength.
 #include "game/effects/decals/GM_ProjectedSprite.h"
 #include "game/effects/decals/GM_ProjectedSpriteManager.h"
-#include "game/weapons/GM_DirtImpactAttachment.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
-#include "game/weapons/GM_SurfaceImpactScorch.h"
+#include "game/weapons/impacts/GM_DirtImpactAttachment.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactScorch.h"
 #include "tests/support/TS_CubeScreenshot.h"
 #include "tests/support/TS_SquareCamera.h"
 

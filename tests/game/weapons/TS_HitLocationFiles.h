@@ -2,7 +2,7 @@
 // data files read from data/; a body of any actor class on a figure of a prototype. Header-only.
 #pragma once
 #include "animation/AN_AnimationActor.h"
-#include "game/weapons/GM_HitLocationManager.h"
+#include "game/weapons/hitlocations/GM_HitLocationManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <fstream>

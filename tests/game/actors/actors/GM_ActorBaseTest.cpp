@@ -16,7 +16,7 @@
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_System.h"

@@ -14,7 +14,7 @@
 #include "game/flow/collision/GM_CollisionEntityName.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
-#include "game/weapons/GM_HitLocationManager.h"
+#include "game/weapons/hitlocations/GM_HitLocationManager.h"
 #include "tests/support/TS_StripScene.h"
 
 #include <gtest/gtest.h>

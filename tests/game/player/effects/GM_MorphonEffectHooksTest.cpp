@@ -14,7 +14,7 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/effects/GM_MorphonEffectHooks.h"
-#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_SoundList.h"
 #include "vehicle/RE_CarCollisionInfo.h"
 

@@ -16,9 +16,9 @@
 #include "game/player/states/GM_MorphonStateMachine.h"
 #include "game/player/states/GM_MorphonStateRagdoll.h"
 #include "game/player/sidekick/GM_SidekickActor.h"
-#include "game/weapons/GM_AnimationControllerRagdoll.h"
-#include "game/weapons/GM_RagDoll.h"
-#include "game/weapons/GM_RagDollManager.h"
+#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
+#include "game/weapons/ragdoll/GM_RagDoll.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>

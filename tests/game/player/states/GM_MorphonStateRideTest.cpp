@@ -15,7 +15,7 @@
 #include "game/player/states/GM_MorphonStateHoverBoard.h"
 #include "game/player/states/GM_MorphonStateJetBike.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 #include "tests/game/player/TS_FormHost.h"
 
 #include <gtest/gtest.h>

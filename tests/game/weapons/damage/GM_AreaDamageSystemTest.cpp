@@ -2,7 +2,7 @@
 // once, however many of its volumes it touches; its slots are few and a second area for one detonation is
 // refused; melee handlers are lent and hit each victim once per strike, light or heavy by the blow's damage,
 // the heavy soldier's blow only low targets.
-#include "game/weapons/GM_AreaDamageSystem.h"
+#include "game/weapons/damage/GM_AreaDamageSystem.h"
 
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
@@ -18,10 +18,10 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
-#include "game/weapons/GM_AreaDamageCollisionHandler.h"
-#include "game/weapons/GM_HitLocationCollisionSubEntity.h"
-#include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
-#include "game/weapons/GM_TakeDamageList.h"
+#include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
+#include "game/weapons/damage/GM_TakeDamageList.h"
 #include "game/weapons/logic/GM_WeaponLogic2_StraightProjectile.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
 #include "tests/support/TS_CollisionScene.h"

@@ -1,7 +1,7 @@
 // Hit locations: the files' volumes in build order, the node each follows, the shapes, the material rules,
 // the cache of one file per key, the helper's volumes in the collision manager, the queries, the sample
 // disc's files and the bad data that stops the program.
-#include "game/weapons/GM_HitLocationManager.h"
+#include "game/weapons/hitlocations/GM_HitLocationManager.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationPrototype.h"
@@ -20,11 +20,11 @@
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_System.h"
 #include "game/weapons/GM_CollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionHelper.h"
-#include "game/weapons/GM_HitLocationCollisionSubEntity.h"
-#include "game/weapons/GM_HitLocationDatabaseInfo.h"
-#include "game/weapons/GM_HitLocationMaterialRules.h"
-#include "game/weapons/GM_HitLocationTypes.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/hitlocations/GM_HitLocationDatabaseInfo.h"
+#include "game/weapons/hitlocations/GM_HitLocationMaterialRules.h"
+#include "game/weapons/hitlocations/GM_HitLocationTypes.h"
 #include "tests/game/weapons/TS_HitLocationFiles.h"
 #include "tests/support/TS_TempDataRoot.h"
 
