@@ -2,7 +2,7 @@
 // and drawn through RenderPhase (each sub-list between its switcher's hooks), beside the same 1,600 nodes added
 // to and drawn from one plain game list. Prints the median and worst time per frame of both and the ratio.
 #include "foundation/maths/ML_Matrix3x4.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/render/displaylists/GM_DisplayList.h"
 #include "game/render/displaylists/GM_DisplayListMemoryManager.h"
 #include "game/render/displaylists/GM_DisplayList_CreatureEffects.h"

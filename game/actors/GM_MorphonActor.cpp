@@ -27,7 +27,7 @@
 #include "game/flow/models/GM_ModelArchive.h"
 #include "game/flow/lod/GM_SwitcherAnimationActor.h"
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/player/abilities/GM_GizmiteAbilityStealth.h"
 #include "game/flow/metagame/GM_Options.h"

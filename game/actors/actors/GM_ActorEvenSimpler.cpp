@@ -13,7 +13,7 @@
 #include "game/ai/commands/GM_CommandBase.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/effects/decals/GM_ActorNodeProjectedSprite.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/effects/decals/GM_ProjectedSprite.h"
 #include "game/flow/lod/GM_ActorLODManager.h"
 #include "game/flow/lod/GM_AnimationManager.h"

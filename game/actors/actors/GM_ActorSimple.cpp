@@ -5,7 +5,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 
 gmActorSimple::gmActorSimple(const gmActorSimpleStaticData* staticData) : gmActorEvenSimpler(staticData) {}
 

@@ -2,7 +2,7 @@
 
 #include "foundation/maths/ML_Sphere.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/flow/lod/GM_ActorGroupLODSwitcher.h"
 #include "game/flow/lod/GM_PrototypeLODDescriptionGroup.h"
 #include "game/flow/lod/GM_PrototypeLODDescriptionGroupDatabase.h"

@@ -1,7 +1,7 @@
 #include "game/player/abilities/GM_GizmiteSensorView.h"
 
 #include "game/player/abilities/GM_GizmiteAbilityVitrionSensor.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/environment/GM_Mist.h"
 #include "game/environment/GM_WeatherManager.h"

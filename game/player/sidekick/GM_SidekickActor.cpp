@@ -10,7 +10,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/flow/lod/GM_AnimationManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/executor/GM_Game.h"

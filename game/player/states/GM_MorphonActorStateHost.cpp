@@ -12,7 +12,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "animation/AN_AnimationActorNodeData.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/effects/GM_LetterboxBars.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/flow/executor/GM_CallRecord.h"

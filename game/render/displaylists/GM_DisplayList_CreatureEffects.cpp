@@ -1,7 +1,7 @@
 #include "game/render/displaylists/GM_DisplayList_CreatureEffects.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/displaylists/GM_DisplayListMemoryManager.h"

@@ -1,6 +1,6 @@
 // The creature-effects display list (phases, sub-lists captured by a switcher, the render modes' passes)
 // and the creature-effects manager (state blocks, downsampled screens, the screen-effect behaviour).
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/flow/GM_FMVSystem.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/render/GM_CreatureEffectsManager.h"

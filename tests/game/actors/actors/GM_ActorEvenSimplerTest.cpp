@@ -15,7 +15,7 @@
 #include "game/ai/commands/GM_CommandBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/flow/lod/GM_ActorGroupLODSwitcher.h"
 #include "game/flow/lod/GM_ActorLODManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"

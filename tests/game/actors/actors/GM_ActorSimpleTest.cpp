@@ -10,7 +10,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"

@@ -2,7 +2,7 @@
 // companion's removal) writes back the blur and tree-effect settings, the lens filter, the fog and mist
 // colours as they were, shows the sun and sets the fog's cleared table entries to 1, also where the level has
 // no weather, mist or sun; each raises only its own flag.
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/environment/GM_Mist.h"
 #include "game/environment/GM_WeatherManager.h"

@@ -7,7 +7,7 @@
 #include "animation/instruments/HI_State.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/flow/executor/GM_Game.h"
 #include "game/flow/executor/GM_GameTime.h"

@@ -1,4 +1,4 @@
-#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/render/displaylists/GM_DisplayListIndex.h"
