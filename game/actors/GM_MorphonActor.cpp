@@ -28,6 +28,7 @@
 #include "game/flow/lod/GM_SwitcherAnimationActor.h"
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
 #include "game/effects/creature/GM_CreatureEffectSwitcher.h"
+#include "game/effects/creature/GM_StealthSuitParameters.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/player/abilities/GM_GizmiteAbilityStealth.h"
 #include "game/flow/metagame/GM_Options.h"
@@ -190,8 +191,10 @@ void gmMorphonActor::InitProps() {
 void gmMorphonActor::StartupGraphicFX() {
   anAnimationActor* model = GetAnimationActor();
   if (model != nullptr && m_effectSwitcher == nullptr) {
-    m_effectSwitcher = new gmCreatureEffectSwitcher;
+    m_effectSwitcher = new gmCreatureEffectSwitcher(model);
+    m_effectSwitcher->SetPlayer(true);
     m_effectSwitcher->SetDisplayListIndex(4);
+    m_effectSwitcher->SetStealthParameters(&g_defaultPlayerStealthSuitParameters);
     if (auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(model)) {
       switcherActor->AddSwitcher(m_effectSwitcher);
       auto* interpolator = new gxSceneNodeMotionInterpolator(model);
@@ -285,7 +288,8 @@ void gmMorphonActor::UpdateEffects() {
     }
     // 5, 6.
     switcher.SetEffect(look);
-    switcher.m_velocity = m_data.worldVelocity;
+    switcher.SetMotionVector(m_data.worldVelocity);
+    switcher.GetStealthParameters()->revealAmount = m_data.damageFlash;
     switcher.Update();
     if (m_projectedShadow != nullptr) m_projectedShadow->SetIntensity(switcher.GetShadowIntensity());
   }

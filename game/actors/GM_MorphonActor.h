@@ -175,8 +175,9 @@ class gmMorphonActor : public gmActorBase {
   gmMorphonEffectInstances& GetEffectInstances() { return m_effects; }
   gmCreatureEffectSwitcher* GetEffectSwitcher() const { return m_effectSwitcher; }
   gmMorphonLiquids& GetLiquids() { return m_liquids; }
-  // The body look's values for the switcher, kept here until the switcher draws them: the glow's nine values,
-  // the warp's clip flag and the side it clips, the stealth suit's hit flash (0 plain, 1 the hit look).
+  // The body look's values: the glow's nine values and the warp's clip flag and the side it clips, which the
+  // effect switcher does not read (kept for the body look), and the stealth suit's hit flash (0 plain, 1 the hit
+  // look), which the switcher's stealth parameters take as their reveal amount every frame.
   struct LookValues {
     float glow[9] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     bool clip = false;

@@ -22,6 +22,8 @@ class ecoCollection {
     std::string collisionMaterialName;
     // The type's height at scale 1.
     float height = 0.0f;
+    // How far the type's shade reaches (creatures under it are lit as in shadow); 0 casts none.
+    float shadowSize = 0.0f;
   };
 
   ecoCollection();

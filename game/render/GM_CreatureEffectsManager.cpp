@@ -1,5 +1,6 @@
 #include "game/render/GM_CreatureEffectsManager.h"
 
+#include "game/effects/creature/GM_StealthSuitParameters.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/flow/models/GM_ModelArchive.h"
@@ -71,9 +72,8 @@ void gmCreatureEffectsManager::Shutdown() {
 
 gmCreatureEffectsManager::gmCreatureEffectsManager() : m_screenProjection(mlMatrix4x4Identity) {
   for (bool& depthTest : m_effectDepthTest) depthTest = true;
-  gmCallRecord::Note("gmStealthSuitParameters::SetDefaultStealthSuitParameters g_defaultStealthSuitParameters");
-  gmCallRecord::Note(
-      "gmStealthSuitParameters::SetDefaultPlayerStealthSuitParameters g_defaultPlayerStealthSuitParameters");
+  gmStealthSuitParameters::SetDefaultStealthSuitParameters(g_defaultStealthSuitParameters);
+  gmStealthSuitParameters::SetDefaultPlayerStealthSuitParameters(g_defaultPlayerStealthSuitParameters);
 }
 
 gmCreatureEffectsManager::~gmCreatureEffectsManager() {

@@ -95,7 +95,7 @@ void gmActorEvenSimpler::Startup() {
   anAnimationActor* actor = MakeAnimationActor();
   SetAnimationActor(actor);
   if (actor == nullptr) return;
-  m_effectSwitcher = new gmCreatureEffectSwitcher;
+  m_effectSwitcher = new gmCreatureEffectSwitcher(actor);
   m_effectSwitcher->SetDisplayListIndex(c_effectDisplayList);
   auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(actor);
   if (switcherActor != nullptr) {

@@ -77,7 +77,7 @@ void gmActorSimple::UpdateEffect() {
   }
   gmCreatureEffectSwitcher* switcher = GetEffectSwitcher();
   if (switcher == nullptr) return;
-  switcher->m_velocity = velocity;
+  switcher->SetMotionVector(velocity);
   switcher->SetEffect(effect);
   switcher->Update();
 }

@@ -4,6 +4,7 @@
 #include "game/flow/executor/GM_CallRecord.h"
 
 gmCreatureWarpGate* gmCreatureWarpGate::s_activeWarpGate = nullptr;
+bool gmCreatureWarpGate::s_renderWarpGateEffect = false;
 bool g_gmCloseWarpGateHack = false;
 
 gmCreatureWarpGate::gmCreatureWarpGate(const dbObject* object) : gmCreatureBase(object, c_creatureType) {

@@ -24,10 +24,17 @@ class gmCreatureWarpGate : public gmCreatureBase {
   // The player arrives through it: it opens (recorded).
   void SpawnAtGate();
 
+  // How far the gate has opened, 0 to 1 (the warp tunnel grows with it).
+  float GetOpenFraction() const { return m_openFraction; }
+  void SetOpenFraction(float fraction) { m_openFraction = fraction; }
+
   // The gate the player is using; null when none.
   static gmCreatureWarpGate* s_activeWarpGate;
+  // Whether the player's warp tunnel is drawn at the active gate.
+  static bool s_renderWarpGateEffect;
 
  private:
   int m_gateNumber = 0;
   bool m_alternativeDirectory = false;
+  float m_openFraction = 0.0f;
 };

@@ -29,6 +29,8 @@
 #include "game/player/GM_MorphonCreature.h"
 #include "game/render/renderstates/GM_ReenableDepthWrite.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
+#include "game/render/shaders/GM_ShaderContextSource.h"
+#include "game/render/shaders/GM_ShaderLighting.h"
 #include "game/render/shaders/GM_ShaderManager.h"
 #include "game/flow/models/GM_Visitor_AddNodeToVector.h"
 #include "game/flow/models/GM_Visitor_ForEachNodeInTreeWithNameContaining.h"
@@ -228,6 +230,15 @@ void gmLevelManager::Startup(gxSceneNode* scene) {
     const mlVector3D sun = state != nullptr ? state->GetSunDirection() : mlVector3D(0.0f, 0.0f, 1.0f);
     environment->GetLighting()->SetLightState(mlVector3D(-sun.x, -sun.y, -sun.z), gxColorWhite, c_sunAmbientScale,
                                               c_sunLightScale);
+    // The creatures' shade lighting blends from the sun's light to the sun's ambient alone (no direct light in
+    // shadow); their reflections keep the level's strength in and out of shade.
+    gmShaderLighting& lighting = gmShaderLighting::Get();
+    lighting.ambientIntensity = lighting.shadowAmbient = c_sunAmbientScale;
+    lighting.reflectiveAmbientIntensity = lighting.reflectiveShadowAmbient = c_sunAmbientScale;
+    lighting.diffuseIntensity = lighting.reflectiveDiffuseIntensity = c_sunLightScale;
+    lighting.shadowDiffuse = lighting.reflectiveShadowDiffuse = 0.0f;
+    lighting.reflectiveIntensity = lighting.shadowReflectiveIntensity = g_gmShader_currentReflectiveIntensity;
+    lighting.specularIntensity = g_gmSpecularIntensityFactor;
   }
 }
 

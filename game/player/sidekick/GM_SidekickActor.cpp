@@ -105,7 +105,7 @@ gmSidekickActor::gmSidekickActor(unsigned short companionId) : m_companionId(com
   gmCallRecord::Note("gmSidekickActor(" + std::to_string(companionId) + ")");
   InitAnimation();
   if (anAnimationActor* model = GetAnimationActor()) {
-    m_effectSwitcher = new gmCreatureEffectSwitcher;
+    m_effectSwitcher = new gmCreatureEffectSwitcher(model);
     m_effectSwitcher->SetDisplayListIndex(c_effectDisplayList);
     if (auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(model)) {
       switcherActor->AddSwitcher(m_effectSwitcher);

@@ -23,3 +23,11 @@ void gmDisplayListProxy_CreatureEffects::Render() {
   m_shared->RenderPhase(m_phase);
   if (behaviour) behaviour->PostRender();
 }
+
+void gmDisplayListProxy_CreatureEffects::Reserve(int count) {
+  if (m_shared) m_shared->ReservePhase(m_phase, count);
+}
+
+void gmDisplayListProxy_CreatureEffects::Release() {
+  if (m_shared) m_shared->ReleasePhase(m_phase);
+}

@@ -13,8 +13,8 @@ class gmDisplayListProxy_CreatureEffects : public gxDisplayList {
   void Clear() override;
   void Add(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags) override;
   void Render() override;
-  void Reserve(int) override {}
-  void Release() override {}
+  void Reserve(int count) override;
+  void Release() override;
   // The items of its phase.
   int GetNodeCount() const override;
 

@@ -80,6 +80,8 @@ class gmDisplayList_CreatureEffects : public gmDisplayListBase, public gxMeshSur
   int GetSubListCount() const { return static_cast<int>(m_subLists.size()); }
   int GetSubListCapacity() const { return m_subListCapacity; }
   float GetEffectOpacity() const { return m_effectOpacity; }
+  void SetEffectOpacity(float opacity) { m_effectOpacity = opacity; }
+  void* GetTextureTransformStateBlock() const { return m_textureTransformStateBlock; }
   float GetMembraneSpeed() const { return m_membraneSpeed; }
   // The membrane offset at the game clock's time (also written to its context source).
   void SetMembraneOffset();

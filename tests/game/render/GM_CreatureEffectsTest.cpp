@@ -77,7 +77,7 @@ std::unique_ptr<gxMeshSurface> Mesh(const char* name, int count) {
 // Records the hooks it is called with.
 class RecordingSwitcher : public gmCreatureEffectSwitcher {
  public:
-  explicit RecordingSwitcher(gmDisplayList_CreatureEffects* list, int mode = 0) : m_mode(mode) { m_list = list; }
+  explicit RecordingSwitcher(gmDisplayList_CreatureEffects* list, int mode = 0) : m_list(list), m_mode(mode) {}
   void PreRender(int phase, int index) override {
     calls.push_back("Pre " + std::to_string(phase) + " " + std::to_string(index));
     if (m_list != nullptr) m_list->SetRenderMode(m_mode);
@@ -85,10 +85,12 @@ class RecordingSwitcher : public gmCreatureEffectSwitcher {
   void PostRender(int phase, int index) override {
     calls.push_back("Post " + std::to_string(phase) + " " + std::to_string(index));
     gmCreatureEffectSwitcher::PostRender(phase, index);
+    if (m_list != nullptr) m_list->SetRenderMode(0);
   }
   std::vector<std::string> calls;
 
  private:
+  gmDisplayList_CreatureEffects* m_list;
   int m_mode;
 };
 
@@ -208,13 +210,15 @@ TEST_F(CreatureList, SubListsDrawTheirOwnNodesAcrossChunks) {
 }
 
 // A switcher over a creature's nodes captures them while the traversal passes it and files the sub-list into
-// its effect's phases; without an effect the nodes go to phase 1 as they are.
+// its effect's phases: phase 1 alone without an effect, phases 1 and 6 for a shock; with effects off the nodes
+// go to phase 1 as they are.
 TEST_F(CreatureList, TheSwitcherCapturesItsSubtreeIntoItsEffectsPhases) {
   gxCamera camera;
   gxViewport viewport(gxDeviceRect(0, 0, 640, 448));
   gxDisplayList* lists[32] = {};
   lists[4] = list.get();
   auto* switcher = new gmCreatureEffectSwitcher;
+  switcher->SetDisplayListIndex(4);
   gxSceneNode root;
   switcher->SetParent(&root, gxSceneNode::kLastChild);
   for (int i = 0; i < 3; ++i) {
@@ -233,24 +237,31 @@ TEST_F(CreatureList, TheSwitcherCapturesItsSubtreeIntoItsEffectsPhases) {
     gxSceneTraversalInfo::SetTraversalInfo(nullptr);
   };
   cull();
-  const int plain = list->GetPhaseNodeCount(1);
-  EXPECT_GT(plain, 0) << "no effect: the nodes draw in phase 1";
-  EXPECT_EQ(list->GetSubListCount(), 0);
+  EXPECT_EQ(list->GetSubListCount(), 1);
+  EXPECT_EQ(list->GetPhaseNodeCount(1), 1) << "no effect: one entry in phase 1";
+  EXPECT_EQ(list->GetPhaseNodeCount(6), 0);
+  const int captured = list->GetNodeCount() - 1;
+  EXPECT_GE(captured, 3) << "the three nodes (and the switcher's own entries)";
+  device.ClearCalls();
+  list->RenderPhase(1);
+  EXPECT_EQ(Transforms(), captured);
+
   switcher->SetEffect(4);
   cull();
   EXPECT_EQ(list->GetSubListCount(), 1);
   EXPECT_EQ(list->GetPhaseNodeCount(1), 1) << "one sub-list entry";
   EXPECT_EQ(list->GetPhaseNodeCount(6), 1);
-  EXPECT_EQ(list->GetNodeCount(), plain + 2) << "the captured nodes and the two entries";
+  EXPECT_EQ(list->GetNodeCount(), captured + 2) << "the captured nodes and the two entries";
   CompileBlocks();
   device.ClearCalls();
   list->RenderPhase(6);
   EXPECT_EQ(list->GetRenderMode(), 0) << "reset after the pass";
-  EXPECT_EQ(Transforms(), plain);
+  EXPECT_EQ(Transforms(), captured);
   gmCreatureEffectSwitcher::s_effectsEnabled = false;
   cull();
   gmCreatureEffectSwitcher::s_effectsEnabled = true;
   EXPECT_EQ(list->GetSubListCount(), 0) << "effects off: nothing captured";
+  EXPECT_EQ(list->GetPhaseNodeCount(1), captured) << "the nodes as they are";
   list->Clear();
 }
 

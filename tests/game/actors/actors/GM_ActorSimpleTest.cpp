@@ -71,7 +71,7 @@ TEST_F(ActorSimple, AJetSnipersBlurStartsAtTenUnitsASecondAndItsStealthSuitWins)
     sniper.Move(mlVector3D(0.0f, k.speed, 0.0f));
     actor.Update(0.02f);
     EXPECT_EQ(actor.GetEffectSwitcher()->GetEffect(), k.effect) << k.speed << (k.stealth ? " in stealth" : "");
-    EXPECT_EQ(actor.GetEffectSwitcher()->m_velocity.y, k.speed);
+    EXPECT_EQ(actor.GetEffectSwitcher()->GetMotionVector().y, k.speed);
   }
   gmActorHeavyGrunt grunt;
   grunt.Startup();
