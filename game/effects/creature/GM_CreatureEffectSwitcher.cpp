@@ -625,7 +625,11 @@ void gmCreatureEffectSwitcher::PreRender_Lighting() {
   if (shadowMap == nullptr) {
     m_shadowBlend = 0.0f;
   } else if (m_motionVector.x != 0.0f || m_motionVector.y != 0.0f || m_motionVector.z != 0.0f) {
-    const mlVector3D p = CreaturePosition();
+    // The map's lowest height level counts as shade in every cell, and a creature's position is its feet on
+    // the ground: it is tested one level up, so that open ground does not shade everyone standing on it.
+    mlVector3D p = CreaturePosition();
+    const mlxAlignedBox& bounds = shadowMap->GetBounds();
+    p.z += (bounds.GetUpper().z - bounds.GetLower().z) / 256.0f;
     bool inShadow = shadowMap->IsPointInShadow(p);
     m_inShadow = false;
     if (!inShadow && ecoCollection::s_instance != nullptr) {

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace effectsGameRunTest {
@@ -112,6 +114,46 @@ TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
       before += ((c >> 16) & 0xFF) >= 0xE0 && (c & 0xFF) <= 0x90 && ((c >> 8) & 0xFF) >= 0x90;
     }
   EXPECT_EQ(before, 0);
+}
+
+
+// The robot's shade lighting: from the start it walks right to the pickup's row and ahead, into the long
+// afternoon shadow that the baked sun shadow gives BoxC, and stops by the box's north corner. While it walks in
+// the light its sunlit sides show white; in the shade its lighting blends towards the shadow's over 7 drawn
+// frames (some white left half way), and standing in the shade it shows no sunlit white at all, only its grey.
+TEST(EffectsGameRun, WalkingIntoBoxCsBakedShadowDarkensTheRobotOverSevenDrawnFrames) {
+  tsTempDataRoot root;
+  root.Write("shade.pad",
+             "0 0 -\n20 0 - 128 128 255 128\n48 0 - 128 128 128 128\n56 0 - 128 128 128 0\n"
+             "62 0 - 128 128 128 128\n150 0 -\n");
+  std::string output;
+  const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --no-intro --headless --pad-script shade.pad --frames 420 --game-screenshot 88 "
+                              "--game-screenshot 98 --game-screenshot 124 2>&1";
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  // The robot's pixels in the middle of the view below the horizon: sunlit white and shaded grey.
+  const auto count = [&](int frame) {
+    tlImage picture;
+    EXPECT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-" + std::to_string(frame) + ".png", picture));
+    std::pair<int, int> whiteGrey{0, 0};
+    for (int y = 220; y < 448; ++y)
+      for (int x = 340; x < 470; ++x) {
+        const std::uint32_t c = picture.At(x, y);
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        if (std::abs(r - g) >= 12 || std::abs(g - b) >= 12) continue;
+        if (r >= 235) ++whiteGrey.first;
+        else if (r >= 90 && r <= 200) ++whiteGrey.second;
+      }
+    return whiteGrey;
+  };
+  const auto lit = count(88);
+  const auto halfway = count(98);
+  const auto shaded = count(124);
+  EXPECT_GT(lit.first, 1000) << "in the light";
+  EXPECT_GT(halfway.first, 100) << "half way into the shade";
+  EXPECT_LT(halfway.first, lit.first / 2);
+  EXPECT_EQ(shaded.first, 0) << "in BoxC's shade";
+  EXPECT_GT(shaded.second, 10000) << "the robot is there, grey";
 }
 
 }  // namespace effectsGameRunTest

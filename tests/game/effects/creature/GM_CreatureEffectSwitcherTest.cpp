@@ -587,6 +587,21 @@ TEST_F(Lighting, WalkingIntoShadeReachesFullShadowAfterSevenDrawingsAndBackOutAg
   EXPECT_FLOAT_EQ(Draw(switcher), 0.0f);
 }
 
+// The map's lowest level is shade in every cell: a creature standing on the map's floor is lit where its
+// column casts no shadow and shaded where it does.
+TEST_F(Lighting, ACreatureOnTheMapsFloorIsShadedOnlyWhereItsColumnIsShadowed) {
+  for (const auto& [level, shaded] : {std::pair<unsigned int, bool>{0, false}, {1, true}, {40, true}}) {
+    map = std::make_unique<gmCompressedShadowMap>();
+    map->Set(mlVector3D(0.0f, 0.0f, 1.0f), mlxAlignedBox(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(10.0f, 10.0f, 8.0f)),
+             16, 16, gmCompressedShadowMap::MakeNodeWord(gmCompressedShadowMap::Kind_Uniform, 0, level), {}, {});
+    MoveTo(mlVector3D(5.0f, 5.0f, 0.0f));
+    gmCreatureEffectSwitcher switcher(&creature);
+    switcher.SetMotionVector(mlVector3D(1.0f, 0.0f, 0.0f));
+    Cull(switcher, 3);
+    EXPECT_NEAR(Draw(switcher), shaded ? 0.15f : 0.0f, 1e-6f) << level;
+  }
+}
+
 TEST_F(Lighting, FullShadeWritesTheShadowValuesAndTheDrawingPutsTheMainLightBack) {
   MakeShadowMap();
   MoveTo(mlVector3D(5.0f, 5.0f, 1.0f));
