@@ -156,4 +156,57 @@ TEST(EffectsGameRun, WalkingIntoBoxCsBakedShadowDarkensTheRobotOverSevenDrawnFra
   EXPECT_GT(shaded.second, 10000) << "the robot is there, grey";
 }
 
+
+// The dash's motion blur (effect 5): on a disc copy whose companion pickup west of the pool gives the dash (ability
+// bit 30, with the glide's record made the dash's, so that its button works) to slot 3, the robot walks over it
+// and L2 dashes it ahead, away from the camera. While it dashes the switcher sends its velocity to the
+// motion-blur pass, which draws the robot stretched back along it: a white trail towards the camera below the
+// robot. The same walk without L2 shows the same picture up to the dash and no trail after it.
+TEST(EffectsGameRun, ADashDrawsTheRobotsMotionBlurTrailBehindIt) {
+  const std::filesystem::path disc = ts::BuiltDisc();
+  ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
+  const std::vector<tsDiscChange> changes = {
+      {"Levels/Sample/creature.tdb", "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 24\n\t\tNotDefault 1",
+       "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 30\n\t\tNotDefault 3"},
+      {"MetaGame.tdb", "\t\tObjectId:       51\n\t\tNotDefault 25\n", "\t\tObjectId:       51\n\t\tNotDefault 31\n"}};
+  tsTempDataRoot root;
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), changes), "");
+  const std::string walk = "0 0 -\n20 0 - 128 128 255 128\n48 0 - 128 128 128 128\n56 0 - 128 128 128 0\n"
+                           "62 0 - 128 128 128 128\n";
+  root.Write("dash.pad", walk + "90 0 L2 128 128 128 128\n93 0 - 128 128 128 128\n140 0 -\n");
+  root.Write("walk.pad", walk + "140 0 -\n");
+  std::vector<std::string> commands;
+  for (const char* name : {"dash", "walk"}) {
+    std::filesystem::create_directories(root.Folder() + "/" + name);
+    commands.push_back("cd '" + root.Folder() + "/" + name + "' && '" + ROBOTS_GAME_PROGRAM +
+                       "' --no-intro --data-root .. --host-files --headless --pad-script ../" + name +
+                       ".pad --frames 500 --game-screenshot 184 --game-screenshot 188 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses, (std::vector<int>{0, 0})) << outputs[0] << outputs[1];
+  EXPECT_NE(outputs[0].find("gmPickupManager: companion 1073741824 to slot 3"), std::string::npos) << outputs[0];
+  const auto picture = [&](const char* name, int frame) {
+    tlImage image;
+    EXPECT_TRUE(tlReadPng(root.Folder() + "/" + name + "/game-screenshot-" + std::to_string(frame) + ".png", image));
+    return image;
+  };
+  // White in the lower right of the view, where the trail reaches towards the camera.
+  const auto white = [](const tlImage& image) {
+    int n = 0;
+    for (int y = 250; y < 448; ++y)
+      for (int x = 300; x < 640; ++x) {
+        const std::uint32_t c = image.At(x, y);
+        n += ((c >> 16) & 0xFF) >= 235 && ((c >> 8) & 0xFF) >= 235 && (c & 0xFF) >= 235;
+      }
+    return n;
+  };
+  const tlImage before = picture("dash", 184);
+  const tlImage beforeWalk = picture("walk", 184);
+  EXPECT_EQ(white(before), white(beforeWalk)) << "the same picture before the dash";
+  EXPECT_LT(white(before), 100);
+  EXPECT_GT(white(picture("dash", 188)), 10000) << "the trail";
+  EXPECT_LT(white(picture("walk", 188)), 100);
+}
+
 }  // namespace effectsGameRunTest
