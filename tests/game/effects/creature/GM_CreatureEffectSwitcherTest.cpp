@@ -68,6 +68,19 @@ class NotingSwitcher : public gmCreatureEffectSwitcher {
   std::vector<int> codes;
 };
 
+// A recording device whose state blocks are distinct objects, so that the manager's blocks can be told apart.
+class BlockDevice : public tsRecordingDevice {
+ public:
+  void* CreateStateBlock() override {
+    m_blocks.push_back(std::make_unique<char>(0));
+    return m_blocks.back().get();
+  }
+  void DeleteStateBlock(void*) override {}
+
+ private:
+  std::vector<std::unique_ptr<char>> m_blocks;
+};
+
 class Switcher : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,7 +135,7 @@ class Switcher : public ::testing::Test {
     return Draw(switcher);
   }
 
-  tsRecordingDevice device;
+  BlockDevice device;
   std::unique_ptr<gmDisplayList_CreatureEffects> list;
   gxDisplayList* lists[32] = {};
   gxCamera camera;
@@ -850,6 +863,7 @@ TEST_F(Switcher, TheTunnelIsFiledAroundThePlayerOnlyWhileTheGateIsDrawn) {
 
 TEST_F(Switcher, TheTunnelPassesSetTheirCodeTextureAndScrollAndMinus95ClearsDepth) {
   gmCreatureEffectsManager::Startup();
+  gmCreatureEffectsManager::s_instance->CompileStateBlocks();
   gmCreatureEffectSwitcher player(&creatureNodes[0]);
   player.SetPlayer(true);
   player.SetEffect(CreatureEffect_Shock);
@@ -859,10 +873,13 @@ TEST_F(Switcher, TheTunnelPassesSetTheirCodeTextureAndScrollAndMinus95ClearsDept
     int code;
     float u;
     float v;
+    int textureBlock;  // the manager's state block the pass draws with (0: none)
   };
   // The game clock is not running here: the scroll is at 0.
-  const Case cases[] = {{-90, 13, 0.0f, 0.0f}, {-91, 13, 0.0f, 0.0f}, {-92, 13, 0.0f, 0.05f},
-                        {-94, 0, 0.0f, 0.0f},  {-95, 12, 0.0f, 0.0f}, {-96, 13, 0.0f, 0.0f}};
+  const Case cases[] = {{-90, 13, 0.0f, 0.0f, 9},  {-91, 13, 0.0f, 0.0f, 10}, {-92, 13, 0.0f, 0.05f, 11},
+                        {-94, 0, 0.0f, 0.0f, 0},   {-95, 12, 0.0f, 0.0f, 0},  {-96, 13, 0.0f, 0.0f, 0}};
+  const gmCreatureEffectsManager& manager = *gmCreatureEffectsManager::s_instance;
+  ASSERT_NE(manager.GetStateBlockOrNull(9), manager.GetStateBlockOrNull(10));
   for (const Case& c : cases) {
     device.ClearCalls();
     g_textureTransform = mlMatrix4x4Identity;
@@ -870,6 +887,9 @@ TEST_F(Switcher, TheTunnelPassesSetTheirCodeTextureAndScrollAndMinus95ClearsDept
     EXPECT_TRUE(player.PreRender_WarpTunnel(0, c.index)) << c.index;
     player.PreRender(0, c.index);
     EXPECT_EQ(list->GetRenderMode(), c.code) << c.index;
+    EXPECT_EQ(list->GetTextureTransformStateBlock(),
+              c.textureBlock != 0 ? manager.GetStateBlockOrNull(c.textureBlock) : nullptr)
+        << c.index;
     if (c.code == 13) {
       EXPECT_FLOAT_EQ(g_textureTransform.row3.x, c.u) << c.index;
       EXPECT_FLOAT_EQ(g_textureTransform.row3.y, c.v) << c.index;
