@@ -683,9 +683,9 @@ bool gmCreatureEffectSwitcher::AdjustEffectsForFade() {
 // Warp tunnel and teleport.
 
 gmCreatureEffectSwitcher::TunnelPlacement gmCreatureEffectSwitcher::PlaceTunnel(const mlVector3D& gatePosition,
-                                                                              const mlQuaternion& gateRotation,
-                                                                              const mlVector3D& camera,
-                                                                              float openFraction) {
+                                                                                const mlQuaternion& gateRotation,
+                                                                                const mlVector3D& camera,
+                                                                                float openFraction) {
   TunnelPlacement placement;
   placement.position = gatePosition + mlVector3D(0.0f, 0.0f, c_tunnelHeight);
   const mlVector3D y = mlTransform(gateRotation, mlVector3DZero, 1.0f).GetMatrix().row1;

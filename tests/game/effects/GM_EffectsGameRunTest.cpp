@@ -116,7 +116,6 @@ TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
   EXPECT_EQ(before, 0);
 }
 
-
 // The robot's shade lighting: from the start it walks right to the pickup's row and ahead, into the long
 // afternoon shadow that the baked sun shadow gives BoxC, and stops by the box's north corner. While it walks in
 // the light its sunlit sides show white; in the shade its lighting blends towards the shadow's over 7 drawn
@@ -141,8 +140,10 @@ TEST(EffectsGameRun, WalkingIntoBoxCsBakedShadowDarkensTheRobotOverSevenDrawnFra
         const std::uint32_t c = picture.At(x, y);
         const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
         if (std::abs(r - g) >= 12 || std::abs(g - b) >= 12) continue;
-        if (r >= 235) ++whiteGrey.first;
-        else if (r >= 90 && r <= 200) ++whiteGrey.second;
+        if (r >= 235)
+          ++whiteGrey.first;
+        else if (r >= 90 && r <= 200)
+          ++whiteGrey.second;
       }
     return whiteGrey;
   };
@@ -155,7 +156,6 @@ TEST(EffectsGameRun, WalkingIntoBoxCsBakedShadowDarkensTheRobotOverSevenDrawnFra
   EXPECT_EQ(shaded.first, 0) << "in BoxC's shade";
   EXPECT_GT(shaded.second, 10000) << "the robot is there, grey";
 }
-
 
 // The dash's motion blur (effect 5): on a disc copy whose companion pickup west of the pool gives the dash (ability
 // bit 30, with the glide's record made the dash's, so that its button works) to slot 3, the robot walks over it
@@ -171,8 +171,9 @@ TEST(EffectsGameRun, ADashDrawsTheRobotsMotionBlurTrailBehindIt) {
       {"MetaGame.tdb", "\t\tObjectId:       51\n\t\tNotDefault 25\n", "\t\tObjectId:       51\n\t\tNotDefault 31\n"}};
   tsTempDataRoot root;
   ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), changes), "");
-  const std::string walk = "0 0 -\n20 0 - 128 128 255 128\n48 0 - 128 128 128 128\n56 0 - 128 128 128 0\n"
-                           "62 0 - 128 128 128 128\n";
+  const std::string walk =
+      "0 0 -\n20 0 - 128 128 255 128\n48 0 - 128 128 128 128\n56 0 - 128 128 128 0\n"
+      "62 0 - 128 128 128 128\n";
   root.Write("dash.pad", walk + "90 0 L2 128 128 128 128\n93 0 - 128 128 128 128\n140 0 -\n");
   root.Write("walk.pad", walk + "140 0 -\n");
   std::vector<std::string> commands;

@@ -1,8 +1,12 @@
 // The creature effect switcher: its requests and timed effects at the fixed step, the entries it files into the
 // creature-effects list, the shader values of its looks, the shade lighting and the energy-sensor fade, the warp
 // tunnel's passes and the teleport; and the stealth-suit defaults the creature-effects manager fills.
-#include "game/actors/creatures/GM_CreatureWarpGate.h"
 #include "game/effects/creature/GM_CreatureEffectSwitcher.h"
+
+#include "foundation/maths/ML_Scalar.h"
+#include "foundation/maths/ML_Sphere.h"
+#include "foundation/util/UT_Localisation.h"
+#include "game/actors/creatures/GM_CreatureWarpGate.h"
 #include "game/effects/creature/GM_EcoPlayerShadowVisitor.h"
 #include "game/effects/creature/GM_EcoShadowVisitor.h"
 #include "game/effects/creature/GM_StealthSuitParameters.h"
@@ -15,9 +19,6 @@
 #include "game/render/shaders/GM_ShaderContextSource.h"
 #include "game/render/shaders/GM_ShaderLighting.h"
 #include "game/render/shadows/GM_CompressedShadowMap.h"
-#include "foundation/maths/ML_Scalar.h"
-#include "foundation/maths/ML_Sphere.h"
-#include "foundation/util/UT_Localisation.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_Viewport.h"
@@ -388,12 +389,11 @@ TEST_F(Switcher, TheCodesOfEachEffectsTwoEntries) {
     int index0;
     int index1;
   };
-  const Case cases[] = {{CreatureEffect_Shock, 0, 4},         {CreatureEffect_ShockTimed, 0, 20},
-                        {CreatureEffect_ShockHeavy, 0, 15},   {CreatureEffect_ElectroField, 0, 14},
-                        {CreatureEffect_Ragdoll, 0, 16},      {CreatureEffect_BossHit, 0, 18},
-                        {CreatureEffect_BossSlap, 0, 19},     {CreatureEffect_MotionBlur, 0, 5},
-                        {CreatureEffect_ExtraPass, 0, 0},     {CreatureEffect_StealthSuit, 1, 1},
-                        {CreatureEffect_Teleport, 8, 8},      {11, 11, 11}};
+  const Case cases[] = {
+      {CreatureEffect_Shock, 0, 4},         {CreatureEffect_ShockTimed, 0, 20}, {CreatureEffect_ShockHeavy, 0, 15},
+      {CreatureEffect_ElectroField, 0, 14}, {CreatureEffect_Ragdoll, 0, 16},    {CreatureEffect_BossHit, 0, 18},
+      {CreatureEffect_BossSlap, 0, 19},     {CreatureEffect_MotionBlur, 0, 5},  {CreatureEffect_ExtraPass, 0, 0},
+      {CreatureEffect_StealthSuit, 1, 1},   {CreatureEffect_Teleport, 8, 8},    {11, 11, 11}};
   for (const Case& c : cases) {
     NotingSwitcher switcher(&creatureNodes[0]);
     switcher.SetEffect(c.effect);
@@ -832,10 +832,8 @@ TEST_F(Switcher, TheTunnelIsFiledAroundThePlayerOnlyWhileTheGateIsDrawn) {
   // The tunnel models are not loaded here: their sub-lists are filed but empty, so only the player's entries
   // draw.
   const Case cases[] = {
-      {true, true, false, 5, 0, 1, {{0, -94}}},
-      {true, false, false, 4, 0, 1, {}},
-      {true, false, true, 4, 1, 1, {{1, 0}}},
-      {false, true, false, 0, 0, 0, {}},
+      {true, true, false, 5, 0, 1, {{0, -94}}}, {true, false, false, 4, 0, 1, {}},
+      {true, false, true, 4, 1, 1, {{1, 0}}},   {false, true, false, 0, 0, 0, {}},
       {false, false, true, 0, 1, 0, {{1, 0}}},
   };
   gmCreatureWarpGate::s_activeWarpGate = &gate;
@@ -876,8 +874,8 @@ TEST_F(Switcher, TheTunnelPassesSetTheirCodeTextureAndScrollAndMinus95ClearsDept
     int textureBlock;  // the manager's state block the pass draws with (0: none)
   };
   // The game clock is not running here: the scroll is at 0.
-  const Case cases[] = {{-90, 13, 0.0f, 0.0f, 9},  {-91, 13, 0.0f, 0.0f, 10}, {-92, 13, 0.0f, 0.05f, 11},
-                        {-94, 0, 0.0f, 0.0f, 0},   {-95, 12, 0.0f, 0.0f, 0},  {-96, 13, 0.0f, 0.0f, 0}};
+  const Case cases[] = {{-90, 13, 0.0f, 0.0f, 9}, {-91, 13, 0.0f, 0.0f, 10}, {-92, 13, 0.0f, 0.05f, 11},
+                        {-94, 0, 0.0f, 0.0f, 0},  {-95, 12, 0.0f, 0.0f, 0},  {-96, 13, 0.0f, 0.0f, 0}};
   const gmCreatureEffectsManager& manager = *gmCreatureEffectsManager::s_instance;
   ASSERT_NE(manager.GetStateBlockOrNull(9), manager.GetStateBlockOrNull(10));
   for (const Case& c : cases) {
@@ -912,8 +910,8 @@ TEST_F(Switcher, TheTunnelPassesSetTheirCodeTextureAndScrollAndMinus95ClearsDept
 }
 
 TEST(Teleport, TheSpheresGrowToHalfAtTheMiddleAndSevenTenthsAtTheEnd) {
-  const std::pair<float, float> cases[] = {{0.0f, 0.0f}, {0.25f, 0.25f}, {0.5f, 0.5f}, {0.75f, 0.6f},
-                                           {1.0f, 0.7f}, {-1.0f / 80.0f, 0.0f}};
+  const std::pair<float, float> cases[] = {{0.0f, 0.0f},  {0.25f, 0.25f}, {0.5f, 0.5f},
+                                           {0.75f, 0.6f}, {1.0f, 0.7f},   {-1.0f / 80.0f, 0.0f}};
   for (const auto& [p, scale] : cases) EXPECT_FLOAT_EQ(gmCreatureEffectSwitcher::TeleportSphereScale(p), scale) << p;
   // Each sphere of a ring stays within the ring's amplitude of the centre on every axis.
   const mlVector3D centre(3.0f, -2.0f, 1.0f);
@@ -960,7 +958,8 @@ TEST_F(Switcher, TheCreatureEffectsManagerFillsBothStealthSuitDefaults) {
     gxColor colourOn;
   };
   const Case cases[] = {
-      {&g_defaultStealthSuitParameters, -3.0f, -5.0f, gxColor(1.8f, 1.6f, 1.6f, 0.75f), gxColor(1.5f, 1.4f, 1.4f, 0.35f)},
+      {&g_defaultStealthSuitParameters, -3.0f, -5.0f, gxColor(1.8f, 1.6f, 1.6f, 0.75f),
+       gxColor(1.5f, 1.4f, 1.4f, 0.35f)},
       {&g_defaultPlayerStealthSuitParameters, -1.2f, -2.0f, gxColor(1.5f, 1.4f, 1.4f, 0.75f),
        gxColor(1.0f, 1.0f, 1.0f, 0.25f)},
   };
