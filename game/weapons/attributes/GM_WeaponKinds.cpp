@@ -1,7 +1,5 @@
 #include "game/weapons/attributes/GM_WeaponKinds.h"
 
-#include "game/weapons/GM_EMPManager.h"
-#include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
@@ -20,6 +18,8 @@
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
+#include "game/weapons/explosions/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
 
 namespace gmWeaponKindsImpl {

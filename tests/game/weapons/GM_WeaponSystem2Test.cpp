@@ -9,7 +9,7 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/weapons/damage/GM_AreaDamageSystem.h"
-#include "game/weapons/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_EMPManager.h"
 #include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
