@@ -2,6 +2,7 @@
 
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/weapons/GM_WeaponTypes.h"
@@ -43,4 +44,13 @@ void gmEMPCollisionHandler::ObjectCollisionHandler(const plCollisionEvent& event
   record.attacker = m_creature;
   record.weaponOwner = m_creature;
   victim->TakeDamage(record);
+  if (const auto* creature = dynamic_cast<const gmCreatureBase*>(victim)) {
+    const mlVector3D at = creature->GetPosition();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmEMPCollisionHandler: EMP (hit type 0x%x) on creature %u of type 0x%llx at %.2f %.2f %.2f, %.2f from the "
+        "blast\n",
+        static_cast<unsigned int>(record.hitType), creature->GetUniqueGenerationID(),
+        static_cast<unsigned long long>(creature->GetCreatureType()), static_cast<double>(at.x),
+        static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>((at - m_centre).Magnitude())));
+  }
 }

@@ -21,8 +21,8 @@ class gmEMPCollisionHandler : public plCollisionEntity_EventHandler {
   gmEMPCollisionHandler& operator=(const gmEMPCollisionHandler&) = delete;
 
   // An enemy not yet hit takes the first free entry and the record (centre, hit type 0x100, weapon type 16,
-  // the firing creature as attacker). With every entry taken the enemy is not listed, so it is hit again at
-  // each report while the blast lasts.
+  // the firing creature as attacker), and a creature one debug line ("gmEMPCollisionHandler: EMP ..."). With
+  // every entry taken the enemy is not listed, so it is hit again at each report while the blast lasts.
   void ObjectCollisionHandler(const plCollisionEvent& event) override;
   void ObjectCollisionHandler_SubEntity(const plCollisionEvent& event) override { ObjectCollisionHandler(event); }
 

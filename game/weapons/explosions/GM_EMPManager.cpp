@@ -1,6 +1,8 @@
 #include "game/weapons/explosions/GM_EMPManager.h"
 
+#include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionManager.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
@@ -59,6 +61,9 @@ void gmEMPManager::RegisterEMPBlast(const mlVector3D& centre, gmCreatureBase* cr
   using namespace gmEMPManagerImpl;
   if (m_handler == nullptr || m_handler->IsActive()) return;
   m_handler->Setup(centre, creature);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmEMPManager: blast at %.2f %.2f %.2f%s\n", static_cast<double>(centre.x), static_cast<double>(centre.y),
+      static_cast<double>(centre.z), m_handler->entity != nullptr ? "" : " (no collision)"));
   if (gmOneShotSoundPlayer* sounds = gmOneShotSoundPlayer::Instance()) {
     for (int i = 0; i < c_blastSoundCopies; ++i)
       sounds->PlayVoice(gmSoundID_EMPBlast, centre, true, c_oneShotPriority, false, false);
