@@ -3,6 +3,7 @@
 #pragma once
 #include "collision/PL_CollisionEntity_EventHandler.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/weapons/handlers/GM_WeaponCollisionHandler.h"
 
 #include <vector>
 
@@ -12,7 +13,8 @@ class gmTakeDamageBase;
 class gmEMPCollisionHandler : public plCollisionEntity_EventHandler {
  public:
   // What the blast hits: enemy bodies and enemy hit locations.
-  static constexpr unsigned int c_enemyMask = 0x8 | 0x20 | 0x40;
+  static constexpr unsigned int c_enemyMask =
+      gmWeaponCollisionHandler::c_enemyBody | gmWeaponCollisionHandler::c_enemyHitLocations;
 
   // A hit list of `capacity` free entries (none below 0).
   explicit gmEMPCollisionHandler(int capacity);

@@ -76,7 +76,7 @@ void gmWeaponDirectChargeUpCollisionHandler::ObjectCollisionHandler(const plColl
   using namespace gmWeaponDirectChargeUpCollisionHandlerImpl;
   if (!IsEnabled() || m_projectile == nullptr) return;
   const unsigned int bits = TypeBits(event);
-  if ((bits & c_reactMask) == 0) return;
+  if ((bits & c_chargedMask) == 0) return;
   auto* struck = static_cast<gmTakeDamageBase*>(event.GetUserData());
   gmCreatureBase* owner = OwnerOf(m_projectile);
   gmWeaponManagerBase2* manager = ManagerOf(m_projectile);

@@ -21,9 +21,6 @@
 
 namespace gmWeaponDirectCollisionHandlerImpl {
 
-// Every material a direct shot acts on, and those that take incidental damage.
-constexpr unsigned int c_directMask = 0x838116D;
-constexpr unsigned int c_incidentalMask = 0x8381000;
 constexpr gmSoundList::soundPriority c_oneShotPriority = 5;
 static_assert(gmSoundID_Ricochet == 349, "the ricochet is sound 349 of the game's list");
 
