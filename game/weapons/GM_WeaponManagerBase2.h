@@ -46,6 +46,9 @@ class gmWeaponManagerBase2 {
   virtual mlQuaternion GetInaccuracyOrientation();
   // Scatters the firing axis (the first row) in place and rebuilds the other two rows square to it.
   virtual void ApplyInaccuracy(mlMatrix3x4& muzzle);
+  // A projectile's hit: the family starts its impact here (the direct handler calls it off a reflection
+  // shield); nothing.
+  virtual void ApplyImpact(gmSurfaceImpactManager::ImpactEvent&, gmWeaponProjectileBase2*) {}
   virtual void ResetWeapon();
   virtual void ReclaimAllProjectile();
   virtual void ReclaimAllImpact();

@@ -1,6 +1,5 @@
 #include "game/weapons/attributes/GM_WeaponKinds.h"
 
-#include "game/weapons/GM_EMPManager.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
@@ -19,6 +18,8 @@
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
+#include "game/weapons/explosions/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
 
 namespace gmWeaponKindsImpl {
@@ -173,7 +174,9 @@ gmWeaponDamageAttribute* gmWeaponKinds::CreateDamage(DamageKind kind) {
 }
 
 gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
-  // The EMP blast's manager is its own; every other family is not built yet.
+  // The EMP blast's and the explosions' managers are their own; every other family is not built yet.
   if (row.type == gmWeaponTypes::WeaponType_EMPBlast) return new gmEMPManager;
+  if (row.type == gmWeaponTypes::WeaponType_ExplosionBlast || row.type == gmWeaponTypes::WeaponType_HulloxBBExplosion)
+    return new gmExplosionManager(row.type);
   return new gmWeaponManagerRecording(row.hitType, row.managerType, row.type);
 }

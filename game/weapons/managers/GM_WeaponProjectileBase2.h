@@ -4,10 +4,11 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_String.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 
 class gmCreatureBase;
 class gmWeaponBase2;
-class gmWeaponDirectCollisionHandler;
+class gmWeaponCollisionHandler;
 class gmWeaponLogic2;
 class plCollisionHelper;
 
@@ -43,6 +44,9 @@ class gmWeaponProjectileBase2 {
   // material the collision manager lacks (an empty name among them) builds nothing: the projectile flies
   // without collision. True when built.
   virtual bool CreateCollisionData(const qorString& materialName);
+  // What the shot does when it strikes the world or an object (a family starts its impact here); nothing.
+  virtual void WorldImpactOccur(gmSurfaceImpactManager::ImpactEvent&) {}
+  virtual void ObjectImpactOccur(gmSurfaceImpactManager::ImpactEvent&) {}
   // The damage attribute of the firing weapon's manager; 0 without one.
   virtual float GetDamageValue(mlVector3D a, mlVector3D b, float charge, gmCreatureBase* victim);
   // Starts the flight: the logic's Init, start place and active; the collision on at the new place.
@@ -58,14 +62,22 @@ class gmWeaponProjectileBase2 {
   // Takes ownership (a logic already held is deleted); the logic moves the collision helper's transform.
   void SetLogic(gmWeaponLogic2* logic);
   plCollisionHelper* GetCollisionHelper() const { return m_collisionHelper; }
-  gmWeaponDirectCollisionHandler* GetCollisionHandler() const { return m_collisionHandler; }
+  gmWeaponCollisionHandler* GetCollisionHandler() const { return m_collisionHandler; }
+  // Replaces the handler made with the collision data (a family's area or charge-up handler): the old one is
+  // deleted, the new one owned, disabled, and made the helper's event handler.
+  void SetCollisionHandler(gmWeaponCollisionHandler* handler);
+
+ protected:
+  // Collision data a family builds itself: the helper and handler replace those held (both owned from then on),
+  // the handler becomes the helper's event handler and the logic moves the helper.
+  void AdoptCollisionData(plCollisionHelper* helper, gmWeaponCollisionHandler* handler);
 
  private:
   friend class gmWeaponPoolList<gmWeaponProjectileBase2>;
 
   gmWeaponBase2* m_weapon = nullptr;
   plCollisionHelper* m_collisionHelper = nullptr;
-  gmWeaponDirectCollisionHandler* m_collisionHandler = nullptr;
+  gmWeaponCollisionHandler* m_collisionHandler = nullptr;
   gmWeaponLogic2* m_logic = nullptr;
   gmWeaponProjectileBase2* m_poolPrev = nullptr;
   gmWeaponProjectileBase2* m_poolNext = nullptr;
