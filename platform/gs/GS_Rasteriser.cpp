@@ -547,12 +547,19 @@ class Pipeline {
     OutputQuad<kDepth, kFrame16, kBlend>(x, y, lanes, r, g, b, a, in.z);
   }
 
-  // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of row y, x a multiple of 8, for code built
+  // The depth test of eight pixels, taken before their colour is found: their depths as the buffer stores them, the
+  // elements of the two quads' first pixels, the lanes that pass, and the words of a 32-bit buffer the test read.
+  struct OctDepth {
+    __m256i depths, words, pass;
+    std::uint32_t first[2];
+    bool wordsRead;
+  };
+  // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of a row, x a multiple of 8, for code built
   // for AVX2: untextured, or texels of kind `K` read through the sampler's eight-pixel reads (Words8); textured,
-  // fogged and tested eight at once.
+  // fogged and tested eight at once, their depth test as DepthTestOct took it (`depth`).
   // `kSourceOver`: the blend is (Cs - Cd) × As + Cd (BlendsSourceOver), settled at compile time.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver = false>
-  [[gnu::target("avx2"), gnu::always_inline]] void FastOct(int x, int y, int lanes, const Oct& in) {
+  [[gnu::target("avx2"), gnu::always_inline]] void FastOct(int x, int lanes, const Oct& in, const OctDepth& depth) {
     __m256i r = in.r, g = in.g, b = in.b, a = in.a;
     if constexpr (kTexture) {
       constexpr bool kHalves = K == GS_Sampler::Kind::k16;
@@ -576,18 +583,60 @@ class Pipeline {
       g = FogOct(in.f, rest, g, fogG_);
       b = FogOct(in.f, rest, b, fogB_);
     }
-    OutputOct<kDepth, kFrame16, kBlend, kSourceOver>(x, y, lanes, r, g, b, a, in.z);
+    OutputOct<kDepth, kFrame16, kBlend, kSourceOver>(x, lanes, r, g, b, a, depth);
   }
   // True when the sampler's four-pixel or eight-pixel reads serve the primitive's texture (settled by
   // PrepareFastPixels).
   bool Words4() const { return words4_; }
   bool Words8() const { return words8_; }
 
+  // Fills `d` for the pixels x … x + 7 of row y at depths z8[0 … 7] (x a multiple of 8) and returns the lanes of
+  // `lanes` that pass the depth test, which alone may change memory. Nothing is written here, so taking the
+  // test first reads what the pixels would read after their texels.
+  template <bool kDepth>
+  [[gnu::target("avx2"), gnu::always_inline]] int DepthTestOct(int x, int y, int lanes, const double* z8, OctDepth& d) {
+    const __m256i ones = _mm256_set1_epi32(-1);
+    if (y != rowY_) {
+      rowY_ = y;
+      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
+      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+    }
+    d.depths = d.words = _mm256_setzero_si256();
+    d.pass = ones;
+    d.first[0] = d.first[1] = 0;
+    d.wordsRead = false;
+    if constexpr (!kDepth) {
+      return lanes;
+    } else {
+      d.first[0] = depthRow_.Index(x);
+      d.first[1] = depthRow_.Index(x + 4);
+      d.depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
+      if (ztst_ == 1) return lanes;
+      __m256i pass = _mm256_setzero_si256();
+      if (ztst_ >= 2) {
+        __m256i stored;
+        if (zLayout_->bits == 16) {
+          stored = _mm256_set_m128i(ReadDepthQuad(d.first[1]), ReadDepthQuad(d.first[0]));
+        } else {
+          d.words = _mm256_set_m128i(LoadWordQuad(d.first[1]), LoadWordQuad(d.first[0]));
+          d.wordsRead = true;
+          stored = zPsm_ == PSMZ24 ? _mm256_and_si256(d.words, _mm256_set1_epi32(0xFFFFFF)) : d.words;
+        }
+        const __m256i top = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+        const __m256i zs = _mm256_xor_si256(d.depths, top), ss = _mm256_xor_si256(stored, top);
+        pass = ztst_ == 2 ? _mm256_andnot_si256(_mm256_cmpgt_epi32(ss, zs), ones) : _mm256_cmpgt_epi32(zs, ss);
+      }
+      d.pass = pass;
+      return lanes & _mm256_movemask_ps(_mm256_castsi256_ps(pass));
+    }
+  }
+
   // OutputQuad for the pixels of `lanes` of x … x + 7 of row y, x a multiple of 8, for code built for AVX2: the tests
-  // and the blend of the eight at once, their frame and depth words read and written as two quads.
+  // and the blend of the eight at once, their frame and depth words read and written as two quads; the depth test
+  // as DepthTestOct found it.
   template <bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver = false>
-  [[gnu::target("avx2"), gnu::always_inline]] void OutputOct(int x, int y, int lanes, __m256i r, __m256i g, __m256i b,
-                                                             __m256i a, const double* z8) {
+  [[gnu::target("avx2"), gnu::always_inline]] void OutputOct(int x, int lanes, __m256i r, __m256i g, __m256i b,
+                                                             __m256i a, const OctDepth& d) {
     const __m256i ones = _mm256_set1_epi32(-1);
     const __m256i live = OctLanes(lanes);
     __m256i frameLanes = live, depthLanes = kDepth && !zmsk_ ? live : _mm256_setzero_si256();
@@ -611,46 +660,15 @@ class Pipeline {
           break;
       }
     }
-    if (y != rowY_) {
-      rowY_ = y;
-      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
-      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
-    }
     alignas(32) std::uint32_t z[8] = {};
-    std::uint32_t zFirst[2] = {0, 0};
-    // The words of a 32-bit depth buffer under the eight, once read for the test.
-    __m256i depths = _mm256_setzero_si256(), words = depths;
-    bool wordsRead = false;
-    if constexpr (kDepth) {
-      zFirst[0] = depthRow_.Index(x);
-      zFirst[1] = depthRow_.Index(x + 4);
-      depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
-      _mm256_store_si256(reinterpret_cast<__m256i*>(z), depths);
-      if (ztst_ != 1) {
-        __m256i pass = _mm256_setzero_si256();
-        if (ztst_ >= 2) {
-          __m256i stored;
-          if (zLayout_->bits == 16) {
-            stored = _mm256_set_m128i(ReadDepthQuad(zFirst[1]), ReadDepthQuad(zFirst[0]));
-          } else {
-            words = _mm256_set_m128i(LoadWordQuad(zFirst[1]), LoadWordQuad(zFirst[0]));
-            wordsRead = true;
-            stored = zPsm_ == PSMZ24 ? _mm256_and_si256(words, _mm256_set1_epi32(0xFFFFFF)) : words;
-          }
-          const __m256i top = _mm256_set1_epi32(static_cast<int>(0x80000000u));
-          const __m256i zs = _mm256_xor_si256(depths, top), ss = _mm256_xor_si256(stored, top);
-          pass = ztst_ == 2 ? _mm256_andnot_si256(_mm256_cmpgt_epi32(ss, zs), ones) : _mm256_cmpgt_epi32(zs, ss);
-        }
-        frameLanes = _mm256_and_si256(frameLanes, pass);
-        depthLanes = _mm256_and_si256(depthLanes, pass);
-      }
-    }
+    const std::uint32_t(&zFirst)[2] = d.first;
+    if constexpr (kDepth) _mm256_store_si256(reinterpret_cast<__m256i*>(z), d.depths);
     const int frameMask = _mm256_movemask_ps(_mm256_castsi256_ps(frameLanes));
     if (frameMask != 0) WriteColourOct<kFrame16, kBlend, kSourceOver>(x, frameMask, r, g, b, a, alphaLanes);
     if constexpr (kDepth) {
       const int depthMask = _mm256_movemask_ps(_mm256_castsi256_ps(depthLanes));
       if (depthMask != 0 && zLayout_->bits != 16) {
-        WriteDepthOct(zFirst, depthMask, depths, words, wordsRead);
+        WriteDepthOct(zFirst, depthMask, d.depths, d.words, d.wordsRead);
       } else {
         if ((depthMask & 0xF) != 0) WriteDepthQuad(zFirst[0], depthMask & 0xF, *reinterpret_cast<const std::uint32_t(*)[4]>(z));
         if ((depthMask >> 4) != 0) {
@@ -1804,19 +1822,23 @@ struct Triangle {
     TexelFloor4Wide(tv, out.v);
   }
 
-  // InterpolateQuadWide for the eight pixels (i … i + 7, j); their texel coordinates when `kTexture`.
-  template <bool kDepth, bool kTexture>
-  [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctWide(int i, int j, const Fragment& frag,
-                                                                       Oct& out) const {
-    const __m256d low = _mm256_setr_pd(i, i + 1, i + 2, i + 3), high = _mm256_setr_pd(i + 4, i + 5, i + 6, i + 7);
-    if constexpr (kDepth) {
-      if (constantZ) {
-        for (double& value : out.z) value = frag.z;
-      } else {
-        _mm256_store_pd(out.z, PlaneAt4Wide(z, low, j));
-        _mm256_store_pd(out.z + 4, PlaneAt4Wide(z, high, j));
-      }
+  // The depths of InterpolateQuadWide for the eight pixels (i … i + 7, j), found first: the depth test comes before
+  // the rest of the pixels' values.
+  [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctDepths(int i, int j, const Fragment& frag,
+                                                                        Oct& out) const {
+    if (constantZ) {
+      for (double& value : out.z) value = frag.z;
+    } else {
+      _mm256_store_pd(out.z, PlaneAt4Wide(z, _mm256_setr_pd(i, i + 1, i + 2, i + 3), j));
+      _mm256_store_pd(out.z + 4, PlaneAt4Wide(z, _mm256_setr_pd(i + 4, i + 5, i + 6, i + 7), j));
     }
+  }
+  // The other values of InterpolateQuadWide for the eight pixels (i … i + 7, j); their texel coordinates when
+  // `kTexture`.
+  template <bool kTexture>
+  [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctWide(int i, int j, const Fragment& frag,
+                                                                      Oct& out) const {
+    const __m256d low = _mm256_setr_pd(i, i + 1, i + 2, i + 3), high = _mm256_setr_pd(i + 4, i + 5, i + 6, i + 7);
     if (iip) {
       out.r = Channel8Wide(PlaneAt4Wide(r, low, j), PlaneAt4Wide(r, high, j));
       out.g = Channel8Wide(PlaneAt4Wide(g, low, j), PlaneAt4Wide(g, high, j));
@@ -2288,6 +2310,7 @@ struct TriangleDrawer {
     const Triangle tri = triangle;
     RowSpans spans(tri);
     Oct oct{};
+    Pipeline::OctDepth depth;
     for (int run = FirstRunOfStripe(y0, stripe, stripes); run << kStripeRowsShift <= y1; run += stripes) {
       const int last = std::min((run << kStripeRowsShift) + kStripeRows - 1, y1);
       for (int j = std::max(run << kStripeRowsShift, y0); j <= last; ++j) {
@@ -2295,11 +2318,14 @@ struct TriangleDrawer {
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
         for (int i = static_cast<int>(lo) & ~7; i <= hi; i += 8) {
-          tri.InterpolateOctWide<kDepth, kTexture>(i, j, frag, oct);
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));
-          pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend, kSourceOver>(i, j, (0xFF >> (7 - to)) & (0xFF << from),
-                                                                              oct);
+          if constexpr (kDepth) tri.InterpolateOctDepths(i, j, frag, oct);
+          // Pixels that fail the depth test change nothing: their colours and texels are not found.
+          const int lanes = pipeline.DepthTestOct<kDepth>(i, j, (0xFF >> (7 - to)) & (0xFF << from), oct.z, depth);
+          if (lanes == 0) continue;
+          tri.InterpolateOctWide<kTexture>(i, j, frag, oct);
+          pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend, kSourceOver>(i, lanes, oct, depth);
         }
       }
     }

@@ -511,6 +511,9 @@ struct QuadState {
   bool linear;
   bool clut16 = false;  // indexed textures: a CLUT of 16-bit colours (alpha from TEXA)
   int wrap = -1;        // WMS and WMT, with a random region (-1: the seed picks repeat or clamp)
+  // Depth cleared to 0 first, then triangles at depths of one layer each, the layers overlapping: a triangle drawn
+  // later lies wholly or partly behind those before it, so that whole runs of its pixels fail the depth test.
+  bool layers = false;
 };
 
 std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t seed, bool fast) {
@@ -585,12 +588,33 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
              {COLCLAMP, state.clamp},
              {PRMODECONT, 1},
              {PRIM, tsPrim(kTriangle, state.flags)}});
+  // The largest depth of the format, for layers.
+  const std::uint64_t depthRange = (state.zPsm & 0xF) == (PSMZ32 & 0xF)   ? 0x100000000u
+                                   : (state.zPsm & 0xF) == (PSMZ24 & 0xF) ? 0x1000000u
+                                                                          : 0x10000u;
+  if (state.layers) {
+    GS_TEST always = test;
+    always.ZTST = 1;
+    always.ATE = 0;
+    GS_ZBUF written = zbuf;
+    written.ZMSK = 0;
+    tsGsWrite({{TEST_1, gsValue(always)},
+               {ZBUF_1, gsValue(written)},
+               {PRIM, tsPrim(kSprite, 0)},
+               {RGBAQ, tsRgbaq(0, 0, 0, 0x80, 1.0f)},
+               {XYZ2, tsXyz(0, 0, 0)},
+               {XYZ2, tsXyz(128 * 16, 128 * 16, 0)},
+               {TEST_1, gsValue(test)},
+               {ZBUF_1, gsValue(zbuf)},
+               {PRIM, tsPrim(kTriangle, state.flags)}});
+  }
   for (int triangle = 0; triangle < 48; ++triangle) {
     // Slivers, small and large triangles, some of one colour and one depth.
     const int size = c.Chance(30) ? 3 * 16 : c.Chance(50) ? 24 * 16 : 128 * 16;
     const int cx = static_cast<int>(c.Next(128 * 16)), cy = static_cast<int>(c.Next(128 * 16));
     const bool flat = c.Chance(20);
     const std::uint32_t z = c.random()();
+    const auto layer = static_cast<std::uint64_t>(c.random()() % (depthRange / 4 * 3));
     const float q0 = 0.5f + static_cast<float>(c.Next(32)) / 16.0f;
     for (int vertex = 0; vertex < 3; ++vertex) {
       const float q = q0 * (1.0f + static_cast<float>(c.Next(16)) / 16.0f);
@@ -604,7 +628,9 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
            {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
            {XYZ2, tsXyz(cx + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
                         cy + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
-                        flat ? z : c.random()())}});
+                        state.layers ? static_cast<std::uint32_t>(layer + c.random()() % (depthRange / 4))
+                        : flat       ? z
+                                     : c.random()())}});
     }
   }
   return FinishSmallDraw(kWords);
@@ -671,6 +697,27 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
       {"8-bit indices in the top byte into 16-bit colours, nearest, modulate, 16-bit frame", PSMCT16, PSMZ16, 2, false,
        6, 1, kTex | kTsAbe, 0x0102, true, false, false, true, PSMT8H, 0, false, true, 3},
   };
+  ExpectFastAsGeneral(states, 4, DrawQuadState);
+}
+
+// Pixels behind those drawn before them leave memory as it is, whole runs of eight of them or some of a run, however
+// their colour would have come out: in every depth format, with the depth written or not, textured by 32-bit texels,
+// indices and 16-bit texels, and untextured.
+TEST(GSRasteriserFastPath, PixelsHiddenByNearerOnesDrawAsTheGeneralPath) {
+  constexpr std::uint32_t kTex = kTsIip | kTsTme;
+  QuadState states[] = {
+      {"32-bit texels, 16S frame, 24-bit depth greater or equal, alpha test, blended", PSMCT16S, PSMZ24, 2, false, 5, 0,
+       kTex | kTsAbe, 0x0141, false, true, false, false, PSMCT32, 0, false},
+      {"32-bit texels, bilinear, 32-bit depth greater", PSMCT32, PSMZ32, 3, false, -1, 0, kTex, 0x0000, false, true,
+       false, false, PSMCT32, 0, true},
+      {"8-bit indices in the top byte into 16-bit colours, 16S frame, 24-bit depth, fog", PSMCT16S, PSMZ24, 2, false, 6,
+       1, kTex | kTsAbe | kTsFge, 0x0141, false, true, false, false, PSMT8H, 0, false, true},
+      {"16-bit texels, 16-bit frame and depth, alpha failure writes depth", PSMCT16, PSMZ16, 2, false, 5, 2,
+       kTex | kTsAbe, 0x0102, true, false, false, false, PSMCT16, 0, false},
+      {"untextured Gouraud, 32-bit frame, 16S depth greater", PSMCT32, PSMZ16S, 3, false, -1, 0, kTsIip | kTsAbe,
+       0x0141, false, true, true, true, PSMCT32, 0, false},
+  };
+  for (QuadState& state : states) state.layers = true;
   ExpectFastAsGeneral(states, 4, DrawQuadState);
 }
 
