@@ -85,7 +85,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   const struct {
     int id;
     float x, y;
-  } kGrunts[] = {{1010, 10.0f, -2.0f}, {1011, 12.0f, 0.0f}, {1012, 14.0f, 2.0f}};
+  } kGrunts[] = {{10, 10.0f, -2.0f}, {11, 12.0f, 0.0f}, {12, 14.0f, 2.0f}};
   for (const auto& grunt : kGrunts) {
     const Place place = LightGrunt(lines, grunt.id);
     ASSERT_TRUE(place.found) << grunt.id << "\n" << output;
@@ -94,7 +94,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
     EXPECT_LT(place.faceX, -0.9f) << grunt.id << " faces the robot";
   }
   // The grenade soldier behind them, straight ahead of the robot.
-  const Place grenadier = Target(lines, 1020);
+  const Place grenadier = Target(lines, 20);
   ASSERT_TRUE(grenadier.found) << output;
   EXPECT_FLOAT_EQ(grenadier.x, 17.0f);
   EXPECT_FLOAT_EQ(grenadier.y, 0.0f);
@@ -103,7 +103,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-100.png", picture));
   ASSERT_EQ(picture.width, 640);
   // The sky's pale blue down to the horizon on row 229 and the grass's greens below it out to both edges (the
-  // ground's far end, 64 ahead, is where the ground meets the sky), and the white of grunt 1010 on the grass.
+  // ground's far end, 64 ahead, is where the ground meets the sky), and the white of grunt 10 on the grass.
   const struct {
     const char* what;
     int x, y;
@@ -116,7 +116,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
       {"grass at the horizon, right", 634, 232, 0x487828},
       {"grass near", 200, 420, 0x407820},
       {"grass near, right", 600, 440, 0x407820},
-      {"grunt 1010", 257, 250, 0xF8F8F8},
+      {"grunt 10", 257, 250, 0xF8F8F8},
   };
   for (const auto& pixel : kPixels) EXPECT_EQ(Rgb(picture, pixel.x, pixel.y), pixel.rgb) << pixel.what;
 }
