@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,8 +22,8 @@ namespace shYardRunTest {
 
 std::filesystem::path YardImage() { return ts::BuiltDisc() / "yard.iso"; }
 
-// The game on the yard's image in `folder`, without the intro; its output, the run's status recorded.
-std::string RunYard(const tsTempDataRoot& folder, const std::string& arguments) {
+// The command that runs the game headless in `folder` on the yard's image, without the intro.
+std::string YardCommand(const tsTempDataRoot& folder, const std::string& arguments) {
   return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + YardImage().string() +
          "' --no-intro --headless " + arguments + " 2>&1";
 }
@@ -72,7 +73,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_TRUE(std::filesystem::exists(YardImage())) << YardImage();
   tsTempDataRoot folder;
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(RunYard(folder, "--frames 300 --game-screenshot 100"), output), 0) << output;
+  ASSERT_EQ(testsupport::RunCommand(YardCommand(folder, "--frames 300 --game-screenshot 100"), output), 0) << output;
   const std::vector<std::string> lines = Lines(output);
 
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (0.00, 0.00, 0.00) heading 0.0\n"),
@@ -129,7 +130,7 @@ TEST(YardRun, WalkingWestAlongYFiveTakesTheSixCompanionsWhereTheyLie) {
   tsTempDataRoot folder;
   folder.Write("along.pad", kAlongThePickups);
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(RunYard(folder, "--frames 700 --pad-script along.pad"), output), 0) << output;
+  ASSERT_EQ(testsupport::RunCommand(YardCommand(folder, "--frames 700 --pad-script along.pad"), output), 0) << output;
 
   // Each pickup taken, with the robot's place then: the middle of its feet on the last stride before it.
   struct Taken {
