@@ -9,16 +9,17 @@
 #               NAME.gbin), the animation files made from its animated figure descriptions (figure_archives
 #               below: animation/Walker.zip, animation/miscellaneous/birds/Bird.zip), the companions' props
 #               (prop_archives: animation/morphons/game/gizmites/glidepack.zip and jetpack.zip), the sample
-#               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
-#               world (Levels/Sample/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
+#               textures Textures/NAME.qtf that the texture converter draws, each level's collision
+#               world (Levels/NAME/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
 #               data/inputmap/ps2.tsm), the camera options Camera/DefaultOptions.txt (from data/Camera/CameraOptions.txt),
 #               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
 #               dictionary and database (and the weapon attributes', the creature data's, the UI dictionaries' and databases'), and each
-#               level's animation data Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and the sample
-#               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt)
-#               and its cover points Levels/Sample/coverpoints.gbin (from Levels/Sample/coverpoints.txt),
+#               level's animation data Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and each
+#               level's graph and geometry (Levels/NAME/Geometry/, Levels/NAME/geometry/), its navigation map
+#               Levels/NAME/pathfinder.gbin and .gtxt (from Levels/NAME/pathfinder.txt) and its cover points
+#               Levels/NAME/coverpoints.gbin (from Levels/NAME/coverpoints.txt) where it has them,
 #               and each level's camera regions Levels/NAME/CameraRegions.bin and .txt (from
 #               Levels/NAME/cameraregions.txt),
 #               and the effects' binary forms effects/NAME.fxb (from effects/NAME.fxt)
@@ -31,6 +32,8 @@
 #               the platform runs in their place
 #   game.iso    the whole folder (GMD/ and all it holds) as an ISO-9660 level-1 image: the game runs from it
 #               (final media) unless started with --host-files
+#   yard.iso    the same disc, its configuration's "levelDirectory" "Levels/Yard/": the game starts in the yard
+#               (level_images below; put it in the drive with --disc-image)
 # Each step is a function; further archives, loose files, the IOP folder and the ISO-9660 image join as
 # steps of their own.
 set -euo pipefail
@@ -141,52 +144,85 @@ generate_room_textures() {
   echo "disc: the room's $count textures copied below Scenes/Textures/"
 }
 
-# generate_collision_world: the sample level's static collision world, made from the sample scene's description
-# by tl_collision_world (TL_COLLISION_WORLD, or the build folder's own) into the sample level's folder:
-# Levels/Sample/Collision/CollisionScene.CollisionScene
-# (binary, what the game reads) and its text form beside it.
+# level_names: each level data/ holds, its folder Levels/NAME beside its scene description Scenes/NAME.scene, in a
+# fixed (sorted) order; sets `levels`. The level steps below run for each.
+level_names() {
+  local folder name
+  levels=()
+  while IFS= read -r folder; do
+    name=$(basename "$folder")
+    if [ -f "$data_dir/Scenes/$name.scene" ]; then levels+=("$name"); fi
+  done < <(find "$data_dir/Levels" -mindepth 1 -maxdepth 1 -type d | LC_ALL=C sort)
+}
+
+# generate_collision_world: each level's static collision world, made from its scene's description by
+# tl_collision_world (TL_COLLISION_WORLD, or the build folder's own) into the level's folder:
+# Levels/NAME/Collision/CollisionScene.CollisionScene (binary, what the game reads) and its text form beside it.
 generate_collision_world() {
   local generator=${TL_COLLISION_WORLD:-$repository/build/bin/tl_collision_world}
-  local folder="$generated_dir/Levels/Sample/Collision"
+  local level folder
   require_tool "collision world generator" "$generator"
-  mkdir -p "$folder"
-  "$generator" "$data_dir/Scenes/Sample.scene" "$folder"
-  echo "disc: the sample collision world written to Levels/Sample/Collision/"
+  for level in "${levels[@]}"; do
+    folder="$generated_dir/Levels/$level/Collision"
+    mkdir -p "$folder"
+    "$generator" "$data_dir/Scenes/$level.scene" "$folder"
+    echo "disc: the collision world of Levels/$level written to Levels/$level/Collision/"
+  done
 }
 
-# generate_level_geometry: the sample level's graph and geometry stored apart, from the generated sample scene
-# (Scenes/Sample.gbin and the crate it instances), by tl_level_geometry (TL_LEVEL_GEOMETRY, or the build
-# folder's own): Levels/Sample/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin" with its shadow map
-# and its occlusion map from Levels/Sample/occlusion.txt, and the crate) and
-# Levels/Sample/geometry/geometry.mesh.gbin (the geometry sets of its meshes).
+# generate_level_geometry: each level's graph and geometry stored apart, from its generated scene
+# (Scenes/NAME.gbin and the prototypes its instances name), by tl_level_geometry (TL_LEVEL_GEOMETRY, or the
+# build folder's own): Levels/NAME/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin", with the shadow
+# map from Levels/NAME/shadowmap.txt and the occlusion map from Levels/NAME/occlusion.txt where the level has
+# them, and the prototypes) and Levels/NAME/geometry/geometry.mesh.gbin (the geometry sets of its meshes).
 generate_level_geometry() {
   local generator=${TL_LEVEL_GEOMETRY:-$repository/build/bin/tl_level_geometry}
+  local level options prototypes
   require_tool "level geometry tool" "$generator"
-  "$generator" "$generated_dir" Scenes/Sample "$generated_dir/Levels/Sample" \
-    --shadow-map "$data_dir/Levels/Sample/shadowmap.txt" "$data_dir/Scenes/Sample.scene" \
-    --occlusion "$data_dir/Levels/Sample/occlusion.txt" Props/Crate
-  echo "disc: the sample level's graph and geometry written to Levels/Sample/"
+  for level in "${levels[@]}"; do
+    options=()
+    if [ -f "$data_dir/Levels/$level/shadowmap.txt" ]; then
+      options+=(--shadow-map "$data_dir/Levels/$level/shadowmap.txt" "$data_dir/Scenes/$level.scene")
+    fi
+    if [ -f "$data_dir/Levels/$level/occlusion.txt" ]; then
+      options+=(--occlusion "$data_dir/Levels/$level/occlusion.txt")
+    fi
+    # The prototypes of the description's instances: an "Instance" line's ninth field.
+    mapfile -t prototypes < <(awk '$1 == "Instance" && NF >= 9 { print $9 }' "$data_dir/Scenes/$level.scene" |
+                              LC_ALL=C sort -u)
+    "$generator" "$generated_dir" "Scenes/$level" "$generated_dir/Levels/$level" "${options[@]}" "${prototypes[@]}"
+    echo "disc: the graph and geometry of Levels/$level written to Levels/$level/"
+  done
 }
 
-# generate_pathfinder: the sample level's navigation map, made from the sample scene and
-# data/Levels/Sample/pathfinder.txt by tl_make_pathfinder (TL_MAKE_PATHFINDER, or the build folder's own):
-# Levels/Sample/pathfinder.gbin and pathfinder.gtxt.
+# generate_pathfinder: the navigation map of each level with a Levels/NAME/pathfinder.txt, made from its scene
+# and that description by tl_make_pathfinder (TL_MAKE_PATHFINDER, or the build folder's own):
+# Levels/NAME/pathfinder.gbin and pathfinder.gtxt.
 generate_pathfinder() {
   local generator=${TL_MAKE_PATHFINDER:-$repository/build/bin/tl_make_pathfinder}
-  require_tool "navigation map tool" "$generator"
-  mkdir -p "$generated_dir/Levels/Sample"
-  "$generator" "$data_dir/Scenes/Sample.scene" "$data_dir/Levels/Sample/pathfinder.txt" "$generated_dir/Levels/Sample" >/dev/null
-  echo "disc: the sample level's navigation map written to Levels/Sample/"
+  local level
+  for level in "${levels[@]}"; do
+    [ -f "$data_dir/Levels/$level/pathfinder.txt" ] || continue
+    require_tool "navigation map tool" "$generator"
+    mkdir -p "$generated_dir/Levels/$level"
+    "$generator" "$data_dir/Scenes/$level.scene" "$data_dir/Levels/$level/pathfinder.txt" \
+      "$generated_dir/Levels/$level" >/dev/null
+    echo "disc: the navigation map of Levels/$level written"
+  done
 }
 
-# generate_coverpoints: the sample level's cover points, made from data/Levels/Sample/coverpoints.txt by
-# tl_make_coverpoints (TL_MAKE_COVERPOINTS, or the build folder's own): Levels/Sample/coverpoints.gbin.
+# generate_coverpoints: the cover points of each level with a Levels/NAME/coverpoints.txt, by
+# tl_make_coverpoints (TL_MAKE_COVERPOINTS, or the build folder's own): Levels/NAME/coverpoints.gbin.
 generate_coverpoints() {
   local generator=${TL_MAKE_COVERPOINTS:-$repository/build/bin/tl_make_coverpoints}
-  require_tool "cover-point tool" "$generator"
-  mkdir -p "$generated_dir/Levels/Sample"
-  "$generator" "$data_dir/Levels/Sample/coverpoints.txt" "$generated_dir/Levels/Sample" >/dev/null
-  echo "disc: the sample level's cover points written to Levels/Sample/"
+  local level
+  for level in "${levels[@]}"; do
+    [ -f "$data_dir/Levels/$level/coverpoints.txt" ] || continue
+    require_tool "cover-point tool" "$generator"
+    mkdir -p "$generated_dir/Levels/$level"
+    "$generator" "$data_dir/Levels/$level/coverpoints.txt" "$generated_dir/Levels/$level" >/dev/null
+    echo "disc: the cover points of Levels/$level written"
+  done
 }
 
 # generate_curves: data/sound/curves.txt -> the curves files it describes, stored in sound/curves.zip below
@@ -420,16 +456,24 @@ generate_camera_options() {
 
 # generate_data_binary: the binary forms (".bmd", ".bdb") of the data-object files named in binary_data_files,
 # below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
-# folder's own); the text forms stay in the archive as they are.
-binary_data_files="MetaGame.tmd MetaGame.tdb WeaponAttribute.tmd WeaponAttribute.tdb creature.tmd Levels/Sample/creature.tdb userinterface/UIData/InGame/00InGame.tdb
+# folder's own); the text forms stay in the archive as they are. Each level's creature data
+# Levels/NAME/creature.tdb follows the creature dictionary, named again before each (a database that closes lets
+# its dictionary go), before the UI's files.
+binary_data_files="MetaGame.tmd MetaGame.tdb WeaponAttribute.tmd WeaponAttribute.tdb creature.tmd"
+binary_ui_data_files="userinterface/UIData/InGame/00InGame.tdb
   userinterface/UIData/00Common.tmd userinterface/UIData/PreGame/00PreGame.tmd userinterface/UIData/Intro/00Intro.tdb
   userinterface/UIData/PreGame/00Main.tdb userinterface/UIData/PreGame/01Options.tdb"
 generate_data_binary() {
   local generator=${TL_MAKE_DATA_BINARY:-$repository/build/bin/tl_make_data_binary}
+  local files=$binary_data_files level
   require_tool "data-object converter" "$generator"
+  for level in "${levels[@]}"; do
+    if [ -f "$data_dir/Levels/$level/creature.tdb" ]; then files="$files creature.tmd Levels/$level/creature.tdb"; fi
+  done
+  files="$files $binary_ui_data_files"
   # shellcheck disable=SC2086
-  "$generator" "$data_dir" "$generated_dir" $binary_data_files
-  echo "disc: $(echo $binary_data_files | wc -w) data-object files written in the binary form too"
+  "$generator" "$data_dir" "$generated_dir" $files
+  echo "disc: $(echo $files | wc -w) data-object files written in the binary form too"
 }
 
 # generate_anim_configs: each level's animation data source Levels/NAME/AnimConfig.txt -> AnimConfig.gtxt and
@@ -551,28 +595,77 @@ build_iop_folder() {
   echo "disc: IOP folder holds IOPRP280.IMG and ${#iop_modules[@]} modules"
 }
 
-# build_disc_image: the disc folder (all but the image itself) -> game.iso, ISO-9660 level 1 without
-# extensions, as the disc reader's directory database expects (names of at most 8 + 3 characters).
-build_disc_image() {
-  local image="$disc_dir/game.iso"
+# The further disc images beside game.iso: each the sample disc whose configuration ("configs/0_defs.tmd" in
+# gmd.zip) names a level directory in its "levelDirectory", so that the game starts in that level: IMAGE DIRECTORY.
+level_images=(
+  "yard.iso Levels/Yard/"
+)
+
+# write_image FOLDER IMAGE: FOLDER (all but the images and the build's own dot files) -> IMAGE below the disc
+# folder, ISO-9660 level 1 without extensions, as the disc reader's directory database expects (names of at
+# most 8 + 3 characters).
+write_image() {
+  local folder=$1 name=$2
+  local image="$disc_dir/$name"
   local partial="$image.partial"
   local log="$disc_dir/.xorriso.log"
+  local excluded=(-m game.iso -m game.iso.partial) entry
+  for entry in "${level_images[@]}"; do
+    excluded+=(-m "${entry%% *}" -m "${entry%% *}.partial")
+  done
   rm -f "$partial"
-  if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS -m game.iso -m game.iso.partial \
-      -m .xorriso.log -m .sounde -m .loading -m .generated -m .curves -m .figures -o "$partial" "$disc_dir" \
-      > "$log" 2>&1; then
+  if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS "${excluded[@]}" \
+      -m .xorriso.log -m .sounde -m .loading -m .generated -m .curves -m .figures -m .level_image \
+      -o "$partial" "$folder" > "$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi
   rm -f "$log"
   mv "$partial" "$image"
-  echo "disc: game.iso is $(( $(stat -c %s "$image") / 2048 )) sectors"
+  echo "disc: $name is $(( $(stat -c %s "$image") / 2048 )) sectors"
+}
+
+# build_disc_image: the disc folder -> game.iso.
+build_disc_image() {
+  write_image "$disc_dir" game.iso
+}
+
+# build_level_images: each image of level_images, from a copy of the disc folder whose gmd.zip holds the
+# configuration with its "levelDirectory" set. A directory data/ holds no level for, or a configuration without
+# an empty "levelDirectory" to set, stops the build.
+build_level_images() {
+  local stage="$disc_dir/.level_image"
+  local config="$data_dir/configs/0_defs.tmd"
+  local entry name directory
+  for entry in "${level_images[@]}"; do
+    name=${entry%% *}
+    directory=${entry#* }
+    if [ ! -f "$data_dir/${directory}creature.tdb" ] || [ ! -f "$generated_dir/${directory}Geometry/geometry.graph.zip" ]; then
+      echo "disc: $name names $directory, where data/ holds no level" >&2
+      exit 1
+    fi
+    if ! grep -q '"levelDirectory" "" ""' "$config"; then
+      echo "disc: $config has no empty \"levelDirectory\" to set for $name" >&2
+      exit 1
+    fi
+    rm -rf "$stage"
+    mkdir -p "$stage/image/GMD" "$stage/config/configs"
+    # The other files are linked (the build replaces them, never writes into them); gmd.zip is changed.
+    cp -al "$root_dir"/. "$stage/image/GMD/"
+    rm "$stage/image/GMD/gmd.zip"
+    cp "$root_dir/gmd.zip" "$stage/image/GMD/gmd.zip"
+    sed "s|\"levelDirectory\" \"\" \"\"|\"levelDirectory\" \"$directory\" \"\"|" "$config" > "$stage/config/configs/0_defs.tmd"
+    (cd "$stage/config" && zip -q -X -D -9 "$stage/image/GMD/gmd.zip" configs/0_defs.tmd)
+    write_image "$stage/image" "$name"
+    rm -rf "$stage"
+  done
 }
 
 mkdir -p "$disc_dir"
 # The layout before the GMD/ folder kept its files at the top.
 rm -rf "$disc_dir/gmd.zip" "$disc_dir/sounde.zip" "$disc_dir/IOP"
 mkdir -p "$root_dir"
+level_names
 generate_scenes
 generate_scene_streams
 generate_figures
@@ -599,3 +692,4 @@ build_loading_archive
 build_sound_archive
 build_iop_folder
 build_disc_image
+build_level_images

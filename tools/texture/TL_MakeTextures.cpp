@@ -70,8 +70,8 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
     if (!Convert(png, (textures / (texture.name + ".qtf")).string(), texture.options)) return 1;
     ++count;
   }
-  // The sample level's sky, drawn on its dome, and its window pane.
-  for (const tlNamedImage& level : {tlSkyImage(), tlPaneImage()}) {
+  // The levels' sky, drawn on its dome, the sample level's window pane and the yard's grass.
+  for (const tlNamedImage& level : {tlSkyImage(), tlPaneImage(), tlGrassImage()}) {
     const std::string path = (textures / (level.name + ".qtf")).string();
     if (!WriteFile(path, tlWriteQtf(tlEncodeQtf(level.image, tlQtfOptions{}), false))) return 1;
     ++count;

@@ -68,6 +68,24 @@ tlNamedImage tlPaneImage() {
   return {"pane", tlImage{8, 8, std::vector<std::uint32_t>(64, kTlPaneColour)}};
 }
 
+tlNamedImage tlGrassImage() {
+  constexpr int kSize = 16;
+  tlImage image{kSize, kSize, {}};
+  std::uint32_t seed = 0x2545F491u;
+  for (int i = 0; i < kSize * kSize; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    // -12 to +12 on each channel, the same for the three so that the green keeps its hue.
+    const int shift = static_cast<int>(seed >> 24) % 25 - 12;
+    std::uint32_t colour = 0xFF000000;
+    for (int channel = 0; channel < 24; channel += 8) {
+      const int value = static_cast<int>(kTlGrassColour >> channel & 0xFF) + shift;
+      colour |= static_cast<std::uint32_t>(std::clamp(value, 0, 255)) << channel;
+    }
+    image.pixels.push_back(colour);
+  }
+  return {"grass", image};
+}
+
 std::vector<tlSampleTexture> tlSampleTextures() {
   static const struct {
     const char* suffix;

@@ -35,6 +35,10 @@ constexpr std::uint32_t kTlSkyHorizon = 0xFFB8D8F0;
 // The sample level's window pane "pane" (8 × 8): white at half opacity.
 tlNamedImage tlPaneImage();
 constexpr std::uint32_t kTlPaneColour = 0x80FFFFFF;
+// The yard's ground "grass" (16 × 16): a mid green, each texel a little lighter or darker by a fixed scatter,
+// which the yard's ground repeats once a cell.
+tlNamedImage tlGrassImage();
+constexpr std::uint32_t kTlGrassColour = 0xFF4C8C34;
 
 // The game UI's textures, by their path below the disc's root (without ".qtf"): the menu bars "tabs", their
 // slider notch "tabs2" and border lines "tabs3", the menu background "grid", the frame's gradient "Grad"

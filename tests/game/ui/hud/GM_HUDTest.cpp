@@ -186,15 +186,19 @@ TEST(Companions, ThreeTypesShowTheirOwnIconsAndTeamsGlowInPairs) {
     std::uint64_t type;
     int icon;
   };
-  for (const Case& c : {Case{0x1, 2}, Case{0x200, 6}, Case{0x400000, 3}, Case{0x2, 12}}) {
+  // Three types have icons of their own; 0x2 (-1 here) shows its record's icon, or 12 without a record.
+  for (const Case& c : {Case{0x1, 2}, Case{0x200, 6}, Case{0x400000, 3}, Case{0x2, -1}}) {
     gmGizmiteAbility ability(c.type);
     int team = -1;
     int icon = -1;
     gmGizmiteIconComponent::GetTeamAndIcon(&ability, team, icon);
-    EXPECT_EQ(icon, c.icon) << std::hex << c.type;
-    // The team comes from the meta game's record when a test before this one loaded the sample meta game.
+    // The team (and 0x2's icon) come from the meta game's record when a test before this one loaded the sample
+    // meta game.
     const gmMetaGameStaticData* data = gmMetaGame::GetStaticData();
     const gmMetaGameGizmiteStaticData* record = data != nullptr ? data->GetGizmiteStaticData(c.type) : nullptr;
+    const int recordIcon = record != nullptr ? record->m_icon : -1;
+    const bool iconInRecord = recordIcon >= 0 && recordIcon < gmGizmiteIconComponent::c_iconCount;
+    EXPECT_EQ(icon, c.icon >= 0 ? c.icon : (iconInRecord ? recordIcon : 12)) << std::hex << c.type;
     const bool ownTeam = record != nullptr && record->m_team >= 0 && record->m_team < gmGizmiteIconComponent::c_teamCount;
     EXPECT_EQ(team, ownTeam ? record->m_team : 0) << std::hex << c.type;
   }
