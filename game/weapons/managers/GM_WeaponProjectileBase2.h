@@ -4,6 +4,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_String.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 
 class gmCreatureBase;
 class gmWeaponBase2;
@@ -43,6 +44,9 @@ class gmWeaponProjectileBase2 {
   // material the collision manager lacks (an empty name among them) builds nothing: the projectile flies
   // without collision. True when built.
   virtual bool CreateCollisionData(const qorString& materialName);
+  // What the shot does when it strikes the world or an object (a family starts its impact here); nothing.
+  virtual void WorldImpactOccur(gmSurfaceImpactManager::ImpactEvent&) {}
+  virtual void ObjectImpactOccur(gmSurfaceImpactManager::ImpactEvent&) {}
   // The damage attribute of the firing weapon's manager; 0 without one.
   virtual float GetDamageValue(mlVector3D a, mlVector3D b, float charge, gmCreatureBase* victim);
   // Starts the flight: the logic's Init, start place and active; the collision on at the new place.
