@@ -2,9 +2,9 @@
 
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/weapons/GM_EMPManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/weapons/GM_WeaponTypes.h"
+#include "game/weapons/explosions/GM_EMPManager.h"
 
 void gmGizmiteAbilityEMPBlast::DoPulse(gmMorphonData&, float) {
   if (gmWeaponSystem2::s_instance == nullptr || m_actor == nullptr) return;

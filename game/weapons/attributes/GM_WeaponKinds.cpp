@@ -1,6 +1,5 @@
 #include "game/weapons/attributes/GM_WeaponKinds.h"
 
-#include "game/weapons/GM_EMPManager.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
@@ -20,6 +19,8 @@
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
 #include "game/weapons/energyblast/GM_EnergyBlastManager.h"
+#include "game/weapons/explosions/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
@@ -194,6 +195,9 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       return new gmRocketLauncherManager(gmRocketLauncherManager::Level_0);
     case WT::WeaponType_EMPBlast:
       return new gmEMPManager;
+    case WT::WeaponType_ExplosionBlast:
+    case WT::WeaponType_HulloxBBExplosion:
+      return new gmExplosionManager(row.type);
     default:
       break;
   }

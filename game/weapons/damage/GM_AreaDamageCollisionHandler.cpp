@@ -88,6 +88,10 @@ mlVector3D AreaLogicPosition(const gmWeaponProjectileBase2* projectile, const ml
 
 }  // namespace
 
+bool gmAreaDamageCollisionHandler::RiotShieldCovers(const gmActorMediumGrunt& soldier, const mlVector3D& from) {
+  return ShieldCovers(soldier, from);
+}
+
 gmAreaDamageCollisionHandler::gmAreaDamageCollisionHandler() {
   m_damaged.Create(c_damagedCapacity);
 }

@@ -8,6 +8,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/weapons/damage/GM_TakeDamageList.h"
 
+class gmActorMediumGrunt;
 class gmCreatureBase;
 class gmDamageDetails;
 class gmTakeDamageBase;
@@ -52,6 +53,11 @@ class gmAreaDamageCollisionHandler final : public plCollisionEntity_EventHandler
   // The damage taker of a background object a scene report names: the scene's moving object whose message
   // handler is a damage taker (checked), with its model's centre and radius; null for any other.
   static gmTakeDamageBase* SceneDamageTaker(const plCollisionEvent& event, mlVector3D& centre, float& radius);
+
+  // Whether a standing riot shield covers the soldier against a blow from `from`: walking its hit locations in
+  // order, the first strictly nearer `from` than the shield decides (the shield's own volume covers); none
+  // nearer, the shield covers.
+  static bool RiotShieldCovers(const gmActorMediumGrunt& soldier, const mlVector3D& from);
 
   // What a victim of the creature mask is rated as: the area's record for `creature` at `victimCentre`
   // (of a model of `victimRadius`), before its special rules.

@@ -5,8 +5,10 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/flow/collision/GM_CollisionEntityName.h"
+#include "game/weapons/GM_WeaponSystem2.h"
 #include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"
 #include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
+#include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
 #include "game/weapons/managers/GM_WeaponProjectileBase2.h"
 
@@ -112,6 +114,19 @@ void gmAreaDamageSystem::RegisterAreaDamage(const mlVector3D& centre, float radi
     return;
   }
   // Every slot live: the registration is dropped and the projectile not held.
+}
+
+void gmAreaDamageSystem::RegisterAreaDamage(const mlVector3D& centre, float startRadius, float endRadius,
+                                            float edgeDamage, float fullDamage, gmCreatureBase* attacker,
+                                            gmWeaponTypes::WeaponType weaponType, bool effect, int ignoreMask) {
+  gmWeaponSystem2* weapons = gmWeaponSystem2::s_instance;
+  auto* explosions =
+      weapons != nullptr
+          ? dynamic_cast<gmExplosionManager*>(weapons->GetWeaponManager(gmWeaponTypes::WeaponType_ExplosionBlast))
+          : nullptr;
+  if (explosions == nullptr) return;
+  explosions->RegisterExplosion(attacker, centre, startRadius, endRadius, edgeDamage, fullDamage, weaponType, effect,
+                                ignoreMask, gmWeaponTypes::HitType_Explosion);
 }
 
 void gmAreaDamageSystem::CleanupAfterCallbacks() {

@@ -3,6 +3,7 @@
 // attacks borrow for their own collision volumes. One instance, made by the weapon system.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/weapons/GM_WeaponTypes.h"
 
 #include <vector>
 
@@ -33,6 +34,13 @@ class gmAreaDamageSystem {
   // An area where `projectile` detonates: nothing for a null projectile, for one whose area is already
   // live, or when every slot is live. The projectile is held (out of its pool) until the area is spent.
   void RegisterAreaDamage(const mlVector3D& centre, float radius, gmWeaponProjectileBase2* projectile);
+  // A timed explosion at `centre` through the weapon system's "ExplosionBlast" manager (the same values, hit
+  // type 0x20): growing from the start to the end radius, the full damage within the start radius falling to
+  // the edge damage at the end radius, credited to `attacker`, the material bits of `ignoreMask` spared.
+  // Nothing without that manager.
+  void RegisterAreaDamage(const mlVector3D& centre, float startRadius, float endRadius, float edgeDamage,
+                          float fullDamage, gmCreatureBase* attacker, gmWeaponTypes::WeaponType weaponType, bool effect,
+                          int ignoreMask);
   // Once a frame after the collision update: each live area ages; a spent one switches its sphere off and
   // resets its projectile, whose logic stops.
   void CleanupAfterCallbacks();

@@ -3,6 +3,7 @@
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
+#include "game/weapons/handlers/GM_WeaponDirectChargeUpCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
@@ -17,6 +18,12 @@ gmMachineGunProjectile::gmMachineGunProjectile(const gmDataDrivenEffectHandle* b
 
 gmMachineGunProjectile::~gmMachineGunProjectile() {
   delete m_bullet;
+}
+
+bool gmMachineGunProjectile::CreateCollisionDataForChargeUp(const qorString& material) {
+  if (!CreateCollisionData(material)) return false;
+  SetCollisionHandler(new gmWeaponDirectChargeUpCollisionHandler(this));
+  return true;
 }
 
 void gmMachineGunProjectile::Setup(const mlVector3D& position, const mlQuaternion& orientation) {

@@ -34,9 +34,8 @@ class gmMachineGunProjectile : public gmWeaponProjectileBase2 {
   void ObjectImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) override;
   void Setup(const mlVector3D& position, const mlQuaternion& orientation) override;
 
-  // The charged shot's collision data: as CreateCollisionData's.
-  // Least form: its handler is the direct one until the charge-up handler is built.
-  bool CreateCollisionDataForChargeUp(const qorString& material) { return CreateCollisionData(material); }
+  // The charged shot's collision data: as CreateCollisionData's, with the charge-up handler. True when built.
+  bool CreateCollisionDataForChargeUp(const qorString& material);
 
   const BulletBlock& GetBulletBlock() const { return m_block; }
   gmDataDrivenEffectInstance* GetBulletInstance() const { return m_bullet; }

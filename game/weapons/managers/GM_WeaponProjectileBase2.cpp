@@ -12,8 +12,8 @@
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute.h"
+#include "game/weapons/handlers/GM_WeaponDirectCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
-#include "game/weapons/managers/GM_WeaponDirectCollisionHandler.h"
 
 namespace gmWeaponProjectileBase2Impl {
 
@@ -81,6 +81,23 @@ bool gmWeaponProjectileBase2::CreateCollisionData(const qorString& materialName)
   m_collisionHelper->SetEventHandler(m_collisionHandler);
   if (m_logic != nullptr) m_logic->SetCollisionHelper(m_collisionHelper);
   return true;
+}
+
+void gmWeaponProjectileBase2::AdoptCollisionData(plCollisionHelper* helper, gmWeaponCollisionHandler* handler) {
+  if (helper != m_collisionHelper) delete m_collisionHelper;
+  if (handler != m_collisionHandler) delete m_collisionHandler;
+  m_collisionHelper = helper;
+  m_collisionHandler = handler;
+  if (m_collisionHelper != nullptr) m_collisionHelper->SetEventHandler(m_collisionHandler);
+  if (m_logic != nullptr) m_logic->SetCollisionHelper(m_collisionHelper);
+}
+
+void gmWeaponProjectileBase2::SetCollisionHandler(gmWeaponCollisionHandler* handler) {
+  if (handler == m_collisionHandler) return;
+  delete m_collisionHandler;
+  m_collisionHandler = handler;
+  if (m_collisionHandler != nullptr) m_collisionHandler->Disable();
+  if (m_collisionHelper != nullptr) m_collisionHelper->SetEventHandler(m_collisionHandler);
 }
 
 float gmWeaponProjectileBase2::GetDamageValue(mlVector3D a, mlVector3D b, float charge, gmCreatureBase* victim) {

@@ -8,7 +8,7 @@
 
 class gmCreatureBase;
 class gmWeaponBase2;
-class gmWeaponDirectCollisionHandler;
+class gmWeaponCollisionHandler;
 class gmWeaponLogic2;
 class plCollisionHelper;
 
@@ -62,14 +62,22 @@ class gmWeaponProjectileBase2 {
   // Takes ownership (a logic already held is deleted); the logic moves the collision helper's transform.
   void SetLogic(gmWeaponLogic2* logic);
   plCollisionHelper* GetCollisionHelper() const { return m_collisionHelper; }
-  gmWeaponDirectCollisionHandler* GetCollisionHandler() const { return m_collisionHandler; }
+  gmWeaponCollisionHandler* GetCollisionHandler() const { return m_collisionHandler; }
+  // Replaces the handler made with the collision data (a family's area or charge-up handler): the old one is
+  // deleted, the new one owned, disabled, and made the helper's event handler.
+  void SetCollisionHandler(gmWeaponCollisionHandler* handler);
+
+ protected:
+  // Collision data a family builds itself: the helper and handler replace those held (both owned from then on),
+  // the handler becomes the helper's event handler and the logic moves the helper.
+  void AdoptCollisionData(plCollisionHelper* helper, gmWeaponCollisionHandler* handler);
 
  private:
   friend class gmWeaponPoolList<gmWeaponProjectileBase2>;
 
   gmWeaponBase2* m_weapon = nullptr;
   plCollisionHelper* m_collisionHelper = nullptr;
-  gmWeaponDirectCollisionHandler* m_collisionHandler = nullptr;
+  gmWeaponCollisionHandler* m_collisionHandler = nullptr;
   gmWeaponLogic2* m_logic = nullptr;
   gmWeaponProjectileBase2* m_poolPrev = nullptr;
   gmWeaponProjectileBase2* m_poolNext = nullptr;

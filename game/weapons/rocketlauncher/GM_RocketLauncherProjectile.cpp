@@ -1,8 +1,12 @@
 #include "game/weapons/rocketlauncher/GM_RocketLauncherProjectile.h"
 
+#include "collision/PL_CollisionHelper.h"
+#include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionModelSphere.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
+#include "game/weapons/handlers/GM_WeaponAreaCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2_TwistRocket.h"
 
 gmRocketLauncherProjectile::gmRocketLauncherProjectile(const gmDataDrivenEffectHandle* rocket)
@@ -17,8 +21,15 @@ gmWeaponLogic2_TwistRocket* gmRocketLauncherProjectile::GetTwistLogic() const {
 }
 
 bool gmRocketLauncherProjectile::CreateCollisionData(const qorString& materialName) {
-  // Least form: the base's sphere and direct handler until the area handler is built.
-  return gmWeaponProjectileBase2::CreateCollisionData(materialName);
+  plCollisionMaterial* material = !materialName.empty() && plCollisionManager::IsRunning()
+                                      ? plCollisionManager::GetMaterial(materialName)
+                                      : nullptr;
+  // Without its material the rocket flies without collision, as every projectile does.
+  if (material == nullptr) return false;
+  auto* helper = new plCollisionHelper;
+  helper->Setup(plCollisionModelSphere(mlVector3DZero, c_collisionRadius), material);
+  AdoptCollisionData(helper, new gmWeaponAreaCollisionHandler(this, c_reboundThreshold));
+  return true;
 }
 
 void gmRocketLauncherProjectile::Setup(const mlVector3D& position, const mlQuaternion& orientation) {

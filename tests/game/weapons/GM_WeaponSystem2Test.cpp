@@ -9,7 +9,8 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/weapons/damage/GM_AreaDamageSystem.h"
-#include "game/weapons/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
@@ -72,7 +73,7 @@ TEST_F(WeaponSystem, ALevelWithoutCompanionsOrEnemiesBuildsOnlyTheExplosionsMana
   EXPECT_EQ(Built(system), std::vector<int>{WT::WeaponType_ExplosionBlast});
   gmWeaponManagerBase2* explosions = system.GetWeaponManager(WT::WeaponType_ExplosionBlast);
   EXPECT_EQ(FreeProjectiles(explosions), 8);
-  EXPECT_EQ(explosions->GetFreeCount(), 1) << "weapon count 1";
+  EXPECT_NE(dynamic_cast<gmExplosionManager*>(explosions), nullptr) << "its own family, lending no weapons";
   EXPECT_EQ(explosions->GetHitType(), WT::HitType_Explosion);
   ASSERT_NE(system.GetWeaponAttribute(WT::WeaponType_ExplosionBlast), nullptr);
   EXPECT_NE(dynamic_cast<gmWeaponDamageAttribute_Area*>(

@@ -48,7 +48,7 @@
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/states/GM_MorphonStateHost.h"
-#include "game/weapons/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_EMPManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"

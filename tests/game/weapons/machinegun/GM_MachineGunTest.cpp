@@ -1,9 +1,15 @@
 // The blasters' family on the real sound layer and collision materials: the three managed fire voices, the
 // fire sound of each type, the super-heavy blaster's charge (one loop, its pitch and volume, the shot on
 // release), a bullet's flight and its effect parameters, and the impact that plays a second where it hit.
+#include "collision/PL_CollisionEvent.h"
 #include "game/flow/collision/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_Direct.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectChargeUp.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
+#include "game/weapons/handlers/GM_WeaponDirectChargeUpCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
 #include "game/weapons/machinegun/GM_MachineGunImpact.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
@@ -18,6 +24,7 @@
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/effects/TS_EffectFixture.h"
+#include "tests/game/weapons/TS_DamageVictims.h"
 #include "tests/sound/TS_SoundGame.h"
 #include "tests/support/TS_ShakeViews.h"
 
@@ -314,6 +321,49 @@ TEST_F(MachineGun, AHitStartsAnImpactThatLivesOneSecond) {
   m_manager->Update(0.01f);
   EXPECT_EQ(m_manager->GetImpactPool()->GetFirstActiveImpact(), nullptr) << "1.0 s: freed";
   EXPECT_EQ(m_manager->GetImpactPool()->GetFirstFreeImpact(), impact);
+}
+
+TEST_F(MachineGun, ABulletThatStrikesASoldierDamagesItStartsItsImpactAndGoesBack) {
+  gmGameTime time;
+  time.SetTickDuration(1.0f / 30.0f);
+  time.Tick();
+  auto* damage = new gmWeaponDamageAttribute_Direct;
+  damage->damageValue = 10.0f;
+  m_attribute.damageAttribute = damage;
+  tsDamage::Victim robot(0x2, mlVector3D(1.0f, 2.0f, 3.0f));
+  tsDamage::Victim soldier(0x400, mlVector3D(6.0f, 2.0f, 3.0f));
+  gmMachineGunWeapon* weapon = Make(WT::WeaponType_MachineGun1, 2);
+  weapon->SetWeaponOwner(&robot);
+  ASSERT_TRUE(weapon->Fire());
+  auto* bullet = static_cast<gmMachineGunProjectile*>(m_manager->GetProjectilePool()->GetFirstActiveProjectile());
+  ASSERT_NE(bullet, nullptr);
+  EXPECT_EQ(dynamic_cast<gmWeaponDirectChargeUpCollisionHandler*>(bullet->GetCollisionHandler()), nullptr);
+  plCollisionEvent event;
+  event.material = gmCollisionMaterial::s_cmEnemy;
+  event.userData = &soldier;
+  event.position = mlVector3D(6.0f, 2.0f, 3.0f);
+  event.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
+  event.time = 0.25f;
+  bullet->GetCollisionHandler()->ObjectCollisionHandler(event);
+  ASSERT_EQ(soldier.hits.size(), 1u);
+  EXPECT_EQ(soldier.hits[0].amount, 10.0f);
+  EXPECT_EQ(soldier.hits[0].weaponType, WT::WeaponType_MachineGun1);
+  EXPECT_EQ(FreeBullets(), 2) << "back in the pool";
+  EXPECT_FALSE(bullet->GetBulletInstance()->IsStarted()) << "its effect ended";
+  auto* impact = static_cast<gmMachineGunImpact*>(m_manager->GetImpactPool()->GetFirstActiveImpact());
+  ASSERT_NE(impact, nullptr) << "the family's impact where it struck";
+  EXPECT_EQ(impact->GetImpactBlock().position.Get().x, 6.0f);
+  EXPECT_EQ(impact->GetTimeLeft(), 1.0f);
+}
+
+TEST_F(MachineGun, TheSuperHeavyBlastersBulletsCarryTheChargeUpHandler) {
+  m_attribute.damageAttribute = new gmWeaponDamageAttribute_DirectChargeUp;
+  Make(WT::WeaponType_MachineGun3, 3);
+  for (int i = 0; i < 3; ++i) {
+    gmWeaponProjectileBase2* bullet = m_manager->ReserveProjectile();
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_NE(dynamic_cast<gmWeaponDirectChargeUpCollisionHandler*>(bullet->GetCollisionHandler()), nullptr) << i;
+  }
 }
 
 }  // namespace machineGunTest

@@ -1,13 +1,21 @@
 // The cluster-rocket family: a salvo is all or nothing, plays one launch sound and spreads its rockets by the
 // salvo table (one rocket flies straight, more than six are six); a rocket that has hit stays active until its
 // motion has ended and its trail has faded; each impact booms once and lights one scorch.
+#include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionHelper.h"
+#include "collision/PL_CollisionModel.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/decals/GM_ProjectedSprite.h"
 #include "game/flow/collision/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
+#include "game/weapons/damage/GM_AreaDamageSystem.h"
+#include "game/weapons/handlers/GM_WeaponAreaCollisionHandler.h"
 #include "game/weapons/impacts/GM_SurfaceImpactScorch.h"
 #include "game/weapons/logic/GM_WeaponLogic2_TwistRocket.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
@@ -18,6 +26,7 @@
 #include "game/weapons/rocketlauncher/GM_RocketLauncherWeapon.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
+#include "tests/game/weapons/TS_DamageVictims.h"
 #include "tests/sound/TS_SoundGame.h"
 #include "tests/support/TS_ShakeViews.h"
 
@@ -229,6 +238,49 @@ TEST_F(RocketLauncher, ASalvoShakesTheCameraOnceAndEachImpactShakesIt) {
   EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.y, 0.88f);
   Flying().at(1)->WorldImpactOccur(event);
   EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.y, 1.68f);
+}
+
+TEST_F(RocketLauncher, ARocketThatStrikesASoldierExplodesIntoAreaDamageAndFliesOnUnseen) {
+  auto* damage = new gmWeaponDamageAttribute_Area;
+  damage->damageValueMin = 5.0f;
+  damage->damageRange = 4.0f;
+  m_attribute.damageAttribute = damage;
+  gmAreaDamageSystem areas;
+  areas.Startup(20, 10);
+  gmGameTime time;
+  time.SetTickDuration(1.0f / 30.0f);
+  time.Tick();
+  tsDamage::Victim robot(0x2, mlVector3D(2.0f, 0.0f, 1.0f));
+  tsDamage::Victim soldier(0x400, mlVector3D(6.0f, 0.0f, 1.0f));
+  m_weapon->SetWeaponOwner(&robot);
+  m_weapon->SetRocketsPerShot(1);
+  ASSERT_TRUE(m_weapon->Fire());
+  gmRocketLauncherProjectile* rocket = Flying().at(0);
+  // A ball of 0.5 with the area handler, rebounding below 0.35.
+  ASSERT_NE(rocket->GetCollisionHelper(), nullptr);
+  EXPECT_FLOAT_EQ(rocket->GetCollisionHelper()->model->GetRadius(), 0.5f);
+  const auto* handler = dynamic_cast<gmWeaponAreaCollisionHandler*>(rocket->GetCollisionHandler());
+  ASSERT_NE(handler, nullptr);
+  EXPECT_FLOAT_EQ(handler->GetReboundThreshold(), 0.35f);
+  rocket->GetRocketInstance()->m_state = gmDataDrivenEffectInstance::State_Ending;
+  plCollisionEvent event;
+  event.material = gmCollisionMaterial::s_cmEnemy;
+  event.userData = &soldier;
+  event.position = mlVector3D(6.0f, 0.0f, 1.0f);
+  event.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
+  event.time = 0.25f;
+  rocket->GetCollisionHandler()->ObjectCollisionHandler(event);
+  EXPECT_EQ(areas.GetLiveAreaCount(), 1) << "the explosion's area";
+  EXPECT_EQ(tsSoundGame::Voices("Boom"), 1);
+  EXPECT_NE(m_manager->GetImpactPool()->GetFirstActiveImpact(), nullptr);
+  EXPECT_FALSE(rocket->GetRocketInstance()->IsStarted()) << "the trail ends";
+  EXPECT_FALSE(rocket->GetCollisionHandler()->IsEnabled()) << "collision off";
+  m_manager->Update(0.1f);
+  EXPECT_EQ(Flying().size(), 1u) << "the unseen rocket flies on";
+  EXPECT_TRUE(rocket->GetLogic()->IsActive());
+  areas.Shutdown();
+  m_attribute.damageAttribute = nullptr;
+  delete damage;
 }
 
 }  // namespace rocketLauncherTest

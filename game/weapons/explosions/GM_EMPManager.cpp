@@ -1,4 +1,4 @@
-#include "game/weapons/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_EMPManager.h"
 
 #include "game/flow/executor/GM_CallRecord.h"
 
