@@ -1,5 +1,6 @@
 #include "game/weapons/energyblast/GM_EnergyBlastProjectile.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
@@ -67,16 +68,21 @@ void gmEnergyBlastProjectile::EndEffects() {
   m_trailVoice = 0;
 }
 
-void gmEnergyBlastProjectile::Impact(gmSurfaceImpactManager::ImpactEvent& event) {
-  EndEffects();
+void gmEnergyBlastProjectile::Impact(gmSurfaceImpactManager::ImpactEvent& event, const char* struck) {
   gmWeaponManagerBase2* manager = GetWeapon() != nullptr ? GetWeapon()->GetWeaponManager() : nullptr;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmEnergyBlastProjectile: %s strikes %s at (%.2f, %.2f, %.2f)\n",
+      manager != nullptr ? gmWeaponTypes::GetWeaponStringFromType(manager->GetWeaponType()) : "a shot", struck,
+      static_cast<double>(event.position.x), static_cast<double>(event.position.y),
+      static_cast<double>(event.position.z)));
+  EndEffects();
   if (manager != nullptr) manager->ApplyImpact(event, this);
 }
 
 void gmEnergyBlastProjectile::WorldImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {
-  Impact(event);
+  Impact(event, "the world");
 }
 
 void gmEnergyBlastProjectile::ObjectImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {
-  Impact(event);
+  Impact(event, "an object");
 }

@@ -1,5 +1,6 @@
 #include "game/weapons/machinegun/GM_MachineGunProjectile.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
@@ -71,16 +72,21 @@ void gmMachineGunProjectile::SetCharge(float charge) {
   m_block.charge = charge;
 }
 
-void gmMachineGunProjectile::Impact(gmSurfaceImpactManager::ImpactEvent& event) {
+void gmMachineGunProjectile::Impact(gmSurfaceImpactManager::ImpactEvent& event, const char* struck) {
   gmWeaponManagerBase2* manager = GetWeapon() != nullptr ? GetWeapon()->GetWeaponManager() : nullptr;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmMachineGunProjectile: %s strikes %s at (%.2f, %.2f, %.2f)\n",
+      manager != nullptr ? gmWeaponTypes::GetWeaponStringFromType(manager->GetWeaponType()) : "a shot", struck,
+      static_cast<double>(event.position.x), static_cast<double>(event.position.y),
+      static_cast<double>(event.position.z)));
   if (manager != nullptr) manager->ApplyImpact(event, this);
   EndEffects();
 }
 
 void gmMachineGunProjectile::WorldImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {
-  Impact(event);
+  Impact(event, "the world");
 }
 
 void gmMachineGunProjectile::ObjectImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {
-  Impact(event);
+  Impact(event, "an object");
 }

@@ -41,7 +41,8 @@ class gmMachineGunProjectile : public gmWeaponProjectileBase2 {
   gmDataDrivenEffectInstance* GetBulletInstance() const { return m_bullet; }
 
  private:
-  void Impact(gmSurfaceImpactManager::ImpactEvent& event);
+  // The hit, named in the debug output ("the world" or "an object" struck).
+  void Impact(gmSurfaceImpactManager::ImpactEvent& event, const char* struck);
 
   BulletBlock m_block;
   gmDataDrivenEffectInstance* m_bullet;
