@@ -1,7 +1,8 @@
 // The weapon families in the headless game on the sample level: R1 fires the robot's assault blaster through
 // its family, whose managed fire sound is in the mix from the first press on; the sidekick's blaster strikes
 // the soldier it shoots at; the medium soldier fires the bolts of its own type, which strike the crate that
-// stands between it and the robot. Two runs strike alike.
+// stands between it and the robot; placed in the open, its bolts mark the dirt they strike. Two runs strike
+// alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -136,6 +137,37 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
       (static_cast<double>(first / 2) / 48000.0 * 60000.0 / 1001.0 - static_cast<double>(start)) / 2.0;
   EXPECT_GE(firstFrame, 9.0) << "not before the tap";
   EXPECT_LT(firstFrame, 20.0) << "with the tap's shot, long before the trigger is held at 60";
+}
+
+// The medium soldier placed 8 south of the robot, with nothing between them: its bolts, fired at the robot,
+// strike the ground before its feet and mark the dirt there, each where the one before did.
+TEST(GameWeaponFamilies, TheMediumSoldiersBoltsMarkTheGroundTheyStrike) {
+  tsTempDataRoot folder;
+  folder.Write("fire.pad", kFireScript);
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                  {{"Levels/Sample/creature.tdb", "\t\tObjectId:       80\n\t\tNotDefault 4 -7 0",
+                                    "\t\tObjectId:       80\n\t\tNotDefault -2 -7 0"}}),
+            "");
+  std::string output;
+  ASSERT_EQ(
+      testsupport::RunCommand(ts::GameOnDiscCopyCommand(folder) + " --frames 700 --pad-script fire.pad 2>&1", output),
+      0)
+      << output;
+  int bolts = 0;
+  for (const Strike& s : Strikes(output)) {
+    if (s.weapon != "LaserMG") continue;
+    ++bolts;
+    EXPECT_EQ(s.struck, "the world");
+    EXPECT_NEAR(s.z, 0.0f, 0.05f) << "on the ground";
+    EXPECT_NEAR(s.x, -0.5f, 1.0f);
+    EXPECT_NEAR(s.y, -0.4f, 1.0f);
+  }
+  EXPECT_GE(bolts, 3) << output;
+  std::vector<std::string> marks;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("gmSurfaceImpactManager: ImpactMark_Dirt mark at ", 0) == 0) marks.push_back(line);
+  EXPECT_EQ(static_cast<int>(marks.size()), bolts) << "one dirt mark a bolt";
 }
 
 }  // namespace gameWeaponFamiliesRunTest

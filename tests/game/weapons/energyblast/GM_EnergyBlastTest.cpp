@@ -1,13 +1,18 @@
 // The laser bolts' family: each type's row of its table (tag, hit type, fire sounds, trail), the trail that
 // follows a bolt and stops where it hits, the contact kind of its surface impacts, and a type outside the
 // table, whose effect names cannot be built.
+#include "collision/PL_CollisionEvent.h"
 #include "game/flow/collision/GM_CollisionManager.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
+#include "game/flow/executor/GM_GameTime.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_Direct.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/energyblast/GM_EnergyBlastImpact.h"
 #include "game/weapons/energyblast/GM_EnergyBlastManager.h"
 #include "game/weapons/energyblast/GM_EnergyBlastProjectile.h"
 #include "game/weapons/energyblast/GM_EnergyBlastWeapon.h"
+#include "game/weapons/handlers/GM_WeaponCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
@@ -17,6 +22,7 @@
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/effects/TS_EffectFixture.h"
+#include "tests/game/weapons/TS_DamageVictims.h"
 #include "tests/sound/TS_SoundGame.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +231,36 @@ TEST_F(EnergyBlast, AHitFlashesTheImpactEffectForExactlyItsLength) {
   EXPECT_EQ(m_manager->GetImpactPool()->GetFirstActiveImpact(), impact) << "2.25 s";
   m_manager->Update(0.25f);
   EXPECT_EQ(m_manager->GetImpactPool()->GetFirstActiveImpact(), nullptr) << "2.5 s: freed";
+}
+
+TEST_F(EnergyBlast, ASoldiersBoltThatStrikesTheRobotTakesItsRecordsDamageAndEndsItsTrail) {
+  gmGameTime time;
+  time.SetTickDuration(1.0f / 30.0f);
+  time.Tick();
+  auto* damage = new gmWeaponDamageAttribute_Direct;
+  damage->damageValue = 5.0f;
+  m_attribute.damageAttribute = damage;
+  tsDamage::Victim soldier(0x400, mlVector3D(0.0f, 0.0f, 0.0f));
+  tsDamage::Victim robot(0x2, mlVector3D(8.0f, 0.0f, 0.0f));
+  gmEnergyBlastWeapon* weapon = Make(WT::WeaponType_LaserMG);
+  weapon->SetWeaponOwner(&soldier);
+  ASSERT_TRUE(weapon->Fire());
+  gmEnergyBlastProjectile* bolt = Bolt();
+  ASSERT_NE(bolt->GetTrailVoice(), 0u);
+  plCollisionEvent event;
+  event.material = gmCollisionMaterial::s_cmPlayerVSWorld;
+  event.userData = &robot;
+  event.position = mlVector3D(8.0f, 0.0f, 1.0f);
+  event.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
+  event.time = 0.25f;
+  bolt->GetCollisionHandler()->ObjectCollisionHandler(event);
+  ASSERT_EQ(robot.hits.size(), 1u);
+  EXPECT_EQ(robot.hits[0].amount, 5.0f);
+  EXPECT_EQ(robot.hits[0].weaponType, WT::WeaponType_LaserMG);
+  EXPECT_EQ(robot.hits[0].attacker, &soldier);
+  EXPECT_EQ(bolt->GetTrailVoice(), 0u);
+  EXPECT_EQ(tsSoundGame::Voices("LightGrunt_WeaponTrail"), 0);
+  EXPECT_EQ(m_manager->GetFreeProjecitleCount(0), 2) << "back in its pool";
 }
 
 using EnergyBlastDeath = EnergyBlast;
