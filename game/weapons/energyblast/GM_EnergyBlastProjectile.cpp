@@ -9,6 +9,19 @@
 #include "sound/game/GM_LoopingSoundPlayer.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
+namespace gmEnergyBlastProjectileImpl {
+
+// Whether a positional looping slot is free: the looping player stops the program when none is, and a bolt
+// goes without its trail rather than end the game.
+bool TrailSlotFree() {
+  for (int i = 0; i < gmLoopingSoundPlayer::kSlotCount; ++i) {
+    if ((gmLoopingSoundPlayer::GetSlot(i).flags & gmLoopingSoundPlayer::Flag_InUse) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace gmEnergyBlastProjectileImpl
+
 gmEnergyBlastProjectile::gmEnergyBlastProjectile(const gmDataDrivenEffectHandle* bullet) {
   if (bullet != nullptr)
     m_bullet = new gmDataDrivenEffectInstance(bullet, m_block, s_ProjectileEffectParametersDescription);
@@ -39,7 +52,9 @@ void gmEnergyBlastProjectile::InitEffects(int level) {
   if (row->trail != gmSoundID_None && loops != nullptr) {
     // A bolt fired again before its trail ended keeps one trail.
     if (m_trailVoice != 0) loops->StopVoice(m_trailVoice, false);
-    m_trailVoice = loops->PlayVoice(row->trail, position, true, row->trailPriority, false, false);
+    m_trailVoice = 0;
+    if (gmEnergyBlastProjectileImpl::TrailSlotFree())
+      m_trailVoice = loops->PlayVoice(row->trail, position, true, row->trailPriority, false, false);
   }
 }
 

@@ -263,6 +263,24 @@ TEST_F(EnergyBlast, ASoldiersBoltThatStrikesTheRobotTakesItsRecordsDamageAndEnds
   EXPECT_EQ(m_manager->GetFreeProjecitleCount(0), 2) << "back in its pool";
 }
 
+TEST_F(EnergyBlast, WithEveryLoopingSlotTakenABoltFliesWithoutItsTrailAndTheGameGoesOn) {
+  gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance();
+  std::vector<unsigned int> taken;
+  for (int i = 0; i < gmLoopingSoundPlayer::kSlotCount; ++i)
+    taken.push_back(loops->PlayVoice(gmSoundID_HeavyGrunt_PistolTrail, mlVector3DZero, false, 5, false, false));
+  gmEnergyBlastWeapon* weapon = Make(WT::WeaponType_LaserLG);
+  ASSERT_TRUE(weapon->Fire());
+  EXPECT_EQ(Bolt()->GetTrailVoice(), 0u);
+  EXPECT_EQ(tsSoundGame::Voices("LightGrunt_WeaponTrail"), 0);
+  EXPECT_EQ(Heard(), Names{"Energy_Blast_2"}) << "its fire sound still plays";
+  m_manager->ReclaimAllProjectile();
+  loops->StopVoice(taken.back(), false);
+  ASSERT_TRUE(weapon->Fire());
+  EXPECT_NE(Bolt()->GetTrailVoice(), 0u) << "a slot free again: the trail";
+  m_manager->ReclaimAllProjectile();
+  for (const unsigned int voice : taken) loops->StopVoice(voice, false);
+}
+
 using EnergyBlastDeath = EnergyBlast;
 
 TEST_F(EnergyBlastDeath, ATypeOutsideTheTableHasNoTagAndStopsTheProgram) {
