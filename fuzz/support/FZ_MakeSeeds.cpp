@@ -138,6 +138,59 @@ void fzMakeSeeds_MetaGame(const std::filesystem::path& root) {
   platform::host::SetDataRoot(nullptr);
 }
 
+// Small weapon attribute databases over the sample dictionary for FZ_WeaponAttributes: the charged machine gun
+// with its charge-up damage, the rocket launcher and the explosion with their area damage, and the EMP blast with
+// its timing, radii and hit list, each record linking its logic and damage objects by id.
+void fzMakeSeeds_WeaponAttributes(const std::filesystem::path& root) {
+  const std::filesystem::path folder = root / "FZ_WeaponAttributes";
+  const std::vector<std::string> dictionary = {"WeaponAttribute.tmd"};
+  fzMakeSeeds_Write(
+      folder, "chargeup.tdb",
+      ts::MetaGameDatabase(
+          {{"WeaponAttributeBase",
+            1,
+            {{"Name", "\"MachineGun3\""},
+             {"BroadcastRangeImpact", "25"},
+             {"WeaponType", "2"},
+             {"Logic", "2"},
+             {"Damage", "3"}}},
+           {"Logic_Projectile", 2, {{"StartingSpeed", "60"}, {"MaxTravelDistance", "80"}}},
+           {"Damage_DirectChargeUp",
+            3,
+            {{"DamageMin", "4"}, {"DamageRange", "20"}, {"ExplosionStartTime", "0.5"}, {"ExplosionRange", "6"}}}},
+          dictionary));
+  fzMakeSeeds_Write(
+      folder, "area.tdb",
+      ts::MetaGameDatabase(
+          {{"WeaponAttributeBase", 1, {{"Name", "\"ExplosionBlast\""}, {"Damage", "2"}}},
+           {"Damage_Area",
+            2,
+            {{"DamageValueMin", "5"}, {"DamageValueMax", "25"}, {"DamageRange", "6"}, {"DamageSelfRange", "2"}}},
+           {"WeaponAttributeBase",
+            3,
+            {{"Name", "\"RocketLauncher1\""},
+             {"BroadcastRangeImpact", "30"},
+             {"WeaponType", "3"},
+             {"Logic", "4"},
+             {"Damage", "2"}}},
+           {"Logic_TwistRocket", 4, {{"StartingSpeed", "20"}, {"ReboundAcceleration", "0.5"}}}},
+          dictionary));
+  fzMakeSeeds_Write(
+      folder, "emp.tdb",
+      ts::MetaGameDatabase(
+          {{"WeaponAttributeBase", 1, {{"Name", "\"EMPBlast\""}, {"BroadcastRangeImpact", "20"}, {"Damage", "2"}}},
+           {"Damage_EMP",
+            2,
+            {{"TimeDuration", "0.3"},
+             {"StartRadius", "10"},
+             {"EndRadius", "40"},
+             {"MaxHitCreature", "2"},
+             {"MinDamage", "1"},
+             {"MaxDamage", "4"},
+             {"FreezeChargingTime", "2"}}}},
+          dictionary));
+}
+
 // The sample level's animation data in both forms, the binary one written by the animation data itself, and
 // files of the old versions 0 to 2.
 void fzMakeSeeds_AnimConfig(const std::filesystem::path& root) {
@@ -1129,6 +1182,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_SymbolMaps(root);
   fzMakeSeeds_InputRecording(root);
   fzMakeSeeds_MetaGame(root);
+  fzMakeSeeds_WeaponAttributes(root);
   fzMakeSeeds_AnimConfig(root);
   fzMakeSeeds_PathfinderMap(root);
   fzMakeSeeds_CoverPoints(root);

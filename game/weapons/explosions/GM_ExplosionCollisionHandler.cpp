@@ -4,7 +4,7 @@
 
 void gmExplosionCollisionHandler::ObjectCollisionHandler(const plCollisionEvent& event) {
   if (!IsEnabled() || m_explosion == nullptr) return;
-  if ((TypeBits(event) & c_explosionCreatureMask) != 0) m_explosion->NotifyCollisionEvent(event);
+  if ((TypeBits(event) & c_creatureOrReflectionMask) != 0) m_explosion->NotifyCollisionEvent(event);
 }
 
 void gmExplosionCollisionHandler::SceneCollisionHandler(const plCollisionEvent& event) {

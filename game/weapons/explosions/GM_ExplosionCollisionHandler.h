@@ -7,9 +7,6 @@ class gmExplosionObject;
 
 class gmExplosionCollisionHandler : public gmWeaponCollisionHandler {
  public:
-  // The creatures an explosion reaches (bodies, hit locations, reflection shields and hit-location containers).
-  static constexpr unsigned int c_explosionCreatureMask = 0x20016D;
-
   // Disabled.
   explicit gmExplosionCollisionHandler(gmExplosionObject* explosion) : m_explosion(explosion) {}
 

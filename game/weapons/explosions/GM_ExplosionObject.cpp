@@ -203,7 +203,7 @@ void gmExplosionObject::NotifyCollisionEvent(const plCollisionEvent& event) {
   using namespace gmExplosionObjectImpl;
   const unsigned int bits = gmWeaponCollisionHandler::TypeBits(event);
   if ((bits & static_cast<unsigned int>(m_ignoreMask)) != 0) return;
-  if ((bits & gmExplosionCollisionHandler::c_explosionCreatureMask) != 0) {
+  if ((bits & gmWeaponCollisionHandler::c_creatureOrReflectionMask) != 0) {
     auto* creature = dynamic_cast<gmCreatureBase*>(static_cast<gmTakeDamageBase*>(event.GetUserData()));
     if (creature == nullptr) return;
     mlVector3D victimCentre;

@@ -30,7 +30,7 @@ void gmWeaponAreaCollisionHandler::Explode(const plCollisionEvent& event) {
 
 void gmWeaponAreaCollisionHandler::ObjectCollisionHandler(const plCollisionEvent& event) {
   if (!IsEnabled() || m_projectile == nullptr) return;
-  if ((TypeBits(event) & c_explodeMask) == 0) return;
+  if ((TypeBits(event) & c_creatureOrShieldMask) == 0) return;
   auto* struck = static_cast<gmTakeDamageBase*>(event.GetUserData());
   if (struck == nullptr) return;
   const gmWeaponBase2* weapon = m_projectile->GetWeapon();

@@ -8,8 +8,6 @@ class gmWeaponProjectileBase2;
 
 class gmWeaponAreaCollisionHandler : public gmWeaponCollisionHandler {
  public:
-  // What an area shot explodes on: the creatures and the shields.
-  static constexpr unsigned int c_explodeMask = 0x38016D;
   // A rebounding shot is put at least this fast (in units past the contact) along its new direction.
   static constexpr float c_minimumReboundSpeed = 2.0f;
 

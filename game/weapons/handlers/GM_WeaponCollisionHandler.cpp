@@ -10,6 +10,12 @@
 #include "game/weapons/logic/GM_WeaponLogic2.h"
 #include "game/weapons/managers/GM_WeaponProjectileBase2.h"
 
+static_assert(gmWeaponCollisionHandler::c_directMask == 0x838116D);
+static_assert(gmWeaponCollisionHandler::c_incidentalMask == 0x8381000);
+static_assert(gmWeaponCollisionHandler::c_creatureOrShieldMask == 0x38016D);
+static_assert(gmWeaponCollisionHandler::c_creatureOrReflectionMask == 0x20016D);
+static_assert(gmWeaponCollisionHandler::c_chargedMask == 0x820116D);
+
 void gmWeaponCollisionHandler::BroadcastImpact(const gmWeaponProjectileBase2* projectile, const mlVector3D& position) {
   const gmWeaponBase2* weapon = projectile != nullptr ? projectile->GetWeapon() : nullptr;
   const gmWeaponManagerBase2* manager = weapon != nullptr ? weapon->GetWeaponManager() : nullptr;

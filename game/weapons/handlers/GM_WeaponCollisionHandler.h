@@ -31,6 +31,14 @@ class gmWeaponCollisionHandler : public plCollisionEntity_EventHandler {
   static constexpr unsigned int c_creatureMask = 0x16D;
   static constexpr unsigned int c_worldObjectMask = 0x8001000;
   static constexpr unsigned int c_shieldMask = 0x380000;
+  // What each handler acts on: a direct shot on all three (world objects and shields taking incidental damage);
+  // an area shot explodes on creatures and shields; a charged shot and an explosion reach the creatures and
+  // the reflection shields (and the charged shot the world objects), not the plain shields.
+  static constexpr unsigned int c_directMask = c_creatureMask | c_worldObjectMask | c_shieldMask;
+  static constexpr unsigned int c_incidentalMask = c_worldObjectMask | c_shieldMask;
+  static constexpr unsigned int c_creatureOrShieldMask = c_creatureMask | c_shieldMask;
+  static constexpr unsigned int c_creatureOrReflectionMask = c_creatureMask | c_reflectionShield;
+  static constexpr unsigned int c_chargedMask = c_creatureOrReflectionMask | c_worldObjectMask;
   // Who hears an impact (creature message 5): the soldiers, machines and bosses.
   static constexpr std::uint64_t c_impactListeners = 0x79D0FFC00ull;
   // An impact moved this far off the surface along its normal.

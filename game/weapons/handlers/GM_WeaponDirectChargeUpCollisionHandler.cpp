@@ -76,7 +76,7 @@ void gmWeaponDirectChargeUpCollisionHandler::ObjectCollisionHandler(const plColl
   using namespace gmWeaponDirectChargeUpCollisionHandlerImpl;
   if (!IsEnabled() || m_projectile == nullptr) return;
   const unsigned int bits = TypeBits(event);
-  if ((bits & c_reactMask) == 0) return;
+  if ((bits & c_chargedMask) == 0) return;
   auto* struck = static_cast<gmTakeDamageBase*>(event.GetUserData());
   gmCreatureBase* owner = OwnerOf(m_projectile);
   gmWeaponManagerBase2* manager = ManagerOf(m_projectile);
@@ -100,14 +100,7 @@ void gmWeaponDirectChargeUpCollisionHandler::ObjectCollisionHandler(const plColl
       damage = false;
       if (auto* player = dynamic_cast<gmMorphonCreature*>(struck)) {
         if (gmGizmiteAbility* ability = player->GetGizmiteAbility(c_reflectionAbilitySlot)) {
-          gmDamageDetails record;
-          record.attacker = owner;
-          record.weaponOwner = owner;
-          record.victim = player;
-          record.position = contact;
-          record.amount = 0.0f;
-          if (owner != nullptr)
-            record.direction = gmDamageDetails::DirectionBetween(owner->GetPosition(), player->GetPosition());
+          gmDamageDetails record = ReflectionRecord(owner, player, contact);
           ability->ModifyDamage(record);
         }
       }

@@ -7,10 +7,6 @@ class gmWeaponDamageAttribute_DirectChargeUp;
 
 class gmWeaponDirectChargeUpCollisionHandler : public gmWeaponDirectCollisionHandler {
  public:
-  // What the charged shot reacts to at all: creatures, reflection shields, world objects (not the plain
-  // shields).
-  static constexpr unsigned int c_reactMask = 0x820116D;
-  static constexpr unsigned int c_creatureOrReflectionMask = 0x20016D;
   // The blast: its start radius and its damage at the edge; the end radius and the full damage grow with the
   // charge past the threshold.
   static constexpr float c_blastStartRadius = 2.0f;

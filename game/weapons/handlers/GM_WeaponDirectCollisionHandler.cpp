@@ -21,9 +21,6 @@
 
 namespace gmWeaponDirectCollisionHandlerImpl {
 
-// Every material a direct shot acts on, and those that take incidental damage.
-constexpr unsigned int c_directMask = 0x838116D;
-constexpr unsigned int c_incidentalMask = 0x8381000;
 constexpr gmSoundList::soundPriority c_oneShotPriority = 5;
 static_assert(gmSoundID_Ricochet == 349, "the ricochet is sound 349 of the game's list");
 
@@ -66,6 +63,20 @@ void gmWeaponDirectCollisionHandler::Bounce(const plCollisionEvent& event) {
     if (helper->entity != nullptr) helper->entity->Teleport();
 }
 
+gmDamageDetails gmWeaponDirectCollisionHandler::ReflectionRecord(gmCreatureBase* owner, gmCreatureBase* player,
+                                                                 const mlVector3D& contact) {
+  gmDamageDetails record;
+  record.attacker = owner;
+  record.weaponOwner = owner;
+  record.victim = player;
+  record.position = contact;
+  record.amount = 0.0f;
+  // Without an owner there is no place to come from: the record keeps its default direction.
+  if (owner != nullptr)
+    record.direction = gmDamageDetails::DirectionBetween(owner->GetPosition(), player->GetPosition());
+  return record;
+}
+
 void gmWeaponDirectCollisionHandler::TellReflectingAbility(const plCollisionEvent& event, void* struck) {
   using namespace gmWeaponDirectCollisionHandlerImpl;
   auto* creature = dynamic_cast<gmCreatureBase*>(static_cast<gmTakeDamageBase*>(struck));
@@ -73,15 +84,7 @@ void gmWeaponDirectCollisionHandler::TellReflectingAbility(const plCollisionEven
   auto* player = dynamic_cast<gmMorphonCreature*>(creature);
   gmGizmiteAbility* ability = player != nullptr ? player->GetGizmiteAbility(c_reflectionAbilitySlot) : nullptr;
   if (ability == nullptr) return;
-  gmDamageDetails record;
-  record.attacker = OwnerOf(m_projectile);
-  record.weaponOwner = record.attacker;
-  record.victim = player;
-  record.position = event.GetPosition();
-  record.amount = 0.0f;
-  // Without an owner there is no place to come from: the record keeps its default direction.
-  if (record.attacker != nullptr)
-    record.direction = gmDamageDetails::DirectionBetween(record.attacker->GetPosition(), player->GetPosition());
+  gmDamageDetails record = ReflectionRecord(OwnerOf(m_projectile), player, event.GetPosition());
   ability->ModifyDamage(record);
 }
 

@@ -3,8 +3,10 @@
 // with the hit location struck; a reflection shield bounces the shot on ("Ricochet"). The projectile goes back
 // to its pool after the hit. The default handler of every projectile's collision data.
 #pragma once
+#include "game/actors/GM_DamageDetails.h"
 #include "game/weapons/handlers/GM_WeaponCollisionHandler.h"
 
+class gmCreatureBase;
 class gmWeaponProjectileBase2;
 
 class gmWeaponDirectCollisionHandler : public gmWeaponCollisionHandler {
@@ -31,6 +33,11 @@ class gmWeaponDirectCollisionHandler : public gmWeaponCollisionHandler {
   void BroadcastImpactMessage(const mlVector3D& position) override;
   virtual void Setup() {}
   virtual void Cleanup() {}
+
+  // The record a player's reflecting companion is told of: from the shot's owner (which may be none) to the
+  // player, at the contact, of no damage, pointing from the owner to the player; without an owner the
+  // direction stays (1, 0, 0).
+  static gmDamageDetails ReflectionRecord(gmCreatureBase* owner, gmCreatureBase* player, const mlVector3D& contact);
 
   float GetLastHitTime() const { return m_lastHitTime; }
   gmWeaponProjectileBase2* GetProjectile() const { return m_projectile; }

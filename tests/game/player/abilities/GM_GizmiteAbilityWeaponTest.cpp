@@ -49,6 +49,10 @@
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/states/GM_MorphonStateHost.h"
 #include "game/weapons/explosions/GM_EMPManager.h"
+#include "game/weapons/explosions/GM_EMPCollisionHandler.h"
+#include "game/weapons/explosions/GM_EMPHandler.h"
+#include "game/weapons/attributes/GM_WeaponAttribute.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_EMP.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
@@ -409,17 +413,26 @@ TEST_F(Weapons, MinesActivateOnlyWhileTheLauncherAllows) {
   EXPECT_FALSE(third.CanActivate());
 }
 
-TEST_F(Weapons, TheEMPBlastRegistersABlastAtTheCreature) {
+TEST_F(Weapons, TheEMPBlastStartsABlastAtTheCreature) {
   gmGizmiteAbilityEMPBlast blast(robot.get());
   EXPECT_FALSE(blast.IsGizmiteWeapon());
-  blast.DoPulse(Data(), 0.016f);
   auto* manager = dynamic_cast<gmEMPManager*>(Manager(gmWeaponTypes::WeaponType_EMPBlast));
-  ASSERT_EQ(manager->GetBlasts().size(), 1u);
-  EXPECT_EQ(manager->GetBlasts()[0].owner, creature.get());
-  // Without the type's manager nothing happens.
+  ASSERT_NE(manager, nullptr);
+  gmWeaponAttribute tuning;
+  tuning.damageAttribute = new gmWeaponDamageAttribute_EMP;
+  manager->Startup(&tuning, 0, 0);
+  ASSERT_NE(manager->GetHandler(), nullptr);
+  blast.DoPulse(Data(), 0.016f);
+  ASSERT_TRUE(manager->GetHandler()->IsActive());
+  EXPECT_EQ(manager->GetHandler()->GetCollisionHandler()->GetCreature(), creature.get());
+  EXPECT_EQ(manager->GetHandler()->GetCollisionHandler()->GetCentre().x, creature->GetPosition().x);
+  EXPECT_EQ(manager->GetHandler()->GetCollisionHandler()->GetCentre().y, creature->GetPosition().y);
+  // Without the type's manager nothing starts.
+  manager->ResetWeapon();
   system->SetWeaponManager(gmWeaponTypes::WeaponType_EMPBlast, nullptr);
   blast.DoPulse(Data(), 0.016f);
-  EXPECT_EQ(manager->GetBlasts().size(), 1u);
+  EXPECT_FALSE(manager->GetHandler()->IsActive());
+  manager->Shutdown();
 }
 
 TEST_F(Weapons, LookAtPointTurnsTheNodesXAtThePointWithItsZUp) {

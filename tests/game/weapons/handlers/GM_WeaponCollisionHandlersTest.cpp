@@ -11,6 +11,10 @@
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/executor/GM_GameTime.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectChargeUp.h"
 #include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"
@@ -23,6 +27,7 @@
 #include "game/weapons/hitlocations/GM_HitLocationCollisionSubEntity.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
+#include "graphics/scene/GX_SceneNode.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
@@ -307,6 +312,48 @@ TEST_F(Handlers, AReflectionShieldBouncesTheShotOnWithARicochetAndWearsARiotShie
       Touch(CM::s_cmReflectionShield, &soldier, contact, normal));
   EXPECT_EQ(shieldBody.GetRiotShieldHealth(), 0.0f);
   EXPECT_TRUE(gun.InFlight());
+}
+
+TEST(ReflectionRecord, PointsFromTheShotsOwnerToThePlayerOrKeepsItsDirectionWithoutAnOwner) {
+  Victim player(0x2, mlVector3D(5, 0, 0));
+  Victim owner(0x400, mlVector3D(5, -10, 0));
+  struct Case {
+    const char* name;
+    gmCreatureBase* owner;
+    mlVector3D direction;
+  };
+  const Case cases[] = {{"from its owner", &owner, mlVectorY}, {"without an owner", nullptr, mlVectorX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gmDamageDetails record =
+        gmWeaponDirectCollisionHandler::ReflectionRecord(c.owner, &player, mlVector3D(4.5f, 0, 1));
+    EXPECT_EQ(record.attacker, c.owner);
+    EXPECT_EQ(record.victim, &player);
+    EXPECT_EQ(record.weapon, nullptr);
+    EXPECT_EQ(record.amount, 0.0f);
+    EXPECT_EQ(record.position.x, 4.5f);
+    ExpectNear(record.direction, c.direction, "direction");
+  }
+}
+
+TEST_F(Handlers, AShotWithoutAnOwnerBouncesOffThePlayersReflectionWithTheCompanionTold) {
+  gxSceneNode scene;
+  gmMorphonCreature player(0, scene, 0, mlVector3D(5, 0, 0), 0.0f, 1.0f);
+  ASSERT_EQ(player.GetCreatureType(), 0x2u);
+  gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  heliant->SetHeliant(0);
+  heliant->AttachGizmite(3, std::uint64_t(1) << 20);
+  ASSERT_NE(player.GetGizmiteAbility(3), nullptr);
+  for (bool charged : {false, true}) {
+    SCOPED_TRACE(charged ? "charged" : "direct");
+    Gun gun(charged ? WT::WeaponType_MachineGun3 : WT::WeaponType_MachineGun1, nullptr);
+    if (charged) gun.projectile->SetCollisionHandler(new gmWeaponDirectChargeUpCollisionHandler(gun.projectile));
+    gun.Fire();
+    gun.projectile->GetCollisionHandler()->ObjectCollisionHandler(Touch(CM::s_cmReflectionShield, &player));
+    EXPECT_TRUE(gun.InFlight());
+    EXPECT_EQ(gun.motion->forces.size(), 1u) << "bounced";
+  }
+  heliant->ClearData();
 }
 
 TEST_F(Handlers, ADirectShotOnTheSceneTakesItsDamageToDestructibleObjectsAndIsReclaimed) {
