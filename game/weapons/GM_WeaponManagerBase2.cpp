@@ -5,6 +5,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "foundation/support/QOR_MemoryManager.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
@@ -213,4 +214,10 @@ void gmWeaponManagerBase2::PreCreateVisualEffects() {
 
 void gmWeaponManagerBase2::PostCreateVisualEffects() {
   m_effectsMemory -= HeapFree();
+}
+
+const gmDataDrivenEffectHandle* gmWeaponManagerBase2::FindEffect(const char* name, const gmParameterDescription* actual) {
+  gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
+  const gmDataDrivenEffectHandle* handle = archive != nullptr ? archive->GetEffect(name, actual) : nullptr;
+  return handle != nullptr && handle->GetEffect() != nullptr ? handle : nullptr;
 }

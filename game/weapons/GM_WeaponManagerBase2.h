@@ -10,8 +10,11 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponTypes.h"
+#include "sound/game/GM_SoundID.h"
 
+class gmDataDrivenEffectHandle;
 class gmWeapon2Pool;
+struct gmParameterDescription;
 class gmWeaponAttribute;
 class gmWeaponBase2;
 class gmWeaponImpactBase;
@@ -52,6 +55,8 @@ class gmWeaponManagerBase2 {
   virtual void ResetWeapon();
   virtual void ReclaimAllProjectile();
   virtual void ReclaimAllImpact();
+  // Families that limit how many of their fire sounds play at once start them here.
+  virtual void PlayManagedFireSound(gmSoundID, const mlVector3D&) {}
 
   // A free weapon made active, or null.
   gmWeaponBase2* ReserveWeapon();
@@ -68,6 +73,9 @@ class gmWeaponManagerBase2 {
   // Bracket a family's effect creation: the effects memory becomes the heap bytes (pools 16, 8 and 4) it took.
   void PreCreateVisualEffects();
   void PostCreateVisualEffects();
+  // A family's effect from the level's effect archive by name, asked with its actual list; null when there is
+  // no archive or no such effect (the family then lacks that visual).
+  static const gmDataDrivenEffectHandle* FindEffect(const char* name, const gmParameterDescription* actual);
   int GetEffectsMemory() const { return m_effectsMemory; }
 
   gmWeaponTypes::WeaponType GetWeaponType() const { return m_weaponType; }

@@ -174,7 +174,7 @@ void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaterni
     // Made when the body is first placed: its aim reads the level's exclusion zones, which are no part of
     // what a pooled body costs.
     m_weapon = new gmActorWeapon(this);
-    m_weapon->GetSetup()->weaponType = gmWeaponTypes::WeaponType_TestWeapon;
+    m_weapon->GetSetup()->weaponType = static_cast<gmWeaponTypes::WeaponType>(m_gunType);
     m_gun->GetSetup()->weapons[0] = m_weapon;
   }
   if (m_weapon != nullptr) {

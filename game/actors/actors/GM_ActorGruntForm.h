@@ -2,9 +2,10 @@
 // ("AnimProto_Grunt", with the set "AnimSourceSet_Grunt", or a model of the type's own that moves the same
 // joints), a mixer over that set with the animations "IDLE",
 // "WALK", "DIE" and "wave", and its commands: idle, started whenever the actor is initialised; alert and
-// punch, both on "wave" (with a mixer only); and a simple gun with one actor weapon of the test weapon type on the right
-// forearm (it fires once the weapon system lends that type). The actor is hung under the creature partition of
-// the scene tree while initialised. Having no death of its own, it is dead once its health is gone.
+// punch, both on "wave" (with a mixer only); and a simple gun with one actor weapon on the right forearm, of the
+// type's own bolt or else the test weapon type (it fires once the weapon system lends that type). The actor is
+// hung under the creature partition of the scene tree while initialised. Having no death of its own, it is dead
+// once its health is gone.
 #pragma once
 #include "game/actors/actors/GM_ActorSimple.h"
 
@@ -83,8 +84,10 @@ class gmActorGruntForm : public gmActorSimple {
   // the types that walk.
   gmMoveBiped* AddWalk(const utSteeringPath_StaticData* tuning, int footstepSound);
   // A looping attack: a volley at "wave" (with a mixer), released `releaseTime` into it; the type gives it the
-  // body's stand-in weapon (GetWeapon) at each initialisation.
+  // body's weapon (GetWeapon) at each initialisation.
   gmAttackLooping* AddLoopingAttack(float releaseTime);
+  // The weapon type of the body's gun (the test weapon unless the type says), set before the body is placed.
+  void SetGunWeaponType(int type) { m_gunType = type; }
 
  private:
   const gmActorTypeStaticData* m_typeData;
@@ -93,4 +96,5 @@ class gmActorGruntForm : public gmActorSimple {
   gmPunchCommand* m_punch = nullptr;
   gmAttackSimpleGun* m_gun = nullptr;
   gmActorWeapon* m_weapon = nullptr;
+  int m_gunType = 0;
 };

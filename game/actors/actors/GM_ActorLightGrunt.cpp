@@ -4,6 +4,7 @@
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/UT_SteeringPath.h"
+#include "game/weapons/GM_WeaponTypes.h"
 
 gmActorTypeStaticData* gmActorLightGrunt::s_staticData = nullptr;
 
@@ -25,6 +26,7 @@ void gmActorLightGrunt::Startup() {
   gmActorGruntForm::Startup();
   m_walk = AddWalk(&GetWalkTuning(), c_footstepSound);
   m_loop = AddLoopingAttack(c_loopReleaseTime);
+  SetGunWeaponType(gmWeaponTypes::WeaponType_LaserLG);
 }
 
 gmCommandBase* gmActorLightGrunt::GetAttackCommand(int index) {

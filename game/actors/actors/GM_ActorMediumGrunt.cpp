@@ -45,6 +45,7 @@ void gmActorMediumGrunt::Startup() {
   gmActorGruntForm::Startup();
   m_walk = AddWalk(&GetWalkTuning(), gmSoundID_BadBot_Footstep_Light);
   m_loop = AddLoopingAttack(c_loopReleaseTime);
+  SetGunWeaponType(gmWeaponTypes::WeaponType_LaserMG);
   if (GetMixer() == nullptr) return;
   m_grenade = new gmThrowGrenadeCommand(this);
   gmThrowGrenadeSetup& s = *m_grenade->GetSetup();

@@ -278,7 +278,9 @@ void gmScriptRoutines::AddWorldShake(const mlVector3D& position, float nearRange
   const mlTransform* transform = camera != nullptr ? camera->GetLocalToParentTransform() : nullptr;
   const mlVector3D cameraPosition = transform != nullptr ? transform->GetTranslation() : mlVector3DZero;
   const float distance = (position - cameraPosition).Magnitude();
-  const float fraction = std::clamp((distance - nearRange) / (farRange - nearRange), 0.0f, 1.0f);
+  // Equal ranges (the rocket launch's 20 and 20) make a step: full within, none beyond, never 0 / 0.
+  const float fraction = farRange > nearRange ? std::clamp((distance - nearRange) / (farRange - nearRange), 0.0f, 1.0f)
+                                              : (distance <= nearRange ? 0.0f : 1.0f);
   const mlVector3D shake = amplitude * (1.0f - fraction);
   if (shake.x == 0.0f && shake.y == 0.0f && shake.z == 0.0f) return;
   script->AddShake(shake, gmCameraShakeParameters_HighFrequencyShake);

@@ -18,9 +18,13 @@
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
+#include "game/weapons/energyblast/GM_EnergyBlastManager.h"
 #include "game/weapons/explosions/GM_EMPManager.h"
 #include "game/weapons/explosions/GM_ExplosionManager.h"
+#include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
+#include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
+#include "game/weapons/testweapon/GM_TestWeaponManager.h"
 
 namespace gmWeaponKindsImpl {
 
@@ -174,9 +178,30 @@ gmWeaponDamageAttribute* gmWeaponKinds::CreateDamage(DamageKind kind) {
 }
 
 gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
-  // The EMP blast's and the explosions' managers are their own; every other family is not built yet.
-  if (row.type == gmWeaponTypes::WeaponType_EMPBlast) return new gmEMPManager;
-  if (row.type == gmWeaponTypes::WeaponType_ExplosionBlast || row.type == gmWeaponTypes::WeaponType_HulloxBBExplosion)
-    return new gmExplosionManager(row.type);
+  using WT = gmWeaponTypes;
+  switch (row.type) {
+    case WT::WeaponType_TurretLaserBolt: {
+      auto* manager = new gmTestWeaponManager;
+      manager->SetBuiltFor(row.type);
+      return manager;
+    }
+    case WT::WeaponType_MachineGun1:
+    case WT::WeaponType_MachineGun2:
+    case WT::WeaponType_MachineGun3:
+    case WT::WeaponType_UltimatePrimary:
+    case WT::WeaponType_MachineGun1S:
+      return new gmMachineGunManager(row.type);
+    case WT::WeaponType_RocketLauncher1:
+      return new gmRocketLauncherManager(gmRocketLauncherManager::Level_0);
+    case WT::WeaponType_EMPBlast:
+      return new gmEMPManager;
+    case WT::WeaponType_ExplosionBlast:
+    case WT::WeaponType_HulloxBBExplosion:
+      return new gmExplosionManager(row.type);
+    default:
+      break;
+  }
+  if (gmEnergyBlastManager::FindTypeData(row.type) != nullptr) return new gmEnergyBlastManager(row.type);
+  // The families not built yet.
   return new gmWeaponManagerRecording(row.hitType, row.managerType, row.type);
 }

@@ -33,6 +33,11 @@ class gmWeaponLogic2_TwistRocket : public gmWeaponLogic2 {
   void SetLogicAttribute(const gmWeaponLogicAttribute_TwistRocket* attribute) { m_attribute = attribute; }
   float GetSpeed() const { return m_speed; }
   float GetRadius() const { return m_radius; }
+  float GetSpinRate() const { return m_spinRate; }
+  float GetPhase() const { return m_phase; }
+  float GetSecondPhase() const { return m_phase2; }
+  bool IsSingleRocket() const { return m_singleRocket; }
+  const mlVector3D& GetSpiralCentre() const { return m_spiralCentre; }
   float GetFlightTime() const { return m_flightTime; }
   int GetReboundCount() const { return m_rebounds; }
   const mlVector3D& GetHeading() const { return m_heading; }

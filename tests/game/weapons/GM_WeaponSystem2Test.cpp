@@ -23,7 +23,11 @@
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectChargeUp.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Launcher.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
+#include "game/weapons/energyblast/GM_EnergyBlastManager.h"
+#include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
+#include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -86,17 +90,22 @@ TEST_F(WeaponSystem, EachCountedTypeGetsItsManagerWithItsCountsAndTheKindsItsTyp
     int projectiles;
     const std::type_info& logic;
     const std::type_info* damage;  // null: none
+    const std::type_info& manager;
   } cases[] = {
       {WT::WeaponType_MachineGun1, 2, 12, typeid(gmWeaponLogicAttribute_StraightProjectile),
-       &typeid(gmWeaponDamageAttribute_Direct)},
+       &typeid(gmWeaponDamageAttribute_Direct), typeid(gmMachineGunManager)},
       {WT::WeaponType_MachineGun3, 1, 12, typeid(gmWeaponLogicAttribute_StraightProjectile),
-       &typeid(gmWeaponDamageAttribute_DirectChargeUp)},
-      {WT::WeaponType_Cannon, 1, 6, typeid(gmWeaponLogicAttribute_Launcher), nullptr},
+       &typeid(gmWeaponDamageAttribute_DirectChargeUp), typeid(gmMachineGunManager)},
+      {WT::WeaponType_RocketLauncher1, 1, 8, typeid(gmWeaponLogicAttribute_TwistRocket),
+       &typeid(gmWeaponDamageAttribute_Area), typeid(gmRocketLauncherManager)},
+      {WT::WeaponType_Cannon, 1, 6, typeid(gmWeaponLogicAttribute_Launcher), nullptr,
+       typeid(gmWeaponManagerRecording)},
       {WT::WeaponType_GrenadeLauncher, 1, 10, typeid(gmWeaponLogicAttributeArtillery),
-       &typeid(gmWeaponDamageAttribute_Area)},
+       &typeid(gmWeaponDamageAttribute_Area), typeid(gmWeaponManagerRecording)},
       {WT::WeaponType_LaserLG, 3, 16, typeid(gmWeaponLogicAttribute_StraightProjectile),
-       &typeid(gmWeaponDamageAttribute_Direct)},
-      {WT::WeaponType_GrenadeMG, 1, 6, typeid(gmWeaponLogicAttributeArtillery), &typeid(gmWeaponDamageAttribute_Area)},
+       &typeid(gmWeaponDamageAttribute_Direct), typeid(gmEnergyBlastManager)},
+      {WT::WeaponType_GrenadeMG, 1, 6, typeid(gmWeaponLogicAttributeArtillery), &typeid(gmWeaponDamageAttribute_Area),
+       typeid(gmWeaponManagerRecording)},
   };
   for (const Case& c : cases) system.IncreaseWeaponCount(c.type, c.weapons);
   // Counted, but without a row in the kinds' table: never built.
@@ -106,6 +115,7 @@ TEST_F(WeaponSystem, EachCountedTypeGetsItsManagerWithItsCountsAndTheKindsItsTyp
     SCOPED_TRACE(WT::GetWeaponStringFromType(c.type));
     gmWeaponManagerBase2* manager = system.GetWeaponManager(c.type);
     ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(typeid(*manager), c.manager);
     EXPECT_EQ(manager->GetFreeCount(), c.weapons);
     EXPECT_EQ(FreeProjectiles(manager), c.projectiles);
     const gmWeaponAttribute* attribute = system.GetWeaponAttribute(c.type);
@@ -276,11 +286,11 @@ TEST_F(WeaponSystem, UpdateFreesEndedShotsResetFreesEveryShotAndShutdownFreesEve
     EXPECT_EQ(FreeProjectiles(guns), 10);
     system.Reset();
     EXPECT_EQ(FreeProjectiles(guns), 12) << "reset: every shot freed";
-    EXPECT_EQ(weapon->calls.back(), "Reset") << "the lent weapon stays lent and is reset";
+    EXPECT_EQ(guns->GetFreeCount(), 0) << "the lent weapon stays lent";
     ASSERT_TRUE(weapon->Fire());
     system.UpdateEffects();
     system.Update(1.0f / 60.0f);
-    EXPECT_EQ(FreeProjectiles(guns), 12) << "a shot without a motion ends at its first update";
+    EXPECT_EQ(FreeProjectiles(guns), 11) << "the blaster's shot flies on";
     system.ReclaimWeapon(weapon);
     EXPECT_EQ(guns->GetFreeCount(), 1);
 

@@ -5,14 +5,18 @@
 #include "animation/AN_AnimationActorNodeData.h"
 #include "animation/AN_AnimationManager.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorHeavyGrunt.h"
 #include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/actors/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/flow/lod/GM_ActorGroupLODSwitcher.h"
 #include "game/flow/lod/GM_ActorLODManager.h"
 #include "game/flow/lod/GM_AnimationManager.h"
 #include "game/flow/lod/GM_LODAnimationActor.h"
 #include "game/flow/models/GM_ModelArchive.h"
+#include "game/weapons/GM_WeaponTypes.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleFigure.h"
@@ -150,6 +154,29 @@ TEST_F(GruntPicture, AnInitialisedGruntHangsUnderTheLevelOfDetailSwitcher) {
   }
   EXPECT_EQ(actor.GetAnimationActor()->GetParent(), nullptr);
   EXPECT_TRUE(actor.IsDead());
+}
+
+// Each soldier's body carries a gun of its own bolt type: the light soldier's "LaserLG", the medium's
+// "LaserMG"; the heavy one keeps the test weapon's until its own is built.
+TEST_F(GruntPicture, TheLightAndMediumSoldiersGunsFireTheirOwnBolts) {
+  // With the disc's model when the source folder is there, on a bare node without it.
+  LoadGrunt();
+  gmActorLightGrunt::StaticStartup();
+  gmActorMediumGrunt::StaticStartup();
+  gmActorHeavyGrunt::StaticStartup();
+  const auto gunType = [](gmActorGruntForm& actor) {
+    actor.Startup();
+    GruntCreature soldier(actor);
+    return actor.GetWeapon() != nullptr ? actor.GetWeapon()->GetSetup()->weaponType : gmWeaponTypes::WeaponType_None;
+  };
+  gmActorLightGrunt light;
+  gmActorMediumGrunt medium;
+  gmActorHeavyGrunt heavy;
+  EXPECT_EQ(gunType(light), gmWeaponTypes::WeaponType_LaserLG);
+  EXPECT_EQ(gunType(medium), gmWeaponTypes::WeaponType_LaserMG);
+  EXPECT_EQ(gunType(heavy), gmWeaponTypes::WeaponType_TestWeapon);
+  gmActorMediumGrunt::StaticShutdown();
+  gmActorHeavyGrunt::StaticShutdown();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "sound/game/GM_SoundRandom.h"
+#include "tests/support/TS_ShakeViews.h"
 
 #include <gtest/gtest.h>
 
@@ -166,17 +167,6 @@ TEST(ScriptRoutines, NodesTurnTowardsAPointInTheirSense) {
   EXPECT_FLOAT_EQ(gmScriptRoutines::AngleToWorldPosition(&here, mlVector3DZero), 0.0f);
 }
 
-// View 0 over a scene of its own, its camera at the origin.
-struct tsShakeViews {
-  gxScene scene;
-  gmViewManager views;
-  tsShakeViews() {
-    views.CreateView(1, &scene);
-    views.ActivateAllViews();
-    views.GetCamera(0)->SetPosition(0.0f, 0.0f, 0.0f);
-    views.Update(0.1f);
-  }
-};
 
 TEST(ScriptRoutines, WorldShakesFadeWithTheDistanceFromView0sCamera) {
   struct Case {
@@ -214,6 +204,29 @@ TEST(ScriptRoutines, WorldShakesFadeWithTheDistanceFromView0sCamera) {
   ASSERT_NE(shake, nullptr);
   ASSERT_EQ(shake->GetRecordCount(), 1);
   EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.z, 2.0f);
+}
+
+TEST(ScriptRoutines, AWorldShakeWithEqualRangesIsFullWithinAndNoneBeyond) {
+  struct Case {
+    float distance;
+    float shake;
+  };
+  // Both ranges 20 (the rocket launcher's launch): exactly at 20 is within, never 0 / 0.
+  const Case cases[] = {{5.0f, 0.4f}, {20.0f, 0.4f}, {20.5f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    tsShakeViews fresh;
+    gmScriptRoutines::AddWorldShake(mlVector3D(0.0f, c.distance, 0.0f), 20.0f, 20.0f, mlVector3D(0, 0.08f, 0.4f));
+    const gmShakeScript* shake = gmShakeScript::GetViewShakeScript(0);
+    ASSERT_NE(shake, nullptr);
+    if (c.shake == 0.0f) {
+      EXPECT_EQ(shake->GetRecordCount(), 0);
+      continue;
+    }
+    ASSERT_EQ(shake->GetRecordCount(), 1);
+    EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.z, c.shake);
+    EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.y, 0.08f);
+  }
 }
 
 TEST(ScriptRoutines, ASegmentClippedToAWedge) {

@@ -1,0 +1,38 @@
+// A laser bolt's impact flash where it struck, playing for exactly the length of its effect.
+#pragma once
+#include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Vector3D.h"
+#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
+#include "game/effects/parameters/GM_StoredParameter.h"
+#include "game/weapons/managers/GM_WeaponImpactBase.h"
+
+class gmDataDrivenEffectHandle;
+class gmDataDrivenEffectInstance;
+
+class gmEnergyBlastImpact : public gmWeaponImpactBase {
+ public:
+  // Laid out as the slots of the impact list; only the position is written.
+  struct ImpactBlock {
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlVector3D> normal = mlVectorZ;
+    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
+  };
+
+  explicit gmEnergyBlastImpact(const gmDataDrivenEffectHandle* impact);
+  ~gmEnergyBlastImpact() override;
+
+  bool Update(float dt) override;
+  void Reset() override;
+  // The flash at the position for `time` seconds.
+  void Start(const mlVector3D& position, float time);
+
+  float GetTimeLeft() const { return m_timeLeft; }
+  const ImpactBlock& GetImpactBlock() const { return m_block; }
+
+ private:
+  ImpactBlock m_block;
+  gmDataDrivenEffectInstance* m_impact;
+  float m_timeLeft = 0.0f;
+};
+
+static_assert(gmBlockMatches<gmEnergyBlastImpact::ImpactBlock>(s_WeaponImpactEffectParametersDescription));

@@ -1,0 +1,1 @@
+#include "game/weapons/testweapon/GM_TestWeaponWeapon.h"

@@ -1,0 +1,173 @@
+// The weapon families in the headless game on the sample level: R1 fires the robot's assault blaster through
+// its family, whose managed fire sound is in the mix from the first press on; the sidekick's blaster strikes
+// the soldier it shoots at; the medium soldier fires the bolts of its own type, which strike the crate that
+// stands between it and the robot; placed in the open, its bolts mark the dirt they strike. Two runs strike
+// alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WavSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gameWeaponFamiliesRunTest {
+
+// R1 tapped, then held for over two seconds.
+constexpr const char* kFireScript = R"(0   0  -
+10  0  R1
+16  0  -
+60  0  R1
+200 0  -
+)";
+
+struct Strike {
+  std::string weapon, struck;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// The families' strike lines, in order.
+std::vector<Strike> Strikes(const std::string& output) {
+  std::vector<Strike> strikes;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* prefix : {"gmMachineGunProjectile: ", "gmEnergyBlastProjectile: "}) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      char weapon[32] = {};
+      Strike s;
+      const std::string rest = line.substr(std::string(prefix).size());
+      const std::size_t at = rest.find(" at (");
+      if (std::sscanf(rest.c_str(), "%31s strikes", weapon) != 1 || at == std::string::npos ||
+          std::sscanf(rest.c_str() + at, " at (%f, %f, %f)", &s.x, &s.y, &s.z) != 3)
+        continue;
+      const std::size_t from = rest.find("strikes ") + 8;
+      s.weapon = weapon;
+      s.struck = rest.substr(from, at - from);
+      strikes.push_back(s);
+    }
+  }
+  return strikes;
+}
+
+int Count(const std::string& output, const std::string& line) {
+  int n = 0;
+  std::istringstream lines(output);
+  for (std::string l; std::getline(lines, l);) n += l == line ? 1 : 0;
+  return n;
+}
+
+TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesAndStrike) {
+  // As built twice, and once with the blaster's fire sound on a tone that no library holds (silence).
+  const std::string blasterEntry =
+      "~Brisko_Gun\n\t{\n\t\tMinDist:        12\n\t\tVolume:         0.9\n\t\tMinPitchBend:   0.9\n"
+      "\t\tMaxPitchBend:   1.1\n\t\tStem:           2\n\t\tParent:         \"None\"\n\t\t";
+  const tsDiscChange asBuilt{"soundlst.txt", blasterEntry + "\"ImpactRock\"", blasterEntry + "\"ImpactRock\""};
+  const tsDiscChange silentBlaster{"soundlst.txt", blasterEntry + "\"ImpactRock\"", blasterEntry + "\"NoSuchTone\""};
+  const std::vector<tsDiscChange> changes[3] = {{asBuilt}, {asBuilt}, {silentBlaster}};
+  tsTempDataRoot folders[3];
+  std::vector<std::string> commands;
+  for (int i = 0; i < 3; ++i) {
+    folders[i].Write("fire.pad", kFireScript);
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folders[i].Folder(), changes[i]), "");
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) +
+                       " --frames 700 --pad-script fire.pad --audio-out fire.wav 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  const std::string& output = outputs[0];
+  EXPECT_EQ(output.find("no loaded tone library has"), std::string::npos) << "every sound of the run is heard";
+  EXPECT_NE(outputs[2].find("no loaded tone library has \"NoSuchTone\""), std::string::npos) << outputs[2];
+
+  // The robot's blaster: the tap's shot and the held trigger's.
+  EXPECT_GE(Count(output, "gmWeaponBase2: MachineGun1 Fire"), 5) << output;
+  const std::vector<Strike> strikes = Strikes(output);
+  int sidekick = 0, bolts = 0;
+  for (const Strike& s : strikes) {
+    SCOPED_TRACE(s.weapon + " strikes " + s.struck);
+    if (s.weapon == "MachineGun1S") {
+      // The sidekick's blaster strikes the light soldier standing by the crates at (5.5, 3.4).
+      ++sidekick;
+      EXPECT_EQ(s.struck, "an object");
+      EXPECT_NEAR(s.x, 5.5f, 0.5f);
+      EXPECT_NEAR(s.y, 3.4f, 0.5f);
+    } else if (s.weapon == "LaserMG") {
+      // The medium soldier's bolts, fired at the robot, strike the crate between them, at its top.
+      ++bolts;
+      EXPECT_EQ(s.struck, "the world");
+      EXPECT_NEAR(s.x, 3.5f, 0.3f);
+      EXPECT_NEAR(s.y, -3.0f, 0.5f);
+      EXPECT_NEAR(s.z, 1.0f, 0.05f);
+    }
+  }
+  EXPECT_GE(sidekick, 3) << output;
+  EXPECT_GE(bolts, 2) << output;
+  EXPECT_EQ(Count(output, "gmWeaponBase2: LaserMG Fire"), bolts) << "every bolt fired strikes";
+
+  // The same run strikes alike.
+  const std::vector<Strike> again = Strikes(outputs[1]);
+  ASSERT_EQ(again.size(), strikes.size());
+  for (std::size_t i = 0; i < strikes.size(); ++i) {
+    EXPECT_EQ(again[i].weapon, strikes[i].weapon);
+    EXPECT_EQ(again[i].x, strikes[i].x);
+    EXPECT_EQ(again[i].y, strikes[i].y);
+  }
+
+  // The blaster's managed fire sound: the mixes are alike until the tap, and differ from it on.
+  const long start = tsGameStartRefresh(output);
+  ASSERT_GE(start, 0) << output;
+  const std::vector<std::int16_t> heard = ts::WavSamples(folders[0].Folder() + "/fire.wav");
+  const std::vector<std::int16_t> silent = ts::WavSamples(folders[2].Folder() + "/fire.wav");
+  ASSERT_FALSE(heard.empty());
+  const std::size_t length = std::min(heard.size(), silent.size());
+  std::size_t first = length;
+  for (std::size_t k = 0; k < length && first == length; ++k)
+    if (heard[k] != silent[k]) first = k;
+  ASSERT_LT(first, length) << "the blaster is heard";
+  // The pad frame a sample index (both channels) falls in: frame K is read before refresh start + 2K.
+  const double firstFrame =
+      (static_cast<double>(first / 2) / 48000.0 * 60000.0 / 1001.0 - static_cast<double>(start)) / 2.0;
+  EXPECT_GE(firstFrame, 9.0) << "not before the tap";
+  EXPECT_LT(firstFrame, 20.0) << "with the tap's shot, long before the trigger is held at 60";
+}
+
+// The medium soldier placed 8 south of the robot, with nothing between them: its bolts, fired at the robot,
+// strike the ground before its feet and mark the dirt there, each where the one before did.
+TEST(GameWeaponFamilies, TheMediumSoldiersBoltsMarkTheGroundTheyStrike) {
+  tsTempDataRoot folder;
+  folder.Write("fire.pad", kFireScript);
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                  {{"Levels/Sample/creature.tdb", "\t\tObjectId:       80\n\t\tNotDefault 4 -7 0",
+                                    "\t\tObjectId:       80\n\t\tNotDefault -2 -7 0"}}),
+            "");
+  std::string output;
+  ASSERT_EQ(
+      testsupport::RunCommand(ts::GameOnDiscCopyCommand(folder) + " --frames 700 --pad-script fire.pad 2>&1", output),
+      0)
+      << output;
+  int bolts = 0;
+  for (const Strike& s : Strikes(output)) {
+    if (s.weapon != "LaserMG") continue;
+    ++bolts;
+    EXPECT_EQ(s.struck, "the world");
+    EXPECT_NEAR(s.z, 0.0f, 0.05f) << "on the ground";
+    EXPECT_NEAR(s.x, -0.5f, 1.0f);
+    EXPECT_NEAR(s.y, -0.4f, 1.0f);
+  }
+  EXPECT_GE(bolts, 3) << output;
+  std::vector<std::string> marks;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("gmSurfaceImpactManager: ImpactMark_Dirt mark at ", 0) == 0) marks.push_back(line);
+  EXPECT_EQ(static_cast<int>(marks.size()), bolts) << "one dirt mark a bolt";
+}
+
+}  // namespace gameWeaponFamiliesRunTest
