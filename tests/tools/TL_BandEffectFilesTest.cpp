@@ -100,14 +100,15 @@ TEST_F(BandEffectFiles, TheContrailsTrailLaysPuffsAtTheWingTipAsDenseAsTheContra
   mlQuaternion along = mlLookAtUnconstrained(mlVector3D(0, 1, 0));
   const int perMetre = trail.FindFormalIndex("Particles Per Meter");
   for (const auto& [density, points] : {std::pair{0.0f, 0.0f}, {0.1f, 12.0f}, {1.0f, 120.0f}, {2.0f, 120.0f}}) {
-    gmParameterSlot block[7] = {gmPointerSlot(&tip),  gmPointerSlot(&centre), gmFloatSlot(density), gmPointerSlot(&zero),
-                                gmPointerSlot(&zero), gmPointerSlot(&zero),   gmPointerSlot(&along)};
+    gmParameterSlot block[7] = {gmPointerSlot(&tip),  gmPointerSlot(&centre), gmFloatSlot(density),
+                                gmPointerSlot(&zero), gmPointerSlot(&zero),   gmPointerSlot(&zero),
+                                gmPointerSlot(&along)};
     trail.ResolveParameters_Internal(ParameterTime_Component, 0.3f, block);
     EXPECT_NEAR(trail.GetSlot(perMetre).f, points, 1e-4f) << density;
     EXPECT_EQ(trail.GetSlot(0).p, &tip);
   }
   // Over a puff's life its pale blue fades out from 0.8.
-  gmParameterSlot block[7] = {gmPointerSlot(&tip),  gmPointerSlot(&centre), gmFloatSlot(1.0f),  gmPointerSlot(&zero),
+  gmParameterSlot block[7] = {gmPointerSlot(&tip),  gmPointerSlot(&centre), gmFloatSlot(1.0f),    gmPointerSlot(&zero),
                               gmPointerSlot(&zero), gmPointerSlot(&zero),   gmPointerSlot(&along)};
   const int colour = trail.FindFormalIndex("Color");
   for (const auto& [t, word] : {std::pair{0.0f, 0xCC60A8FFu}, {1.0f, 0x0060A8FFu}}) {
