@@ -123,9 +123,10 @@ Particle Emit(const MicroprogramContext& c, Emitter kind, std::uint32_t block, f
     std::memcpy(p.position, input, sizeof p.position);
     std::memcpy(p.velocity, input + 4, sizeof p.velocity);
     std::memcpy(p.tail, p.position, sizeof p.tail);
-    p.size = input[7] > 0.0f ? input[7] : 1.0f;
+    // The point's own size: a point of no size (one never laid, or cleared) draws nothing.
+    p.size = input[7];
     for (int k = 0; k < 4; ++k) p.random[k] = Random(seed, seed, index, 0.0f, k);
-    p.alive = true;
+    p.alive = p.size > 0.0f;
     return p;
   }
   const float* accel = V(c, block);

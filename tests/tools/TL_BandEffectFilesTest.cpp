@@ -1,6 +1,7 @@
-// The disc's band effects, converted with the game's own types and read back as the game reads them: the
-// glider's contrail keyed at the wing tip along the flight, the melee swing's strip coloured by the blow's
-// character and companion, and the electro-field's arcs wrapped round the point struck.
+// The disc's band effects, converted with the game's own types (the particle pipelines running) and read back
+// as the game reads them: the glider's contrail keyed at the wing tip along the flight with its trail of puffs
+// as dense as the contrail, the melee swing's strip coloured by the blow's character and companion, and the
+// electro-field's arcs wrapped round the point struck.
 #include "foundation/maths/ML_Quaternion.h"
 #include "game/effects/datadriven/GM_DataDrivenEffect.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
@@ -51,6 +52,7 @@ class BandEffectFiles : public ::testing::Test {
     return texture != nullptr ? texture->GetName().c_str() : "";
   }
 
+  tlEffectFiles::ParticlePipelines pipelines;
   gmDataDrivenEffectSystem system;
   gmTextureArchive textures;
   std::unique_ptr<gmDataDrivenEffect> effect;
@@ -58,7 +60,7 @@ class BandEffectFiles : public ::testing::Test {
 
 TEST_F(BandEffectFiles, TheContrailKeysARibbonBehindTheWingTipAlongTheFlight) {
   const auto& components = Read("GlideContrail.fxt", "Glide Contrail", s_GlideContrailsEffectParametersDescription);
-  ASSERT_EQ(components.size(), 1u) << "the trail of particles is not on this disc";
+  ASSERT_EQ(components.size(), 2u) << "the ribbon and the trail of puffs";
   gmDataDrivenEffectComponent& ribbon = *components[0];
   EXPECT_STREQ(ribbon.GetTypeName(), "Ribbon");
   EXPECT_TRUE(ribbon.m_looping) << "it runs for as long as the glide";
@@ -79,6 +81,40 @@ TEST_F(BandEffectFiles, TheContrailKeysARibbonBehindTheWingTipAlongTheFlight) {
   EXPECT_NEAR(direction.x, 0.0f, 1e-5f);
   EXPECT_NEAR(direction.y, 1.0f, 1e-5f);
   EXPECT_NEAR(direction.z, 0.0f, 1e-5f);
+}
+
+TEST_F(BandEffectFiles, TheContrailsTrailLaysPuffsAtTheWingTipAsDenseAsTheContrail) {
+  const auto& components = Read("GlideContrail.fxt", "Glide Contrail", s_GlideContrailsEffectParametersDescription);
+  ASSERT_EQ(components.size(), 2u);
+  gmDataDrivenEffectComponent& trail = *components[1];
+  EXPECT_STREQ(trail.GetTypeName(), "PP-BufferColorTableQuad");
+  EXPECT_TRUE(trail.m_looping) << "it runs for as long as the glide";
+  EXPECT_TRUE(trail.GetFadesOnKill());
+  EXPECT_STREQ(TextureName(trail), "FX_Puff");
+  // The whole ring of points drawn: the pipeline's own count (100) would leave most of the trail out.
+  EXPECT_EQ(trail.GetSlot(trail.FindFormalIndex("Active Particle Count")).i, 1000);
+  EXPECT_EQ(trail.GetSlot(trail.FindFormalIndex("Pixel Blend Mode")).i, 2) << "blended by alpha";
+  // The puffs lie at the wing tip itself; none is laid while the contrail has no density, and a glide at full
+  // density lays 120 a metre (the points a frame are the whole ones of the metres flown times this).
+  mlVector3D tip(1, 2, 3), centre(0, 0, 0), zero(0, 0, 0);
+  mlQuaternion along = mlLookAtUnconstrained(mlVector3D(0, 1, 0));
+  const int perMetre = trail.FindFormalIndex("Particles Per Meter");
+  for (const auto& [density, points] : {std::pair{0.0f, 0.0f}, {0.1f, 12.0f}, {1.0f, 120.0f}, {2.0f, 120.0f}}) {
+    gmParameterSlot block[7] = {gmPointerSlot(&tip),  gmPointerSlot(&centre), gmFloatSlot(density),
+                                gmPointerSlot(&zero), gmPointerSlot(&zero),   gmPointerSlot(&zero),
+                                gmPointerSlot(&along)};
+    trail.ResolveParameters_Internal(ParameterTime_Component, 0.3f, block);
+    EXPECT_NEAR(trail.GetSlot(perMetre).f, points, 1e-4f) << density;
+    EXPECT_EQ(trail.GetSlot(0).p, &tip);
+  }
+  // Over a puff's life its pale blue fades out from 0.8.
+  gmParameterSlot block[7] = {gmPointerSlot(&tip),  gmPointerSlot(&centre), gmFloatSlot(1.0f),    gmPointerSlot(&zero),
+                              gmPointerSlot(&zero), gmPointerSlot(&zero),   gmPointerSlot(&along)};
+  const int colour = trail.FindFormalIndex("Color");
+  for (const auto& [t, word] : {std::pair{0.0f, 0xCC60A8FFu}, {1.0f, 0x0060A8FFu}}) {
+    trail.ResolveParameters_Internal(ParameterTime_Particle, t, block);
+    EXPECT_EQ(static_cast<unsigned int>(trail.GetSlot(colour).i), word) << t;
+  }
 }
 
 TEST_F(BandEffectFiles, TheMeleeSwingColoursItsStripByTheBlowsCharacterAndCompanion) {

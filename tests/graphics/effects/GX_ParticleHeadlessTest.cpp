@@ -108,6 +108,42 @@ INSTANTIATE_TEST_SUITE_P(EveryPipeline, ParticlesHeadless, ::testing::ValuesIn(t
                            return std::string(info.param).substr(7);
                          });
 
+// A buffered point draws at its own size, and one of no size (a trail's point never laid, or cleared at the
+// origin) draws nothing: 200 points of size 0 leave the frame empty; the same points at size 1 draw, and at
+// 0.5 cover less than at 1.
+TEST_F(HeadlessDevice, BufferedPointsDrawAtTheirSizeAndPointsOfNoSizeDrawNothing) {
+  gxxParticleEffect_DataDriven effect("gxxPPP_BufferColorTableQuad");
+  ASSERT_GE(effect.GetPipelineIndex(), 0);
+  effect.SetSelfTimed(false);
+  effect.GetEffectContext()->activeParticleCount = 200;
+  auto* points = reinterpret_cast<float*>(ts::LowArena());
+  auto lay = [points](float size) {
+    for (int i = 0; i < 200; ++i) {
+      float* p = points + 8 * i;
+      p[0] = 2.0f * std::cos(0.0314f * static_cast<float>(i));
+      p[1] = 2.0f * std::sin(0.0314f * static_cast<float>(i));
+      p[2] = p[4] = p[5] = p[6] = 0.0f;
+      p[3] = 1.0f;
+      p[7] = size;
+    }
+  };
+  effect.SetInputBuffer(points, 2 * 200);
+  effect.Play();
+  effect.SetTimeStep(0.3f);
+  effect.Update();
+  effect.Update();
+  std::vector<int> covered;
+  for (const float size : {0.0f, 1.0f, 0.5f}) {
+    lay(size);
+    Draw(effect);
+    covered.push_back(DrawnPixels());
+  }
+  EXPECT_EQ(covered[0], 0) << "points of no size";
+  EXPECT_GT(covered[1], 10);
+  EXPECT_GT(covered[2], 0);
+  EXPECT_LT(covered[2], covered[1]);
+}
+
 // The device's sprite size correction reaches the pictures: the same particles drawn at twice the
 // correction cover about four times the pixels, at half of it about a quarter.
 using SizedParticles = HeadlessDevice;

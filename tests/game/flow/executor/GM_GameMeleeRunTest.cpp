@@ -4,14 +4,17 @@
 // enters its melee state (7); its first blow switches the damage sphere on at the striking hand with the weapon
 // system's first blow of melee type 0 (20), takes that damage off the soldier's health, and the robot returns
 // to Idle when the melee animation ends. With the soldier in its usual place, the same button never enters the
-// melee state.
+// melee state. With the melee enhancer companion taken on the spot where the robot arrives, the blow's swing
+// leaves its streak between the fist and the forearm.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -33,6 +36,11 @@ constexpr const char* kMeleeScript = R"(0   0  -
 // where the robot faces +x.
 const tsDiscChange kSoldierAhead{"Levels/Sample/creature.tdb", "\t\tObjectId:       50\n\t\tNotDefault 1.5 -7.5 0",
                                  "\t\tObjectId:       50\n\t\tNotDefault -1 1 0"};
+// The sample's companion pickup (the glide pack beside BoxC) turned into the melee enhancer (bit 37), lying
+// where the robot arrives, so that it carries it from the first frame.
+const tsDiscChange kMeleeCompanion{"Levels/Sample/creature.tdb",
+                                   "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 24\n\t\tNotDefault 1",
+                                   "\t\tNotDefault -2 1 0\n\t\tNotDefault 37\n\t\tNotDefault 1"};
 // The same soldier left where it stands (a copy needs some change to make).
 const tsDiscChange kSoldierInPlace{kSoldierAhead.path, kSoldierAhead.from, kSoldierAhead.from};
 
@@ -50,15 +58,18 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
   return false;
 }
 
-// The melee script with the soldier in its place and with it ahead of the robot, side by side.
-std::vector<std::string> PlayBoth() {
-  tsTempDataRoot folders[2];
-  const std::vector<tsDiscChange> changes[2] = {{kSoldierInPlace}, {kSoldierAhead}};
+// The melee script on two disc copies side by side (by default the soldier in its place and ahead of the
+// robot), each run with `flags` more.
+std::vector<std::string> PlayBoth(const std::vector<tsDiscChange> (&changes)[2] = {{kSoldierInPlace}, {kSoldierAhead}},
+                                  tsTempDataRoot (*kept)[2] = nullptr, const std::string& flags = "") {
+  tsTempDataRoot own[2];
+  tsTempDataRoot(&folders)[2] = kept != nullptr ? *kept : own;
   std::vector<std::string> commands;
   for (int i = 0; i < 2; ++i) {
     folders[i].Write("melee.pad", kMeleeScript);
     EXPECT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folders[i].Folder(), changes[i]), "");
-    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) + " --frames 400 --pad-script melee.pad 2>&1");
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) + " --frames 400 --pad-script melee.pad " + flags +
+                       " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -101,6 +112,32 @@ TEST(GameMelee, TheComboTakesTheMeleeDamageOffTheSoldier) {
       << blows[0];
   EXPECT_LT(after, before);
   EXPECT_TRUE(Lines(outputs[0], "gmMeleeAreaDamageCollisionHandler: ").empty());
+}
+
+// The swing seen: with the melee enhancer the first blow's strip runs from the fist back along the forearm, a
+// pale streak over the shaded box behind the fist as the blow starts and a grey one over the sunlit ground as it
+// lands; without the companion the same pixels show the box and the ground.
+TEST(GameMelee, WithTheMeleeEnhancerTheBlowsSwingLeavesAStreakBehindTheFist) {
+  tsTempDataRoot folders[2];
+  const std::vector<tsDiscChange> changes[2] = {{kSoldierAhead}, {kSoldierAhead, kMeleeCompanion}};
+  const std::vector<std::string> outputs = PlayBoth(changes, &folders, "--game-screenshot 134 --game-screenshot 138");
+  EXPECT_TRUE(Lines(outputs[0], "gmPickupManager: ").empty());
+  EXPECT_EQ(Lines(outputs[1], "gmPickupManager: "), std::vector<std::string>{"companion 137438953472 to slot 1"});
+  for (const std::string& output : outputs)
+    EXPECT_TRUE(Contains(Lines(output, "gmMorphonActor: movement state "), "0 -> 7")) << output;
+  struct Pixel {
+    int shot, x, y;
+    std::uint32_t without, with;
+  };
+  for (const Pixel& p : {Pixel{134, 449, 336, 0xB0A8A8, 0xE0E0E0}, Pixel{138, 452, 320, 0xF8F0E8, 0xD0C8C0}}) {
+    for (int run = 0; run < 2; ++run) {
+      tlImage picture;
+      ASSERT_TRUE(tlReadPng(folders[run].Folder() + "/game-screenshot-" + std::to_string(p.shot) + ".png", picture));
+      const std::uint32_t colour = picture.At(p.x, p.y) & 0xFFFFFF;
+      EXPECT_EQ(colour, run == 0 ? p.without : p.with)
+          << p.shot << " " << p.x << "," << p.y << (run == 0 ? " without" : " with") << ": 0x" << std::hex << colour;
+    }
+  }
 }
 
 }  // namespace gameMeleeRunTest

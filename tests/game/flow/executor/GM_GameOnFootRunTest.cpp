@@ -421,8 +421,14 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-406.png", contrail3));
   expectPixels(contrail1, {{460, 330, 0xE0F0F8}, {540, 330, 0xD8E0E8}, {620, 330, 0xF0F0F8}, {540, 390, kSky},
                            {220, 420, kSky}});
-  expectPixels(contrail2, {{540, 390, 0xE0F0F8}, {620, 390, 0xE0F0F8}, {220, 420, 0xC0C8D8}, {340, 435, 0xE0F0F8}});
-  expectPixels(contrail3, {{220, 420, 0xE0F0F8}, {340, 420, 0xD0E0E8}, {400, 435, 0xE0F0F8}});
+  expectPixels(contrail2, {{540, 390, 0xE0F0F8}, {620, 390, 0xE0F0F8}, {220, 420, 0xC0C8D8}});
+  expectPixels(contrail3, {{220, 420, 0xE0F0F8}, {340, 420, 0xD0E0E8}});
+  // Beside the ribbons each wing tip lays its trail of pale blue puffs (drawn on the odd lines): over the ribbon
+  // and the wing, where the ribbons alone show 0xB8C8D0, 0xF8F8F8, 0xE0F0F8 at the others.
+  expectPixels(contrail1, {{480, 313, 0x60A0F0}, {320, 321, 0xA0C0F8}});
+  expectPixels(open, {{490, 345, 0x60A0F8}, {570, 353, 0x90C0F8}});
+  expectPixels(contrail2, {{340, 435, 0x90C0F8}, {460, 377, 0x68A8F8}});
+  expectPixels(contrail3, {{400, 435, 0x58A0F8}});
   // Standing in the pool after the splash (pad frame 330), the wake's two rings spread round the robot: pale
   // bands over the water on either side of it and before it (0x78B0D8, 0x5880A0, 0x80A8D0 and 0x70A0C8 there
   // without them), and the water as it is beyond them.
