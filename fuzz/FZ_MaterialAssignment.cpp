@@ -2,9 +2,12 @@
 // creatures, effects) from its own place with the disc's dictionary beside it, and their rules applied to a
 // fixture scene: material properties, then shaders, for the models "Level" and "Robot"; then a frame drawn:
 // every node between its render behaviour's hooks (the water kinds animate there) at a running game clock.
+// The detail-texture kind appends its entries to a detail-texture manager of the run (a 33rd is the fatal
+// stop that names the database).
 #include "files/PK_Directory.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "fuzz/support/FZ_Harness.h"
+#include "game/effects/GM_DetailTextureManager.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/flow/models/GM_MaterialAssignmentArchive.h"
 #include "game/render/GM_CreatureEffectsManager.h"
@@ -60,6 +63,7 @@ void fzMaterialAssignment_Run(const std::uint8_t*, std::size_t) {
   // The textures the rules name, and the effects' screen copies that some read.
   gmTextureArchive textures;
   gmCreatureEffectsManager::Startup();
+  gmDetailTextureManager details;
   gmGameTime clock;
   clock.SetTickDuration(1.3f);
   clock.Tick();

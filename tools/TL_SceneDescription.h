@@ -41,6 +41,8 @@ struct SceneDescriptionNode {
   bool receivesShadows = false;
   // "surface NAME": the scene material its collision strips take (empty: the shape's own).
   std::string surface;
+  // "nocollision": drawn only; the collision world leaves it out (a flat patch a hair over the ground).
+  bool noCollision = false;
 };
 
 // The stored attributes that mark a shadow receiver: on the node and on each of its mesh elements.
@@ -85,6 +87,8 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
         node.receivesShadows = true;
       } else if (word == "surface") {
         ok = static_cast<bool>(fields >> node.surface);
+      } else if (word == "nocollision") {
+        node.noCollision = true;
       } else {
         ok = false;
       }

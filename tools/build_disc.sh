@@ -104,8 +104,8 @@ generate_scene_streams() {
 # generate_textures: the texture converter (TEXTURE_CONVERTER, or the build folder's own) draws the sample
 # images and converts them into Textures/*.qtf below the generated folder (its PNG sources stay out), and the
 # game UI's textures into UserInterface/Textures/ (InGame/tabs, tabs2, tabs3; Background/grid, Grad, BuyMe1),
-# the effects' textures into FXtxtr/, the reflection maps into reflections/ and the sun's textures from
-# data/sky/sun.txt into sky/.
+# the effects' textures into FXtxtr/, the reflection maps into reflections/, the sample level's detail texture
+# into Levels/Sample/Textures/ and the sun's textures from data/sky/sun.txt into sky/.
 generate_textures() {
   local converter=${TEXTURE_CONVERTER:-$repository/build/bin/tl_make_textures}
   local made="$disc_dir/.textures"
@@ -123,6 +123,8 @@ generate_textures() {
   # The effects' textures (FXtxtr/...) and the reflection maps (reflections/...), by their own paths.
   cp -r "$made/FXtxtr" "$made/reflections" "$made/sky" "$generated_dir/"
   echo "disc: $(find "$generated_dir/FXtxtr" "$generated_dir/reflections" -name '*.qtf' | wc -l) effect textures written below FXtxtr/ and reflections/"
+  # The sample level's own textures (its detail texture), in the level's folder.
+  cp -r "$made/Levels" "$generated_dir/"
   rm -rf "$made"
 }
 

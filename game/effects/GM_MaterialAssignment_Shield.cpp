@@ -1,6 +1,8 @@
 #include "game/effects/GM_MaterialAssignment_Shield.h"
 
-#include "files/data/DB_Util.h"
+#include "game/flow/UT_Gather.h"
+#include "game/render/shaders/GM_ShaderGroup.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 gmMaterialAssignment* gmMaterialAssignment_Shield::CreationMethod() {
@@ -8,13 +10,18 @@ gmMaterialAssignment* gmMaterialAssignment_Shield::CreationMethod() {
 }
 
 void gmMaterialAssignment_Shield::GatherParameters(dbObject& object) {
-  m_nodePrefix = dbUtil::Get(&object, "NodePrefix", qorString());
+  m_nodePrefix = utGather(object, "NodePrefix", qorString());
+  m_shaderName = utGather(object, "ShaderName", qorString("gmShader_Membrane"));
 }
 
 bool gmMaterialAssignment_Shield::Suits(const gxSceneNode& node, const qorString&) {
   return !m_nodePrefix.empty() && BeginsWithIgnoringCase(node.GetName(), m_nodePrefix);
 }
 
-void gmMaterialAssignment_Shield::AssignProperties(gxSceneNode&) {}
-
-void gmMaterialAssignment_Shield::AssignShaders(gxSceneNode&) {}
+void gmMaterialAssignment_Shield::AssignShaders(gxSceneNode& node) {
+  gxMeshSurface* mesh = CastToMeshSurface(node);
+  if (mesh == nullptr) return;
+  const unsigned int block = LoadShaderBlock(gmShaderGroup_Effects, m_shaderName.c_str());
+  mesh->SetDisplayListIndex(c_displayList);
+  SetShaderBlockOnElements(*mesh, block);
+}

@@ -1,6 +1,8 @@
 // The level's ecosystem: its vegetation collection and the mode it runs in (1: vegetation promoted to
 // meshes near the camera, which is when trees collide).
-// Stand-in: no vegetation is drawn; the collection is whatever was lent to it.
+// Its start-up makes the projected-sprite manager and loads the sprites' textures; its shutdown deletes it.
+// Stand-in: no vegetation is drawn, nor the top-down shadow pass that draws the projected sprites; the
+// collection is whatever was lent to it.
 #pragma once
 
 class ecoCollection;
@@ -27,6 +29,6 @@ class gmEcosystemManager {
   int m_mode = 0;
 };
 
-// Creates the manager; true on success.
+// Creates the manager and the projected-sprite manager with its textures; true on success.
 bool gmEcosystemManager_Startup();
 void gmEcosystemManager_Shutdown();

@@ -163,6 +163,7 @@ CollisionWorld CollisionWorldFromScene(const std::vector<SceneDescriptionNode>& 
   CollisionWorld world;
   world.materials = {kGroundMaterial, kCrateMaterial, kRampMaterial};
   for (const SceneDescriptionNode& node : nodes) {
+    if (node.noCollision) continue;
     const std::vector<Placement> chain = PlacementChain(nodes, node);
     if (!node.surface.empty() &&
         std::find(world.materials.begin(), world.materials.end(), node.surface) == world.materials.end())

@@ -109,6 +109,22 @@ tlImage DrawImpactMark(float r, float g, float b, bool glow) {
   return image;
 }
 
+// The round shadow spot that the ground-shadow pass adds up: white in the middle, falling off to black and clear
+// over the outer half of its radius.
+tlImage DrawCircleShadow() {
+  constexpr int kSize = 32;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float spot = std::fmin(1.0f, std::fmax(0.0f, (1.0f - std::sqrt(u * u + v * v)) * 2.0f));
+      image.pixels.push_back(Pack(spot, spot, spot, spot));
+    }
+  }
+  return image;
+}
+
 // The wake's ring: a soft white band round the middle of the picture, clear inside and outside it, so that a
 // quad growing over the water shows a widening circle.
 tlImage DrawRipple() {
@@ -229,6 +245,7 @@ std::vector<tlNamedImage> tlEffectImages() {
       {"FXtxtr/ImpactMark_Rock", DrawImpactMark(0.16f, 0.16f, 0.17f, false)},
       {"FXtxtr/ImpactMark_Metal", DrawImpactMark(0.08f, 0.08f, 0.1f, true)},
       {"FXtxtr/Scorch", DrawImpactMark(0.05f, 0.04f, 0.03f, false)},
+      {"FXtxtr/CircleShadow", DrawCircleShadow()},
       {"FXtxtr/Ripple", DrawRipple()},
       {"FXtxtr/Puff", DrawPuff()},
       {"FXtxtr/SnowFootprint", DrawSnowFootprint()},

@@ -3,7 +3,8 @@
 //       draws the sample images as OUT_DIR/Sources/NAME.png, then converts them into every texture of the
 //       sample list as OUT_DIR/Textures/NAME.qtf, and writes the game UI's textures as OUT_DIR/PATH.qtf by
 //       their paths (OUT_DIR/UserInterface/Textures/...), and the effect and material textures likewise
-//       (OUT_DIR/FXtxtr/..., OUT_DIR/Textures/water and crystal, OUT_DIR/reflections/amazon1); with
+//       (OUT_DIR/FXtxtr/..., OUT_DIR/Textures/water and crystal, OUT_DIR/reflections/amazon1, the sample
+//       level's detail texture OUT_DIR/Levels/Sample/Textures/patchgrain); with
 //       SUN_DESCRIPTION (data/sky/sun.txt) also the sun's textures as OUT_DIR/sky/NAME.qtf
 //   tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]
 //       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
@@ -70,8 +71,8 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
     if (!Convert(png, (textures / (texture.name + ".qtf")).string(), texture.options)) return 1;
     ++count;
   }
-  // The levels' sky, drawn on its dome, the sample level's window pane and the yard's grass.
-  for (const tlNamedImage& level : {tlSkyImage(), tlPaneImage(), tlGrassImage()}) {
+  // The levels' sky, drawn on its dome, the sample level's window pane and flat patch, and the yard's grass.
+  for (const tlNamedImage& level : {tlSkyImage(), tlPaneImage(), tlDetailPatchImage(), tlGrassImage()}) {
     const std::string path = (textures / (level.name + ".qtf")).string();
     if (!WriteFile(path, tlWriteQtf(tlEncodeQtf(level.image, tlQtfOptions{}), false))) return 1;
     ++count;
@@ -81,6 +82,10 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
   for (tlNamedImage& image : tlPanelImages()) byPath.push_back(std::move(image));
   for (tlNamedImage& image : tlEffectImages()) byPath.push_back(std::move(image));
   for (tlNamedImage& image : tlRoomEffectImages()) byPath.push_back(std::move(image));
+  // The patch's detail texture, which the level's material rule fetches from the level's own folder.
+  tlNamedImage grain = tlPatchGrainImage();
+  grain.name = "Levels/Sample/Textures/" + grain.name;
+  byPath.push_back(std::move(grain));
   if (sunDescription != nullptr) {
     std::ifstream in(sunDescription, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

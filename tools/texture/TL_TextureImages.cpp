@@ -86,6 +86,19 @@ tlNamedImage tlGrassImage() {
   return {"grass", image};
 }
 
+tlNamedImage tlDetailPatchImage() {
+  return {"detailpatch", tlImage{8, 8, std::vector<std::uint32_t>(64, kTlDetailPatchColour)}};
+}
+
+tlNamedImage tlPatchGrainImage() {
+  constexpr int kSize = 16, kSquare = 4;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      image.pixels.push_back((x / kSquare + y / kSquare) % 2 == 0 ? kTlPatchGrainLight : kTlPatchGrainDark);
+  return {"patchgrain", image};
+}
+
 std::vector<tlSampleTexture> tlSampleTextures() {
   static const struct {
     const char* suffix;

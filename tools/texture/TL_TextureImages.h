@@ -39,6 +39,14 @@ constexpr std::uint32_t kTlPaneColour = 0x80FFFFFF;
 // which the yard's ground repeats once a cell.
 tlNamedImage tlGrassImage();
 constexpr std::uint32_t kTlGrassColour = 0xFF4C8C34;
+// The sample level's flat patch "detailpatch" (8 × 8): one plain opaque brown.
+tlNamedImage tlDetailPatchImage();
+constexpr std::uint32_t kTlDetailPatchColour = 0xFF8C6E46;
+// The patch's detail texture "patchgrain" (16 × 16): opaque squares of four texels, light and dark in turn,
+// which the static scene draws over the patch near the camera.
+tlNamedImage tlPatchGrainImage();
+constexpr std::uint32_t kTlPatchGrainLight = 0xFFF0E0A0;
+constexpr std::uint32_t kTlPatchGrainDark = 0xFF302010;
 
 // The game UI's textures, by their path below the disc's root (without ".qtf"): the menu bars "tabs", their
 // slider notch "tabs2" and border lines "tabs3", the menu background "grid", the frame's gradient "Grad"

@@ -25,6 +25,7 @@
 #include "game/effects/components/GM_Component_RotatedCylinderSprite.h"
 #include "game/effects/components/GM_Component_RotatedQuad.h"
 #include "game/effects/components/GM_Component_RotatedQuadWithEulerAngles.h"
+#include "game/effects/components/GM_Component_ShadowSprite.h"
 #include "game/effects/components/GM_Component_Zap.h"
 #include "game/effects/components/GM_Component_ZapSphereEject.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
@@ -102,6 +103,7 @@ void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
   system.RegisterComponentType(new gmComponentType<gmComponent_MotionStrip>("Motion Strip"));
   system.RegisterComponentType(
       new gmComponentType<gmComponent_MotionStripInterpolated>("Motion Strip Interpolated"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_ShadowSprite>("Shadow"));
   system.RegisterComponentType(new gmComponentType<gmComponent_ParticleSuckIn>("Particle Suck In"));
   system.RegisterComponentType(new gmComponentType<gmComponent_ParticleDilate>("Particle Dilate"));
   system.RegisterComponentType(

@@ -1,8 +1,10 @@
 #include "game/effects/decals/GM_ActorNodeProjectedSprite.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "game/effects/decals/GM_ProjectedSprite.h"
 
-gmActorNodeProjectedSprite::gmActorNodeProjectedSprite(gmProjectedSprite* sprite, anAnimationActorNodeData* nodeData)
-    : m_sprite(sprite), m_nodeData(nodeData) {}
-
-gmActorNodeProjectedSprite::~gmActorNodeProjectedSprite() = default;
+void gmActorNodeProjectedSprite::Update(anAnimationActor* actor) {
+  if (m_sprite == nullptr || !m_sprite->IsEnabled() || actor == nullptr || m_node == nullptr) return;
+  const mlVector3D p = actor->GetWorldSpacePosition(m_node);
+  m_sprite->SetGroundPosition(p.x, p.y);
+}

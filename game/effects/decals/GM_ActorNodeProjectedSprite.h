@@ -1,23 +1,19 @@
-// A projected spot that follows one node of an animated model (the shadow under a creature's centre).
-// Stand-in: it keeps its spot and node; it projects nothing yet.
+// A projected sprite that follows one node of an actor's skeleton (the shadow under a creature's centre).
 #pragma once
-#include <memory>
+#include "game/effects/decals/GM_ActorProjectedSprite.h"
 
 class anAnimationActorNodeData;
-class gmProjectedSprite;
 
-class gmActorNodeProjectedSprite {
+class gmActorNodeProjectedSprite : public gmActorProjectedSprite {
  public:
-  // Owns the sprite.
-  gmActorNodeProjectedSprite(gmProjectedSprite* sprite, anAnimationActorNodeData* nodeData);
-  ~gmActorNodeProjectedSprite();
-  gmActorNodeProjectedSprite(const gmActorNodeProjectedSprite&) = delete;
-  gmActorNodeProjectedSprite& operator=(const gmActorNodeProjectedSprite&) = delete;
+  gmActorNodeProjectedSprite(gmProjectedSprite* sprite, anAnimationActorNodeData* node)
+      : gmActorProjectedSprite(sprite), m_node(node) {}
 
-  gmProjectedSprite* GetSprite() const { return m_sprite.get(); }
-  anAnimationActorNodeData* GetNodeData() const { return m_nodeData; }
+  // An enabled sprite goes under the node's world-space position. A node the model lacks (null) leaves it.
+  void Update(anAnimationActor* actor) override;
+
+  anAnimationActorNodeData* GetNodeData() const { return m_node; }
 
  private:
-  std::unique_ptr<gmProjectedSprite> m_sprite;
-  anAnimationActorNodeData* m_nodeData;
+  anAnimationActorNodeData* m_node;
 };

@@ -1,20 +1,44 @@
 #include "game/effects/decals/GM_ActorProjectedSpriteSet.h"
 
-#include "game/effects/decals/GM_ActorNodeProjectedSprite.h"
-#include "game/flow/executor/GM_CallRecord.h"
+#include "game/effects/decals/GM_ActorProjectedSprite.h"
+#include "game/effects/decals/GM_ProjectedSprite.h"
 
-gmActorProjectedSpriteSet::gmActorProjectedSpriteSet() = default;
-
-gmActorProjectedSpriteSet::~gmActorProjectedSpriteSet() = default;
-
-void gmActorProjectedSpriteSet::Add(gmActorNodeProjectedSprite* sprite) {
-  m_sprites.emplace_back(sprite);
+void gmActorProjectedSpriteSet::Add(gmActorProjectedSprite* sprite) {
+  if (sprite == nullptr) return;
+  sprite->SetNext(m_first);
+  m_first = sprite;
 }
 
-void gmActorProjectedSpriteSet::Update(anAnimationActor*) {
-  gmCallRecord::Note("gmActorProjectedSpriteSet::Update");
+void gmActorProjectedSpriteSet::SetEnabled(bool enabled) {
+  for (gmActorProjectedSprite* member = m_first; member != nullptr; member = member->GetNext())
+    if (gmProjectedSprite* sprite = member->GetSprite()) sprite->SetEnabled(enabled);
+}
+
+void gmActorProjectedSpriteSet::SetIntensity(unsigned char intensity) {
+  for (gmActorProjectedSprite* member = m_first; member != nullptr; member = member->GetNext())
+    if (gmProjectedSprite* sprite = member->GetSprite()) sprite->SetColour(gmProjectedSprite::GreyColour(intensity));
+}
+
+void gmActorProjectedSpriteSet::Update(anAnimationActor* actor) {
+  for (gmActorProjectedSprite* member = m_first; member != nullptr; member = member->GetNext()) member->Update(actor);
 }
 
 void gmActorProjectedSpriteSet::Clear() {
-  m_sprites.clear();
+  while (m_first != nullptr) {
+    gmActorProjectedSprite* member = m_first;
+    m_first = member->GetNext();
+    delete member;
+  }
+}
+
+int gmActorProjectedSpriteSet::GetCount() const {
+  int count = 0;
+  for (const gmActorProjectedSprite* member = m_first; member != nullptr; member = member->GetNext()) ++count;
+  return count;
+}
+
+bool gmActorProjectedSpriteSet::IsEnabled() const {
+  for (const gmActorProjectedSprite* member = m_first; member != nullptr; member = member->GetNext())
+    if (member->GetSprite() != nullptr && member->GetSprite()->IsEnabled()) return true;
+  return false;
 }

@@ -1,31 +1,33 @@
-// The projected spots of an actor (its shadow), updated with its animated model every frame.
-// Stand-in: it keeps its spots, intensity and enabled flag and records its updates.
+// The projected sprites an actor owns (its shadow spots), filled when it starts up, placed from its pose every
+// frame and switched on and off with it.
 #pragma once
-#include <memory>
-#include <vector>
 
 class anAnimationActor;
-class gmActorNodeProjectedSprite;
+class gmActorProjectedSprite;
 
 class gmActorProjectedSpriteSet {
  public:
-  gmActorProjectedSpriteSet();
-  ~gmActorProjectedSpriteSet();
+  gmActorProjectedSpriteSet() = default;
+  ~gmActorProjectedSpriteSet() { Clear(); }
   gmActorProjectedSpriteSet(const gmActorProjectedSpriteSet&) = delete;
   gmActorProjectedSpriteSet& operator=(const gmActorProjectedSpriteSet&) = delete;
 
-  // Owns the sprite.
-  void Add(gmActorNodeProjectedSprite* sprite);
-  void Update(anAnimationActor* animationActor);
-  void SetIntensity(int intensity) { m_intensity = intensity; }
-  int GetIntensity() const { return m_intensity; }
-  void SetEnabled(bool enabled) { m_enabled = enabled; }
-  bool IsEnabled() const { return m_enabled; }
-  int GetCount() const { return static_cast<int>(m_sprites.size()); }
+  // Owns the member; at the front of the list.
+  void Add(gmActorProjectedSprite* sprite);
+  // Every member's sprite switched on or off.
+  void SetEnabled(bool enabled);
+  // Every member's sprite coloured 0xFF000000 + intensity x 0x010101.
+  void SetIntensity(unsigned char intensity);
+  // Every member placed, front to back.
+  void Update(anAnimationActor* actor);
+  // Deletes every member and its sprite.
   void Clear();
 
+  gmActorProjectedSprite* GetFirst() const { return m_first; }
+  int GetCount() const;
+  // Whether some member's sprite is on.
+  bool IsEnabled() const;
+
  private:
-  std::vector<std::unique_ptr<gmActorNodeProjectedSprite>> m_sprites;
-  int m_intensity = 255;
-  bool m_enabled = false;
+  gmActorProjectedSprite* m_first = nullptr;
 };

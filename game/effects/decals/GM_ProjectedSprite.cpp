@@ -1,27 +1,39 @@
 #include "game/effects/decals/GM_ProjectedSprite.h"
 
-#include "game/flow/executor/GM_CallRecord.h"
+#include "game/effects/decals/GM_ProjectedSpriteManager.h"
 
-gmScorchSprite* gmScorchSprite::s_first = nullptr;
-gmScorchSprite* gmScorchSprite::s_last = nullptr;
-
-gmScorchSprite::gmScorchSprite(float size, int intensity) : gmProjectedSprite(size, intensity) {
-  m_scorch = true;
-  m_previous = s_last;
-  (s_last != nullptr ? s_last->m_next : s_first) = this;
-  s_last = this;
+void gmProjectedSprite_Base::LinkBefore(gmProjectedSprite_Base& node) {
+  Unlink();
+  m_next = &node;
+  m_previous = node.m_previous;
+  m_previous->m_next = this;
+  node.m_previous = this;
 }
 
-gmScorchSprite::~gmScorchSprite() {
-  (m_previous != nullptr ? m_previous->m_next : s_first) = m_next;
-  (m_next != nullptr ? m_next->m_previous : s_last) = m_previous;
+void gmProjectedSprite_Base::Unlink() {
+  m_previous->m_next = m_next;
+  m_next->m_previous = m_previous;
+  m_next = this;
+  m_previous = this;
 }
 
-gmProjectedSprite* gmProjectedSprite_CreateStandardSpot(float size, int intensity) {
-  gmCallRecord::Note("gmProjectedSprite_CreateStandardSpot");
-  return new gmProjectedSprite(size, intensity);
+namespace gmProjectedSpriteImpl {
+
+gmProjectedSprite* Create(float size, unsigned char intensity, bool scorch) {
+  auto* sprite = new gmProjectedSprite(size, gmProjectedSprite::GreyColour(intensity));
+  if (gmProjectedSpriteManager* manager = gmProjectedSpriteManager::GetInstance()) {
+    gmProjectedSpriteManager::List* list = scorch ? manager->GetScorchList() : manager->GetSpotList();
+    if (list != nullptr) list->PushBack(*sprite);
+  }
+  return sprite;
+}
+
+}  // namespace gmProjectedSpriteImpl
+
+gmProjectedSprite* gmProjectedSprite_CreateStandardSpot(float size, unsigned char intensity) {
+  return gmProjectedSpriteImpl::Create(size, intensity, false);
 }
 
 gmProjectedSprite* gmProjectedSprite_CreateScorch(float size, unsigned char intensity) {
-  return new gmScorchSprite(size, intensity);
+  return gmProjectedSpriteImpl::Create(size, intensity, true);
 }

@@ -67,7 +67,6 @@
 #include "game/render/renderstates/GM_RenderStateManager.h"
 #include "game/render/shaders/GM_ShaderManager.h"
 #include "game/weapons/damage/GM_AreaDamageSystem.h"
-#include "game/effects/decals/GM_ProjectedSpriteManager.h"
 #include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/render/GM_CreatureEffectsManager.h"
@@ -526,7 +525,6 @@ void gmGame::Startup3() {
   gxRenderSurfaceBlurEffects::RestoreDefaultSettings();
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = ConfigBool("sunGlareEffectsEnabled", false);
   StartConstructionPhase("Startup Surface Impacts...");
-  if (gmProjectedSpriteManager::GetInstance() == nullptr) (new gmProjectedSpriteManager)->LoadTextures();
   if (gmSurfaceImpactManager::s_instance == nullptr) new gmSurfaceImpactManager;
   StartConstructionPhase("Startup DDFX : Phase 2");
   if (gmEffectSystem* effects = gmEffectSystem::GetInstance()) effects->StartupPhaseTwo();
@@ -592,7 +590,6 @@ void gmGame::Shutdown() {
   delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
   delete gmSurfaceImpactManager::s_instance;
-  delete gmProjectedSpriteManager::GetInstance();
   StartDestructionPhase("Destroying Effects / managers");
   utNoise::Shutdown();
   gmEffectSystem::ShutdownForLevel();

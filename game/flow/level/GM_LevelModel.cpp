@@ -161,7 +161,7 @@ void gmLevelModel::PostProcessScene() {
   if (tree != nullptr) tree->ResolveTextureGroup(gmManagedNodeType_StaticScene);
   gmTextureGroupUtil::CompileStateBlocks(this, gmManagedNodeType_StaticScene, true, kStaticDisplayList);
   if (gmDetailTextureManager::s_instance != nullptr)
-    gmDetailTextureManager::s_instance->CompileStateBlocks(nullptr, gmManagedNodeType_StaticScene);
+    gmDetailTextureManager::s_instance->CompileStateBlocks(group, region);
   if (shadows != nullptr && group != nullptr) shadows->CompileStateBlocks(group, region);
   const struct {
     gmManagedNodeType type;

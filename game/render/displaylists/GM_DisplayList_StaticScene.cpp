@@ -328,6 +328,7 @@ void gmDisplayList_StaticScene::SplatDetailTextureOntoNode(StaticSceneData* reco
   if (details == nullptr || !details->IsEnabled() || mesh == nullptr) return;
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::SplatDetailTextureOntoNode");
   const unsigned int alphaFog = Block(gmShaderGroup_StaticScene, "ShaderAlphaFog");
+  bool splatted = false;
   for (int i = 0; i < mesh->GetElementCount(); ++i) {
     gxMeshElement& element = mesh->GetElement(i);
     const unsigned int attributes = element.GetAttributes();
@@ -340,7 +341,11 @@ void gmDisplayList_StaticScene::SplatDetailTextureOntoNode(StaticSceneData* reco
     g_alphaShaderFogFar = detail.fogFar;
     device.SetStateBlock(detail.renderStateBlock);
     gmGeometrySetUtil::RenderWithShaderBlock(device, *geometry, alphaFog);
+    splatted = true;
   }
+  // What draws next finds the state the node's own drawing left, not the detail's texture and blending.
+  if (splatted && mesh->GetElementCount() > 0)
+    if (void* own = mesh->GetElement(mesh->GetElementCount() - 1).GetCurrentRenderStateBlock()) device.SetStateBlock(own);
 }
 
 void gmDisplayList_StaticScene::SplatElements(gxRenderDeviceBase& device, const StaticSceneData& record,

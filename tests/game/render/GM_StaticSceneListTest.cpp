@@ -460,6 +460,17 @@ TEST_F(Splats, SplatsDrawTheMarkedElementsAgainWithTheirPassesBlockAndGiveTheirO
   expectOneDraw("detail 1", details.entries[1].renderStateBlock, grassy);
   EXPECT_EQ(g_alphaShaderFogNear, 5.0f);
   EXPECT_EQ(g_alphaShaderFogFar, 40.0f);
+  // After a detail, the block the node's own drawing ended with (its last element's) is made current again, so
+  // that what draws next does not take the detail's texture.
+  void* own = reinterpret_cast<void*>(0xE3);
+  mesh.GetElement(3).SetRenderStateBlock(own);
+  device.ClearCalls();
+  list.SplatDetailTextureOntoNode(&record);
+  EXPECT_EQ(device.CallsNamed("SetStateBlock"),
+            (std::vector<std::string>{"SetStateBlock(" + tsRecordingDevice::Pointer(details.entries[1].renderStateBlock) + ")",
+                                      "SetStateBlock(" + tsRecordingDevice::Pointer(own) + ")"}));
+  mesh.GetElement(3).SetRenderStateBlock(nullptr);
+  device.ClearCalls();
   // A disabled detail manager draws nothing.
   details.enabled = false;
   list.SplatDetailTextureOntoNode(&record);

@@ -149,6 +149,7 @@ TEST_F(ImpactMarkPicture, AScorchIsItsTexturesDarkSpotFadingSmoothlyIntoTheGroun
   sprites.LoadTextures();
   ASSERT_NE(sprites.GetScorchTexture(), nullptr) << "the disc's \"Scorch\"";
   const std::unique_ptr<gmProjectedSprite> scorch(gmProjectedSprite_CreateScorch(6.0f, 255));
+  scorch->SetEnabled(true);
   scorch->SetGroundPosition(kCentreX, kCentreY);
   scorch->SetGroundHeight(5.0f - gmProjectedSpriteManager::c_lift);
   device->BeginFrame();

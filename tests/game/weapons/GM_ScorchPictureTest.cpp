@@ -84,6 +84,7 @@ TEST_F(ScorchPicture, ALitScorchCoversExactlyItsSquareOnTheGroundAndGoesWhenItGo
 // either side of half strength are a step apart, not the square and nothing.
 TEST_F(ScorchPicture, AScorchBlendsWithTheGroundInProportionToItsGrey) {
   const std::unique_ptr<gmProjectedSprite> scorch(gmProjectedSprite_CreateScorch(6.0f, 255));
+  scorch->SetEnabled(true);
   scorch->SetGroundPosition(1.0f, 0.0f);
   scorch->SetGroundHeight(5.0f - gmProjectedSpriteManager::c_lift);
   const struct {

@@ -79,7 +79,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
                             : name == "Ramp"     ? 6
                             : name == "Window" || name.rfind("OcclusionWall", 0) == 0 ? 2
                             : name == "L0_sky"   ? 16 * 24 * 2 - 2 * 24
-                            : name == "LavaPatch" ? 2 * 2 * 2
+                            : name == "LavaPatch" || name == "DetailPatch" ? 2 * 2 * 2
                                                  : 12;
       EXPECT_EQ(o[0], triangles);
       EXPECT_LT(o[2], 3 * o[0]);
@@ -87,7 +87,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
     }
   }
-  ASSERT_EQ(forms[0].size(), 15u);
+  ASSERT_EQ(forms[0].size(), 16u);
   EXPECT_EQ(forms[0][0].name, "GroundGrid");
   EXPECT_EQ(forms[0][0].vertices, 81);
   EXPECT_EQ(forms[0][0].triangles, 128);
@@ -106,7 +106,10 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
   EXPECT_EQ(forms[0][8].name, "LavaPatch");
   EXPECT_EQ(forms[0][8].vertices, 9);
   EXPECT_EQ(forms[0][8].triangles, 8);
-  EXPECT_EQ(forms[0][9].name, "CrystalPillar");
+  EXPECT_EQ(forms[0][9].name, "DetailPatch");
+  EXPECT_EQ(forms[0][9].vertices, 9);
+  EXPECT_EQ(forms[0][9].triangles, 8);
+  EXPECT_EQ(forms[0][10].name, "CrystalPillar");
   for (std::size_t i = 0; i < forms[0].size(); ++i) {
     EXPECT_EQ(forms[0][i].name, forms[1][i].name);
     EXPECT_EQ(forms[0][i].positions, forms[1][i].positions) << forms[0][i].name;
@@ -415,7 +418,7 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(root, nullptr);
     const std::vector<SampleMesh> meshes = Meshes(root.get());
-    ASSERT_EQ(meshes.size(), 15u);
+    ASSERT_EQ(meshes.size(), 16u);
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }

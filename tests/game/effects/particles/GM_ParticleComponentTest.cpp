@@ -54,11 +54,13 @@ class ParticleComponents : public ::testing::Test {
   ParticlePools pools;
 };
 
+// The band types, then the shadow spot's "Shadow", then the six.
 TEST_F(ParticleComponents, TheSixFollowTheBandTypesInTableOrderWithTheirFormalLists) {
   const auto& types = gmDataDrivenEffectSystem::GetInstance()->GetComponentTypes();
-  ASSERT_GE(types.size(), 22u);
+  ASSERT_GE(types.size(), 23u);
   EXPECT_STREQ(types[15]->GetName(), "Motion Strip Interpolated");
-  for (int i = 0; i < 6; ++i) EXPECT_STREQ(types[16 + i]->GetName(), kParticleTypes[i]) << i;
+  EXPECT_STREQ(types[16]->GetName(), "Shadow");
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(types[17 + i]->GetName(), kParticleTypes[i]) << i;
 
   const std::vector<std::string> tail = {"Texture",
                                          "Texture Palette Index",

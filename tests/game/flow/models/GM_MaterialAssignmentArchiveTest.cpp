@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,10 +191,11 @@ TEST_F(MaterialAssignment, KindsTheArchiveDoesNotKnowAreSkipped) {
                ts::SampleDataFile("Levels/Sample/Materials/StaticSceneMaterialAssignment.tdb"));
   gmMaterialAssignmentArchive effects;
   gmInitialiseMaterialAssignmentArchiveForEffects(effects);
-  EXPECT_EQ(effects.GetRuleCount(), 0) << "\"Glass\", \"FlowingWater\" and \"Crystal\" are static-scene kinds";
+  EXPECT_EQ(effects.GetRuleCount(), 0)
+      << "\"Glass\", \"FlowingWater\", \"Crystal\" and \"DetailTexture\" are static-scene kinds";
   gmMaterialAssignmentArchive staticScene;
   gmInitialiseMaterialAssignmentArchiveForStaticScene(staticScene);
-  ASSERT_EQ(staticScene.GetRuleCount(), 3);
+  ASSERT_EQ(staticScene.GetRuleCount(), 4);
   auto* glass = dynamic_cast<gmMaterialAssignment_Glass*>(staticScene.GetRule(0));
   ASSERT_NE(glass, nullptr);
   EXPECT_EQ(glass->GetNodePrefix(), "Crate");
@@ -204,6 +206,9 @@ TEST_F(MaterialAssignment, KindsTheArchiveDoesNotKnowAreSkipped) {
   auto* crystal = dynamic_cast<gmMaterialAssignment_Crystal*>(staticScene.GetRule(2));
   ASSERT_NE(crystal, nullptr);
   EXPECT_EQ(crystal->GetNodePrefix(), "Crystal");
+  auto* detail = dynamic_cast<gmMaterialAssignment_DetailTexture*>(staticScene.GetRule(3));
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->GetMatchingTextures(), (std::set<qorString>{"DETAILPATCH"}));
   EXPECT_EQ(gmGetDatabaseFilename_StaticSceneMaterialAssignment(),
             "/Levels/Sample/Materials/StaticSceneMaterialAssignment");
 }
@@ -350,7 +355,8 @@ TEST_F(MaterialAssignment, EachKindPicksItsNodes) {
   }
 }
 
-// Grass goes by the node's grass attribute; the shield's harmonics and the warp gate's words start set.
+// Grass goes by the node's grass attribute; a shield without a prefix suits nothing; the warp gate's words
+// start set.
 TEST(MaterialAssignmentKinds, GrassShieldAndWarpGate) {
   gmMaterialAssignment_Grass grass;
   gxSceneNode node;
@@ -360,9 +366,6 @@ TEST(MaterialAssignmentKinds, GrassShieldAndWarpGate) {
   EXPECT_TRUE(grass.Suits(node, "Level"));
   gmMaterialAssignment_Shield shield;
   EXPECT_FALSE(shield.Suits(node, "Level")) << "an empty prefix suits nothing";
-  const float harmonic[8] = {0, 1, 0, 0, 1, 1, 0, 1};
-  for (int h = 0; h < 2; ++h)
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(shield.GetHarmonic(h).values[i], harmonic[i]) << h << " " << i;
   gmMaterialAssignment_WarpGate gate;
   EXPECT_EQ(gate.GetReflectionTexture(), nullptr);
 }

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace surfaceImpactPoolTest {
@@ -295,10 +296,23 @@ TEST(ImpactMarkSets, EveryLevelHoldsTheThreeSetsAndTheyAreBegunWhenFirstAskedFor
 }
 
 
+// The projected-sprite manager with its lists, made before the scorches that join them.
+struct LoadedSprites {
+  LoadedSprites() { sprites.LoadTextures(); }
+  gmProjectedSpriteManager sprites;
+};
+
+bool InList(const gmProjectedSpriteManager::List* list, const gmProjectedSprite* sprite) {
+  for (const gmProjectedSprite_Base* node = list->Begin(); node != list->End(); node = node->GetNext())
+    if (node == sprite) return true;
+  return false;
+}
+
 class Scorches : public ::testing::Test {
  protected:
   // The effect services go once the manager that borrowed their effects has gone.
   EffectServices services;
+  LoadedSprites loaded;
   gmSurfaceImpactManager manager;
   static std::uint32_t Grey(unsigned g) { return 0xFF000000u | g << 16 | g << 8 | g; }
 };
@@ -309,7 +323,7 @@ TEST_F(Scorches, AScorchFadesThroughGreyAndGoesOutAfterTenSeconds) {
   manager.SpawnScorch(mlVector3D(7.0f, -2.0f, 1.0f));
   const gmProjectedSprite* sprite = manager.GetScorch(0).GetSprite();
   ASSERT_TRUE(sprite->IsEnabled());
-  EXPECT_TRUE(sprite->IsScorch());
+  EXPECT_TRUE(InList(loaded.sprites.GetScorchList(), sprite)) << "a scorch";
   EXPECT_EQ(sprite->GetColour(), 0xFFFFFFFFu);
   EXPECT_EQ(sprite->GetSize(), 6.0f);
   EXPECT_EQ(sprite->GetGroundX(), 7.0f);
@@ -351,10 +365,8 @@ TEST_F(Scorches, WhenAllAreLitTheOneClosestToExpiryTheLowestAmongEqualsIsReused)
 // ones gone out, and those of a manager that has gone, are not drawn.
 class ScorchQuads : public Scorches {
  protected:
-  ScorchQuads() { sprites.LoadTextures(); }
   QuadDevice device;
   gmRegulatedRenderStateEnvironment environment;
-  gmProjectedSpriteManager sprites;
   std::vector<std::vector<gxPrimitiveVertex>> Draw() {
     device.quads.clear();
     gmProjectedSpriteManager::RenderInstance();
@@ -413,29 +425,37 @@ TEST_F(ScorchQuads, TheSquareFadesWithTheScorchAndGoesWithIt) {
 }
 
 TEST(ProjectedSprites, AScorchDeletedLeavesTheListTheOthersKeepTheirOrder) {
-  EXPECT_EQ(gmScorchSprite::First(), nullptr);
+  LoadedSprites loaded;
+  const gmProjectedSpriteManager::List* scorches = loaded.sprites.GetScorchList();
   gmProjectedSprite* made[3];
   for (gmProjectedSprite*& sprite : made) sprite = gmProjectedSprite_CreateScorch(6.0f, 255);
-  const auto listed = [] {
-    std::vector<const gmProjectedSprite*> list;
-    for (const gmScorchSprite* s = gmScorchSprite::First(); s != nullptr; s = s->Next())
+  const auto listed = [scorches] {
+    std::vector<const gmProjectedSprite_Base*> list;
+    for (const gmProjectedSprite_Base* s = scorches->Begin(); s != scorches->End(); s = s->GetNext())
       list.push_back(s);
     return list;
   };
-  EXPECT_EQ(listed(), (std::vector<const gmProjectedSprite*>{made[0], made[1], made[2]}));
+  EXPECT_EQ(listed(), (std::vector<const gmProjectedSprite_Base*>{made[0], made[1], made[2]}));
   for (int gone : {1, 2, 0}) {
     SCOPED_TRACE(gone);
-    std::vector<const gmProjectedSprite*> expected = listed();
+    std::vector<const gmProjectedSprite_Base*> expected = listed();
     expected.erase(std::find(expected.begin(), expected.end(), made[gone]));
     delete made[gone];
     EXPECT_EQ(listed(), expected);
   }
-  EXPECT_EQ(gmScorchSprite::First(), nullptr);
+  EXPECT_TRUE(scorches->IsEmpty());
   // A round spot is not a scorch.
   gmProjectedSprite* spot = gmProjectedSprite_CreateStandardSpot(2.0f, 255);
-  EXPECT_EQ(gmScorchSprite::First(), nullptr);
+  EXPECT_TRUE(scorches->IsEmpty());
+  EXPECT_TRUE(InList(loaded.sprites.GetSpotList(), spot));
   delete spot;
+}
+
+TEST(ProjectedSprites, WithoutAManagerNothingIsDrawn) {
   EXPECT_EQ(gmProjectedSpriteManager::GetInstance(), nullptr);
+  const std::unique_ptr<gmProjectedSprite> scorch(gmProjectedSprite_CreateScorch(6.0f, 255));
+  scorch->SetEnabled(true);
+  EXPECT_FALSE(scorch->IsLinked()) << "in no list";
   gmProjectedSpriteManager::RenderInstance();  // no manager: nothing to draw with
 }
 
