@@ -78,15 +78,18 @@ int gmWeaponManagerBase2::GetFreeCount() const {
   return m_weaponPool != nullptr ? m_weaponPool->GetFreeWeaponCount() : 0;
 }
 
-void gmWeaponManagerBase2::Update(float dt) {
-  if (m_projectilePool != nullptr) {
-    for (gmWeaponProjectileBase2* projectile = m_projectilePool->GetFirstActiveProjectile(); projectile != nullptr;) {
-      // The next link first: an ended projectile leaves the active list at once.
-      gmWeaponProjectileBase2* next = m_projectilePool->GetNextProjectile(projectile);
-      if (!projectile->Update(dt)) m_projectilePool->ReleaseProjectile(projectile);
-      projectile = next;
-    }
+void gmWeaponManagerBase2::UpdateProjectiles(float dt) {
+  if (m_projectilePool == nullptr) return;
+  for (gmWeaponProjectileBase2* projectile = m_projectilePool->GetFirstActiveProjectile(); projectile != nullptr;) {
+    // The next link first: an ended projectile leaves the active list at once.
+    gmWeaponProjectileBase2* next = m_projectilePool->GetNextProjectile(projectile);
+    if (!projectile->Update(dt)) m_projectilePool->ReleaseProjectile(projectile);
+    projectile = next;
   }
+}
+
+void gmWeaponManagerBase2::Update(float dt) {
+  UpdateProjectiles(dt);
   if (m_weaponPool != nullptr) {
     for (gmWeaponBase2* weapon = m_weaponPool->GetFirstActiveWeapon(); weapon != nullptr;
          weapon = m_weaponPool->GetNextWeapon(weapon)) {

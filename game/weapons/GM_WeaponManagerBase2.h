@@ -100,6 +100,9 @@ class gmWeaponManagerBase2 {
   void SetCanFire(bool canFire) { m_canFire = canFire; }
 
  protected:
+  // The projectiles' part of Update: each updated, an ended one freed before the next is updated.
+  virtual void UpdateProjectiles(float dt);
+
   int m_effectsMemory = 0;
   gmWeaponTypes::WeaponType m_weaponType = gmWeaponTypes::WeaponType_None;
   gmWeaponTypes::HitType m_hitType = gmWeaponTypes::HitType_Default;

@@ -60,32 +60,18 @@ void gmRocketLauncherManager::Startup(gmWeaponAttribute* attribute, int weaponCo
   for (int i = 0; i < projectileCount; ++i) AddImpact(new gmRocketLauncherImpact);
 }
 
-void gmRocketLauncherManager::Update(float dt) {
-  if (m_projectilePool != nullptr) {
-    for (gmWeaponProjectileBase2* projectile = m_projectilePool->GetFirstActiveProjectile(); projectile != nullptr;) {
-      gmWeaponProjectileBase2* next = m_projectilePool->GetNextProjectile(projectile);
-      auto* rocket = static_cast<gmRocketLauncherProjectile*>(projectile);
-      gmWeaponLogic2* logic = rocket->GetLogic();
-      if (logic != nullptr && logic->IsActive()) {
-        if (!rocket->Update(dt)) logic->SetActive(false);
-      } else if (!rocket->UpdateAfterEffects(dt)) {
-        m_projectilePool->ReleaseProjectile(rocket);
-      }
-      projectile = next;
+void gmRocketLauncherManager::UpdateProjectiles(float dt) {
+  if (m_projectilePool == nullptr) return;
+  for (gmWeaponProjectileBase2* projectile = m_projectilePool->GetFirstActiveProjectile(); projectile != nullptr;) {
+    gmWeaponProjectileBase2* next = m_projectilePool->GetNextProjectile(projectile);
+    auto* rocket = static_cast<gmRocketLauncherProjectile*>(projectile);
+    gmWeaponLogic2* logic = rocket->GetLogic();
+    if (logic != nullptr && logic->IsActive()) {
+      if (!rocket->Update(dt)) logic->SetActive(false);
+    } else if (!rocket->UpdateAfterEffects(dt)) {
+      m_projectilePool->ReleaseProjectile(rocket);
     }
-  }
-  if (m_weaponPool != nullptr) {
-    for (gmWeaponBase2* weapon = m_weaponPool->GetFirstActiveWeapon(); weapon != nullptr;
-         weapon = m_weaponPool->GetNextWeapon(weapon)) {
-      weapon->Update(dt);
-    }
-  }
-  if (m_impactPool != nullptr) {
-    for (gmWeaponImpactBase* impact = m_impactPool->GetFirstActiveImpact(); impact != nullptr;) {
-      gmWeaponImpactBase* next = m_impactPool->GetNextImpact(impact);
-      if (!impact->Update(dt)) m_impactPool->ReleaseImpact(impact);
-      impact = next;
-    }
+    projectile = next;
   }
 }
 

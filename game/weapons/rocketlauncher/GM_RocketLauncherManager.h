@@ -17,11 +17,12 @@ class gmRocketLauncherManager : public gmWeaponManagerBase2 {
   ~gmRocketLauncherManager() override = default;
 
   void Startup(gmWeaponAttribute* attribute, int weaponCount, int projectileCount) override;
-  // Flying rockets fly; a rocket whose motion ended is kept while its trail fades, then freed. Then the
-  // weapons, then the impacts.
-  void Update(float dt) override;
   int GetWeaponLevel() override { return m_level; }
   void ApplyImpact(gmSurfaceImpactManager::ImpactEvent& event, gmWeaponProjectileBase2* projectile) override;
+
+ protected:
+  // Flying rockets fly; a rocket whose motion ended is kept while its trail fades, then freed.
+  void UpdateProjectiles(float dt) override;
   void CreateVisualEffects();
 
   // The rocket effect's name of a level; null for a level outside 0 to 5.
