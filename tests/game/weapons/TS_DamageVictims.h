@@ -2,10 +2,12 @@
 // record it takes, a damage attribute that answers a set value and keeps what it was asked, and a weapon
 // fired by an owner through a manager of chosen hit and weapon types. Header-only.
 #pragma once
+#include "collision/PL_CollisionEvent.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
+#include "game/weapons/handlers/GM_WeaponCollisionHandler.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute.h"
 #include "game/weapons/managers/GM_WeaponProjectileBase2.h"
@@ -15,6 +17,19 @@
 #include <vector>
 
 namespace tsDamage {
+
+// Tells a projectile's collision handler that it struck `struck`, an object of the material, at `at`, the
+// surface facing -x, a quarter of the way through the step.
+inline void StrikeObject(gmWeaponProjectileBase2& projectile, const plCollisionMaterial* material, void* struck,
+                         const mlVector3D& at) {
+  plCollisionEvent event;
+  event.material = material;
+  event.userData = struck;
+  event.position = at;
+  event.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
+  event.time = 0.25f;
+  projectile.GetCollisionHandler()->ObjectCollisionHandler(event);
+}
 
 class Victim : public gmCreatureBase {
  public:

@@ -247,13 +247,7 @@ TEST_F(EnergyBlast, ASoldiersBoltThatStrikesTheRobotTakesItsRecordsDamageAndEnds
   ASSERT_TRUE(weapon->Fire());
   gmEnergyBlastProjectile* bolt = Bolt();
   ASSERT_NE(bolt->GetTrailVoice(), 0u);
-  plCollisionEvent event;
-  event.material = gmCollisionMaterial::s_cmPlayerVSWorld;
-  event.userData = &robot;
-  event.position = mlVector3D(8.0f, 0.0f, 1.0f);
-  event.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
-  event.time = 0.25f;
-  bolt->GetCollisionHandler()->ObjectCollisionHandler(event);
+  tsDamage::StrikeObject(*bolt, gmCollisionMaterial::s_cmPlayerVSWorld, &robot, mlVector3D(8.0f, 0.0f, 1.0f));
   ASSERT_EQ(robot.hits.size(), 1u);
   EXPECT_EQ(robot.hits[0].amount, 5.0f);
   EXPECT_EQ(robot.hits[0].weaponType, WT::WeaponType_LaserMG);

@@ -338,13 +338,7 @@ TEST_F(MachineGun, ABulletThatStrikesASoldierDamagesItStartsItsImpactAndGoesBack
   auto* bullet = static_cast<gmMachineGunProjectile*>(m_manager->GetProjectilePool()->GetFirstActiveProjectile());
   ASSERT_NE(bullet, nullptr);
   EXPECT_EQ(dynamic_cast<gmWeaponDirectChargeUpCollisionHandler*>(bullet->GetCollisionHandler()), nullptr);
-  plCollisionEvent event;
-  event.material = gmCollisionMaterial::s_cmEnemy;
-  event.userData = &soldier;
-  event.position = mlVector3D(6.0f, 2.0f, 3.0f);
-  event.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
-  event.time = 0.25f;
-  bullet->GetCollisionHandler()->ObjectCollisionHandler(event);
+  tsDamage::StrikeObject(*bullet, gmCollisionMaterial::s_cmEnemy, &soldier, mlVector3D(6.0f, 2.0f, 3.0f));
   ASSERT_EQ(soldier.hits.size(), 1u);
   EXPECT_EQ(soldier.hits[0].amount, 10.0f);
   EXPECT_EQ(soldier.hits[0].weaponType, WT::WeaponType_MachineGun1);

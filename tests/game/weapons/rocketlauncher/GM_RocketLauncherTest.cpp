@@ -263,13 +263,7 @@ TEST_F(RocketLauncher, ARocketThatStrikesASoldierExplodesIntoAreaDamageAndFliesO
   ASSERT_NE(handler, nullptr);
   EXPECT_FLOAT_EQ(handler->GetReboundThreshold(), 0.35f);
   rocket->GetRocketInstance()->m_state = gmDataDrivenEffectInstance::State_Ending;
-  plCollisionEvent event;
-  event.material = gmCollisionMaterial::s_cmEnemy;
-  event.userData = &soldier;
-  event.position = mlVector3D(6.0f, 0.0f, 1.0f);
-  event.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
-  event.time = 0.25f;
-  rocket->GetCollisionHandler()->ObjectCollisionHandler(event);
+  tsDamage::StrikeObject(*rocket, gmCollisionMaterial::s_cmEnemy, &soldier, mlVector3D(6.0f, 0.0f, 1.0f));
   EXPECT_EQ(areas.GetLiveAreaCount(), 1) << "the explosion's area";
   EXPECT_EQ(tsSoundGame::Voices("Boom"), 1);
   EXPECT_NE(m_manager->GetImpactPool()->GetFirstActiveImpact(), nullptr);

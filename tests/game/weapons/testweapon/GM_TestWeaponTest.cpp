@@ -102,13 +102,7 @@ TEST_F(TestWeapon, ABoltDealsItsRecordsDamageNamingType0AndGoesBackToItsPool) {
   auto* bolt = static_cast<gmTestWeaponProjectile*>(m_manager.GetProjectilePool()->GetFirstActiveProjectile());
   ASSERT_NE(bolt, nullptr);
   ASSERT_NE(dynamic_cast<gmWeaponDirectCollisionHandler*>(bolt->GetCollisionHandler()), nullptr);
-  plCollisionEvent event;
-  event.material = gmCollisionMaterial::s_cmPlayerVSWorld;
-  event.userData = &player;
-  event.position = mlVector3D(5.0f, 0.0f, 1.0f);
-  event.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
-  event.time = 0.25f;
-  bolt->GetCollisionHandler()->ObjectCollisionHandler(event);
+  tsDamage::StrikeObject(*bolt, gmCollisionMaterial::s_cmPlayerVSWorld, &player, mlVector3D(5.0f, 0.0f, 1.0f));
   ASSERT_EQ(player.hits.size(), 1u);
   EXPECT_EQ(player.hits[0].amount, 12.0f) << "the turret bolt's record";
   EXPECT_EQ(player.hits[0].weaponType, WT::WeaponType_TestWeapon) << "the manager's type, not the record's";
