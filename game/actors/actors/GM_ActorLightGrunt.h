@@ -1,6 +1,6 @@
 // The actor of the light clone soldier: the grunt's body, its own shared data, a walk along paths (the
 // grunt's "WALK" as its cycle, a footstep trigger at each foot fall), and as its attack command 1 a looping
-// attack with the body's stand-in weapon (a volley at "wave", with a mixer).
+// attack with the body's gun, the energy blast "LaserLG" (a volley at "wave", with a mixer).
 #pragma once
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "sound/game/GM_SoundID.h"

@@ -2,7 +2,6 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "game/actors/actors/GM_ActorTurretGun.h"
-#include "game/flow/executor/GM_CallRecord.h"
 
 #include <string>
 
@@ -26,7 +25,6 @@ gmActorWeapon* gmActorTurretBase::GetWeapon(int n) const {
 void gmActorTurretBase::FireWeapon(int n) {
   gmActorWeapon* weapon = GetWeapon(n);
   if (weapon == nullptr) return;
-  gmCallRecord::Note("gmActorTurretBase::FireWeapon(" + std::to_string(n) + ")");
   ++m_shots[static_cast<std::size_t>(n)];
   if (weapon->IsInitialised()) weapon->Fire(mlVector3DZero);
 }

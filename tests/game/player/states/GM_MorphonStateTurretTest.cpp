@@ -77,12 +77,7 @@ struct Rig {
     pad.pressed.clear();
   }
   gmMorphonStateTurret& State() { return *dynamic_cast<gmMorphonStateTurret*>(machine->GetState(kTurret)); }
-  int Fired(int gun) const {
-    int n = 0;
-    for (const std::string& call : record)
-      n += call == "gmActorTurretBase::FireWeapon(" + std::to_string(gun) + ")" ? 1 : 0;
-    return n;
-  }
+  int Fired(int gun) const { return body.GetShotCount(gun); }
   // The frames (from 0) on which gun `gun` fired over the next `frames` frames.
   std::vector<int> ShotFrames(int gun, int frames) {
     std::vector<int> at;
