@@ -8,6 +8,8 @@
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
+#include "tests/game/flow/executor/TS_CompanionFireScript.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,20 +20,6 @@
 #include <vector>
 
 namespace gameCompanionWeaponRunTest {
-
-// R1 tapped standing; right to the pickup's row, ahead over it, then back the way it came with R1 held.
-constexpr const char* kFireScript = R"(0   0  -
-4   0  R1
-10  0  -
-20  0  -   128 128 255 128
-48  0  -   128 128 128 128
-56  0  -   128 128 128 0
-72  0  -   128 128 128 255
-80  0  R1  128 128 128 255
-140 0  R1
-150 0  -
-220 0  -
-)";
 
 // The lines about the robot's shots and pickups, in order; the sidekick's gun ("MachineGun1S"), which joins in
 // at the soldiers the robot's weapon reaches, is left out.
@@ -74,7 +62,7 @@ std::string PlayFireScript(bool withoutWeapons) {
                                "/GMD/gmd.zip' WeaponAttribute.tdb WeaponAttribute.bdb >/dev/null 2>&1";
     EXPECT_EQ(std::system(remove.c_str()), 0);
   }
-  root.Write("fire.pad", kFireScript);
+  root.Write("fire.pad", tsCompanionFire::kScript);
   const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                               "' --no-intro --data-root . --host-files --headless --pad-script fire.pad 2>&1";
   std::string output;

@@ -9,6 +9,8 @@
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
+#include "tests/game/flow/executor/TS_CompanionFireScript.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,21 +21,6 @@
 #include <vector>
 
 namespace gameEMPBlastRunTest {
-
-// R1 tapped standing (the blaster); right to the pickup's row, ahead over it, then back the way it came with R1
-// held (the EMP companion's pulses).
-constexpr const char* kPulseScript = R"(0   0  -
-4   0  R1
-10  0  -
-20  0  -   128 128 255 128
-48  0  -   128 128 128 128
-56  0  -   128 128 128 0
-72  0  -   128 128 128 255
-80  0  R1  128 128 128 255
-140 0  R1
-150 0  -
-220 0  -
-)";
 
 struct Hit {
   unsigned int creature;
@@ -77,7 +64,7 @@ PulseRun PlayPulseScript() {
                   "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 14\n\t\tNotDefault 0"},
                  {"MetaGame.tdb", blasterHead, empRecord + blasterHead}}),
             "");
-  root.Write("pulse.pad", kPulseScript);
+  root.Write("pulse.pad", tsCompanionFire::kScript);
   const std::string command = ts::GameOnDiscCopyCommand(root) + " --frames 260 --pad-script pulse.pad 2>&1";
   EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output;
   std::istringstream lines(run.output);
