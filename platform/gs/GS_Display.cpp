@@ -58,14 +58,36 @@ struct Circuit {
   }
 };
 
-// A circuit's picture columns worked out once: the buffer column each shows, or -1 outside its area.
-std::vector<int> BufferColumns(const Circuit& c, int width) {
-  std::vector<int> columns(static_cast<std::size_t>(width), -1);
+// A circuit's picture columns worked out once: the buffer column each shows (-1 outside its area), and where in a
+// buffer row its pixel lives, as GS_RowIndex::Index finds it: the row's base, plus the column's page part, plus the
+// row's offset at the column's place in its page. The columns it shows are one run, `first` … `last`, as the clock
+// only grows along the row.
+struct Columns {
+  std::vector<int> x;
+  std::vector<std::uint32_t> pages;
+  std::vector<std::uint32_t> places;
+  int first = 0, last = -1;
+};
+
+Columns BufferColumns(const Circuit& c, int width) {
+  Columns columns;
+  columns.x.assign(static_cast<std::size_t>(width), -1);
+  columns.pages.assign(static_cast<std::size_t>(width), 0);
+  columns.places.assign(static_cast<std::size_t>(width), 0);
   if (!c.enabled) return columns;
+  const GS_RowIndex row(*c.layout, c.Base(), c.Width(), 0);
+  columns.first = width;
   for (int column = 0; column < width; ++column) {
     const int clock = c.originX + column * kClocksPerColumn - static_cast<int>(c.display.DX);
-    if (clock >= 0 && clock <= static_cast<int>(c.display.DW))
-      columns[static_cast<std::size_t>(column)] = c.BufferX(clock);
+    if (clock < 0 || clock > static_cast<int>(c.display.DW)) continue;
+    const auto k = static_cast<std::size_t>(column);
+    const int x = c.BufferX(clock);
+    columns.x[k] = x;
+    const auto ux = static_cast<std::uint32_t>(x);
+    columns.pages[k] = (ux >> row.pageWidthShift) * row.pageStep;
+    columns.places[k] = ux & row.pageMask;
+    columns.first = std::min(columns.first, column);
+    columns.last = column;
   }
   return columns;
 }
@@ -122,45 +144,64 @@ bool SameRow(const GS_RowIndex& a, const GS_RowIndex& b) {
          a.pageWidthShift == b.pageWidthShift && a.offsets == b.offsets;
 }
 
-// The colours a circuit shows along one picture row (its buffer columns `columns`, -1 outside its area), `fill`
-// where it shows nothing; true when it shows something in every column.
-bool ReadRow(const std::uint32_t* memory, const Circuit& c, const std::vector<int>& columns, bool rowHas,
-             const GS_RowIndex& index, std::uint32_t fill, std::uint32_t* out) {
-  const int width = static_cast<int>(columns.size());
-  if (!rowHas) {
+// 16-bit pixels (in the low halves of the lanes) as colours, four at a time, as Circuit::Colour makes them.
+[[gnu::always_inline]] inline __m128i Colours16(__m128i raw) {
+  const __m128i five = _mm_set1_epi32(0x1F);
+  const __m128i r = _mm_slli_epi32(_mm_and_si128(raw, five), 3);
+  const __m128i g = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(raw, 5), five), 11);
+  const __m128i b = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(raw, 10), five), 19);
+  const __m128i a = _mm_slli_epi32(_mm_srli_epi32(raw, 15), 31);
+  return _mm_or_si128(_mm_or_si128(r, g), _mm_or_si128(b, a));
+}
+
+// The colours a circuit shows along one picture row (its columns `columns`), `fill` where it shows nothing; with
+// `opaque`, as Merge shows them alone (alpha 0xFF). True when the circuit shows something in every column.
+bool ReadRow(const std::uint32_t* memory, const Circuit& c, const Columns& columns, bool rowHas,
+             const GS_RowIndex& index, std::uint32_t fill, bool opaqueColours, std::uint32_t* out) {
+  const int width = static_cast<int>(columns.x.size());
+  const std::uint32_t opaque = opaqueColours ? 0xFF000000u : 0;
+  fill |= opaque;
+  if (!rowHas || columns.first > columns.last) {
     std::fill(out, out + width, fill);
     return false;
   }
-  bool all = true;
+  std::fill(out, out + columns.first, fill);
+  std::fill(out + columns.last + 1, out + width, fill);
+  const std::uint32_t base = index.base;
+  const std::uint32_t* offsets = index.offsets;
+  const std::uint32_t* pages = columns.pages.data();
+  const std::uint32_t* places = columns.places.data();
+  const int first = columns.first, last = columns.last;
   // Each format's loop on its own: the format is the same all along the row.
-  auto each = [&](auto colour) {
-    for (int column = 0; column < width; ++column) {
-      const int x = columns[static_cast<std::size_t>(column)];
-      if (x < 0) {
-        out[column] = fill;
-        all = false;
-      } else {
-        out[column] = colour(index.Index(x));
-      }
-    }
-  };
-  const auto* halves = reinterpret_cast<const std::uint16_t*>(memory);
   switch (c.layout->psm) {
     case PSMCT32:
-      each([memory](std::uint32_t i) { return memory[i & (kLocalMemoryWords - 1)]; });
+      for (int column = first; column <= last; ++column) {
+        out[column] = memory[(base + pages[column] + offsets[places[column]]) & (kLocalMemoryWords - 1)] | opaque;
+      }
       break;
     case PSMCT16:
-    case PSMCT16S:
-      each([halves](std::uint32_t i) {
-        const std::uint32_t raw = halves[i & (kLocalMemoryBytes / 2 - 1)];
-        return ((raw & 0x1F) << 3) | (((raw >> 5) & 0x1F) << 11) | (((raw >> 10) & 0x1F) << 19) |
-               ((raw & 0x8000) ? 0x80000000u : 0);
-      });
+    case PSMCT16S: {
+      const auto* halves = reinterpret_cast<const std::uint16_t*>(memory);
+      for (int column = first; column <= last; ++column) {
+        out[column] = halves[(base + pages[column] + offsets[places[column]]) & (kLocalMemoryBytes / 2 - 1)];
+      }
+      // The halves read are made colours four at a time.
+      const __m128i top = _mm_set1_epi32(static_cast<int>(opaque));
+      int column = first;
+      for (; column + 4 <= last + 1; column += 4) {
+        auto* at = reinterpret_cast<__m128i*>(out + column);
+        _mm_storeu_si128(at, _mm_or_si128(Colours16(_mm_loadu_si128(at)), top));
+      }
+      for (; column <= last; ++column) out[column] = c.Colour(out[column]) | opaque;
       break;
+    }
     default:
-      each([memory, &c](std::uint32_t i) { return c.Colour(gsReadElement(memory, *c.layout, i)); });
+      for (int column = first; column <= last; ++column) {
+        const std::uint32_t raw = gsReadElement(memory, *c.layout, base + pages[column] + offsets[places[column]]);
+        out[column] = c.Colour(raw) | opaque;
+      }
   }
-  return all;
+  return first == 0 && last == width - 1;
 }
 
 // Merge of a row where circuit 1 shows everywhere with the fixed ALP `alpha`, four pixels at a time:
@@ -197,7 +238,8 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
   picture.width = 640;
   picture.height = pal ? 512 : 448;
   GS_Census::Refresh(picture.width, picture.height);
-  picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0xFF000000u);
+  // Every pixel is written below.
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
   const GS_PMODE pmode = gsFields<GS_PMODE>(gs.privileged[0]);
   const GS_SMODE2 smode2 = gsFields<GS_SMODE2>(gs.privileged[2]);
   const bool doubled = smode2.INT && smode2.FFMD;
@@ -227,7 +269,7 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
     const Circuit* two;
     GS_PMODE pmode;
     std::uint32_t background;
-    std::vector<int> columns1, columns2;
+    Columns columns1, columns2;
     Picture* picture;
     int rowsPerBand;
     bool sameReads;          // both circuits read one format through the same columns
@@ -243,7 +285,7 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
          0,
          false,
          nullptr};
-  rows.sameReads = one.enabled && two.enabled && one.layout == two.layout && rows.columns1 == rows.columns2;
+  rows.sameReads = one.enabled && two.enabled && one.layout == two.layout && rows.columns1.x == rows.columns2.x;
   constexpr int kBands = 16;
   rows.rowsPerBand = (picture.height + kBands - 1) / kBands;
   // Allocated here: the drawing threads allocate nothing (the allocator may serve one thread only).
@@ -261,26 +303,31 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
         // shows the same one next (the two circuits a line apart).
         bool lastAll2 = false;
         GS_RowIndex last2;
+        // With a fixed alpha of 0 for circuit 1, or circuit 1 unused, circuit 2 (or the background) shows as it is.
+        const bool onlyTwo = r.pmode.MMOD && (!r.pmode.EN1 || r.pmode.ALP == 0);
         for (int row = band * r.rowsPerBand; row < last; ++row) {
           GS_RowIndex index1, index2;
           const bool rowHas1 = BufferRow(*r.one, row, index1);
           const bool rowHas2 = BufferRow(r.pmode.SLBG ? Circuit{} : *r.two, row, index2);
           std::uint32_t* out = r.picture->pixels.data() + static_cast<std::size_t>(row) * width;
-          bool all1;
+          if (onlyTwo) {
+            ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, true, out);
+            continue;
+          }
           if (r.sameReads && rowHas1 && lastAll2 && SameRow(index1, last2)) {
             std::swap(first, second);
-            all1 = true;
           } else {
-            all1 = ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, first);
+            ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, false, first);
           }
-          lastAll2 = ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, second);
+          lastAll2 = ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, false, second);
           last2 = index2;
-          if (r.pmode.MMOD && all1) {
+          // A fixed alpha: circuit 1 reads 0 where it shows nothing, as Merge takes it.
+          if (r.pmode.MMOD) {
             MixRow(first, second, static_cast<int>(r.pmode.ALP), width, out);
             continue;
           }
           for (int column = 0; column < width; ++column) {
-            const bool has1 = rowHas1 && r.columns1[static_cast<std::size_t>(column)] >= 0;
+            const bool has1 = rowHas1 && r.columns1.x[static_cast<std::size_t>(column)] >= 0;
             out[column] = Merge(r.pmode, has1, first[column], second[column]);
           }
         }

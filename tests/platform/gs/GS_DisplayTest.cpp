@@ -194,10 +194,11 @@ TEST(GSDisplay, RowReadOutShowsWhatThePixelReadOutShows) {
   }
 }
 
-// Circuit 1 over the whole picture (from its left edge across all of it), blended over circuit 2 (or the
-// background) by a fixed ALP or its own alpha: the rows mixed several pixels at a time, and the buffer rows read
-// once for both circuits, show what the pixel read-out shows, for the ends of ALP and the values between.
-TEST(GSDisplay, FixedAlphaBlendsOfWholeRowsShowWhatThePixelReadOutShows) {
+// Circuit 1 over the whole picture (from its left edge across all of it) or over part of it, blended over circuit 2
+// (or the background) by a fixed ALP or its own alpha, or unused: the rows mixed several pixels at a time, the buffer
+// rows read once for both circuits, and circuit 2 shown alone, show what the pixel read-out shows, for the ends of
+// ALP and the values between.
+TEST(GSDisplay, FixedAlphaBlendsAndCircuitTwoAloneShowWhatThePixelReadOutShows) {
   Reset();
   std::mt19937 random(11);
   FillWithNoise(random);
@@ -208,6 +209,8 @@ TEST(GSDisplay, FixedAlphaBlendsOfWholeRowsShowWhatThePixelReadOutShows) {
     bool whole2;  // circuit 2 over the same area as circuit 1 (else moved right and partly off)
     int fbp2 = 0, dbx2 = 3, dby2 = 1;
     bool mmod = true;
+    bool whole1 = true;  // circuit 1 over the whole picture (else moved right and down, partly off)
+    bool en1 = true;
   };
   const State states[] = {
       {PSMCT16S, PSMCT16S, 128, false, true, 0, 0, 1},  // the two fields a line apart, half each
@@ -222,14 +225,22 @@ TEST(GSDisplay, FixedAlphaBlendsOfWholeRowsShowWhatThePixelReadOutShows) {
       {PSMCT16, PSMCT32, 77, true, false},
       {PSMCT32, PSMT8, 200, false, false},
       {PSMCT32, PSMCT32, 0, false, true, 0, 0, 1, false},  // circuit 1's own alpha
+      {PSMCT16S, PSMCT16S, 128, false, true, 0, 0, 1, true, false},  // circuit 1 over part of the picture
+      {PSMCT32, PSMCT16, 255, false, false, 0, 3, 1, true, false},
+      {PSMCT16, PSMCT32, 0, false, true, 0, 0, 1, true, false},
+      {PSMCT16S, PSMCT16S, 128, false, true, 0, 0, 1, true, true, false},  // circuit 1 unused: circuit 2 alone
+      {PSMCT32, PSMCT32, 128, false, false, 0, 3, 1, true, true, false},
+      {PSMCT16, PSMCT24, 0, true, false, 0, 3, 1, true, true, false},    // the background alone
+      {PSMCT24, PSMCT16S, 0, false, false, 0, 3, 1, true, true, true},   // ALP 0: circuit 2 alone
   };
   for (const State& state : states) {
-    WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>(3 | (state.mmod ? 1 : 0) << 5 |
+    WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>((state.en1 ? 1 : 0) | 2 | (state.mmod ? 1 : 0) << 5 |
                                                               (state.slbg ? 1 : 0) << 7 | state.alp << 8));
     WritePrivileged(SMODE2_ADDRESS, 1);
     WritePrivileged(BGCOLOR_ADDRESS, random() & 0xFFFFFF);
     WritePrivileged(DISPFB1_ADDRESS, Dispfb(0, 10, state.psm1, 0, 0));
-    WritePrivileged(DISPLAY1_ADDRESS, Display(kDisplayOriginX, kDisplayOriginY, 3, 0, 2559, 447));
+    WritePrivileged(DISPLAY1_ADDRESS, state.whole1 ? Display(kDisplayOriginX, kDisplayOriginY, 3, 0, 2559, 447)
+                                                   : Display(kDisplayOriginX + 100, kDisplayOriginY + 30, 3, 0, 2400, 300));
     WritePrivileged(DISPFB2_ADDRESS, Dispfb(state.fbp2, 10, state.psm2, state.dbx2, state.dby2));
     WritePrivileged(DISPLAY2_ADDRESS, state.whole2 ? Display(kDisplayOriginX, kDisplayOriginY, 3, 0, 2559, 447)
                                                    : Display(kDisplayOriginX + 40, kDisplayOriginY, 3, 0, 2000, 400));
