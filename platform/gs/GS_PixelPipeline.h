@@ -330,7 +330,8 @@ class Pipeline {
   // further down, which a thread drawing other rows may be drawing too.
   bool InsideWidth(int x1) const { return x1 < static_cast<int>(fbw_) * 64; }
   bool Frame16() const { return frame16_; }
-  bool Blends() const { return abe_; }
+  // True when pixels blend with what the frame holds: a blend that gives the source back draws as none.
+  bool Blends() const { return abe_ && !gsBlendKeepsSource(blendA_, blendB_, blendC_, blendD_, blendFix_); }
   // True when the texture is read from level 0 alone, with the level chosen once (FixQ comes first).
   bool Level0Only() const { return !modePerPixel_ && mode_.level == 0 && mode_.nextWeight < 0; }
 

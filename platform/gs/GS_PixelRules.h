@@ -34,4 +34,10 @@ namespace platform::gs {
   return clamp ? std::clamp(v, 0, 255) : v & 0xFF;
 }
 
+// True when ALPHA's selectors give the source colour back whatever the destination holds: (Cs - 0) × FIX 128 >> 7
+// + 0, for source channels of 0 … 255 (as the texture function and fog leave them). Such a blend draws as no blend.
+[[gnu::always_inline]] inline bool gsBlendKeepsSource(int a, int b, int c, int d, int fix) {
+  return a == 0 && b >= 2 && c == 2 && fix == 128 && d >= 2;
+}
+
 }  // namespace platform::gs

@@ -1476,7 +1476,8 @@ RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
 RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, bool ownColumns,
                       const char*& path) {
   const bool frame16 = s.frameLayout->bits == 16;
-  const bool blend = prim.ABE;
+  // A blend that gives the source back draws as none.
+  const bool blend = prim.ABE && !gsBlendKeepsSource(s.blendA, s.blendB, s.blendC, s.blendD, s.blendFix);
   path = "pixels";
   if (groups && (!s.ate || s.afail == 0)) {
     if (!prim.TME) {

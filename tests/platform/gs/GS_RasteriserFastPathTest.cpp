@@ -514,6 +514,7 @@ struct QuadState {
   // Depth cleared to 0 first, then triangles at depths of one layer each, the layers overlapping: a triangle drawn
   // later lies wholly or partly behind those before it, so that whole runs of its pixels fail the depth test.
   bool layers = false;
+  int fix = -1;  // ALPHA's FIX (-1: the seed picks it)
 };
 
 std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t seed, bool fast) {
@@ -541,7 +542,8 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
   alpha.B = (state.alpha >> 8) & 3;
   alpha.C = (state.alpha >> 4) & 3;
   alpha.D = state.alpha & 3;
-  alpha.FIX = c.Next(256);
+  const std::uint32_t fix = c.Next(256);
+  alpha.FIX = state.fix >= 0 ? static_cast<std::uint32_t>(state.fix) : fix;
   GS_TEX0 tex0{};
   tex0.TBP0 = 512;
   tex0.TBW = 1;
@@ -697,6 +699,39 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
       {"8-bit indices in the top byte into 16-bit colours, nearest, modulate, 16-bit frame", PSMCT16, PSMZ16, 2, false,
        6, 1, kTex | kTsAbe, 0x0102, true, false, false, true, PSMT8H, 0, false, true, 3},
   };
+  ExpectFastAsGeneral(states, 4, DrawQuadState);
+}
+
+// A blend of Cs × FIX 128 gives the source back and draws as no blend: every frame format, with PABE, COLCLAMP off,
+// FBA, masks and alpha tests, textured and not; blends a step away from it (FIX 127 and 129, the source's alpha as
+// the factor, the destination added) stay blends.
+TEST(GSRasteriserFastPath, BlendsThatGiveTheSourceBackDrawAsTheGeneralPath) {
+  constexpr std::uint32_t kTex = kTsIip | kTsTme;
+  QuadState states[] = {
+      {"32-bit texels into a 16S frame, 24-bit depth written, alpha test", PSMCT16S, PSMZ24, 2, false, 5, 0,
+       kTex | kTsAbe, 0x0222, false, true, false, false, PSMCT32, 0, false},
+      {"32-bit texels, bilinear, fog, into a 32-bit frame, PABE, colours wrap", PSMCT32, PSMZ32, 3, false, -1, 0,
+       kTex | kTsAbe | kTsFge, 0x0323, true, false, false, false, PSMCT32, 0, true},
+      {"8-bit indices in the top byte, highlight, 24-bit frame, FBA", PSMCT24, PSMZ16, 2, false, 6, 1, kTex | kTsAbe,
+       0x0222, false, true, true, false, PSMT8H, 2, false},
+      {"16-bit texels, 16-bit frame under a mask, alpha failure writes colour", PSMCT16, PSMZ16S, 2, false, 5, 3,
+       kTex | kTsAbe, 0x0322, true, false, false, true, PSMCT16, 0, true},
+      {"untextured Gouraud into a 16S frame, depth always", PSMCT16S, PSMZ24, 1, false, -1, 0, kTsIip | kTsAbe,
+       0x0223, false, true, false, false, PSMCT32, 0, false},
+      {"untextured flat colour, 32-bit frame masked", PSMCT32, PSMZ24, 2, false, 7, 0, kTsAbe, 0x0222, false, false,
+       true, true, PSMCT32, 0, false},
+      {"FIX 127: a blend", PSMCT16S, PSMZ24, 2, false, 5, 0, kTex | kTsAbe, 0x0222, false, true, false, false, PSMCT32,
+       0, false, false, -1, false, 127},
+      {"FIX 129: a blend that wraps", PSMCT32, PSMZ32, 2, false, -1, 0, kTex | kTsAbe, 0x0222, false, false, false,
+       false, PSMCT32, 0, false, false, -1, false, 129},
+      {"the source's alpha as the factor", PSMCT16, PSMZ16, 2, false, -1, 0, kTsIip | kTsAbe, 0x0202, false, true,
+       false, false, PSMCT32, 0, false, false, -1, false, 128},
+      {"the destination added", PSMCT32, PSMZ24, 2, false, -1, 0, kTex | kTsAbe, 0x0221, false, false, false, false,
+       PSMT8H, 0, false, false, -1, false, 128},
+  };
+  for (QuadState& state : states) {
+    if (state.fix < 0) state.fix = 128;
+  }
   ExpectFastAsGeneral(states, 4, DrawQuadState);
 }
 

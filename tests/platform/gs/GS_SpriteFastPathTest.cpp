@@ -57,6 +57,7 @@ constexpr std::uint64_t kAlphaLerp = 0x44;             // (Cs − Cd) × As + Cd
 constexpr std::uint64_t kAdd = 0x8000000068ull;        // Cs × FIX 128 + Cd
 constexpr std::uint64_t kDestAlpha = 0x54;             // (Cs − Cd) × Ad + Cd
 constexpr std::uint64_t kSubtract = 0x8000000062ull;   // Cd − Cs × FIX 128, the bright pass
+constexpr std::uint64_t kNearlyOpaque = 0x81000000A8ull;  // Cs × FIX 129
 
 const State kStates[] = {
     {"copy 16 to 16, bilinear", PSMCT16S, PSMCT16S, true, true, 0, true, false, kOpaque, kAlwaysNoDepthTest, false, 0,
@@ -100,6 +101,15 @@ const State kStates[] = {
      kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, -40},
     {"clear of a 32-bit frame with depth", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest,
      true, 0, false, false, false, 0, 0, false},
+    // Blends of Cs × FIX 128 give the source back and draw as no blend; FIX 129 is a blend.
+    {"copy 16 to 16 through a blend that gives the source back, bilinear, odd rows", PSMCT16S, PSMCT16S, true, true, 0,
+     true, true, kOpaque, kAlwaysNoDepthTest, false, 2, true, false, false, 0, 0, false},
+    {"nearest 32-bit decal through a blend that gives the source back, PABE, FBA, mask", PSMCT32, PSMCT32, true, false,
+     1, true, true, kOpaque, 0x3000B, false, 0, true, true, false, 0x00F0F00F, 1, false},
+    {"32-bit blend of FIX 129, colours wrap", PSMCT32, PSMCT24, true, true, 0, true, true, kNearlyOpaque,
+     kAlwaysNoDepthTest, false, 0, false, false, false, 0, 0, false},
+    {"16-bit copy on the pixels' own columns through a blend that gives the source back", PSMCT16, PSMCT16, true, true,
+     0, true, true, kOpaque, kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, 8},
     // Pixels that read the texels of their own columns.
     {"16-bit blend on the pixels' own columns", PSMCT16, PSMCT16, true, true, 0, true, true, kAlphaLerp,
      kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, 8},
