@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,7 @@ struct Columns {
   std::vector<std::uint32_t> pages;
   std::vector<std::uint32_t> places;
   int first = 0, last = -1;
+  bool contiguous = false;  // the columns shown are buffer columns one after the other
 };
 
 Columns BufferColumns(const Circuit& c, int width) {
@@ -89,7 +91,51 @@ Columns BufferColumns(const Circuit& c, int width) {
     columns.first = std::min(columns.first, column);
     columns.last = column;
   }
+  columns.contiguous = columns.first <= columns.last;
+  for (int column = columns.first + 1; column <= columns.last && columns.contiguous; ++column) {
+    const auto k = static_cast<std::size_t>(column);
+    columns.contiguous = columns.x[k] == columns.x[k - 1] + 1;
+  }
   return columns;
+}
+
+// Where the pixels of a row's sixteen columns from a multiple of 16 lie in a 16-bit layout, in half-words from the
+// first: a pixel and the one eight columns on side by side, in four runs of four half-words 16 bytes apart. In a
+// 32-bit layout eight columns from a multiple of 8 lie in four runs of two words, 16 bytes apart.
+constexpr std::uint32_t kRun16Offsets[16] = {0, 2, 8, 10, 16, 18, 24, 26, 1, 3, 9, 11, 17, 19, 25, 27};
+constexpr std::uint32_t kRun32Offsets[8] = {0, 1, 4, 5, 8, 9, 12, 13};
+
+// True when every row of the layout's pages keeps its runs of columns as kRun16Offsets (16-bit) or kRun32Offsets
+// (32-bit) say, found once for each format.
+bool KeepsRuns(const GS_PsmLayout& layout) {
+  auto find = [](const GS_PsmLayout& l) {
+    const int width = l.bits == 16 ? 16 : 8;
+    const std::uint32_t* runs = l.bits == 16 ? kRun16Offsets : kRun32Offsets;
+    if ((l.bits != 16 && l.bits != 32) || l.pageWidth % width != 0) return false;
+    for (int y = 0; y < l.pageHeight; ++y) {
+      const std::uint32_t* row = l.pageOffsets + y * l.pageWidth;
+      for (int x = 0; x < l.pageWidth; x += width) {
+        for (int j = 0; j < width; ++j) {
+          if (row[x + j] != row[x] + runs[j]) return false;
+        }
+      }
+    }
+    return true;
+  };
+  static const std::array<bool, 64> keeps = [&find] {
+    std::array<bool, 64> found{};
+    for (std::uint32_t psm = 0; psm < found.size(); ++psm) {
+      const GS_PsmLayout* each = gsLayout(psm);
+      found[psm] = each != nullptr && find(*each);
+    }
+    return found;
+  }();
+  return layout.psm < keeps.size() && gsLayout(layout.psm) == &layout ? keeps[layout.psm] : find(layout);
+}
+
+// Eight bytes of local memory from `at`, in the low half of a register.
+[[gnu::always_inline]] inline __m128i Piece(const void* at) {
+  return _mm_loadl_epi64(static_cast<const __m128i*>(at));
 }
 
 // One picture row of a circuit: false when the row lies outside its area, else where its buffer row lives.
@@ -172,22 +218,73 @@ bool ReadRow(const std::uint32_t* memory, const Circuit& c, const Columns& colum
   const std::uint32_t* pages = columns.pages.data();
   const std::uint32_t* places = columns.places.data();
   const int first = columns.first, last = columns.last;
+  // Buffer columns one after the other in a layout that keeps runs: a whole run at a time, from a multiple of its
+  // width, its four pieces loaded whole (a run that would pass the end of memory goes pixel by pixel).
+  const bool runs = columns.contiguous && KeepsRuns(*c.layout);
+  const __m128i top = _mm_set1_epi32(static_cast<int>(opaque));
   // Each format's loop on its own: the format is the same all along the row.
   switch (c.layout->psm) {
-    case PSMCT32:
-      for (int column = first; column <= last; ++column) {
-        out[column] = memory[(base + pages[column] + offsets[places[column]]) & (kLocalMemoryWords - 1)] | opaque;
+    case PSMCT32: {
+      auto pixels = [&](int from, int to) {
+        for (int column = from; column <= to; ++column) {
+          out[column] = memory[(base + pages[column] + offsets[places[column]]) & (kLocalMemoryWords - 1)] | opaque;
+        }
+      };
+      int column = first;
+      if (runs) {
+        const int aligned = std::min(first + ((8 - (columns.x[static_cast<std::size_t>(first)] & 7)) & 7), last + 1);
+        pixels(first, aligned - 1);
+        for (column = aligned; column + 7 <= last; column += 8) {
+          const std::uint32_t at = (base + pages[column] + offsets[places[column]]) & (kLocalMemoryWords - 1);
+          if (at + 14 > kLocalMemoryWords) {
+            pixels(column, column + 7);
+            continue;
+          }
+          const std::uint32_t* run = memory + at;
+          const __m128i low = _mm_unpacklo_epi64(Piece(run), Piece(run + 4));
+          const __m128i high = _mm_unpacklo_epi64(Piece(run + 8), Piece(run + 12));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column), _mm_or_si128(low, top));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column + 4), _mm_or_si128(high, top));
+        }
       }
+      pixels(column, last);
       break;
+    }
     case PSMCT16:
     case PSMCT16S: {
       const auto* halves = reinterpret_cast<const std::uint16_t*>(memory);
-      for (int column = first; column <= last; ++column) {
+      int column = first;
+      if (runs) {
+        // Columns before the first whole run are read as halves, and made colours with the rest below.
+        const int aligned = std::min(first + ((16 - (columns.x[static_cast<std::size_t>(first)] & 15)) & 15), last + 1);
+        for (; column < aligned; ++column) {
+          out[column] = halves[(base + pages[column] + offsets[places[column]]) & (kLocalMemoryBytes / 2 - 1)];
+        }
+        const __m128i half = _mm_set1_epi32(0xFFFF);
+        for (; column + 15 <= last; column += 16) {
+          const std::uint32_t at = (base + pages[column] + offsets[places[column]]) & (kLocalMemoryBytes / 2 - 1);
+          if (at + 28 > kLocalMemoryBytes / 2) {
+            for (int k = 0; k < 16; ++k) {
+              out[column + k] = halves[(at + kRun16Offsets[k]) & (kLocalMemoryBytes / 2 - 1)];
+            }
+            continue;
+          }
+          const std::uint16_t* run = halves + at;
+          // Lane k of `low` holds columns k and k + 8 in its halves, k of 0 … 3; `high` the same for k of 4 … 7.
+          const __m128i low = _mm_unpacklo_epi64(Piece(run), Piece(run + 8));
+          const __m128i high = _mm_unpacklo_epi64(Piece(run + 16), Piece(run + 24));
+          // Stored as halves: made colours with the rest below.
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column), _mm_and_si128(low, half));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column + 4), _mm_and_si128(high, half));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column + 8), _mm_srli_epi32(low, 16));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column + 12), _mm_srli_epi32(high, 16));
+        }
+      }
+      for (; column <= last; ++column) {
         out[column] = halves[(base + pages[column] + offsets[places[column]]) & (kLocalMemoryBytes / 2 - 1)];
       }
       // The halves read are made colours four at a time.
-      const __m128i top = _mm_set1_epi32(static_cast<int>(opaque));
-      int column = first;
+      column = first;
       for (; column + 4 <= last + 1; column += 4) {
         auto* at = reinterpret_cast<__m128i*>(out + column);
         _mm_storeu_si128(at, _mm_or_si128(Colours16(_mm_loadu_si128(at)), top));

@@ -232,6 +232,10 @@ TEST(GSDisplay, FixedAlphaBlendsAndCircuitTwoAloneShowWhatThePixelReadOutShows) 
       {PSMCT32, PSMCT32, 128, false, false, 0, 3, 1, true, true, false},
       {PSMCT16, PSMCT24, 0, true, false, 0, 3, 1, true, true, false},    // the background alone
       {PSMCT24, PSMCT16S, 0, false, false, 0, 3, 1, true, true, true},   // ALP 0: circuit 2 alone
+      // Buffers that run past the end of memory and wrap to its start, read a run of columns at a time.
+      {PSMCT16S, PSMCT16S, 128, false, true, 500, 16, 1},
+      {PSMCT32, PSMCT32, 0, false, true, 505, 8, 7},
+      {PSMCT16, PSMCT16, 0, false, false, 510, 5, 3},
   };
   for (const State& state : states) {
     WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>((state.en1 ? 1 : 0) | 2 | (state.mmod ? 1 : 0) << 5 |
