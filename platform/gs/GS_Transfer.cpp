@@ -151,6 +151,37 @@ void gsTransferData(GS_State& gs, const std::uint8_t* data, std::size_t bytes, s
   int bits = t.pendingBits;
   std::size_t used = 0;
   std::uint32_t* memory = gs.memory.data();
+  // Whole elements that start on a byte and fill the buffer's element (32, 16 and 8 bits) go a row at a time while
+  // no bits wait: where a row's pixels live is worked out once, and each value is stored as gsWritePixel stores it.
+  if (bits == 0 && valueBits == layout.bits && valueBits >= 8) {
+    const std::size_t size = static_cast<std::size_t>(valueBits / 8);
+    while (t.y < setup.height && bytes - used >= size) {
+      const GS_RowIndex row(layout, bp, bw, y0 + t.y);
+      const int count = static_cast<int>(std::min<std::size_t>(setup.width - t.x, (bytes - used) / size));
+      if (count <= 0) break;
+      const std::uint8_t* from = data + used;
+      const int x = x0 + t.x;
+      if (valueBits == 32) {
+        for (int k = 0; k < count; ++k, from += 4) {
+          std::memcpy(memory + (row.Index(x + k) & (kLocalMemoryWords - 1)), from, 4);
+        }
+      } else if (valueBits == 16) {
+        auto* halves = reinterpret_cast<std::uint16_t*>(memory);
+        for (int k = 0; k < count; ++k, from += 2) {
+          std::memcpy(halves + (row.Index(x + k) & (kLocalMemoryBytes / 2 - 1)), from, 2);
+        }
+      } else {
+        auto* bytesOut = reinterpret_cast<std::uint8_t*>(memory);
+        for (int k = 0; k < count; ++k) bytesOut[row.Index(x + k) & (kLocalMemoryBytes - 1)] = from[k];
+      }
+      used += static_cast<std::size_t>(count) * size;
+      t.x += count;
+      if (t.x == setup.width) {
+        t.x = 0;
+        ++t.y;
+      }
+    }
+  }
   while (used < bytes && t.y < setup.height) {
     accumulator |= static_cast<std::uint64_t>(data[used++]) << bits;
     bits += 8;

@@ -2,10 +2,15 @@
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_GsPackets.h"
+#include "tests/support/TS_SameWords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +77,70 @@ TEST(GSTransfer, APacketSplitOverCallsUploadsTheSame) {
   Transfer(2, q.data(), 3);
   Transfer(2, q.data() + 6, 14);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(ReadLocalPixel(PSMCT32, 0, 1, i % 8, i / 8), pixels[i]);
+}
+
+// Every word of local memory.
+std::vector<std::uint32_t> LocalMemory() {
+  std::vector<std::uint32_t> words(kLocalMemoryWords);
+  for (std::uint32_t w = 0; w < kLocalMemoryWords; ++w) words[w] = ReadLocalWord(w);
+  return words;
+}
+
+// The first 512 × 256 pixels of a 32-bit buffer at block 0 (the first 2,048 blocks) from `seed`, pixel by pixel.
+void FillWithNoise(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 512; ++x) WriteLocalPixel(PSMCT32, 0, 8, x, y, random());
+  }
+}
+
+// Image data sent in packets of a few quadwords each lands where writing its pixels one at a time puts them, over
+// memory already holding values (formats that keep some bits of their words keep them): every format, origins on
+// and off the blocks' columns, rows that end inside a packet and pass the buffer's width.
+TEST(GSTransfer, ImageDataInPacketsLandsAsItsPixelsOneByOne) {
+  std::mt19937 random(3);
+  for (std::uint32_t psm :
+       {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMT4, PSMT8H, PSMT4HL, PSMT4HH, PSMZ32, PSMZ24, PSMZ16, PSMZ16S}) {
+    for (int draw = 0; draw < 3; ++draw) {
+      const int w = 1 + static_cast<int>(random() % 90), h = 1 + static_cast<int>(random() % 30);
+      const int x = static_cast<int>(random() % 300), y = static_cast<int>(random() % 40);
+      const std::uint32_t bp = 64 * (1 + random() % 8), bw = 2 + random() % 3;
+      const int bits = gsLayout(psm)->valueBits;
+      std::vector<std::uint8_t> data((static_cast<std::size_t>(w) * h * bits + 127) / 128 * 16);
+      for (auto& byte : data) byte = static_cast<std::uint8_t>(random());
+      const std::uint32_t seed = random();
+
+      Reset();
+      FillWithNoise(seed);
+      tsGsWrite({{BITBLTBUF, tsBitbltbuf(0, 0, 0, bp, bw, psm)},
+                 {TRXPOS, tsTrxpos(0, 0, x, y)},
+                 {TRXREG, tsTrxreg(w, h)},
+                 {TRXDIR, 0}});
+      for (std::size_t sent = 0; sent < data.size();) {
+        const std::size_t qwords = std::min<std::size_t>(1 + random() % 5, (data.size() - sent) / 16);
+        std::vector<std::uint64_t> q(2 + 2 * qwords);
+        q[0] = tsGifTag(static_cast<std::uint32_t>(qwords), true, 2, 0);
+        std::memcpy(&q[2], data.data() + sent, qwords * 16);
+        Transfer(3, q.data(), static_cast<std::uint32_t>(1 + qwords));
+        sent += qwords * 16;
+      }
+      const std::vector<std::uint32_t> sentInPackets = LocalMemory();
+
+      Reset();
+      FillWithNoise(seed);
+      // The values as the transfer packs them: each `bits` wide, lowest first.
+      for (int k = 0; k < w * h; ++k) {
+        std::uint32_t value = 0;
+        for (int b = 0; b < bits; ++b) {
+          const std::size_t bit = static_cast<std::size_t>(k) * bits + b;
+          value |= static_cast<std::uint32_t>((data[bit / 8] >> (bit % 8)) & 1) << b;
+        }
+        WriteLocalPixel(psm, bp, bw, x + k % w, y + k / w, value);
+      }
+      ASSERT_TRUE(tsSameWords("psm 0x" + std::to_string(psm) + ", draw " + std::to_string(draw), LocalMemory(),
+                              sentInPackets));
+    }
+  }
 }
 
 TEST(GSTransferDeathTest, RectanglePastTheEndOfMemoryFails) {
