@@ -11,7 +11,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -97,40 +96,6 @@ Columns BufferColumns(const Circuit& c, int width) {
     columns.contiguous = columns.x[k] == columns.x[k - 1] + 1;
   }
   return columns;
-}
-
-// Where the pixels of a row's sixteen columns from a multiple of 16 lie in a 16-bit layout, in half-words from the
-// first: a pixel and the one eight columns on side by side, in four runs of four half-words 16 bytes apart. In a
-// 32-bit layout eight columns from a multiple of 8 lie in four runs of two words, 16 bytes apart.
-constexpr std::uint32_t kRun16Offsets[16] = {0, 2, 8, 10, 16, 18, 24, 26, 1, 3, 9, 11, 17, 19, 25, 27};
-constexpr std::uint32_t kRun32Offsets[8] = {0, 1, 4, 5, 8, 9, 12, 13};
-
-// True when every row of the layout's pages keeps its runs of columns as kRun16Offsets (16-bit) or kRun32Offsets
-// (32-bit) say, found once for each format.
-bool KeepsRuns(const GS_PsmLayout& layout) {
-  auto find = [](const GS_PsmLayout& l) {
-    const int width = l.bits == 16 ? 16 : 8;
-    const std::uint32_t* runs = l.bits == 16 ? kRun16Offsets : kRun32Offsets;
-    if ((l.bits != 16 && l.bits != 32) || l.pageWidth % width != 0) return false;
-    for (int y = 0; y < l.pageHeight; ++y) {
-      const std::uint32_t* row = l.pageOffsets + y * l.pageWidth;
-      for (int x = 0; x < l.pageWidth; x += width) {
-        for (int j = 0; j < width; ++j) {
-          if (row[x + j] != row[x] + runs[j]) return false;
-        }
-      }
-    }
-    return true;
-  };
-  static const std::array<bool, 64> keeps = [&find] {
-    std::array<bool, 64> found{};
-    for (std::uint32_t psm = 0; psm < found.size(); ++psm) {
-      const GS_PsmLayout* each = gsLayout(psm);
-      found[psm] = each != nullptr && find(*each);
-    }
-    return found;
-  }();
-  return layout.psm < keeps.size() && gsLayout(layout.psm) == &layout ? keeps[layout.psm] : find(layout);
 }
 
 // Eight bytes of local memory from `at`, in the low half of a register.
@@ -220,7 +185,7 @@ bool ReadRow(const std::uint32_t* memory, const Circuit& c, const Columns& colum
   const int first = columns.first, last = columns.last;
   // Buffer columns one after the other in a layout that keeps runs: a whole run at a time, from a multiple of its
   // width, its four pieces loaded whole (a run that would pass the end of memory goes pixel by pixel).
-  const bool runs = columns.contiguous && KeepsRuns(*c.layout);
+  const bool runs = columns.contiguous && gsKeepsRuns(*c.layout);
   const __m128i top = _mm_set1_epi32(static_cast<int>(opaque));
   // Each format's loop on its own: the format is the same all along the row.
   switch (c.layout->psm) {

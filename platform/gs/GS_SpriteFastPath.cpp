@@ -11,7 +11,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -658,41 +657,10 @@ struct FlatWrite {
   bool groups = false, depthGroups = false;
 };
 
-// Where the pixels of a row's sixteen columns from a multiple of 16 lie in a 16-bit layout, in half-words from
-// the first: a pixel and the one eight columns on side by side, in four runs of four half-words.
-constexpr std::uint32_t kGroup16Offsets[16] = {0, 2, 8, 10, 16, 18, 24, 26, 1, 3, 9, 11, 17, 19, 25, 27};
-
-// Where the pixels of a row's eight columns from a multiple of 8 lie in a 32-bit layout, in words from the first:
-// four runs of two words.
-constexpr std::uint32_t kGroup32Offsets[8] = {0, 1, 4, 5, 8, 9, 12, 13};
-
 // True when every run of columns from a multiple of the run's width lies in memory as the offsets of the layout's
-// element size say: sixteen columns as kGroup16Offsets, or eight as kGroup32Offsets.
-bool FindRuns(const GS_PsmLayout& layout) {
-  const bool halves = layout.bits == 16;
-  if ((!halves && layout.bits != 32) || layout.columnOffsets == nullptr) return false;
-  const int width = halves ? 16 : 8;
-  const std::uint32_t* offsets = halves ? kGroup16Offsets : kGroup32Offsets;
-  if (layout.pageWidth % width != 0) return false;
-  for (int x = 0; x < layout.pageWidth; x += width) {
-    for (int j = 0; j < width; ++j) {
-      if (layout.columnOffsets[x + j] != layout.columnOffsets[x] + offsets[j]) return false;
-    }
-  }
-  return true;
-}
-
-// FindRuns of a layout, found once for each format.
+// element size say (sixteen columns as kRun16Offsets, or eight as kRun32Offsets), in a format whose places split.
 bool HasRuns(const GS_PsmLayout& layout) {
-  static const std::array<bool, 64> runs = [] {
-    std::array<bool, 64> found{};
-    for (std::uint32_t psm = 0; psm < found.size(); ++psm) {
-      const GS_PsmLayout* each = gsLayout(psm);
-      found[psm] = each != nullptr && FindRuns(*each);
-    }
-    return found;
-  }();
-  return layout.psm < runs.size() && gsLayout(layout.psm) == &layout ? runs[layout.psm] : FindRuns(layout);
+  return layout.columnOffsets != nullptr && gsKeepsRuns(layout);
 }
 
 bool ReadsDestination(const RectState& s, bool blend) {
@@ -1350,12 +1318,12 @@ void DrawRowsOwnColumns(const RectState& s, const GS_FastRect& rect, const Colum
   constexpr int kRun = kFrame16 ? 16 : 8;
   constexpr std::uint32_t kElements = kFrame16 ? kLocalMemoryBytes / 2 - 1 : kLocalMemoryWords - 1;
   constexpr std::size_t kElementBytes = kFrame16 ? 2 : 4;
-  const std::uint32_t* offsets = kFrame16 ? kGroup16Offsets : kGroup32Offsets;
+  const std::uint32_t* offsets = kFrame16 ? kRun16Offsets : kRun32Offsets;
   const VertexLanes vertex(s);
   const __m128i sixteen = Lane16(16), none = _mm_setzero_si128(), all = _mm_set1_epi32(-1);
   const __m128i mask =
       kFrame16 ? Lane16(static_cast<std::int16_t>(s.fbmsk16)) : _mm_set1_epi32(static_cast<int>(s.fbmsk));
-  // The column in its run of each lane, as `load` gives them (for 16-bit rows, kGroup16Offsets the other way round).
+  // The column in its run of each lane, as `load` gives them (for 16-bit rows, kRun16Offsets the other way round).
   const __m128i columnsLo = kFrame16 ? _mm_setr_epi16(0, 8, 1, 9, 2, 10, 3, 11) : _mm_setr_epi32(0, 1, 2, 3);
   const __m128i columnsHi = kFrame16 ? _mm_setr_epi16(4, 12, 5, 13, 6, 14, 7, 15) : _mm_setr_epi32(4, 5, 6, 7);
   auto* bytes = reinterpret_cast<std::uint8_t*>(s.memory);

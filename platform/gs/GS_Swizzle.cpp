@@ -195,4 +195,35 @@ std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uin
   return bp + page * 32 + layout.highestBlocks[((column0 * columns + column1) * rows + row0) * rows + row1];
 }
 
+namespace {
+
+bool FindRuns(const GS_PsmLayout& layout) {
+  const int width = layout.bits == 16 ? 16 : 8;
+  const std::uint32_t* runs = layout.bits == 16 ? kRun16Offsets : kRun32Offsets;
+  if ((layout.bits != 16 && layout.bits != 32) || layout.pageWidth % width != 0) return false;
+  for (int y = 0; y < layout.pageHeight; ++y) {
+    const std::uint32_t* row = layout.pageOffsets + y * layout.pageWidth;
+    for (int x = 0; x < layout.pageWidth; x += width) {
+      for (int j = 0; j < width; ++j) {
+        if (row[x + j] != row[x] + runs[j]) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool gsKeepsRuns(const GS_PsmLayout& layout) {
+  static const std::array<bool, 64> keeps = [] {
+    std::array<bool, 64> found{};
+    for (std::uint32_t psm = 0; psm < found.size(); ++psm) {
+      const GS_PsmLayout* each = gsLayout(psm);
+      found[psm] = each != nullptr && FindRuns(*each);
+    }
+    return found;
+  }();
+  return layout.psm < keeps.size() && gsLayout(layout.psm) == &layout ? keeps[layout.psm] : FindRuns(layout);
+}
+
 }  // namespace platform::gs

@@ -131,6 +131,15 @@ inline const std::uint32_t* gsQuadOffsets(const GS_PsmLayout& layout) {
   return layout.bits == 16 ? kQuadOffsets16 : kQuadOffsets32;
 }
 
+// Where the pixels of a row's sixteen columns from a multiple of 16 lie in a 16-bit layout, in half-words from the
+// first: a pixel and the one eight columns on side by side, in four runs of four half-words 16 bytes apart. In a
+// 32-bit layout eight columns from a multiple of 8 lie in four runs of two words, 16 bytes apart.
+inline constexpr std::uint32_t kRun16Offsets[16] = {0, 2, 8, 10, 16, 18, 24, 26, 1, 3, 9, 11, 17, 19, 25, 27};
+inline constexpr std::uint32_t kRun32Offsets[8] = {0, 1, 4, 5, 8, 9, 12, 13};
+// True when every row of the layout's pages keeps its runs of columns as kRun16Offsets (16-bit) or kRun32Offsets
+// (32-bit) say; found once for each format.
+bool gsKeepsRuns(const GS_PsmLayout& layout);
+
 // A block no lower than the lowest one a rectangle of a buffer from (x0, y0) touches: the first of its first page.
 inline std::uint32_t gsFirstBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0) {
   const std::uint32_t pagesPerRow = (bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
