@@ -245,7 +245,7 @@ class gmMorphonActor : public gmActorBase {
   static mlVector3D StandingJointPosition(int joint, const mlVector3D& position, const mlVector3D& up, float height);
   // The ragdoll state's object (state 10) and the model's ragdoll controller.
   class gmMorphonStateRagdoll* GetRagdollState() const;
-  class gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdollController.get(); }
+  class gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdollController; }
   // The electric hit's shock for the effects; read and cleared by them.
   bool shockRequest = false;
 
@@ -290,7 +290,9 @@ class gmMorphonActor : public gmActorBase {
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
   std::unique_ptr<gmMorphonGizmiteSlots> m_gizmites;
-  std::unique_ptr<class gmAnimationControllerRagdoll> m_ragdollController;
+  // The model's "ragdoll" controller (the model owns it), given the robot's settings: the player's pool, type 0.
+  void AttachRagdollController();
+  class gmAnimationControllerRagdoll* m_ragdollController = nullptr;
   gmSidekickActor* m_sidekick = nullptr;
   anAnimationActorNodeData* m_fireNode = nullptr;
   anAnimationActorNodeData* m_chestNode = nullptr;

@@ -34,8 +34,8 @@ gmMorphonStateRagdoll::gmMorphonStateRagdoll(gmMorphonData* data) : gmMorphonSta
   if (data != nullptr)
     for (const char* getUp : c_getUpNames) HostOf(*data).AddAnimation(getUp, true, true, 1.0f, 1, 1.5f);
   if (gmAnimationControllerRagdoll* controller = Controller()) {
-    controller->jointSet = 0;
-    controller->ragdollPool = 0;
+    controller->SetRagDollType(0);
+    controller->SetRagDollPool(0);
   }
 }
 
@@ -77,7 +77,6 @@ void gmMorphonStateRagdoll::DoStart(gmMorphonData& data) {
   data.aimEnabled = false;
   data.applyVelocity = false;
   if (gmAnimationControllerRagdoll* controller = Controller()) {
-    controller->SetSkeletonPosition(host.GetPosition());
     controller->SetPlaying(true);
     controller->SetWeight(1.0f);
   }
@@ -98,8 +97,8 @@ void gmMorphonStateRagdoll::DoUpdate(gmMorphonData& data, float dt) {
     const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
     if (episode != nullptr && episode->GetEpisode() == c_homeWorldEpisode)
       gravity = std::max(gravity, c_homeWorldMinimumGravity);
-    ragdoll->upDirection = data.upVector;
-    ragdoll->gravityStrength = gravity;
+    ragdoll->m_upAxis = data.upVector;
+    ragdoll->m_gravity = gravity;
   }
   if (MissionStatus() == c_missionDestroyed) {
     DeathSequence(data, dt);
@@ -232,7 +231,7 @@ void gmMorphonStateRagdoll::TriggerRecover(gmMorphonData& data) {
                  host.CollisionCentreOffset();
   if (gmAnimationControllerRagdoll* controller = Controller()) {
     controller->SetPaused(true);
-    controller->TweenWeight(0.0f, 0.25f, 2);
+    controller->StartTween(anAnimationTweenType_Smooth, 0.0f, 0.25f);
   }
   host.SuspendAnimation(false);
   const char* getUp = c_getUpNames[m_getUpChoice];
@@ -266,8 +265,8 @@ void gmMorphonStateRagdoll::HandleCollisionDamage(gmMorphonData& data) {
   gmRagDoll* ragdoll = Ragdoll();
   if (ragdoll == nullptr || ragdoll->IsAnyJointFixed()) return;
   gmMorphonStateHost& host = HostOf(data);
-  const mlVector3D i = ragdoll->collisionImpulse;
-  const mlVector3D n = ragdoll->collisionNormal;
+  const mlVector3D i = ragdoll->m_collisionVelocity;
+  const mlVector3D n = ragdoll->m_collisionNormal;
   const float cap = host.MaxHealth() / 20.0f;
   const float a = -(i * n);
   const float damage = a < 0.0f ? 0.0f : std::min(a, cap);
@@ -286,14 +285,14 @@ void gmMorphonStateRagdoll::HandleCollisionDamage(gmMorphonData& data) {
 
 bool gmMorphonStateRagdoll::RagdollStationary() const {
   const gmRagDoll* ragdoll = Ragdoll();
-  return ragdoll == nullptr || ragdoll->atRest != 0;
+  return ragdoll == nullptr || ragdoll->m_atRest;
 }
 
 bool gmMorphonStateRagdoll::RagdollSliding() const {
   const gmRagDoll* ragdoll = Ragdoll();
   if (ragdoll == nullptr) return true;
   const int count = ragdoll->GetJointCount();
-  if (count == 0 || ragdoll->jointContacts < count / 2) return false;
+  if (count == 0 || ragdoll->m_numCollisions < count / 2) return false;
   mlVector3D sum = mlVector3DZero;
   for (int joint = 0; joint < count; ++joint) sum = sum + ragdoll->GetJointVelocity(joint);
   return (sum * (1.0f / static_cast<float>(count))).Magnitude() < 1.0f;
