@@ -90,12 +90,17 @@ class RagDollFigure {
     }
     m_prototype->RebuildNeutralData(false);
     actor = std::make_unique<anAnimationActor>(m_prototype.get(), false);
+    // Under a scene root, as the game's actors are: the root's own place is never applied.
+    m_root = std::make_unique<gxSceneNode>();
+    actor->SetParent(m_root.get(), gxSceneNode::kLastChild);
     actor->SetPosition(position);
     actor->SetOrientation(rotation);
     gmRagDollManager::ApplySource(actor.get());
   }
   ~RagDollFigure() {
+    if (actor != nullptr) actor->SetParent(nullptr, 0);
     actor.reset();
+    m_root.reset();
     m_prototype.reset();
   }
   RagDollFigure(const RagDollFigure&) = delete;
@@ -112,6 +117,7 @@ class RagDollFigure {
  private:
   std::optional<GraphicsLibrary> m_graphics;
   std::unique_ptr<anAnimationPrototype> m_prototype;
+  std::unique_ptr<gxSceneNode> m_root;
 };
 
 }  // namespace ts

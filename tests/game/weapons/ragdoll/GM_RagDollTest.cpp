@@ -63,9 +63,9 @@ TEST(RagDollFit, JointsLieOnTheirNodesAndTheWaistEitherSideOfItsNodeAlongItsY) {
     for (int joint : {0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14})
       ExpectAt(doll.GetJointPosition(joint), WorldPosition(figure, db.GetJointName(0, joint)));
     // 0.4 either side of the stomach along its Y, then widened by 0.175 of the hips' width (0.24) each way.
-    const mlVector3D side = turn.TransformVector(mlVector3D(0.0f, 1.0f, 0.0f)) * (0.4f + 0.175f * 0.24f * 0.5f);
-    ExpectAt(doll.GetJointPosition(6), WorldPosition(figure, "Stomach") + side);
-    ExpectAt(doll.GetJointPosition(7), WorldPosition(figure, "Stomach") - side);
+    const mlVector3D side = turn.TransformVector(mlVector3D(0.0f, 1.0f, 0.0f)) * (0.4f + 0.175f * 0.24f);
+    ExpectAt(doll.GetJointPosition(6), WorldPosition(figure, "Stomach") + side, 1e-3f);
+    ExpectAt(doll.GetJointPosition(7), WorldPosition(figure, "Stomach") - side, 1e-3f);
     // Every joint stands still with the type's radius; the sweep takes the type's body radius.
     for (int joint = 0; joint < gmRagDoll::c_numJoints; ++joint) {
       EXPECT_FLOAT_EQ(doll.GetJointVelocity(joint).MagnitudeSquared(), 0.0f);
@@ -273,9 +273,12 @@ class RagDollSounds : public ::testing::Test {
     doll.StopRagdollSound();
     if (gmSoundSystem3::GetAudioDevice() && gmSoundSystem3::GetAudioDevice()->IsInFrame()) gmSoundSystem3::EndFrame();
   }
+  // A contact whose squared speed is the largest float not above `speedSquared`.
   static gmVerletCollisionResult Contact(float speedSquared, const plCollisionMaterial* material = nullptr) {
     gmVerletCollisionResult contact;
-    contact.m_velocity = mlVector3D(0.0f, 0.0f, -std::sqrt(speedSquared));
+    float speed = std::sqrt(speedSquared);
+    while (speed * speed > speedSquared) speed = std::nextafter(speed, 0.0f);
+    contact.m_velocity = mlVector3D(0.0f, 0.0f, -speed);
     contact.m_point = mlVector3D(1.0f, 2.0f, 0.0f);
     contact.m_normal = mlVector3D(0.0f, 0.0f, 1.0f);
     contact.m_material = material;

@@ -117,10 +117,10 @@ TEST(VerletIntegrator, PlanesMoveEvenAPinnedParticleOntoTheirPositiveSide) {
   body->DoPlaneConstraints();
   ExpectAt(body->m_particles[3].m_position, mlVector3D(0.3f, 0.3f, 0.25f));
   body->DoPlaneConstraints();
-  ExpectAt(body->m_particles[3].m_position, mlVector3D(0.3f, 0.3f, 0.25f)) << "on the plane stays";
+  ExpectAt(body->m_particles[3].m_position, mlVector3D(0.3f, 0.3f, 0.25f));  // on the plane it stays
   plane.m_keepPositiveSide = false;
   body->DoPlaneConstraints();
-  ExpectAt(body->m_particles[3].m_position, mlVector3D(0.3f, 0.3f, -0.25f)) << "the flipped side";
+  ExpectAt(body->m_particles[3].m_position, mlVector3D(0.3f, 0.3f, -0.25f));  // the flipped side
 }
 
 TEST(VerletIntegrator, SticksAndInequalitiesShareTheCorrectionByInverseMass) {
