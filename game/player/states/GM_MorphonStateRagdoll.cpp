@@ -1,5 +1,6 @@
 #include "game/player/states/GM_MorphonStateRagdoll.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/player/sidekick/GM_SidekickActor.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"
@@ -229,6 +230,12 @@ void gmMorphonStateRagdoll::TriggerRecover(gmMorphonData& data) {
   }
   m_bodyCentre = (GetJointPosition(12) + GetJointPosition(9) + GetJointPosition(0) + GetJointPosition(3)) * 0.25f -
                  host.CollisionCentreOffset();
+  if (const gmRagDoll* ragdoll = Ragdoll()) {
+    const mlVector3D hips = ragdoll->GetCentre();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmMorphonStateRagdoll: %s with its hips at (%.2f, %.2f, %.2f), getting up %s\n",
+        ragdoll->m_atRest ? "at rest" : "still moving", hips.x, hips.y, hips.z, m_getUpChoice == 0 ? "face down" : "on its back"));
+  }
   if (gmAnimationControllerRagdoll* controller = Controller()) {
     controller->SetPaused(true);
     controller->StartTween(anAnimationTweenType_Smooth, 0.0f, 0.25f);

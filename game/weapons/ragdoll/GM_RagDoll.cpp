@@ -277,6 +277,27 @@ void gmRagDoll::InitialiseMode(int mode) {
     q[5].m_minLength = radius(2) + radius(5);
     q[5].m_maxLength = length(4) + 2.0f * (length(0) + length(1)) * s;
     for (int i = 6; i < 20; ++i) q[i].m_minLength = radius(q[i].m_particleA) + radius(q[i].m_particleB);
+    // A figure smaller than the separations allow (a shoulder nearer its wrist than 0.8, knees closer than
+    // that) would have its own rest pose outside the limits, and the sticks and the inequalities would then
+    // fight for ever, the body crawling along the ground and never at rest: no least length lies beyond the
+    // neutral pose's own distance.
+    for (int i = 0; i < 20; ++i) {
+      const float neutral = (p[q[i].m_particleB].m_position - p[q[i].m_particleA].m_position).Magnitude();
+      if (neutral > 0.0f && q[i].m_minLength > neutral) q[i].m_minLength = neutral;
+    }
+    // Likewise no least angle lies beyond the neutral pose's own (a waist wider than the hips opens less
+    // than 3pi/4 over them).
+    for (int i = 0; i < 10; ++i) {
+      gmAngleConstraint& c = m_angleConstraints[i];
+      c.m_minAngle = c_angles[i].least;
+      const mlVector3D e1 = p[c.m_particleB].m_position - p[c.m_vertex].m_position;
+      const mlVector3D e2 = p[c.m_particleC].m_position - p[c.m_vertex].m_position;
+      const float l1 = e1.Magnitude();
+      const float l2 = e2.Magnitude();
+      if (l1 <= 0.0f || l2 <= 0.0f) continue;
+      const float neutral = mlArcCosFast((e1 * e2) / (l1 * l2));
+      if (neutral < c.m_minAngle) c.m_minAngle = neutral;
+    }
     InitialiseConstraints();
   }
   // 11. Each node's matrix in its bone's frame.

@@ -149,8 +149,9 @@ TEST_F(RagdollController, TheWeightBlendsTheFrozenPoseOverTheAnimation) {
   controller->SetPlaying(true);
   Frames(15);
   controller->SetPaused(true);
-  anAnimationActorNodeData* thigh = figure->NodeData("RThigh");
-  const mlTransform frozen = controller->GetRecord(0).m_transform;
+  // The pelvis, whose frozen place is the body's lying one relative to the actor, which followed the shins.
+  anAnimationActorNodeData* thigh = figure->NodeData("Pelvis");
+  const mlTransform frozen = controller->GetRecord(4).m_transform;
   const mlTransform rest = thigh->neutral->transform;
   ASSERT_GT((frozen.GetTranslation() - rest.GetTranslation()).Magnitude(), 0.01f);
   struct Case {

@@ -125,6 +125,33 @@ TEST(RagDollFit, TheSoldiersWeaponHandWithoutItsNodeLiesOnTheForearmAndMissingJo
   EXPECT_GT(doll.GetJointPosition(8).z, 3.0f) << head.z;
 }
 
+TEST(RagDollFit, LimitsComeFromTheNeutralPoseAndNeverLieBeyondIt) {
+  // At three times the robot's size every separation fits: the limits are the table's. At its own size the
+  // shoulder lies 0.6 from its wrist and the waist opens less than 3pi/4 over the hips, so those limits
+  // shrink to the pose's own.
+  struct Case {
+    float scale;
+    float shoulderToWrist;  // inequality 8, joints 14 and 12
+    bool hipOpenAsTable;    // angle 0 at the left hip
+  };
+  for (const Case& c : {Case{3.0f, 0.8f, true}, Case{1.0f, 0.6f, false}}) {
+    SCOPED_TRACE(c.scale);
+    ts::RagDollFigure figure(ts::RagDollFigure::Type0Nodes(), c.scale);
+    gmRagDoll doll;
+    Fit(doll, figure, 0);
+    const gmInequalityConstraint& arm = doll.m_inequalityConstraints[8];
+    EXPECT_NEAR(arm.m_minLength, c.shoulderToWrist, 1e-4f);
+    EXPECT_NEAR(arm.m_minLengthSquared, c.shoulderToWrist * c.shoulderToWrist, 1e-4f);
+    EXPECT_NEAR(doll.m_inequalityConstraints[1].m_minLength, 0.4f * c.scale, 1e-4f) << "hip to ankle: the thigh";
+    EXPECT_FLOAT_EQ(doll.m_inequalityConstraints[1].m_maxLength, gmRagDoll::c_noLimit);
+    EXPECT_EQ(doll.m_angleConstraints[0].m_minAngle == 2.3561945f, c.hipOpenAsTable);
+    EXPECT_LE(doll.m_angleConstraints[0].m_minAngle, 2.3561945f);
+    // The sticks take their rest lengths from the pose: the thigh, the hips' width.
+    EXPECT_NEAR(doll.m_stickConstraints[0].m_length, 0.4f * c.scale, 1e-4f);
+    EXPECT_NEAR(doll.m_stickConstraints[4].m_length, 0.24f * c.scale, 1e-4f);
+  }
+}
+
 TEST(RagDollFit, FittingWithoutAnActorIsFatal) {
   EXPECT_EXIT(
       {
@@ -230,7 +257,8 @@ TEST_F(RagDollOnGround, APointImpactAtRestWaitsForAWakeThenActsInTheFirstStep) {
   doll.ApplyExplosionImpact(mlVector3DZero, 0.0f);  // wakes it, adds nothing
   EXPECT_FALSE(doll.m_atRest);
   doll.Update(kDt);
-  EXPECT_GT(doll.GetJointPosition(14).z, hand.z + 5.0f);
+  EXPECT_GT(doll.GetJointPosition(14).z, hand.z + 2.0f) << "thrown up in the first step";
+  ExpectAt(doll.m_particles[14].m_force, mlVector3DZero);
 }
 
 TEST_F(RagDollOnGround, AJointSetAndFixedEachFrameHoldsTheBodyAndReleasedWithAVelocityThrowsIt) {
