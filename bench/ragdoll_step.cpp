@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   std::printf("\n%-46s %10s %10s %10s\n", "one frame, nine ragdolls on the sample world", "ms", "budget ms", "ratio");
-  std::printf("%-46s %10.3f %10.1f %9.3fx\n", "median of 300 frames", g_medianMs, kFrameBudgetMs, g_medianMs / kFrameBudgetMs);
+  std::printf("%-46s %10.3f %10.1f %9.3fx\n", "median of 300 frames", g_medianMs, kFrameBudgetMs,
+              g_medianMs / kFrameBudgetMs);
   std::printf("%-46s %10.3f %10.1f %9.3fx\n", "worst frame", g_worstMs, kFrameBudgetMs, g_worstMs / kFrameBudgetMs);
   std::printf("ragdolls at rest at the end: %d of 9\n", g_atRest);
   benchmark::Shutdown();

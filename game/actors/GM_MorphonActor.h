@@ -237,8 +237,9 @@ class gmMorphonActor : public gmActorBase {
   bool RagdollRecovering() const;
   bool RagdollStationary() const;
   mlVector3D GetRagdollJointPosition(int joint) const;
-  // Without a ragdoll lent, the joints of a figure `height` tall standing at `position` along `up`: joint 0
-  // (hips), 3 (spine) and 8 (head) at a half, three quarters and all of the height; any other at the feet.
+  // While the ragdoll controller does not play, the joints of a figure `height` tall standing at `position` along
+  // `up`: joint 0 (hips), 3 (spine) and 8 (head) at a half, three quarters and all of the height; any other at the
+  // feet.
   static constexpr int c_jointHips = 0;
   static constexpr int c_jointSpine = 3;
   static constexpr int c_jointHead = 8;

@@ -2,11 +2,11 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/player/sidekick/GM_SidekickActor.h"
-#include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
 #include "game/player/states/GM_MorphonStateHost.h"
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
@@ -17,7 +17,9 @@
 float g_gmDeathSequenceBackgroundFilterColor[4] = {1.0f, 0.6f, 0.6f, 0.6f};
 
 namespace {
-gmMorphonStateHost& HostOf(const gmMorphonData& data) { return gmMorphonStateHost::Of(data); }
+gmMorphonStateHost& HostOf(const gmMorphonData& data) {
+  return gmMorphonStateHost::Of(data);
+}
 
 mlVector3D Normalised(const mlVector3D& v) {
   const float length = v.Magnitude();
@@ -85,8 +87,7 @@ void gmMorphonStateRagdoll::DoStart(gmMorphonData& data) {
   m_recoverNow = false;
   // A controller that got no ragdoll skips the joints; the update gets the robot up at once.
   if (gmRagDoll* ragdoll = Ragdoll())
-    for (int joint = 0; joint < ragdoll->GetJointCount(); ++joint)
-      ragdoll->SetJointVelocity(joint, data.worldVelocity);
+    for (int joint = 0; joint < ragdoll->GetJointCount(); ++joint) ragdoll->SetJointVelocity(joint, data.worldVelocity);
 }
 
 void gmMorphonStateRagdoll::DoUpdate(gmMorphonData& data, float dt) {
@@ -232,9 +233,10 @@ void gmMorphonStateRagdoll::TriggerRecover(gmMorphonData& data) {
                  host.CollisionCentreOffset();
   if (const gmRagDoll* ragdoll = Ragdoll()) {
     const mlVector3D hips = ragdoll->GetCentre();
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmMorphonStateRagdoll: %s with its hips at (%.2f, %.2f, %.2f), getting up %s\n",
-        ragdoll->m_atRest ? "at rest" : "still moving", hips.x, hips.y, hips.z, m_getUpChoice == 0 ? "face down" : "on its back"));
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gmMorphonStateRagdoll: %s with its hips at (%.2f, %.2f, %.2f), getting up %s\n",
+                                       ragdoll->m_atRest ? "at rest" : "still moving", hips.x, hips.y, hips.z,
+                                       m_getUpChoice == 0 ? "face down" : "on its back"));
   }
   if (gmAnimationControllerRagdoll* controller = Controller()) {
     controller->SetPaused(true);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-gmAnimationSourceRagdoll::gmAnimationSourceRagdoll(const qorString& name) { SetName(name); }
+gmAnimationSourceRagdoll::gmAnimationSourceRagdoll(const qorString& name) {
+  SetName(name);
+}
 
 gmAnimationSourceRagdoll::~gmAnimationSourceRagdoll() {
   for (gmAnimationControllerRagdoll* controller : m_controllers) controller->SourceDestroyed();

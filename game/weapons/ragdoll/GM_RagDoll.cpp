@@ -21,6 +21,7 @@
 namespace gmRagDollImpl {
 constexpr float kPi = 3.14159265f;
 
+// clang-format off
 // The skeleton, in the order the constraint slots are filled.
 constexpr int c_sticks[23][2] = {
     {0, 1}, {1, 2}, {3, 4}, {4, 5},                   // legs
@@ -57,6 +58,7 @@ constexpr Angle c_angles[10] = {
     {3, 7, 4, c_quarter}, {0, 6, 1, c_quarter}, {10, 9, 11, c_right}, {13, 12, 14, c_right}, {6, 8, 3, c_quarter},
     {7, 8, 0, c_quarter}, {9, 10, 8, c_quarter}, {12, 13, 8, c_quarter}, {4, 5, 3, c_right},  {1, 2, 0, c_right},
 };
+// clang-format on
 // Bones built as root limbs, and the parent of each child limb.
 constexpr int c_parentBone[gmRagDoll::c_numBones] = {-1, 0, -1, 2, -1, -1, -1, 6, -1, 8};
 // Where the weapon hand of type 1 lies on its forearm when the figure has no hand node.
@@ -103,7 +105,9 @@ class CollisionHandler : public gmVerletIntegrator_CollisionHandler {
 
 using namespace gmRagDollImpl;
 
-gmRagDoll::gmRagDoll() { DoInitialise(nullptr, nullptr); }
+gmRagDoll::gmRagDoll() {
+  DoInitialise(nullptr, nullptr);
+}
 
 gmRagDoll::~gmRagDoll() {
   StopRagdollSound();
@@ -399,7 +403,8 @@ void gmRagDoll::Update(float dt) {
   }
   HookUpdate();
   if (m_numCollisions > 0)
-    m_collisionVelocity = m_collisionVelocity * (static_cast<float>(m_numCollisions) / static_cast<float>(m_numParticles));
+    m_collisionVelocity =
+        m_collisionVelocity * (static_cast<float>(m_numCollisions) / static_cast<float>(m_numParticles));
 }
 
 void gmRagDoll::ApplyExplosion(const mlVector3D& centre, float strength) {
@@ -461,7 +466,9 @@ void gmRagDoll::Teleport(const mlVector3D& position, int joint) {
   }
 }
 
-mlVector3D gmRagDoll::GetCentre() const { return (m_particles[0].m_position + m_particles[3].m_position) * 0.5f; }
+mlVector3D gmRagDoll::GetCentre() const {
+  return (m_particles[0].m_position + m_particles[3].m_position) * 0.5f;
+}
 
 void gmRagDoll::StopRagdollSound() {
   if (m_slideVoice != 0)
@@ -487,7 +494,8 @@ void gmRagDoll::HookCollision(const gmVerletCollisionResult& contact) {
     voices[i] = player->PlayVoice(SurfaceSound(contact.m_material, heavy), contact.m_point, true, c_impactPriority,
                                   false, false);
     if (heavy) m_torsoImpactCooldown = c_heavyImpactCooldown;
-    gmVibrationManager::Vibrate(-1, heavy ? gmVibrationManager::Action_RagdollHeavy : gmVibrationManager::Action_RagdollLight);
+    gmVibrationManager::Vibrate(
+        -1, heavy ? gmVibrationManager::Action_RagdollHeavy : gmVibrationManager::Action_RagdollLight);
     return;
   }
 }
@@ -497,7 +505,8 @@ void gmRagDoll::HookUpdate() {
   if (m_limbImpactCooldown > 0) --m_limbImpactCooldown;
   float fastest = 0.0f;
   for (int j = 0; j < m_numParticles; ++j)
-    fastest = std::max(fastest, ((m_particles[j].m_position - m_particles[j].m_oldPosition) * (1.0f / m_timeStep)).MagnitudeSquared());
+    fastest = std::max(
+        fastest, ((m_particles[j].m_position - m_particles[j].m_oldPosition) * (1.0f / m_timeStep)).MagnitudeSquared());
   gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance();
   if (fastest <= c_slideSpeedSquared || player == nullptr) {
     StopRagdollSound();

@@ -19,6 +19,7 @@ struct BoneDesc {
   const char* name;
 };
 
+// clang-format off
 // Node names of the joints, by type, joints 0 to 14 (right hip, knee and ankle, left hip, knee and ankle, the
 // waist's two sides, the head, the left shoulder, elbow and wrist, the right shoulder, elbow and wrist).
 const JointDesc g_jointDesc[T][J] = {
@@ -73,14 +74,24 @@ const mlVector3D g_defaultJointPosition[J] = {
     mlVector3D(0.0f, -0.4f, 4.2f),  mlVector3D(-0.3f, -1.1f, 3.5f), mlVector3D(-0.2f, -1.6f, 2.8f),
 };
 
-int Type(int type) { return type >= 0 && type < T ? type : 0; }
-int Joint(int joint) { return joint >= 0 && joint < J ? joint : 0; }
-int Bone(int bone) { return bone >= 0 && bone < B ? bone : 0; }
+// clang-format on
+
+int Type(int type) {
+  return type >= 0 && type < T ? type : 0;
+}
+int Joint(int joint) {
+  return joint >= 0 && joint < J ? joint : 0;
+}
+int Bone(int bone) {
+  return bone >= 0 && bone < B ? bone : 0;
+}
 }  // namespace
 
 gmRagDollJointDatabase* gmRagDollJointDatabase::s_instance = nullptr;
 
-gmRagDollJointDatabase::gmRagDollJointDatabase() { s_instance = this; }
+gmRagDollJointDatabase::gmRagDollJointDatabase() {
+  s_instance = this;
+}
 
 gmRagDollJointDatabase::~gmRagDollJointDatabase() {
   if (s_instance == this) s_instance = nullptr;
@@ -90,11 +101,17 @@ const char* gmRagDollJointDatabase::GetJointName(int type, int joint) const {
   return g_jointDesc[Type(type)][Joint(joint)].name;
 }
 
-mlVector3D gmRagDollJointDatabase::GetJointPosition(int, int joint) const { return g_defaultJointPosition[Joint(joint)]; }
+mlVector3D gmRagDollJointDatabase::GetJointPosition(int, int joint) const {
+  return g_defaultJointPosition[Joint(joint)];
+}
 
-float gmRagDollJointDatabase::GetJointRadius(int type, int) const { return g_jointRadius[Type(type)]; }
+float gmRagDollJointDatabase::GetJointRadius(int type, int) const {
+  return g_jointRadius[Type(type)];
+}
 
-float gmRagDollJointDatabase::GetRagDollVolumeRadius(int type) const { return g_ragdollVolumeRadius[Type(type)]; }
+float gmRagDollJointDatabase::GetRagDollVolumeRadius(int type) const {
+  return g_ragdollVolumeRadius[Type(type)];
+}
 
 const char* gmRagDollJointDatabase::GetBoneName(int type, int bone) const {
   return g_boneDesc[Type(type)][Bone(bone)].name;

@@ -44,7 +44,9 @@ void gmRagDollManager::ApplySource(anAnimationActor* actor) {
   actor->RegisterAnimation(s_instance->m_animationSource);
 }
 
-bool gmRagDollManager::IsRagDollAvailable(int pool) const { return m_enabled && PoolOf(pool).GetFreeCount() > 0; }
+bool gmRagDollManager::IsRagDollAvailable(int pool) const {
+  return m_enabled && PoolOf(pool).GetFreeCount() > 0;
+}
 
 gmRagDoll* gmRagDollManager::GetRagDoll(int pool) {
   if (!IsRagDollAvailable(pool)) return nullptr;
@@ -89,13 +91,18 @@ void gmRagDollManager::ReleaseRagDoll(gmRagDoll* ragDoll) {
   ragDoll->StopRagdollSound();
   *lent = false;
   bool inEnemies = false;
-  for (int i = 0; i < m_ragDolls.GetObjectCount() && !inEnemies; ++i) inEnemies = m_ragDolls.ExamineObject(i) == ragDoll;
+  for (int i = 0; i < m_ragDolls.GetObjectCount() && !inEnemies; ++i)
+    inEnemies = m_ragDolls.ExamineObject(i) == ragDoll;
   (inEnemies ? m_ragDolls : m_playerRagDolls).ReturnObject(ragDoll);
 }
 
-gmRagDoll* gmRagDollManager::ExamineRagDoll(int pool, int i) const { return PoolOf(pool).ExamineObject(i); }
+gmRagDoll* gmRagDollManager::ExamineRagDoll(int pool, int i) const {
+  return PoolOf(pool).ExamineObject(i);
+}
 
-void gmRagDollManager::ResetNodeCollisionSnapshots() { m_numTrianglesUsed = m_numModelsUsed = 0; }
+void gmRagDollManager::ResetNodeCollisionSnapshots() {
+  m_numTrianglesUsed = m_numModelsUsed = 0;
+}
 
 void gmRagDollManager::BuildNodeCollisionSnapshot(int particle, const mlVector3D& centre, float radius) {
   if (particle < 0 || particle >= c_numJointSnapshots) return;

@@ -39,10 +39,12 @@ void gmVerletIntegrator::FreeArrays() {
   m_planeConstraints = nullptr;
   m_inequalityConstraints = nullptr;
   m_angleConstraints = nullptr;
-  m_numParticles = m_numStickConstraints = m_numPlaneConstraints = m_numInequalityConstraints = m_numAngleConstraints = 0;
+  m_numParticles = m_numStickConstraints = m_numPlaneConstraints = m_numInequalityConstraints = m_numAngleConstraints =
+      0;
 }
 
-void gmVerletIntegrator::Initialise(int particles, int sticks, int planes, int inequalities, int angles, int iterations) {
+void gmVerletIntegrator::Initialise(int particles, int sticks, int planes, int inequalities, int angles,
+                                    int iterations) {
   FreeArrays();
   m_numParticles = std::max(0, particles);
   m_numStickConstraints = std::max(0, sticks);
@@ -176,7 +178,8 @@ void gmVerletIntegrator::DoPlaneConstraints() {
     if (c.m_useDollAxis) {
       n = m_dollAxes[c.m_axisOrPointB];
     } else {
-      n = VerletNormalised(mlVectorCross(m_particles[c.m_axisOrPointB].m_position - o, m_particles[c.m_pointC].m_position - o));
+      n = VerletNormalised(
+          mlVectorCross(m_particles[c.m_axisOrPointB].m_position - o, m_particles[c.m_pointC].m_position - o));
     }
     if (!c.m_keepPositiveSide) n = n * -1.0f;
     const mlVector3D q = o + n * c.m_offset;

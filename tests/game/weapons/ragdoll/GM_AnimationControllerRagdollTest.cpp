@@ -1,9 +1,10 @@
 // The ragdoll controller on a figure of the test's own: started it borrows and fits a ragdoll once, its
 // frames step it and put the bone nodes and the actor where the body is; paused it freezes the pose once,
 // which its weight blends; stopped it gives the ragdoll back and restores the hierarchy.
+#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
+
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationActorNodeData.h"
-#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
 #include "game/weapons/ragdoll/GM_RagDollJointDatabase.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
@@ -164,7 +165,8 @@ TEST_F(RagdollController, TheWeightBlendsTheFrozenPoseOverTheAnimation) {
     controller->Reset();
     ExpectAt(thigh->transform.GetTranslation(), rest.GetTranslation(), 0.0f);
     controller->Apply();
-    ExpectAt(thigh->transform.GetTranslation(), mlInterpolate(c.share, rest.GetTranslation(), frozen.GetTranslation()), 1e-4f);
+    ExpectAt(thigh->transform.GetTranslation(), mlInterpolate(c.share, rest.GetTranslation(), frozen.GetTranslation()),
+             1e-4f);
   }
 }
 

@@ -1,11 +1,12 @@
 // The ragdoll manager's pools (8 for enemies, 1 for the player, lent only while enabled, each ragdoll back
 // where it came from, a second release ignored), its joint database and its "ragdoll" source.
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
+
 #include "animation/AN_AnimationActor.h"
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_AnimationSourceRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
 #include "game/weapons/ragdoll/GM_RagDollJointDatabase.h"
-#include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "tests/support/TS_RagDollFigure.h"
 
 #include <gtest/gtest.h>

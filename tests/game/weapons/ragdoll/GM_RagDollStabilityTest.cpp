@@ -44,13 +44,13 @@ class RagDollStability : public ::testing::Test {
 TEST_F(RagDollStability, DroppedAnyWayItComesToRestOnWhatItLiesOn) {
   struct Case {
     const char* name;
-    mlVector3D feet;     // where the figure's feet start
-    mlQuaternion pose;   // how it lies
+    mlVector3D feet;    // where the figure's feet start
+    mlQuaternion pose;  // how it lies
   };
   const mlVector3D y(0.0f, 1.0f, 0.0f);
   const mlVector3D z(0.0f, 0.0f, 1.0f);
-  const mlQuaternion faceDown(y, kPi / 2.0f);           // its front to -z, its head to +x
-  const mlQuaternion onItsBack(y, -kPi / 2.0f);         // its front to +z, its head to -x
+  const mlQuaternion faceDown(y, kPi / 2.0f);                          // its front to -z, its head to +x
+  const mlQuaternion onItsBack(y, -kPi / 2.0f);                        // its front to +z, its head to -x
   const mlQuaternion alongY = mlQuaternion(z, kPi / 2.0f) * faceDown;  // head to +y
   const Case cases[] = {
       {"face down", mlVector3D(-6.0f, -5.0f, 2.0f), faceDown},

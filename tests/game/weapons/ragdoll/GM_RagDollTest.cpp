@@ -2,8 +2,9 @@
 // its node, the weapon hand of type 1 on its forearm, default places for missing nodes, bones that start
 // where their nodes are), the pushes and joint access, falling on flat ground, holding and throwing, and the
 // impact and flight sounds heard through the game's sound layer.
-#include "collision/PL_CollisionMaterial.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
+
+#include "collision/PL_CollisionMaterial.h"
 #include "game/weapons/ragdoll/GM_RagDollJointDatabase.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "game/weapons/ragdoll/GM_VerletCollisionResult.h"
@@ -105,7 +106,8 @@ TEST(RagDollFit, TheSoldiersWeaponHandWithoutItsNodeLiesOnTheForearmAndMissingJo
     mlTransform forearm;
     figure.actor->BuildLocalToWorldTransform(forearm, figure.NodeData("RForeArm"));
     // The point is divided by the node's scale and carried through it: 1.4, 0.2, 0.15 from the forearm at any scale.
-    ExpectAt(doll.GetJointPosition(14), forearm.GetTranslation() + forearm.GetRotation().TransformVector(mlVector3D(1.4f, 0.2f, 0.15f)), 1e-3f);
+    ExpectAt(doll.GetJointPosition(14),
+             forearm.GetTranslation() + forearm.GetRotation().TransformVector(mlVector3D(1.4f, 0.2f, 0.15f)), 1e-3f);
     // The right elbow ("RForeArm") is there; a type 1 figure without "LForeArm" ... has it too: the figure
     // lacks only the weapon hand.
     ExpectAt(doll.GetJointPosition(13), forearm.GetTranslation(), 1e-3f);
@@ -324,7 +326,8 @@ class RagDollSounds : public ::testing::Test {
   const gmSoundNode* SlideNode() const {
     for (int i = 0; i < gmLoopingSoundPlayer::kSlotCount; ++i) {
       const gmLoopingSoundPlayer::loopingSoundParams& slot = gmLoopingSoundPlayer::GetSlot(i);
-      if (slot.node != nullptr && doll.m_slideVoice != 0 && slot.node->GetUniqueID() == doll.m_slideVoice) return slot.node;
+      if (slot.node != nullptr && doll.m_slideVoice != 0 && slot.node->GetUniqueID() == doll.m_slideVoice)
+        return slot.node;
     }
     return nullptr;
   }
@@ -367,8 +370,8 @@ TEST_F(RagDollSounds, TheSurfaceChoosesTheSound) {
     gmSoundID heavy;
   };
   for (const Case& c : {Case{0x1, gmSoundID_Ragdoll_Torso_Jungle}, Case{0x4 | 0x8000, gmSoundID_Ragdoll_Torso_Jungle},
-                        Case{0x8000 | 0x20000, gmSoundID_Ragdoll_Torso_Rock}, Case{0x20000, gmSoundID_Ragdoll_Torso_Snow},
-                        Case{0x2, gmSoundID_Ragdoll_Torso_Rock}}) {
+                        Case{0x8000 | 0x20000, gmSoundID_Ragdoll_Torso_Rock},
+                        Case{0x20000, gmSoundID_Ragdoll_Torso_Snow}, Case{0x2, gmSoundID_Ragdoll_Torso_Rock}}) {
     SCOPED_TRACE(c.bits);
     plCollisionMaterial material;
     material.surfaceType = c.bits;
@@ -394,8 +397,9 @@ TEST_F(RagDollSounds, TheFlightSoundStartsAboveSpeed25AndFollowsItsPitchTo124And
     float volume;
   };
   const float f47 = 22.0f / 45.0f;
-  for (const Case& c : {Case{47.0f, 0.3f + f47, 0.5f * f47}, Case{70.0f, 1.3f, 0.5f}, Case{100.0f, 0.3f + 75.0f / 45.0f, 0.5f},
-                        Case{124.0f, 2.5f, 0.5f}, Case{200.0f, 2.5f, 0.5f}, Case{60.0f, 0.3f + 35.0f / 45.0f, 0.5f * 35.0f / 45.0f}}) {
+  for (const Case& c :
+       {Case{47.0f, 0.3f + f47, 0.5f * f47}, Case{70.0f, 1.3f, 0.5f}, Case{100.0f, 0.3f + 75.0f / 45.0f, 0.5f},
+        Case{124.0f, 2.5f, 0.5f}, Case{200.0f, 2.5f, 0.5f}, Case{60.0f, 0.3f + 35.0f / 45.0f, 0.5f * 35.0f / 45.0f}}) {
     SCOPED_TRACE(c.speed);
     AllJointsAt(c.speed);
     doll.HookUpdate();

@@ -1,9 +1,10 @@
 // The Verlet integrator on small bodies of its own: the step's integration and its 0.99 retention, the four
 // constraints and what a pinned particle takes from each, contacts with flat ground (friction that never
 // reverses, the push out, the first pass's report), and the rest test.
+#include "game/weapons/ragdoll/GM_VerletIntegrator.h"
+
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "game/weapons/ragdoll/GM_VerletCollisionResult.h"
-#include "game/weapons/ragdoll/GM_VerletIntegrator.h"
 #include "game/weapons/ragdoll/GM_VerletIntegrator_CollisionHandler.h"
 #include "tests/support/TS_CollisionScene.h"
 #include "tests/support/TS_CollisionWorld.h"
@@ -24,7 +25,8 @@ constexpr float kPi = 3.14159265f;
 std::unique_ptr<gmVerletIntegrator> Body(const std::vector<mlVector3D>& at, float gravity = 19.6f) {
   auto body = std::make_unique<gmVerletIntegrator>();
   body->Initialise(static_cast<int>(at.size()), 4, 4, 4, 4, 5);
-  for (std::size_t i = 0; i < at.size(); ++i) body->m_particles[i].m_position = body->m_particles[i].m_oldPosition = at[i];
+  for (std::size_t i = 0; i < at.size(); ++i)
+    body->m_particles[i].m_position = body->m_particles[i].m_oldPosition = at[i];
   body->m_gravity = gravity;
   body->m_active = true;
   return body;
@@ -95,7 +97,8 @@ TEST(VerletIntegrator, APinnedParticleTakesNoGravityPushStickInequalityOrAngleBu
   body->m_particles[1].m_mass = 1.0f;
   body->Update(kDt);
   ExpectAt(body->m_particles[0].m_position, mlVector3DZero);
-  EXPECT_GT((body->m_particles[2].m_position - body->m_particles[0].m_position).Magnitude(), 2.5f) << "2 moved out alone";
+  EXPECT_GT((body->m_particles[2].m_position - body->m_particles[0].m_position).Magnitude(), 2.5f)
+      << "2 moved out alone";
   // Its own velocity it keeps.
   body->m_particles[0].m_oldPosition = mlVector3D(-0.1f, 0.0f, 0.0f);
   body->Update(kDt);
@@ -188,7 +191,8 @@ TEST(VerletIntegrator, AnglesActOnlyOutsideTheirRangeAndNeverMoveTheVertex) {
     const mlVector3D cc = body->m_particles[2].m_position;
     for (int pass = 0; pass < 20; ++pass) body->DoAngleConstraints();
     ExpectAt(body->m_particles[0].m_position, mlVector3DZero);
-    const bool moved = (body->m_particles[1].m_position - b).Magnitude() + (body->m_particles[2].m_position - cc).Magnitude() > 1e-4f;
+    const bool moved =
+        (body->m_particles[1].m_position - b).Magnitude() + (body->m_particles[2].m_position - cc).Magnitude() > 1e-4f;
     EXPECT_EQ(moved, c.moves);
     if (!c.moves) continue;
     const mlVector3D u1 = body->m_particles[1].m_position * (1.0f / body->m_particles[1].m_position.Magnitude());
@@ -260,7 +264,9 @@ TEST(VerletIntegrator, WithoutContactOrParticlesItNeverRests) {
 // ragdoll manager's snapshot store.
 class VerletContacts : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NE(ts::LoadStripScene({ts::FlatStrip(-20, -20, 20, 20, 0.0f, "Ground")}, {"Ground"}), nullptr); }
+  void SetUp() override {
+    ASSERT_NE(ts::LoadStripScene({ts::FlatStrip(-20, -20, 20, 20, 0.0f, "Ground")}, {"Ground"}), nullptr);
+  }
 
   class Recorder : public gmVerletIntegrator_CollisionHandler {
    public:

@@ -1,6 +1,7 @@
 // A creature's traits: which hits throw it into its ragdoll (the explosive weapons alone for hit types 0x10 and
 // 0x20), which masks win, what clearing keeps, and the two weapon records.
 #include "game/weapons/traits/GM_CreatureTraits.h"
+
 #include "game/weapons/traits/GM_ShieldTraits.h"
 #include "game/weapons/traits/GM_WeaponTraits.h"
 
@@ -13,14 +14,17 @@ namespace {
 
 constexpr std::uint32_t kExplosive[] = {2, 6, 7, 8, 13, 15, 17, 19, 20, 47, 53, 56};
 
-bool Explosive(std::uint32_t weapon) { return std::find(std::begin(kExplosive), std::end(kExplosive), weapon) != std::end(kExplosive); }
+bool Explosive(std::uint32_t weapon) {
+  return std::find(std::begin(kExplosive), std::end(kExplosive), weapon) != std::end(kExplosive);
+}
 
 TEST(CreatureTraits, WithTheDefaultMasksOnlyTheFourHeavyHitTypesThrowIntoTheRagdoll) {
   const gmCreatureTraits traits;
   for (int bit = 0; bit < 32; ++bit) {
     const std::uint32_t hit = 1u << bit;
     const bool heavy = hit == 0x400u || hit == 0x800u || hit == 0x1000u || hit == 0x2000u;
-    for (std::uint32_t weapon : {0u, 3u, 6u}) EXPECT_EQ(traits.GetAttackReaction(hit, weapon), heavy ? 2 : 3) << std::hex << hit;
+    for (std::uint32_t weapon : {0u, 3u, 6u})
+      EXPECT_EQ(traits.GetAttackReaction(hit, weapon), heavy ? 2 : 3) << std::hex << hit;
   }
   EXPECT_EQ(traits.GetAttackReaction(0x400u | 0x1u, 3), 2) << "one shared bit is enough";
   EXPECT_EQ(traits.GetAttackReaction(0, 3), 3);
@@ -33,7 +37,8 @@ TEST(CreatureTraits, HitTypes0x10And0x20ThrowOnlyForExplosiveWeapons) {
   EXPECT_EQ(traits.GetAttackReaction(0x20, 2), 2) << "the explosion blast";
   for (std::uint32_t weapon = 0; weapon < 70; ++weapon)
     for (std::uint32_t hit : {0x10u, 0x20u})
-      EXPECT_EQ(traits.GetAttackReaction(hit, weapon), Explosive(weapon) ? 2 : 3) << std::hex << hit << " weapon " << std::dec << weapon;
+      EXPECT_EQ(traits.GetAttackReaction(hit, weapon), Explosive(weapon) ? 2 : 3)
+          << std::hex << hit << " weapon " << std::dec << weapon;
   // Only exactly 0x10 or 0x20 asks for the weapon: a hit with another bit as well is thrown by any.
   EXPECT_EQ(traits.GetAttackReaction(0x30, 3), 2);
   EXPECT_EQ(traits.GetAttackReaction(0x400, 3), 2);
