@@ -432,15 +432,18 @@ void gmRagDoll::ApplyExplosionImpact(const mlVector3D& direction, float strength
 }
 
 void gmRagDoll::ApplyPointImpact(int joint, const mlVector3D& push) {
+  if (!IsJoint(joint)) return;
   m_particles[joint].m_force = m_particles[joint].m_force + push;
 }
 
 void gmRagDoll::SetJointPosition(int joint, const mlVector3D& position) {
+  if (!IsJoint(joint)) return;
   m_particles[joint].m_position = position;
   m_particles[joint].m_oldPosition = position;
 }
 
 void gmRagDoll::SetJointFixed(int joint, bool fixed) {
+  if (!IsJoint(joint)) return;
   m_particles[joint].m_inverseMass = fixed ? 0.0f : 1.0f / m_particles[joint].m_mass;
 }
 
@@ -451,14 +454,17 @@ bool gmRagDoll::IsAnyJointFixed() const {
 }
 
 void gmRagDoll::SetJointVelocity(int joint, const mlVector3D& velocity) {
+  if (!IsJoint(joint)) return;
   m_particles[joint].m_oldPosition = m_particles[joint].m_position - velocity * m_timeStep;
 }
 
 mlVector3D gmRagDoll::GetJointVelocity(int joint) const {
+  if (!IsJoint(joint)) return mlVector3DZero;
   return (m_particles[joint].m_position - m_particles[joint].m_oldPosition) * (1.0f / m_timeStep);
 }
 
 void gmRagDoll::Teleport(const mlVector3D& position, int joint) {
+  if (!IsJoint(joint)) return;
   const mlVector3D shift = position - m_particles[joint].m_position;
   for (int j = 0; j < m_numParticles; ++j) {
     m_particles[j].m_position = m_particles[j].m_position + shift;

@@ -53,9 +53,11 @@ class gmRagDoll : public gmVerletIntegrator {
   void ApplyExplosionImpact(const mlVector3D& direction, float strength);
   void ApplyPointImpact(int joint, const mlVector3D& push);
 
-  // Joint access; none of these wakes the body.
+  // Joint access; none of these wakes the body. A joint outside the skeleton reads zero and takes nothing.
   void SetJointPosition(int joint, const mlVector3D& position);
-  mlVector3D GetJointPosition(int joint) const { return m_particles[joint].m_position; }
+  mlVector3D GetJointPosition(int joint) const {
+    return IsJoint(joint) ? m_particles[joint].m_position : mlVector3DZero;
+  }
   void SetJointFixed(int joint, bool fixed);
   bool IsAnyJointFixed() const;
   void SetJointVelocity(int joint, const mlVector3D& velocity);
@@ -91,6 +93,7 @@ class gmRagDoll : public gmVerletIntegrator {
   int m_numCollisions = 0;
 
  private:
+  bool IsJoint(int joint) const { return joint >= 0 && joint < m_numParticles; }
   void BuildSkeleton();
   void FreeBoneArrays();
   void BoneFrameFromRows(mlMatrix3x4& frame, const mlVector3D& r0, const mlVector3D& r1, const mlVector3D& r2,

@@ -205,6 +205,16 @@ TEST(RagDollPushes, TeleportToAJointsOwnPlaceChangesNothingAndElsewhereKeepsShap
   ExpectAt(doll.GetJointPosition(0) - doll.GetJointPosition(5), before[0] - before[5]);
   ExpectAt(doll.GetJointVelocity(3), mlVector3D(1.0f, 2.0f, 3.0f), 1e-3f);
   ExpectAt(doll.GetCentre(), (doll.GetJointPosition(0) + doll.GetJointPosition(3)) * 0.5f);
+  // A joint outside the skeleton reads zero and takes nothing.
+  for (int joint : {-1, 15}) {
+    doll.Teleport(mlVector3DZero, joint);
+    doll.SetJointPosition(joint, mlVector3DZero);
+    doll.SetJointVelocity(joint, mlVector3DZero);
+    doll.ApplyPointImpact(joint, mlVector3D(1.0f, 0.0f, 0.0f));
+    ExpectAt(doll.GetJointPosition(joint), mlVector3DZero);
+    ExpectAt(doll.GetJointVelocity(joint), mlVector3DZero);
+  }
+  ExpectAt(doll.GetJointPosition(5), mlVector3D(100.0f, 0.0f, 0.0f));
 }
 
 // Flat ground at height 0 under the figure.
