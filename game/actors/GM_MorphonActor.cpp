@@ -128,9 +128,7 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   InitNodes();
   InitProps();
   // The model's "ragdoll" controller, which the ragdoll states take when they are built.
-  gmRagDollManager::ApplySource(GetAnimationActor());
-  m_ragdollController = std::make_unique<gmAnimationControllerRagdoll>();
-  m_ragdollController->sourceActor = m_ragdollController->targetActor = GetAnimationActor();
+  AttachRagdollController();
   m_stateMachine = std::make_unique<gmMorphonStateMachine>(m_data);
   m_gizmites = std::make_unique<gmMorphonGizmiteSlots>(this);
   InitCollision();
@@ -425,6 +423,7 @@ void gmMorphonActor::SetAnimationActor(anAnimationActor* actor) {
   }
   gmActorBase::SetAnimationActor(actor);
   m_data.model = actor;
+  AttachRagdollController();
   if (m_projectedShadow != nullptr) m_projectedShadow->SetActor(actor);
 }
 
@@ -904,9 +903,26 @@ bool gmMorphonActor::RagdollStationary() const {
   return ragdoll == nullptr || ragdoll->RagdollStationary();
 }
 
+void gmMorphonActor::AttachRagdollController() {
+  m_ragdollController = nullptr;
+  anAnimationActor* model = GetAnimationActor();
+  if (model == nullptr) return;
+  auto* controller = dynamic_cast<gmAnimationControllerRagdoll*>(model->GetController(qorString("ragdoll")));
+  if (controller == nullptr) {
+    gmRagDollManager::ApplySource(model);
+    controller = dynamic_cast<gmAnimationControllerRagdoll*>(model->GetController(qorString("ragdoll")));
+  }
+  if (controller == nullptr) return;
+  controller->SetRagDollType(0);
+  controller->SetRagDollPool(0);
+  controller->SetRagDollActor(model);
+  controller->SetRagDollSecondActor(model);
+  m_ragdollController = controller;
+}
+
 mlVector3D gmMorphonActor::GetRagdollJointPosition(int joint) const {
-  const gmMorphonStateRagdoll* ragdoll = GetRagdollState();
-  if (ragdoll != nullptr && ragdoll->HasRagdoll()) return ragdoll->GetJointPosition(joint);
+  if (m_ragdollController != nullptr && m_ragdollController->IsPlaying())
+    return m_ragdollController->GetJointPosition(joint);
   return StandingJointPosition(joint, GetPosition(), m_data.upVector,
                                gmMorphonActorImpl::Tuning(m_characterId).m_height * m_data.modelScale);
 }

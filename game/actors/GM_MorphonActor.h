@@ -237,15 +237,16 @@ class gmMorphonActor : public gmActorBase {
   bool RagdollRecovering() const;
   bool RagdollStationary() const;
   mlVector3D GetRagdollJointPosition(int joint) const;
-  // Without a ragdoll lent, the joints of a figure `height` tall standing at `position` along `up`: joint 0
-  // (hips), 3 (spine) and 8 (head) at a half, three quarters and all of the height; any other at the feet.
+  // While the ragdoll controller does not play, the joints of a figure `height` tall standing at `position` along
+  // `up`: joint 0 (hips), 3 (spine) and 8 (head) at a half, three quarters and all of the height; any other at the
+  // feet.
   static constexpr int c_jointHips = 0;
   static constexpr int c_jointSpine = 3;
   static constexpr int c_jointHead = 8;
   static mlVector3D StandingJointPosition(int joint, const mlVector3D& position, const mlVector3D& up, float height);
   // The ragdoll state's object (state 10) and the model's ragdoll controller.
   class gmMorphonStateRagdoll* GetRagdollState() const;
-  class gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdollController.get(); }
+  class gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdollController; }
   // The electric hit's shock for the effects; read and cleared by them.
   bool shockRequest = false;
 
@@ -290,7 +291,9 @@ class gmMorphonActor : public gmActorBase {
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
   std::unique_ptr<gmMorphonGizmiteSlots> m_gizmites;
-  std::unique_ptr<class gmAnimationControllerRagdoll> m_ragdollController;
+  // The model's "ragdoll" controller (the model owns it), given the robot's settings: the player's pool, type 0.
+  void AttachRagdollController();
+  class gmAnimationControllerRagdoll* m_ragdollController = nullptr;
   gmSidekickActor* m_sidekick = nullptr;
   anAnimationActorNodeData* m_fireNode = nullptr;
   anAnimationActorNodeData* m_chestNode = nullptr;

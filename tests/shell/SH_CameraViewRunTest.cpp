@@ -92,11 +92,11 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
                                                             {465, 420, kGround, "the ground"},
                                                             {475, 430, kGround, "the ground"}});
   // Pitched up, the camera's swing down meets the box: it stops before the box, right behind the walker,
-  // whose head fills the foot of the picture; no box face between.
+  // whose head fills the foot of the picture, tipped back with the torso's aim; no box face between.
   ExpectPoints(box.Folder() + "/game-screenshot-500.png", {{450, 380, kChromeHead, "the robot's head, close"},
                                                             {470, 400, kChromeHead, "the robot's head, close"},
                                                             {465, 420, kChromeHead, "the robot's head, close"},
-                                                            {475, 430, kChromeHead, "the robot's head, close"}});
+                                                            {500, 400, kChromeHead, "the robot's head, close"}});
   // The same pitch in the open: the camera swings on down and back, and the same pixels show the sky.
   ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{450, 380, 0xB8D8F0, "the sky, in the level's fog"},
                                                              {470, 400, 0xB8D8F0, "the sky, in the level's fog"},

@@ -9,7 +9,7 @@
 #include "game/actors/GM_StealthSuit.h"
 #include "game/ai/actions/GM_AIActionType.h"
 #include "game/ai/creature/GM_AiGoalType.h"
-#include "game/ai/creature/GM_CreatureTraits.h"
+#include "game/weapons/traits/GM_CreatureTraits.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 
 #include <array>

@@ -11,7 +11,7 @@
 #include "game/ai/actions/GM_Action_ThrowGrenade.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
-#include "game/ai/creature/GM_WeaponTraits.h"
+#include "game/weapons/traits/GM_WeaponTraits.h"
 #include "game/ai/goals/GM_CombatZone.h"
 #include "game/ai/goals/GM_CombatZoneManager.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"

@@ -1,11 +1,12 @@
 #include "game/player/states/GM_MorphonStateRagdoll.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/player/sidekick/GM_SidekickActor.h"
-#include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/player/sidekick/GM_SidekickActor.h"
 #include "game/player/states/GM_MorphonStateHost.h"
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
@@ -16,7 +17,9 @@
 float g_gmDeathSequenceBackgroundFilterColor[4] = {1.0f, 0.6f, 0.6f, 0.6f};
 
 namespace {
-gmMorphonStateHost& HostOf(const gmMorphonData& data) { return gmMorphonStateHost::Of(data); }
+gmMorphonStateHost& HostOf(const gmMorphonData& data) {
+  return gmMorphonStateHost::Of(data);
+}
 
 mlVector3D Normalised(const mlVector3D& v) {
   const float length = v.Magnitude();
@@ -34,8 +37,8 @@ gmMorphonStateRagdoll::gmMorphonStateRagdoll(gmMorphonData* data) : gmMorphonSta
   if (data != nullptr)
     for (const char* getUp : c_getUpNames) HostOf(*data).AddAnimation(getUp, true, true, 1.0f, 1, 1.5f);
   if (gmAnimationControllerRagdoll* controller = Controller()) {
-    controller->jointSet = 0;
-    controller->ragdollPool = 0;
+    controller->SetRagDollType(0);
+    controller->SetRagDollPool(0);
   }
 }
 
@@ -77,7 +80,6 @@ void gmMorphonStateRagdoll::DoStart(gmMorphonData& data) {
   data.aimEnabled = false;
   data.applyVelocity = false;
   if (gmAnimationControllerRagdoll* controller = Controller()) {
-    controller->SetSkeletonPosition(host.GetPosition());
     controller->SetPlaying(true);
     controller->SetWeight(1.0f);
   }
@@ -85,8 +87,7 @@ void gmMorphonStateRagdoll::DoStart(gmMorphonData& data) {
   m_recoverNow = false;
   // A controller that got no ragdoll skips the joints; the update gets the robot up at once.
   if (gmRagDoll* ragdoll = Ragdoll())
-    for (int joint = 0; joint < ragdoll->GetJointCount(); ++joint)
-      ragdoll->SetJointVelocity(joint, data.worldVelocity);
+    for (int joint = 0; joint < ragdoll->GetJointCount(); ++joint) ragdoll->SetJointVelocity(joint, data.worldVelocity);
 }
 
 void gmMorphonStateRagdoll::DoUpdate(gmMorphonData& data, float dt) {
@@ -98,8 +99,8 @@ void gmMorphonStateRagdoll::DoUpdate(gmMorphonData& data, float dt) {
     const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
     if (episode != nullptr && episode->GetEpisode() == c_homeWorldEpisode)
       gravity = std::max(gravity, c_homeWorldMinimumGravity);
-    ragdoll->upDirection = data.upVector;
-    ragdoll->gravityStrength = gravity;
+    ragdoll->m_upAxis = data.upVector;
+    ragdoll->m_gravity = gravity;
   }
   if (MissionStatus() == c_missionDestroyed) {
     DeathSequence(data, dt);
@@ -230,9 +231,16 @@ void gmMorphonStateRagdoll::TriggerRecover(gmMorphonData& data) {
   }
   m_bodyCentre = (GetJointPosition(12) + GetJointPosition(9) + GetJointPosition(0) + GetJointPosition(3)) * 0.25f -
                  host.CollisionCentreOffset();
+  if (const gmRagDoll* ragdoll = Ragdoll()) {
+    const mlVector3D hips = ragdoll->GetCentre();
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gmMorphonStateRagdoll: %s with its hips at (%.2f, %.2f, %.2f), getting up %s\n",
+                                       ragdoll->m_atRest ? "at rest" : "still moving", hips.x, hips.y, hips.z,
+                                       m_getUpChoice == 0 ? "face down" : "on its back"));
+  }
   if (gmAnimationControllerRagdoll* controller = Controller()) {
     controller->SetPaused(true);
-    controller->TweenWeight(0.0f, 0.25f, 2);
+    controller->StartTween(anAnimationTweenType_Smooth, 0.0f, 0.25f);
   }
   host.SuspendAnimation(false);
   const char* getUp = c_getUpNames[m_getUpChoice];
@@ -266,8 +274,8 @@ void gmMorphonStateRagdoll::HandleCollisionDamage(gmMorphonData& data) {
   gmRagDoll* ragdoll = Ragdoll();
   if (ragdoll == nullptr || ragdoll->IsAnyJointFixed()) return;
   gmMorphonStateHost& host = HostOf(data);
-  const mlVector3D i = ragdoll->collisionImpulse;
-  const mlVector3D n = ragdoll->collisionNormal;
+  const mlVector3D i = ragdoll->m_collisionVelocity;
+  const mlVector3D n = ragdoll->m_collisionNormal;
   const float cap = host.MaxHealth() / 20.0f;
   const float a = -(i * n);
   const float damage = a < 0.0f ? 0.0f : std::min(a, cap);
@@ -286,14 +294,14 @@ void gmMorphonStateRagdoll::HandleCollisionDamage(gmMorphonData& data) {
 
 bool gmMorphonStateRagdoll::RagdollStationary() const {
   const gmRagDoll* ragdoll = Ragdoll();
-  return ragdoll == nullptr || ragdoll->atRest != 0;
+  return ragdoll == nullptr || ragdoll->m_atRest;
 }
 
 bool gmMorphonStateRagdoll::RagdollSliding() const {
   const gmRagDoll* ragdoll = Ragdoll();
   if (ragdoll == nullptr) return true;
   const int count = ragdoll->GetJointCount();
-  if (count == 0 || ragdoll->jointContacts < count / 2) return false;
+  if (count == 0 || ragdoll->m_numCollisions < count / 2) return false;
   mlVector3D sum = mlVector3DZero;
   for (int joint = 0; joint < count; ++joint) sum = sum + ragdoll->GetJointVelocity(joint);
   return (sum * (1.0f / static_cast<float>(count))).Magnitude() < 1.0f;

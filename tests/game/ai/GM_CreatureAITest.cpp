@@ -1,7 +1,8 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 
 #include "game/ai/creature/GM_KnowledgeModel.h"
-#include "game/ai/creature/GM_WeaponTraits.h"
+#include "game/weapons/traits/GM_ShieldTraits.h"
+#include "game/weapons/traits/GM_WeaponTraits.h"
 #include "tests/game/ai/TS_AICreature.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 // the camera left from the start until it looks across the low sun's light (the shadow then runs from the
 // robot's feet away to the upper left), then pitches the view down a little (the stick pushed up, as the
 // invert option is off). The shadow, soft at its edges and in the level's shadow colour, falls from behind
-// the robot's legs over the box beside it and on across the ground, where the robot's head lies far out;
+// the robot's legs over the box beside it and on across the ground, where the robot's head lies far out (the
+// torso turned with the robot's aim, its arm raised);
 // the lit ground and the box's lit face beside it keep their colours. The disc's configuration spawns the
 // player alone: a soldier crossing the aim would slow the turn, and the camera would stop short.
 #include "tests/support/TS_ChildProcess.h"
@@ -46,10 +47,10 @@ TEST(ShadowPicture, TheRobotsShadowFallsOverTheBoxBesideItAndOnAcrossTheGround) 
     std::uint32_t rgb;
     const char* what;
   } pixels[] = {
-      {350, 420, 0x707080, "the shadow on the box, right behind the robot's legs"},
+      {350, 420, 0x687078, "the shadow on the box, right behind the robot's legs"},
       {320, 330, 0x485070, "the shadow's core over the box's top"},
-      {226, 240, 0x606078, "the shadow of the robot's head, out on the ground"},
-      {214, 240, 0x908898, "the head's soft edge"},
+      {226, 240, 0x606880, "the shadow of the robot's head, out on the ground"},
+      {214, 240, 0xB0A8A8, "the head's soft edge"},
       {205, 240, 0xF8E8D8, "the lit ground left of the head's shadow"},
       {300, 230, 0xF8E8D8, "the lit ground right of it"},
       {160, 300, 0xF8E8D8, "the lit ground beside the box"},

@@ -80,8 +80,9 @@ class Robot : public ::testing::Test {
     gmFullScreenEffectsManager::GetInstance().Reset();
     gmCutSceneSystem::SetCutSceneActive(false);
   }
+  // The manager hands out the player's one ragdoll once it has started; before, none is to be had.
   void AddRagdolls(int count) {
-    for (int i = 0; i < count; ++i) manager->AddRagDoll(std::make_unique<gmRagDoll>());
+    if (count > 0) manager->Startup();
   }
   gmRagDoll* Ragdoll() const { return robot->GetRagdollController()->GetRagDoll(); }
   bool Noted(const std::string& call) const { return std::find(record.begin(), record.end(), call) != record.end(); }
@@ -209,28 +210,39 @@ TEST_F(Robot, APushSuitsTheWeaponAndHasAFloor) {
     robot->TakeDamage(c.hit);
     ASSERT_EQ(robot->GetCurrentStateIndex(), 10);
     ASSERT_NE(Ragdoll(), nullptr);
-    const auto& pushes = Ragdoll()->GetPushes();
-    ASSERT_FALSE(pushes.empty());
-    EXPECT_EQ(pushes.back().kind, c.kind);
+    // A point push lands on joints 12, 9, 7 and 6 alone; a blast below the hit reaches every joint, 2400
+    // over its distance (at least 1).
+    const gmRagDoll& body = *Ragdoll();
     if (std::string(c.kind) == "point") {
-      EXPECT_NEAR(pushes.back().vector.x, c.push.x, 0.5f);
-      EXPECT_NEAR(pushes.back().vector.z, c.push.z, 0.5f);
+      for (int joint : {12, 9, 7, 6}) {
+        EXPECT_NEAR(body.m_particles[joint].m_force.x, c.push.x, 0.5f) << joint;
+        EXPECT_NEAR(body.m_particles[joint].m_force.z, c.push.z, 0.5f) << joint;
+      }
+      EXPECT_EQ(body.m_particles[0].m_force.MagnitudeSquared(), 0.0f);
     } else {
-      EXPECT_FLOAT_EQ(pushes.back().strength, 2400.0f);
+      const mlVector3D centre = c.hit.position - mlVector3D(0.0f, 0.0f, 0.1f * robot->GetCollisionRadius());
+      for (int joint = 0; joint < body.GetJointCount(); ++joint) {
+        const float r = std::max(1.0f, (body.GetJointPosition(joint) - centre).Magnitude());
+        EXPECT_NEAR(body.m_particles[joint].m_force.Magnitude() * r, 2400.0f, 0.5f) << joint;
+      }
     }
     robot->SetState(0);
   }
 }
 
-TEST_F(Robot, WhileRagdolledOnlyWeaponHitsPushAgain) {
-  AddRagdolls(2);
+// A hit while ragdolled pushes again only while the player's pool has a ragdoll free, and its one ragdoll is
+// the robot's: no later hit pushes, weapon or not.
+TEST_F(Robot, WhileRagdolledLaterHitsDoNotPushTheLentRagdoll) {
+  AddRagdolls(1);
   robot->TakeDamage(Hit(0x10, 10.0f, 17, 3000.0f));
   ASSERT_EQ(robot->GetCurrentStateIndex(), 10);
-  const std::size_t pushes = Ragdoll()->GetPushes().size();
-  for (int type : {0x4000, 0x8000, 0x10000}) robot->TakeDamage(Hit(type, 30.0f, 67, 500.0f));
-  EXPECT_EQ(Ragdoll()->GetPushes().size(), pushes) << "fall, water and lava do not push";
-  robot->TakeDamage(Hit(0x8, 1.0f));
-  EXPECT_EQ(Ragdoll()->GetPushes().size(), pushes + 4) << "any other hit does, with the second ragdoll free";
+  ASSERT_NE(Ragdoll(), nullptr);
+  EXPECT_FALSE(manager->IsRagDollAvailable(0));
+  const mlVector3D pushed = Ragdoll()->m_particles[12].m_force;
+  for (int type : {0x4000, 0x8000, 0x10000, 0x8}) robot->TakeDamage(Hit(type, 30.0f, 67, 500.0f));
+  EXPECT_EQ(Ragdoll()->m_particles[12].m_force.x, pushed.x);
+  EXPECT_EQ(Ragdoll()->m_particles[12].m_force.z, pushed.z);
+  EXPECT_EQ(robot->GetCurrentStateIndex(), 10);
 }
 
 TEST_F(Robot, InTheLookStateAHitFlashesTheScreenRed) {

@@ -195,8 +195,10 @@ TEST_F(MorphonActor, EachCharacterTakesItsOwnFigureAndNodes) {
 TEST(MorphonActorFigure, TheFireNodeFallsBackAndAMissingNodeIsFatal) {
   const auto without = [](const std::string& name) {
     return [name](std::vector<tl::SceneDescriptionNode>& nodes) {
+      // Renamed, with the nodes under it kept under it: the robot's box joints hang under the named nodes.
       for (tl::SceneDescriptionNode& node : nodes) {
         if (node.name == name) node.name = name + "_gone";
+        if (node.parent == name) node.parent = name + "_gone";
       }
     };
   };

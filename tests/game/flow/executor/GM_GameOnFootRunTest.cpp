@@ -244,10 +244,11 @@ TEST(GameOnFoot, TheDiscsRecordedInputWalksTheSameRoadInAttractMode) {
 }
 
 // The debug ragdoll: with "debugRagdollMode" switched on, holding Down and pressing Cross throws the robot into
-// the ragdoll; the game's ragdoll pool is empty, so it gets up at once and stands in Idle. Recovering from the
-// start, it holds the ragdoll's camera where the player's camera stood: the robot seen from behind at the
-// bottom of the picture, the sky above it.
-TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
+// the ragdoll. The player's ragdoll falls with it onto the sand, comes to rest with its hips a joint's radius
+// (0.5) above the ground, and the robot gets up and stands in Idle. The ragdoll's camera looks down on the body
+// while it falls and lies; standing again, the robot is seen from behind as before the throw. Two runs show the
+// same pictures.
+TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotWhichComesToRestAndGetsUp) {
   const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
@@ -258,25 +259,53 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
                   "\"Switch\" \"[Off,Switch,Explosion,Push]\""},
                  {"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
-  root.Write("ragdoll.pad", "0 0 -\n40 0 Down\n42 0 Down+Cross\n44 0 Down\n46 0 -\n100 0 -\n");
-  const std::string command =
-      ts::GameOnDiscCopyCommand(root) + " --pad-script ragdoll.pad " + "--game-screenshot 125 2>&1";
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  root.Write("ragdoll.pad", "0 0 -\n40 0 Down\n42 0 Down+Cross\n44 0 Down\n46 0 -\n460 0 -\n");
+  const auto run = [&](int refreshes, const std::string& flags) {
+    const std::string command = ts::GameOnDiscCopyCommand(root) + " --pad-script ragdoll.pad --frames " +
+                                std::to_string(refreshes) + " --frame-hash " + flags + " 2>&1";
+    std::string output;
+    EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
+    return output;
+  };
+  const std::string output = run(1000, "--game-screenshot 60 --game-screenshot 95 --game-screenshot 115 --game-screenshot 450");
   // The switch into the ragdoll is the actor's own (not logged); the get-up ends in Idle.
   EXPECT_EQ(States(output), std::vector<std::string>{"10 -> 0"}) << "thrown once, and it stays standing";
-  tlImage picture;
-  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-125.png", picture));
+  const std::vector<std::string> rest = Lines(output, "gmMorphonStateRagdoll: ");
+  ASSERT_EQ(rest.size(), 1u) << output;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  char face[16] = {};
+  ASSERT_EQ(std::sscanf(rest[0].c_str(), "at rest with its hips at (%f, %f, %f), getting up %15s", &x, &y, &z, face), 4)
+      << rest[0];
+  EXPECT_NEAR(z, 0.5f, 0.05f) << "a joint's radius above the ground";
+  EXPECT_LT(std::hypot(x + 2.0f, y - 1.0f), 2.0f) << "near where the robot stood, at (-2, 1)";
   struct Point {
     int x, y;
-    std::uint32_t colour;
   };
-  for (const Point& p : {Point{318, 245, 0xB8D8F0}, Point{260, 300, 0xB8D8F0}})
-    EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour)
-        << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
-  // The robot's chrome head: a light or a dark square of its board, as its idle pose turns it to the camera.
-  const std::uint32_t head = picture.At(318, 352) & 0xFFFFFF;
-  EXPECT_TRUE(head == 0x383830 || head == 0x080810) << "318,352: 0x" << std::hex << head;
+  tlImage picture;
+  const auto pixel = [&](int frame, Point p) {
+    EXPECT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-" + std::to_string(frame) + ".png", picture)) << frame;
+    return picture.At(p.x, p.y) & 0xFFFFFF;
+  };
+  // Standing before the throw and again after the get-up: the robot's dark head and its grey chest seen from
+  // behind, the sky above its head.
+  const Point head{405, 235}, chest{405, 320}, sky{318, 120};
+  for (int frame : {60, 450}) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(pixel(frame, head), 0x383830u) << std::hex << pixel(frame, head);
+    EXPECT_EQ(pixel(frame, sky), 0xB8D8F0u) << std::hex << pixel(frame, sky);
+    EXPECT_NE(pixel(frame, chest), pixel(frame, sky));
+  }
+  // Falling, the head has left the place where it stood; lying, the ragdoll's camera looks down on the body:
+  // sand where the sky was.
+  EXPECT_NE(pixel(95, head), 0x383830u);
+  EXPECT_NE(pixel(115, sky), 0xB8D8F0u) << std::hex << pixel(115, sky);
+  EXPECT_NE(pixel(115, head), 0x383830u);
+  // A second, shorter run: the same pictures up to its end, past the get-up.
+  const std::vector<std::string> first = tsFrameHashes(output);
+  const std::vector<std::string> second = tsFrameHashes(run(420, ""));
+  ASSERT_GT(second.size(), 300u);
+  ASSERT_GE(first.size(), second.size());
+  EXPECT_TRUE(std::equal(second.begin(), second.end(), first.begin())) << "a second run shows the same pictures";
 }
 
 // The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1 and its

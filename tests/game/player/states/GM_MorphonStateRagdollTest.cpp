@@ -1,4 +1,5 @@
-// The ragdoll states over a host of the test's own and a ragdoll the test puts in the manager's pool: when the
+// The ragdoll states over a host of the test's own and the player's ragdoll of the manager's pool, fitted to a
+// figure of the test's own: when the
 // robot gets up and how it stands, the impacts' damage, the pushes, the death sequence with and without a
 // revive, the home world's fling and recovery, and the robot with no ragdoll to be had.
 #include "animation/AN_AnimationManager.h"
@@ -19,6 +20,7 @@
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
+#include "tests/support/TS_RagDollFigure.h"
 #include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +58,7 @@ class Host : public gmMorphonStateHost {
   float GetAnimationPercent(const char*) const override { return getUpPercent; }
   float HeightAboveGround() const override { return height; }
   void TakeDamage(const gmDamageDetails& damage) override { damages.push_back(damage); }
-  gmAnimationControllerRagdoll* RagdollController() const override { return controller.get(); }
+  gmAnimationControllerRagdoll* RagdollController() const override { return controller; }
   float UnscaledTimeStep(float dt) const override { return unscaled > 0.0f ? unscaled : dt; }
   void RequestTimeScale(int scale, float value) override { scales[scale] = value; }
   gmGizmiteAbility* FindGizmite(std::uint64_t id) const override { return id == (1ull << 45) ? revive : nullptr; }
@@ -65,7 +67,7 @@ class Host : public gmMorphonStateHost {
   gmSidekickActor* GetSidekick() const override { return sidekick; }
 
   gmMorphonStateMachine* machine = nullptr;
-  std::unique_ptr<gmAnimationControllerRagdoll> controller = std::make_unique<gmAnimationControllerRagdoll>();
+  gmAnimationControllerRagdoll* controller = nullptr;
   mlVector3D position = mlVector3D(10.0f, 20.0f, 5.0f);
   mlQuaternion orientation = mlQuaternionIdentity;
   std::vector<mlVector3D> placements;
@@ -83,22 +85,27 @@ class Host : public gmMorphonStateHost {
   gmSidekickActor* sidekick = nullptr;
 };
 
-// A robot with the ragdoll states, a manager whose pool holds one ragdoll (or none).
+// A robot with the ragdoll states and a figure whose ragdoll controller the host answers; the manager's
+// player pool holds its one ragdoll.
 class Ragdoll : public ::testing::Test {
  protected:
   void SetUp() override {
     data.host = &host;
-    auto body = std::make_unique<gmRagDoll>();
-    ragdoll = body.get();
-    for (int joint = 0; joint < ragdoll->GetJointCount(); ++joint)
-      ragdoll->SetJointPosition(joint, host.position + mlVector3D(0.0f, 0.0f, 0.1f * static_cast<float>(joint)));
-    manager.AddRagDoll(std::move(body));
+    manager.Startup();
+    ragdoll = manager.ExamineRagDoll(0, 0);
+    figure = std::make_unique<ts::RagDollFigure>(ts::RagDollFigure::Type0Nodes(), 1.0f, host.position);
+    host.controller = figure->Controller();
+    ASSERT_NE(host.controller, nullptr);
+    host.controller->SetRagDollActor(figure->actor.get());
+    host.controller->SetRagDollSecondActor(figure->actor.get());
     machine = std::make_unique<gmMorphonStateMachine>(data);
     host.machine = machine.get();
     machine->SetState(0);
   }
   void TearDown() override {
     machine.reset();
+    if (host.controller != nullptr) host.controller->SetPlaying(false);
+    figure.reset();
     gmMetaGame::GetEpisodeData()->SetMissionStatus(0);
     gmMetaGame::GetEpisodeData()->SetEpisode(0);
   }
@@ -121,6 +128,7 @@ class Ragdoll : public ::testing::Test {
   gmMorphonData data;
   gmRagDollManager manager;
   gmRagDoll* ragdoll = nullptr;
+  std::unique_ptr<ts::RagDollFigure> figure;
   std::unique_ptr<gmMorphonStateMachine> machine;
 };
 
@@ -138,8 +146,8 @@ TEST_F(Ragdoll, ItGetsUpAfterRestingMovingOrSlidingLongEnough) {
     host.position = mlVector3D(13000.0f, 0.0f, 0.0f);  // outside the planet's surface
     machine->SetState(10);
     ASSERT_EQ(host.controller->GetRagDoll(), ragdoll) << c.name;
-    ragdoll->atRest = c.rest ? 1 : 0;
-    ragdoll->jointContacts = c.slide ? ragdoll->GetJointCount() / 2 : ragdoll->GetJointCount() / 2 - 1;
+    ragdoll->m_atRest = c.rest;
+    ragdoll->m_numCollisions = c.slide ? ragdoll->GetJointCount() / 2 : ragdoll->GetJointCount() / 2 - 1;
     for (int joint = 0; joint < ragdoll->GetJointCount(); ++joint)
       ragdoll->SetJointVelocity(joint, mlVector3D(c.slide ? 0.5f : 3.0f, 0.0f, 0.0f));
     EXPECT_EQ(FramesToGetUp(0.125f, 400), c.frames) << c.name << " in state " << machine->GetCurrentState();
@@ -150,7 +158,7 @@ TEST_F(Ragdoll, ItGetsUpAfterRestingMovingOrSlidingLongEnough) {
 
 TEST_F(Ragdoll, TheGetUpWaitsForItsAnimationAndTheRecoveryOutlivesTheState) {
   machine->SetState(10);
-  ragdoll->atRest = 1;
+  ragdoll->m_atRest = true;
   host.getUpPlaying = true;
   host.getUpPercent = 0.5f;
   for (int frame = 0; frame < 6; ++frame) Frame(0.125f);
@@ -177,8 +185,8 @@ TEST_F(Ragdoll, FaceDownItStandsAheadAndOnItsBackItTurnsRound) {
     host.height = 0.7f;  // lying above a slope's foot
     host.log.clear();
     machine->SetState(10);
-    ragdoll->BoneTransform(5).SetRotation(c.body);
-    ragdoll->atRest = 1;
+    ragdoll->m_boneTransforms[5].SetRotation(c.body);
+    ragdoll->m_atRest = true;
     machine->GetState(10)->Stop(data);
     machine->SetState(0);
     EXPECT_EQ(State().GetGetUpChoice(), c.choice) << c.name;
@@ -199,7 +207,7 @@ TEST_F(Ragdoll, FaceDownItStandsAheadAndOnItsBackItTurnsRound) {
   host.position = mlVector3D(0.0f, 0.0f, 50.0f);
   host.height = 150.0f;
   machine->SetState(10);
-  ragdoll->BoneTransform(5).SetRotation(onBack);
+  ragdoll->m_boneTransforms[5].SetRotation(onBack);
   machine->SetState(0);
   EXPECT_NEAR(host.position.z, 50.0f, 1e-4f);
 }
@@ -234,9 +242,9 @@ TEST_F(Ragdoll, HardImpactsHurtUpToATwentiethOfTheMaximumHealth) {
     data.planetaryGravity = c.planetary;
     host.position = mlVector3D(13000.0f, 0.0f, 0.0f);
     machine->SetState(10);
-    ragdoll->SetAnyJointFixed(c.fixed);
-    ragdoll->collisionNormal = mlVector3D(0.0f, 0.0f, 1.0f);
-    ragdoll->collisionImpulse = mlVector3D(0.0f, 0.0f, -c.impact);
+    ragdoll->SetJointFixed(0, c.fixed);
+    ragdoll->m_collisionNormal = mlVector3D(0.0f, 0.0f, 1.0f);
+    ragdoll->m_collisionVelocity = mlVector3D(0.0f, 0.0f, -c.impact);
     State().HandleCollisionDamage(data);
     if (c.damage == 0.0f) {
       EXPECT_TRUE(host.damages.empty()) << c.impact;
@@ -248,7 +256,7 @@ TEST_F(Ragdoll, HardImpactsHurtUpToATwentiethOfTheMaximumHealth) {
       EXPECT_FLOAT_EQ(host.damages[0].direction.z, -1.0f);
       EXPECT_FLOAT_EQ(host.damages[0].pushStrength, c.impact);
     }
-    ragdoll->SetAnyJointFixed(false);
+    ragdoll->SetJointFixed(0, false);
     machine->SetState(0);
   }
 }
@@ -258,18 +266,19 @@ TEST_F(Ragdoll, PushesGoByHitLocationAndATeleportMovesTheWholeBody) {
   State().ApplyRagdollForce(data, mlVector3D(2400.0f, 0.0f, 0.0f), 2, mlVector3D(1.0f, 2.0f, 3.0f));
   State().ApplyRagdollForce(data, mlVector3D(0.0f, 300.0f, 400.0f), 3, mlVector3DZero);
   State().ApplyRagdollForce(data, mlVector3D(0.0f, 0.0f, 2500.0f), 0, mlVector3DZero);
-  const auto& pushes = ragdoll->GetPushes();
-  ASSERT_EQ(pushes.size(), 6u);
-  EXPECT_EQ(pushes[0].kind, "explosion");
-  EXPECT_FLOAT_EQ(pushes[0].strength, 2400.0f);
-  EXPECT_FLOAT_EQ(pushes[0].vector.y, 2.0f);
-  EXPECT_EQ(pushes[1].kind, "impact");
-  EXPECT_FLOAT_EQ(pushes[1].strength, 500.0f);
-  EXPECT_FLOAT_EQ(pushes[1].vector.z, 0.8f);
-  const int joints[] = {12, 9, 7, 6};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(pushes[static_cast<std::size_t>(2 + i)].joint, joints[i]);
-    EXPECT_FLOAT_EQ(pushes[static_cast<std::size_t>(2 + i)].vector.z, 2500.0f);
+  // Every joint's force: the blast from (1, 2, 3) falling off with the distance (at least 1), the impact of
+  // 500 along (0, 0.6, 0.8), and 2500 up on joints 12, 9, 7 and 6 only.
+  const mlVector3D centre(1.0f, 2.0f, 3.0f);
+  for (int joint = 0; joint < ragdoll->GetJointCount(); ++joint) {
+    SCOPED_TRACE(joint);
+    const mlVector3D d = ragdoll->GetJointPosition(joint) - centre;
+    const float r = std::max(1.0f, d.Magnitude());
+    mlVector3D expected = d * (2400.0f / (r * d.Magnitude())) + mlVector3D(0.0f, 300.0f, 400.0f);
+    if (joint == 12 || joint == 9 || joint == 7 || joint == 6) expected = expected + mlVector3D(0.0f, 0.0f, 2500.0f);
+    const mlVector3D force = ragdoll->m_particles[joint].m_force;
+    EXPECT_NEAR(force.x, expected.x, 0.01f);
+    EXPECT_NEAR(force.y, expected.y, 0.01f);
+    EXPECT_NEAR(force.z, expected.z, 0.01f);
   }
   const mlVector3D shape = ragdoll->GetJointPosition(5) - ragdoll->GetJointPosition(0);
   State().Teleport(data, mlVector3D(100.0f, 0.0f, 0.0f), mlQuaternionIdentity);
@@ -278,7 +287,8 @@ TEST_F(Ragdoll, PushesGoByHitLocationAndATeleportMovesTheWholeBody) {
 }
 
 TEST_F(Ragdoll, WithoutARagdollItGetsUpAtOnceAndTheJointsAreLeftAlone) {
-  gmRagDollManager empty;  // becomes the manager: its pool is empty
+  gmRagDoll* taken = manager.GetRagDoll(0);  // the player's one ragdoll is lent elsewhere
+  ASSERT_NE(taken, nullptr);
   host.sidekick = nullptr;
   data.worldVelocity = mlVector3D(5.0f, 0.0f, 0.0f);
   machine->SetState(10);
@@ -289,6 +299,7 @@ TEST_F(Ragdoll, WithoutARagdollItGetsUpAtOnceAndTheJointsAreLeftAlone) {
   Frame(1.0f / 30.0f);
   EXPECT_EQ(machine->GetCurrentState(), 0) << "up in the first update";
   EXPECT_EQ(machine->GetPreviousState(), 10);
+  manager.ReleaseRagDoll(taken);
 }
 
 TEST_F(Ragdoll, ALinkedSidekickIsLetGoAndTheJointsCarryTheRobotsMotion) {
@@ -307,11 +318,12 @@ TEST_F(Ragdoll, ALinkedSidekickIsLetGoAndTheJointsCarryTheRobotsMotion) {
   data.worldVelocity = mlVector3D(5.0f, 0.0f, -2.0f);
   machine->SetState(10);
   EXPECT_EQ(sidekick.GetCurrentState(), gmSidekickActor::c_stateFollow);
-  EXPECT_FLOAT_EQ(ragdoll->GetJointVelocity(7).x, 5.0f);
-  EXPECT_FLOAT_EQ(ragdoll->GetJointVelocity(12).z, -2.0f);
+  // Velocities are kept as the step before: the difference of two positions over the step.
+  EXPECT_NEAR(ragdoll->GetJointVelocity(7).x, 5.0f, 1e-4f);
+  EXPECT_NEAR(ragdoll->GetJointVelocity(12).z, -2.0f, 1e-4f);
   EXPECT_EQ(State().GetAllowedGizmites(), 0u) << "no companion while ragdolled";
   Frame(0.1f);
-  EXPECT_FLOAT_EQ(ragdoll->gravityStrength, 19.6f);
+  EXPECT_FLOAT_EQ(ragdoll->m_gravity, 19.6f);
   host.sidekick = nullptr;
   EXPECT_FALSE(gmMetaGame::GetEpisodeData()->GetHeliantData()->IsSidekickConnected()) << "the link ended";
   sidekickActor.reset();
@@ -326,7 +338,7 @@ TEST_F(Ragdoll, TheDeathSequenceRunsOnTheUnscaledClockAndEndsInARevive) {
   host.revive = &revive;
   gmMetaGame::GetEpisodeData()->SetMissionStatus(1);
   machine->SetState(10);
-  ragdoll->atRest = 1;
+  ragdoll->m_atRest = true;
   host.unscaled = 0.1f;
   // The world runs at a tenth: each update passes 0.01 s, the sequence counts 0.1 s.
   for (int frame = 0; frame < 60; ++frame) Frame(0.01f);
@@ -356,8 +368,8 @@ TEST_F(Ragdoll, WithoutAReviveTheMissionFails) {
     host.revive = revive;
     gmMetaGame::GetEpisodeData()->SetMissionStatus(1);
     machine->SetState(10);
-    ragdoll->atRest = 0;
-    ragdoll->jointContacts = 0;
+    ragdoll->m_atRest = false;
+    ragdoll->m_numCollisions = 0;
     for (int joint = 0; joint < ragdoll->GetJointCount(); ++joint)
       ragdoll->SetJointVelocity(joint, mlVector3D(4.0f, 0.0f, 0.0f));
     // Moving, the sequence lasts 15 s of the unscaled clock.
@@ -378,7 +390,7 @@ TEST_F(Ragdoll, OnThePlanetTheRagdollIsLiftedAndTheHomeWorldOneFlungAndCaught) {
   // The ordinary ragdoll inside the surface goes to the recovery at radius 12200.
   host.position = mlVector3D(0.0f, 0.0f, 12000.0f);
   machine->SetState(10);
-  ragdoll->atRest = 0;
+  ragdoll->m_atRest = false;
   Frame(0.1f);
   EXPECT_EQ(machine->GetCurrentState(), 25);
   EXPECT_NEAR(host.position.z, 12200.0f, 0.01f);

@@ -1,0 +1,3 @@
+#include "game/weapons/traits/GM_ShieldTraits.h"
+
+const gmShieldTraits c_shieldTraitsMediumGrunt = {};
