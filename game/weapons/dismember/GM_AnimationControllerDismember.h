@@ -31,6 +31,8 @@ class gmAnimationControllerDismember : public anAnimationController {
   // Fragments a controller launches and updates.
   static constexpr int c_maxFragments = 250;
   static constexpr float c_blastPower = 75000.0f;
+  // The owner gives up the limbs still flying after this long.
+  static constexpr float c_explosionCap = 10.0f;
   // The blast's direction turns by up to this about X and about Y.
   static constexpr float c_blastSpread = 0.52359879f;
   static constexpr float c_gravity = -29.4f;

@@ -105,15 +105,16 @@ plCollisionModelPath* gmPhysicsPool::GetCollisionModelPathObject(int type) {
 
 void gmPhysicsPool::ReturnCollisionModelObject(plCollisionModel* model) {
   if (model == nullptr) return;
+  // A pool made empty never lent the model: it is not taken in (the pool would free what it never made).
   switch (model->GetType()) {
     case plCollisionModel::kTypeSphere:
-      m_spheres.ReturnObject(static_cast<plCollisionModelSphere*>(model));
+      if (m_sphereCount > 0) m_spheres.ReturnObject(static_cast<plCollisionModelSphere*>(model));
       break;
     case plCollisionModel::kTypeBox:
-      m_boxes.ReturnObject(static_cast<plCollisionModelBox*>(model));
+      if (m_boxCount > 0) m_boxes.ReturnObject(static_cast<plCollisionModelBox*>(model));
       break;
     case plCollisionModel::kTypeCylinder:
-      m_cylinders.ReturnObject(static_cast<plCollisionModelCylinder*>(model));
+      if (m_cylinderCount > 0) m_cylinders.ReturnObject(static_cast<plCollisionModelCylinder*>(model));
       break;
     default:
       break;
@@ -122,8 +123,8 @@ void gmPhysicsPool::ReturnCollisionModelObject(plCollisionModel* model) {
 
 void gmPhysicsPool::ReturnCollisionModelPathObject(plCollisionModelPath* path) {
   if (path == nullptr || path->GetSourceModel() == nullptr) return;
-  if (utObjectPoolLite<plCollisionModelPath>* pool = PathPool(path->GetSourceModel()->GetType()))
-    pool->ReturnObject(path);
+  utObjectPoolLite<plCollisionModelPath>* pool = PathPool(path->GetSourceModel()->GetType());
+  if (pool != nullptr && pool->GetObjectCount() > 0) pool->ReturnObject(path);
 }
 
 int gmPhysicsPool::GetCollisionModelObjectGetFreeCount(int type) const {

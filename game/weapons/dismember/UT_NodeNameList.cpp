@@ -2,11 +2,12 @@
 
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_Serialiser.h"
+#include "files/PK_SerialiserFormat.h"
 #include "files/PK_TextFileInputStream.h"
 #include "foundation/support/QOR_FatalError.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -30,7 +31,11 @@ bool utNodeNameList::ReadFrom(pkStream& stream) {
 utNodeNameList::utNodeNameList(const qorString& name) {
   {
     pkBinaryFileInputStream binary(name + ".bin");
-    if (ReadFrom(binary)) return;
+    // A file without the serialiser's signature is no binary form: the text form is tried.
+    char magic[pkSerialiserFormat::kMagicSize] = {};
+    if (binary.Good()) binary.SerialiseData(magic, sizeof magic);
+    const bool signed_ = binary.Good() && std::equal(magic, magic + sizeof magic, pkSerialiserFormat::kMagic);
+    if (signed_ && binary.Seek(0) && ReadFrom(binary)) return;
   }
   pkTextFileInputStream text(name + ".txt");
   ReadFrom(text);
