@@ -38,6 +38,8 @@ class plPhysicsDynamicBody : public plPhysicsKinematicParticle {
   float GetAngularDamping() const { return angularDamping; }
   void SetAngularDamping(float value) { angularDamping = value; }
   const mlVector3D& GetTorque() const { return torque; }
+  // Adds to the torque the next tick integrates.
+  void AddTorque(const mlVector3D& t) { torque += t; }
 
  protected:
   // Steps 5 and 6 of a tick: turns the orientation by the angular speed w for dt.

@@ -59,6 +59,8 @@ class plPhysicsKinematicParticle {
   const mlVector3D& GetVelocity() const { return velocity; }
   void SetVelocity(const mlVector3D& value) { velocity = value; }
   const mlVector3D& GetForce() const { return force; }
+  // Adds to the force the next tick integrates.
+  void AddForce(const mlVector3D& f) { force += f; }
 
   // The data version this code reads and writes.
   static constexpr int kVersion = 3;

@@ -22,6 +22,9 @@
 #               Levels/NAME/coverpoints.gbin (from Levels/NAME/coverpoints.txt) where it has them,
 #               and each level's camera regions Levels/NAME/CameraRegions.bin and .txt (from
 #               Levels/NAME/cameraregions.txt),
+#               and the dismemberment's node name lists Animation/Explosions/DISMEMBERNODES_NAME.bin and .txt (from
+#               Animation/Explosions/dismembernodes_NAME.txt), the blasts' fragments animation/explosions/damage.zip
+#               (from Anim/Damage.figure),
 #               and the effects' binary forms effects/NAME.fxb (from effects/NAME.fxt)
 #               and the warp transition's VU1 program files Zepha.bin and Zepha.dat (written by tools/vu)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
@@ -54,7 +57,7 @@ stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves, and parts that other sources take
 # in (the room's effect pieces, the effects' UI models).
-source_suffixes='\.(scene|figure|scenepart|fxt)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$'
+source_suffixes='\.(scene|figure|scenepart|fxt)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$|^Animation/Explosions/dismembernodes_[^/]*\.txt$'
 
 # require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
 require_tool() {
@@ -259,6 +262,7 @@ figure_archives=(
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/MediumGrunt.figure animation/MediumGrunt.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
+  "Anim/Damage.figure animation/explosions/damage.zip"
   "Anim/Char_Valcor.figure UserInterface/Models/Char_Valcor.zip"
   "Anim/Char_Brisko.figure UserInterface/Models/Char_Brisko.zip"
   "Anim/Char_Medrix.figure UserInterface/Models/Char_Medrix.zip"
@@ -442,6 +446,24 @@ generate_camera_regions() {
     "$generator" "$source" "$generated_dir/Levels/$level"
     echo "disc: the camera regions of Levels/$level written"
   done
+}
+
+# generate_node_name_lists: each dismemberment node name list data/Animation/Explosions/dismembernodes_NAME.txt ->
+# Animation/Explosions/DISMEMBERNODES_NAME.bin and .txt below the generated folder, written by the list's own
+# serialiser through tl_make_node_names (TL_MAKE_NODE_NAMES, or the build folder's own).
+generate_node_name_lists() {
+  local generator=${TL_MAKE_NODE_NAMES:-$repository/build/bin/tl_make_node_names}
+  local source name
+  count=0
+  for source in "$data_dir"/Animation/Explosions/dismembernodes_*.txt; do
+    [ -f "$source" ] || continue
+    require_tool "node-name-list writer" "$generator"
+    name=$(basename "$source" .txt)
+    mkdir -p "$generated_dir/Animation/Explosions"
+    "$generator" "$source" "$generated_dir/Animation/Explosions/DISMEMBERNODES_${name#dismembernodes_}"
+    count=$((count + 1))
+  done
+  echo "disc: $count dismemberment node name lists written in both forms"
 }
 
 # generate_camera_options: the camera options data/Camera/CameraOptions.txt -> Camera/DefaultOptions.txt below
@@ -684,6 +706,7 @@ generate_curves
 generate_symbol_maps
 generate_camera_options
 generate_camera_regions
+generate_node_name_lists
 generate_input_records
 generate_data_binary
 generate_anim_configs

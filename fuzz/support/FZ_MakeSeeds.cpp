@@ -59,6 +59,7 @@
 #include "tools/TL_SceneDescription.h"
 #include "tools/TL_SceneStreamBinary.h"
 #include "tools/animation/TL_AnimConfig.h"
+#include "tools/animation/TL_NodeNameList.h"
 #include "tools/camera/TL_CameraRegions.h"
 #include "tools/ui/TL_UICameras.h"
 #include "tools/coverpoints/TL_CoverPoints.h"
@@ -1129,6 +1130,21 @@ void fzMakeSeeds_CameraRegions(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "none.bin", tl::ConvertCameraRegions("", true));
 }
 
+// The light grunt's node name list in both forms, as the disc tool writes them from data/; a list whose last
+// triple is cut short, one naming nodes the grunt lacks, and an empty one.
+void fzMakeSeeds_NodeNameList(const std::filesystem::path& root) {
+  std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/Animation/Explosions/dismembernodes_LightGrunt.txt",
+                   std::ios::binary);
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::filesystem::path folder = root / "FZ_NodeNameList";
+  fzMakeSeeds_Write(folder, "lightgrunt.txt", tl::ConvertNodeNameList(source, false));
+  fzMakeSeeds_Write(folder, "lightgrunt.bin", tl::ConvertNodeNameList(source, true));
+  const std::vector<std::string> odd = {"Head", "heavy_head", "nothing", "armour_geo", "NoSuchType", "Spine", "Hips"};
+  fzMakeSeeds_Write(folder, "odd.bin", tl::WriteNodeNameList(odd, true));
+  fzMakeSeeds_Write(folder, "odd.txt", tl::WriteNodeNameList(odd, false));
+  fzMakeSeeds_Write(folder, "none.bin", tl::WriteNodeNameList({}, true));
+}
+
 // The front-end room's camera placements as the disc tool writes them from data/, one way point alone and none.
 void fzMakeSeeds_UICameraPlacements(const std::filesystem::path& root) {
   std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/userinterface/UIData/PreGame/Cameras.txt", std::ios::binary);
@@ -1187,6 +1203,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_PathfinderMap(root);
   fzMakeSeeds_CoverPoints(root);
   fzMakeSeeds_CameraRegions(root);
+  fzMakeSeeds_NodeNameList(root);
   fzMakeSeeds_UICameraPlacements(root);
   fzMakeSeeds_UIData(root);
   fzMakeSeeds_LevelCreatures(root);
