@@ -4,7 +4,8 @@
 // spawns the player alone. The pictures: walking on the ground, the top of the jump (the ground gone from the
 // bottom of the picture), the car low and long on the ramp, the robot standing again on the ramp's high end.
 // The car comes down with its nose on the ramp's foot and rolls back off it; left with the pedals released it
-// slows on the flat ground behind until R1 drives it up again.
+// slows on the flat ground behind until R1 drives it up again. The tread marks it leaves fade out in the 1.5 s
+// after the last one is laid.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -129,6 +130,23 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
           << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
     }
   }
+  // The car's tread marks, seen on the ground in the car's picture, fade out in the 1.5 s after the last was
+  // laid: both tread sets (the two textures) say so when their last mark goes, once the robot stands again.
+  const std::vector<std::string> faded = testsupport::LinesStartingWith(first, "gmOrientedDecalSet: the last of its marks");
+  ASSERT_EQ(faded.size(), 2u) << first;
+  for (const std::string& line : faded) {
+    float life = 0.0f, at = 0.0f, after = 0.0f;
+    ASSERT_EQ(std::sscanf(line.c_str(),
+                          "gmOrientedDecalSet: the last of its marks (a life of %f s) faded at %f s, %f s after it was laid",
+                          &life, &at, &after),
+              3)
+        << line;
+    EXPECT_FLOAT_EQ(life, 1.5f);
+    // Gone on the first frame past its life, a frame of the game's 30 at the most after it.
+    EXPECT_GE(after, 1.5f) << line;
+    EXPECT_LE(after, 1.5f + 1.0f / 30.0f + 0.01f) << line;
+  }
+  EXPECT_LT(first.find("movement state 8 -> 12"), first.find(faded[0])) << "the last marks are laid by the car";
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 1000u);
   EXPECT_EQ(tsFrameHashes(outputs[1]), hashes) << "a second run shows the same pictures";
