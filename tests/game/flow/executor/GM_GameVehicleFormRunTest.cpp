@@ -222,6 +222,48 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
   }
 }
 
+// The car's dust cloud ("Car Kickup Cloud Effect") rises only where a rear wheel runs on road, metal or rock:
+// the form road's car, R1 held on up the ramp, climbs the ramp's metal with its rear wheels and leaves a sandy
+// puff behind it against the sky as it leaves the ramp's top. The same run on a copy without the cloud's effect
+// file shows the sky there, and nothing else in the picture changes.
+TEST(GameVehicleForm, TheCarsDustCloudRisesBehindItsRearWheelsOnTheRampsMetal) {
+  const std::string form = kFormScript;
+  const std::string climb = form.substr(0, form.find("410")) + "450  0  -\n600  0  -\n";
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& run : folders) {
+    run.Write("climb.pad", climb);
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), run.Folder(),
+                                    {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+              "");
+    commands.push_back(ts::GameOnDiscCopyCommand(run) + " --frames 1000 --pad-script climb.pad --game-screenshot 880 2>&1");
+  }
+  const std::string without = "zip -q -d '" + folders[1].Folder() + "/GMD/gmd.zip' effects/CarKickupCloudEffect.fxb";
+  ASSERT_EQ(std::system(without.c_str()), 0);
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  tlImage with, bare;
+  ASSERT_TRUE(tlReadPng(folders[0].Folder() + "/game-screenshot-880.png", with));
+  ASSERT_TRUE(tlReadPng(folders[1].Folder() + "/game-screenshot-880.png", bare));
+  // The puff left of the car, over the sky; everywhere else the two pictures are alike.
+  int puff = 0;
+  for (int y = 0; y < 448; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t a = with.At(x, y) & 0xFFFFFF, b = bare.At(x, y) & 0xFFFFFF;
+      if (a == b) continue;
+      EXPECT_TRUE(x >= 170 && x < 210 && y >= 285 && y < 335) << x << "," << y;
+      EXPECT_EQ(b, kSky) << x << "," << y << ": the sky without the cloud";
+      // The sand-coloured dust dulls the sky's blue.
+      EXPECT_LT(a & 0xFF, kSky & 0xFF) << x << "," << y << ": 0x" << std::hex << a;
+      ++puff;
+    }
+  }
+  EXPECT_GT(puff, 100) << "the dust puff";
+  EXPECT_NE(with.At(182, 310) & 0xFFFFFF, kSky);
+}
+
 // The same script heard: the sound written to a WAV, on a disc copy whose level loads the player's bank alone
 // and plays no music, so what is heard is the robot. Its footsteps and leg moves while it walks, the jump's
 // lift-off and landing, both changes of form and the car's suspension bounces sound where they fall; standing
