@@ -285,6 +285,10 @@ void gmMorphonActor::UpdateEffects() {
       m_look.clipSide = true;
     }
     // 5, 6.
+    // The clip flag draws the robot inside the tunnel; its side, whether it is drawn as ever besides (on the
+    // camera's side of the gate).
+    switcher.SetDrawInTunnel(m_look.clip);
+    switcher.SetDrawDuringWarp(m_look.clipSide);
     switcher.SetEffect(look);
     switcher.SetMotionVector(m_data.worldVelocity);
     switcher.GetStealthParameters()->revealAmount = m_data.damageFlash;

@@ -175,9 +175,10 @@ class gmMorphonActor : public gmActorBase {
   gmMorphonEffectInstances& GetEffectInstances() { return m_effects; }
   gmCreatureEffectSwitcher* GetEffectSwitcher() const { return m_effectSwitcher; }
   gmMorphonLiquids& GetLiquids() { return m_liquids; }
-  // The body look's values: the glow's nine values and the warp's clip flag and the side it clips, which the
-  // effect switcher does not read (kept for the body look), and the stealth suit's hit flash (0 plain, 1 the hit
-  // look), which the switcher's stealth parameters take as their reveal amount every frame.
+  // The body look's values: the glow's nine values, which the effect switcher does not read (kept for the body
+  // look); the warp's clip flag and the side it clips, which become the switcher's draw-in-tunnel and
+  // draw-during-warp; and the stealth suit's hit flash (0 plain, 1 the hit look), which the switcher's stealth
+  // parameters take as their reveal amount every frame.
   struct LookValues {
     float glow[9] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     bool clip = false;

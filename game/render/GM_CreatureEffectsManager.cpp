@@ -6,6 +6,7 @@
 #include "game/flow/models/GM_ModelArchive.h"
 #include "game/flow/models/GM_ModelDescription.h"
 #include "game/render/GM_RenderFatal.h"
+#include "game/render/displaylists/GM_DisplayListIndex.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "game/render/textures/GM_TextureArchive.h"
 #include "game/render/textures/GM_TextureArchiveDirectoryContext.h"
@@ -50,8 +51,11 @@ gxTexture* FetchTexture(gmTextureArchive* archive, const char* name) {
 gxSceneNode* LoadModel(const char* name, bool optimise) {
   gmModelArchive* models = gmModelArchive::GetInstance();
   if (models == nullptr) return nullptr;
-  const gmModelDescription description(name, kModelDirectory, gmModelDescription::c_optimise,
-                                       gmManagedNodeType_Creature, gmModelDescription::c_fileTypeBinary, -1, 4);
+  // Every node of the model in the creature-effects list (4), which the switcher culls it into.
+  const gmModelDescription description(name, kModelDirectory,
+                                       gmModelDescription::c_optimise | gmModelDescription::c_initialiseDisplayLists,
+                                       gmManagedNodeType_Creature, gmModelDescription::c_fileTypeBinary, -1,
+                                       gmDisplayListIndex_CreatureEffects);
   gxSceneNode* node = models->Load(description);
   if (node != nullptr && optimise) gxSceneOptimiser::Optimise(node, kModelOptimiseFlags, nullptr);
   return node;

@@ -365,7 +365,7 @@ void gxRenderDevicePS2::BindNullTextureIfEmpty(int stage) {
   auto* white = const_cast<gxTexturePS2*>(static_cast<const gxTexturePS2*>(GetNullTexture()));
   const bool wasResident = white->GetGSFormat() >= 0;
   const gxTexture* placed = Placed(white);
-  if (!wasResident || placed != g_textureChange.GetTexture(stage)) {
+  if (!wasResident || !g_textureChange.Binds(static_cast<const gxTexturePS2*>(placed), stage)) {
     g_textureChange.UseTexture(static_cast<const gxTexturePS2*>(placed), stage);
   }
 }

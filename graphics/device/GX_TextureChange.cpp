@@ -39,7 +39,12 @@ gxTextureChange::gxTextureChange()
 
 bool gxTextureChange::Binds(const gxTexturePS2* texture, int stage) const {
   if (m_textures[Checked(stage)] != texture) return false;
-  return texture == nullptr || AddressesOf(*texture) == m_addresses[stage];
+  if (texture == nullptr) return true;
+  // A texture's upload writes TEX0 of the first context to load its palette, and other writers set it directly:
+  // the register itself must still name the texture's places.
+  const std::uint64_t registerAddresses =
+      g_ps2GSRegisterArray[platform::gs::TEX0_1 + static_cast<unsigned long>(stage)] & kTex0Addresses;
+  return AddressesOf(*texture) == m_addresses[stage] && registerAddresses == m_addresses[stage];
 }
 
 void gxTextureChange::WrittenElsewhere(int stage, unsigned long long tex0) {

@@ -19,7 +19,8 @@ class gxTextureChange {
   // when the texture's depth asks for the other alpha expansion, TEXA.
   void UseTexture(const gxTexturePS2* texture, int stage);
   // True when the stage's TEX0 binds `texture` where it lies now: the same texture re-placed since (evicted
-  // and loaded again elsewhere, or its palette moved) needs UseTexture again.
+  // and loaded again elsewhere, or its palette moved), or a TEX0 in the register shadow that names other places
+  // (written by an upload or directly), needs UseTexture again.
   bool Binds(const gxTexturePS2* texture, int stage) const;
   // The stage's TEX0 was written behind the binder's back (a state block's register writes): the stage binds
   // its texture only while that TEX0 names the same places.

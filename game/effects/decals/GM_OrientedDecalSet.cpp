@@ -1,11 +1,14 @@
 #include "game/effects/decals/GM_OrientedDecalSet.h"
 
 #include "foundation/maths/ML_RandomGeneratorRange.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/render/renderstates/GM_RegulatedRenderStateEnvironment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+
+#include <algorithm>
 
 namespace gmOrientedDecalSetImpl {
 // A uniform number in [0, 1] from the game's shared generator.
@@ -78,5 +81,13 @@ void gmOrientedDecalSet::Render() {
     }
   }
   if (environment != nullptr) environment->ResetRenderOption(gmRegulatedRenderOption_DepthWrite);
+  if (lastDrawn < 0) {
+    // The newest mark laid is the last to go.
+    float newest = m_decals[0].birthTime;
+    for (int i = 1; i < m_usedCount; ++i) newest = std::max(newest, m_decals[static_cast<std::size_t>(i)].birthTime);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmOrientedDecalSet: the last of its marks (a life of %.2f s) faded at %.2f s, %.2f s after it was laid\n",
+        static_cast<double>(m_decalLifeTime), static_cast<double>(m_clock), static_cast<double>(m_clock - newest)));
+  }
   m_usedCount = lastDrawn + 1;
 }

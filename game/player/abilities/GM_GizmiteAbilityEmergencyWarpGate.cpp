@@ -93,7 +93,7 @@ void gmGizmiteAbilityEmergencyWarpGate::DoPulse(gmMorphonData&, float) {
 
 void gmGizmiteAbilityEmergencyWarpGate::PassiveUpdate(gmMorphonData&, float dt) {
   m_timer -= dt;
-  if (m_gateActive && m_timer > 0.0f && m_warpGate != nullptr) gmCallRecord::Note("gmCreatureWarpGate::Update");
+  if (m_gateActive && m_timer > 0.0f && m_warpGate != nullptr) m_warpGate->Update(dt);
   if (m_gateActive && m_timer < 0.0f) m_gateActive = false;
   if (m_gateActive) OfferMessage(true);
 }

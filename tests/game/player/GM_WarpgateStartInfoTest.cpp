@@ -1,15 +1,12 @@
 #include "game/player/GM_WarpgateStartInfo.h"
 
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
-#include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -33,9 +30,7 @@ class PlacedGate : public gmCreatureWarpGate {
 
 class WarpgateStart : public ::testing::Test {
  protected:
-  void SetUp() override { gmCallRecord::SetRecord(&calls); }
   void TearDown() override {
-    gmCallRecord::SetRecord(nullptr);
     first.Release(&second);
     first.Release(&third);
     Progress().SetLastWarpGateUsed(0, 0, false);
@@ -44,12 +39,13 @@ class WarpgateStart : public ::testing::Test {
     gmMetaGame::GetEpisodeData()->SetEpisode(0);
   }
   static gmMetaGameProgressData& Progress() { return *gmMetaGame::GetProgressData(); }
+  // The gates that opened for the robot's arrival.
   int Spawns() const {
     int count = 0;
-    for (const std::string& call : calls) count += call == "gmCreatureWarpGate::SpawnAtGate";
+    for (const PlacedGate* gate : {&first, &second, &third})
+      count += gate->IsSpawnGate() && gate->GetState() == gmCreatureWarpGate::State_Opening;
     return count;
   }
-  std::vector<std::string> calls;
   PlacedGate first{0, false, mlVector3D(100.0f, 0.0f, 5.0f), mlQuaternionIdentity};
   PlacedGate second{2, false, mlVector3D(-20.0f, 40.0f, 1.0f), mlQuaternion(0.70710678f, 0.0f, 0.0f, 0.70710678f)};
   PlacedGate third{2, true, mlVector3D(7.0f, 7.0f, 7.0f), mlQuaternionIdentity};

@@ -819,7 +819,6 @@ TEST(WarpTunnel, TheTunnelTurnsTowardsTheCamerasSideAndACameraInTheGatesPlaneTak
 
 TEST_F(Switcher, TheTunnelIsFiledAroundThePlayerOnlyWhileTheGateIsDrawn) {
   gmCreatureWarpGate gate(nullptr);
-  gate.SetOpenFraction(0.5f);
   struct Case {
     bool render;
     bool inTunnel;

@@ -4,7 +4,8 @@
 // spawns the player alone. The pictures: walking on the ground, the top of the jump (the ground gone from the
 // bottom of the picture), the car low and long on the ramp, the robot standing again on the ramp's high end.
 // The car comes down with its nose on the ramp's foot and rolls back off it; left with the pedals released it
-// slows on the flat ground behind until R1 drives it up again.
+// slows on the flat ground behind until R1 drives it up again. The tread marks it leaves fade out in the 1.5 s
+// after the last one is laid.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -129,6 +130,23 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
           << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
     }
   }
+  // The car's tread marks, seen on the ground in the car's picture, fade out in the 1.5 s after the last was
+  // laid: both tread sets (the two textures) say so when their last mark goes, once the robot stands again.
+  const std::vector<std::string> faded = testsupport::LinesStartingWith(first, "gmOrientedDecalSet: the last of its marks");
+  ASSERT_EQ(faded.size(), 2u) << first;
+  for (const std::string& line : faded) {
+    float life = 0.0f, at = 0.0f, after = 0.0f;
+    ASSERT_EQ(std::sscanf(line.c_str(),
+                          "gmOrientedDecalSet: the last of its marks (a life of %f s) faded at %f s, %f s after it was laid",
+                          &life, &at, &after),
+              3)
+        << line;
+    EXPECT_FLOAT_EQ(life, 1.5f);
+    // Gone on the first frame past its life, a frame of the game's 30 at the most after it.
+    EXPECT_GE(after, 1.5f) << line;
+    EXPECT_LE(after, 1.5f + 1.0f / 30.0f + 0.01f) << line;
+  }
+  EXPECT_LT(first.find("movement state 8 -> 12"), first.find(faded[0])) << "the last marks are laid by the car";
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 1000u);
   EXPECT_EQ(tsFrameHashes(outputs[1]), hashes) << "a second run shows the same pictures";
@@ -202,6 +220,48 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
       EXPECT_EQ(green, 0) << "no clods without the car's effects";
     }
   }
+}
+
+// The car's dust cloud ("Car Kickup Cloud Effect") rises only where a rear wheel runs on road, metal or rock:
+// the form road's car, R1 held on up the ramp, climbs the ramp's metal with its rear wheels and leaves a sandy
+// puff behind it against the sky as it leaves the ramp's top. The same run on a copy without the cloud's effect
+// file shows the sky there, and nothing else in the picture changes.
+TEST(GameVehicleForm, TheCarsDustCloudRisesBehindItsRearWheelsOnTheRampsMetal) {
+  const std::string form = kFormScript;
+  const std::string climb = form.substr(0, form.find("410")) + "450  0  -\n600  0  -\n";
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& run : folders) {
+    run.Write("climb.pad", climb);
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), run.Folder(),
+                                    {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+              "");
+    commands.push_back(ts::GameOnDiscCopyCommand(run) + " --frames 1000 --pad-script climb.pad --game-screenshot 880 2>&1");
+  }
+  const std::string without = "zip -q -d '" + folders[1].Folder() + "/GMD/gmd.zip' effects/CarKickupCloudEffect.fxb";
+  ASSERT_EQ(std::system(without.c_str()), 0);
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  tlImage with, bare;
+  ASSERT_TRUE(tlReadPng(folders[0].Folder() + "/game-screenshot-880.png", with));
+  ASSERT_TRUE(tlReadPng(folders[1].Folder() + "/game-screenshot-880.png", bare));
+  // The puff left of the car, over the sky; everywhere else the two pictures are alike.
+  int puff = 0;
+  for (int y = 0; y < 448; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t a = with.At(x, y) & 0xFFFFFF, b = bare.At(x, y) & 0xFFFFFF;
+      if (a == b) continue;
+      EXPECT_TRUE(x >= 170 && x < 210 && y >= 285 && y < 335) << x << "," << y;
+      EXPECT_EQ(b, kSky) << x << "," << y << ": the sky without the cloud";
+      // The sand-coloured dust dulls the sky's blue.
+      EXPECT_LT(a & 0xFF, kSky & 0xFF) << x << "," << y << ": 0x" << std::hex << a;
+      ++puff;
+    }
+  }
+  EXPECT_GT(puff, 100) << "the dust puff";
+  EXPECT_NE(with.At(182, 310) & 0xFFFFFF, kSky);
 }
 
 // The same script heard: the sound written to a WAV, on a disc copy whose level loads the player's bank alone

@@ -1,6 +1,6 @@
 // The context message bound to its owner's member and the emergency warp gate without a robot: the prompt's
 // start, its second start (fatal), its silence once uninitialised; the gate's timer, the active gate bound at
-// the pulse and updated while the timer runs.
+// the pulse and updated (its opening clock runs) while the timer runs.
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/player/abilities/GM_GizmiteAbilityEmergencyWarpGate.h"
@@ -85,7 +85,9 @@ TEST_F(WarpGate, ThePromptOpensTheWarpGateMenu) {
 }
 
 TEST_F(WarpGate, TheLevelsActiveGateIsBoundAtThePulseAndUpdatedWhileTheTimerRuns) {
+  // An opening gate: its opening animation's clock shows the updates it had.
   gmCreatureWarpGate gate(nullptr);
+  gate.SpawnAtGate();
   gmGizmiteAbilityEmergencyWarpGate ability(nullptr);
   ability.Initialise();
   ability.SetTimeActive(0.5f);
@@ -94,7 +96,7 @@ TEST_F(WarpGate, TheLevelsActiveGateIsBoundAtThePulseAndUpdatedWhileTheTimerRuns
   EXPECT_EQ(ability.GetWarpGate(), nullptr);
   EXPECT_TRUE(ability.IsGateActive());
   ability.PassiveUpdate(data, 0.1f);
-  EXPECT_EQ(Count("gmCreatureWarpGate::Update"), 0);
+  EXPECT_FLOAT_EQ(gate.GetAnimationTime(), 0.0f);
 
   gmCreatureWarpGate::s_activeWarpGate = &gate;
   ability.DoPulse(data, 0.1f);
@@ -103,12 +105,12 @@ TEST_F(WarpGate, TheLevelsActiveGateIsBoundAtThePulseAndUpdatedWhileTheTimerRuns
   // 0.5 s: updated at 0.25 and 0.125 left; at exactly 0 still active but not updated; then over.
   const float steps[] = {0.25f, 0.125f, 0.125f, 0.125f};
   const bool active[] = {true, true, true, false};
-  const int updates[] = {1, 2, 2, 2};
+  const float clock[] = {0.25f, 0.375f, 0.375f, 0.375f};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     ability.PassiveUpdate(data, steps[i]);
     EXPECT_EQ(ability.IsGateActive(), active[i]);
-    EXPECT_EQ(Count("gmCreatureWarpGate::Update"), updates[i]);
+    EXPECT_FLOAT_EQ(gate.GetAnimationTime(), clock[i]);
   }
 }
 

@@ -1,12 +1,15 @@
 // Geometry sets drawn the way the scene draws them: made by the device from a vertex set and a face set,
 // drawn with RenderGeometrySet, which tests their box and clips them when they cross the guard band.
 #include "foundation/maths/ML_Matrix3x4.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2GeometryOperations.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/ps2/GX_AnimationDeviceExtensionPS2.h"
 #include "graphics/device/ps2/GX_GeometrySetPS2.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_VertexSet.h"
+#include "platform/gs/GS_Registers.h"
 #include "tests/support/TS_CubeScreenshot.h"
 
 #include <algorithm>
@@ -59,6 +62,61 @@ TEST_F(GeometrySetScreenshot, EachVisibleFaceShowsItsColour) {
   EXPECT_EQ(At(Pixel(1.5f, 1.0f, 4.5f)), 0x000080u);  // front: red
   EXPECT_EQ(At(Pixel(1.0f, 1.0f, 5.0f)), 0x008000u);  // left: green
   EXPECT_EQ(At(Pixel(1.5f, 0.5f, 5.0f)), 0x800000u);  // bottom: blue
+  EXPECT_EQ(At({100, 100}), kBackground & 0xFFFFFF);
+}
+
+// A set with texture coordinates samples stage 0 whatever its material binds, so an untextured draw must sample
+// the white "<NULL>" texture: not the texture an earlier draw bound and then let go, nor one whose TEX0 an
+// upload (loading a palette) or another writer left in the register behind the binder. White vertices then show
+// white, where the stale texture would tint them green; the control binds the green texture on purpose.
+TEST_F(GeometrySetScreenshot, AnUntexturedSetDrawsWhiteWhateverTextureWasLastBound) {
+  vertices = device->CreateVertexSet(4, gxVertexSet::kPosition | gxVertexSet::kColor | gxVertexSet::kTextureCoords);
+  gxVertexIterator<mlVector3D> p;
+  gxVertexIterator<gxColor> c;
+  gxVertexIterator<gxVertexSet::TextureCoords> t;
+  vertices->LockPosition(gxVertexSet::kAccessWrite, 0, 3, p);
+  vertices->LockColor(gxVertexSet::kAccessWrite, 0, 3, c);
+  vertices->LockTextureCoords(gxVertexSet::kAccessWrite, 0, 3, t);
+  for (int i = 0; i < 4; ++i) {
+    p[i] = mlVector3D((i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f, 5.0f);
+    c[i] = gxColor(1.0f, 1.0f, 1.0f, 1.0f);
+    t[i][0] = mlVector2D((i & 1) != 0 ? 1.0f : 0.0f, (i & 2) != 0 ? 1.0f : 0.0f);
+  }
+  vertices->Unlock();
+  const unsigned short strip[5] = {4, 0, 1, 2, 3};
+  gxFaceSet faces(gxFaceSet::kTriangleStrips, strip, 5);
+  set = device->CreateGeometrySet(*vertices, faces, {gxGeometrySetInfo_compressPositions, 0});
+  ASSERT_NE(set, nullptr);
+  // Primitives take their attributes (texturing) from PRIM.
+  gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
+  gxTexturePS2 green(0xFF00FF00);
+  const struct {
+    const char* before;
+    bool bound;
+    std::uint32_t colour;
+  } cases[] = {
+      {"the green texture bound", true, 0x00FF00},
+      {"the green texture bound and then let go", false, 0xFFFFFF},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.before);
+    DrawWith(gxVertexFormat_PCT, false, [&] {
+      device->SetTexture(0, &green);
+      if (!k.bound) device->SetTexture(0, nullptr);
+      device->RenderGeometrySet(*set, nullptr);
+    });
+    EXPECT_EQ(At(Pixel(0.0f, 0.0f, 5.0f)), k.colour);
+  }
+  // Once the empty stage has drawn with the white texture, an upload writes the green texture's TEX0: the next
+  // untextured draw binds the white texture again.
+  DrawWith(gxVertexFormat_PCT, false, [&] {
+    device->SetTexture(0, &green);
+    device->SetTexture(0, nullptr);
+    device->RenderGeometrySet(*set, nullptr);
+    SetGSRegister(platform::gs::TEX0_1, green.GetTEX0RegisterValue(0));
+    device->RenderGeometrySet(*set, nullptr);
+  });
+  EXPECT_EQ(At(Pixel(0.0f, 0.0f, 5.0f)), 0xFFFFFFu) << "a TEX0 written behind the binder";
   EXPECT_EQ(At({100, 100}), kBackground & 0xFFFFFF);
 }
 
