@@ -1,4 +1,11 @@
 #include "game/cutscenes/GM_CutSceneStatementBase.h"
+#include "game/render/cameras/GM_Camera.h"
+#include "game/render/cameras/GM_CameraScript.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
+#include "game/ui/hud/GM_PlayerHUD.h"
+#include "graphics/scene/GX_Scene.h"
+#include "tests/support/TS_RecordingDevice.h"
 #include "game/cutscenes/GM_CutSceneSystem_Testing.h"
 #include "game/cutscenes/statements/GM_StatementCommand.h"
 #include "game/cutscenes/statements/GM_StatementDoAction.h"
@@ -198,6 +205,65 @@ TEST_F(CutScenes, BadStatementLinesAreMessagesAndDropped) {
     EXPECT_TRUE(HasMessage(message)) << message;
   }
   EXPECT_TRUE(gmCutSceneSystem::IsCompileErrorFound());
+}
+
+}  // namespace
+
+namespace {
+
+// View 0 on a recording device, as the level makes it.
+class CutSceneViews : public CutScenes {
+ protected:
+  void SetUp() override {
+    CutScenes::SetUp();
+    device.displayModeInfo.width = 640;
+    device.displayModeInfo.height = 448;
+    views.CreateView(1, &scene);
+    views.ActivateAllViews();
+  }
+  gmView* View() const { return views.GetView(0); }
+
+  tsRecordingDevice device;
+  gxScene scene;
+  gmViewManager views;
+};
+
+TEST_F(CutSceneViews, ACameraKeyframeOfNoTimeCutsAndOneWithATimeHoldsTheCutSceneCamera) {
+  auto script = Compile(
+      "actor Cam Camera\nkeyframeDef K 1 2 3 1 0 0 0 50\n"
+      "thread\n{\nkeyframe Cam K\nkeyframe Cam K timeToTake 1\n}\n");
+  gmCutSceneThread* thread = script->GetThread(0);
+  gmCameraScript* camera = View()->GetScript(gmView::PunctuationCutScene);
+  ASSERT_NE(camera, nullptr);
+  gmCutSceneStatementBase* cut = thread->GetStatement(0);
+  gmCutSceneStatementBase* hold = thread->GetStatement(1);
+
+  cut->Update(0.1f);
+  EXPECT_TRUE(cut->IsFinished()) << "a time of 0 ends in its first update";
+  EXPECT_TRUE(View()->GetCamera()->IsTeleportPending()) << "the camera jumps";
+  EXPECT_TRUE(camera->IsActive());
+  EXPECT_FALSE(View()->GetSlot(2).pending) << "controller 2 is disabled at the end";
+
+  hold->Update(0.5f);
+  EXPECT_FALSE(hold->IsFinished());
+  EXPECT_TRUE(View()->GetSlot(2).pending);
+  EXPECT_EQ(View()->GetSlot(2).requestedType, gmView::PunctuationCutScene);
+  hold->Update(0.5f);
+  EXPECT_FALSE(hold->IsFinished()) << "the progress is taken before the step";
+  hold->Update(0.1f);
+  EXPECT_TRUE(hold->IsFinished());
+  EXPECT_FALSE(View()->GetSlot(2).pending);
+}
+
+TEST_F(CutSceneViews, ACutSceneShowsTwoHUDComponentsAndItsEndAllTheRest) {
+  gmPlayerHUD* hud = View()->GetHUD();
+  ASSERT_NE(hud, nullptr);
+  gmCutSceneSystem::SetCutSceneActive(true);
+  EXPECT_EQ(hud->GetComponentsVisible(), 0x90);
+  View()->SetCameraScriptType(2, gmView::PunctuationCutScene, -1.0f, false);
+  gmCutSceneSystem::SetCutSceneActive(false);
+  EXPECT_EQ(hud->GetComponentsVisible(), 0x37F);
+  EXPECT_FALSE(View()->GetSlot(2).pending) << "the cut-scene camera's request goes";
 }
 
 }  // namespace
