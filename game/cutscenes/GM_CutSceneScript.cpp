@@ -183,69 +183,54 @@ void gmCutSceneScript::ReadSerialised(pkStream& stream) {
   gmCutSceneRoutines::SetReadLimit(-1, std::string());
 }
 
+namespace gmCutSceneScriptImpl {
+
+// A counted list of the ".cst" form: the count (checked when read), then each item, made by `make` and read
+// by `read` when reading, written by `write` otherwise.
+template <class Item, class Make, class Read, class Write>
+void SerialiseList(pkSerialiser& serialiser, std::vector<Item>& items, const char* label, const char* what, Make make,
+                   Read read, Write write) {
+  int count = static_cast<int>(items.size());
+  gmCutSceneRoutines::SerialiseInt(serialiser, count, label);
+  if (!serialiser.Input()) {
+    for (Item& item : items) write(item);
+    return;
+  }
+  gmCutSceneRoutines::CheckedCount(serialiser, count, what);
+  items.clear();
+  for (int i = 0; i < count; ++i) {
+    items.push_back(make());
+    read(items.back());
+  }
+}
+
+}  // namespace gmCutSceneScriptImpl
+
 void gmCutSceneScript::Serialise(pkSerialiser& serialiser) {
-  const bool reading = serialiser.Input();
+  using gmCutSceneScriptImpl::SerialiseList;
   serialiser.BeginBlock("", nullptr);
-
-  int count = GetNumActors();
-  gmCutSceneRoutines::SerialiseInt(serialiser, count, "-------- Number of actors");
-  if (reading) {
-    gmCutSceneRoutines::CheckedCount(serialiser, count, "actor");
-    m_actors.clear();
-    for (int i = 0; i < count; ++i) {
-      auto actor = std::make_unique<gmCutSceneNamedActor>();
-      actor->Load(serialiser);
-      m_actors.push_back(std::move(actor));
-    }
-  } else {
-    for (auto& actor : m_actors) actor->Serialise(serialiser);
-  }
-
-  count = GetNumEvents();
-  gmCutSceneRoutines::SerialiseInt(serialiser, count, "-------- Number of events");
-  if (reading) {
-    gmCutSceneRoutines::CheckedCount(serialiser, count, "event");
+  SerialiseList(
+      serialiser, m_actors, "-------- Number of actors", "actor", [] { return std::make_unique<gmCutSceneNamedActor>(); },
+      [&serialiser](auto& actor) { actor->Load(serialiser); }, [&serialiser](auto& actor) { actor->Serialise(serialiser); });
+  std::vector<std::string> events = m_events;
+  SerialiseList(
+      serialiser, events, "-------- Number of events", "event", [] { return std::string(); },
+      [&serialiser](std::string& name) { gmCutSceneRoutines::SerialiseCharP(serialiser, name, "Event name"); },
+      [&serialiser](std::string& name) { gmCutSceneRoutines::SerialiseCharP(serialiser, name, "Event name"); });
+  if (serialiser.Input()) {
     m_events.clear();
-    for (int i = 0; i < count; ++i) {
-      std::string name;
-      gmCutSceneRoutines::SerialiseCharP(serialiser, name, "Event name");
-      AddEvent(name);
-    }
-  } else {
-    for (std::string& name : m_events) gmCutSceneRoutines::SerialiseCharP(serialiser, name, "Event name");
+    for (const std::string& name : events) AddEvent(name);
   }
-
-  count = GetNumKeyframes();
-  gmCutSceneRoutines::SerialiseInt(serialiser, count, "-------- Number of keyframes");
-  if (reading) {
-    gmCutSceneRoutines::CheckedCount(serialiser, count, "keyframe");
-    m_keyframes.clear();
-    for (int i = 0; i < count; ++i) {
-      auto keyframe = std::make_unique<gmCutSceneNamedKeyframe>();
-      keyframe->Serialise(serialiser);
-      m_keyframes.push_back(std::move(keyframe));
-    }
-  } else {
-    for (auto& keyframe : m_keyframes) keyframe->Serialise(serialiser);
-  }
-
+  auto serialiseItem = [&serialiser](auto& item) { item->Serialise(serialiser); };
+  SerialiseList(
+      serialiser, m_keyframes, "-------- Number of keyframes", "keyframe",
+      [] { return std::make_unique<gmCutSceneNamedKeyframe>(); }, serialiseItem, serialiseItem);
   // The curves carry no data in either form: only their count is kept.
   gmCutSceneRoutines::SerialiseInt(serialiser, m_curveCount, "-------- Number of curves");
-  if (reading) gmCutSceneRoutines::CheckedCount(serialiser, m_curveCount, "curve");
-
-  count = GetNumThreads();
-  gmCutSceneRoutines::SerialiseInt(serialiser, count, "-------- Number of threads");
-  if (reading) {
-    gmCutSceneRoutines::CheckedCount(serialiser, count, "thread");
-    m_threads.clear();
-    for (int i = 0; i < count; ++i) {
-      auto thread = std::make_unique<gmCutSceneThread>(this);
-      thread->Serialise(serialiser);
-      m_threads.push_back(std::move(thread));
-    }
-  } else {
-    for (auto& thread : m_threads) thread->Serialise(serialiser);
-  }
+  if (serialiser.Input()) gmCutSceneRoutines::CheckedCount(serialiser, m_curveCount, "curve");
+  SerialiseList(
+      serialiser, m_threads, "-------- Number of threads", "thread",
+      [this] { return std::make_unique<gmCutSceneThread>(this); }, serialiseItem, serialiseItem);
   serialiser.EndBlock("");
 }
 

@@ -163,24 +163,17 @@ TEST_F(CutSceneSounds, ALoopingSoundBlocksForItsDurationThenStopsItsVoice) {
 }
 
 TEST_F(CutScenes, ATriggerFiresItsEventOnceAndHoldsWhileAMovieWaits) {
-  int fired = 0;
-  struct Listener {
-    int* count;
-    void On(gmEvent*) { ++*count; }
-  } listener{&fired};
-  gmEventCallback<Listener> callback;
-  callback.Initialise("Bell", &listener, &Listener::On);
-  callback.Wait(true);
+  EventCount bell("Bell");
   Statement trigger = Make({"triggerEvent", "Bell", "String(x)"});
   gmCutSceneSystemTesting::SetMoviePending(true);
   EXPECT_FLOAT_EQ(trigger->Update(0.1f), 0.1f);
-  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(bell.Count(), 1);
   EXPECT_TRUE(trigger->IsFinished());
   EXPECT_TRUE(trigger->IsBlocked()) << "a movie is pending";
   gmCutSceneSystemTesting::SetMoviePending(false);
   EXPECT_FALSE(trigger->IsBlocked());
   trigger->Update(0.1f);
-  EXPECT_EQ(fired, 1) << "a finished trigger fires no more";
+  EXPECT_EQ(bell.Count(), 1) << "a finished trigger fires no more";
 }
 
 TEST_F(CutScenes, BadStatementLinesAreMessagesAndDropped) {

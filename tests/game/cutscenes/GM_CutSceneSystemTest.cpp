@@ -12,20 +12,14 @@
 
 namespace {
 
-struct Heard {
-  void On(gmEvent*) { ++count; }
-  int count = 0;
-};
-
 class CutSceneSystem : public CutScenes {
  protected:
   void SetUp() override {
     CutScenes::SetUp();
-    bell.Initialise("Bell", &heard, &Heard::On);
-    bell.Wait(true);
+    bell = std::make_unique<EventCount>("Bell");
   }
   void TearDown() override {
-    bell.UnInitialise();
+    bell.reset();
     CutScenes::TearDown();
     if (gmMetaGame::GetStarted()) gmMetaGame::Shutdown();
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
@@ -54,25 +48,24 @@ class CutSceneSystem : public CutScenes {
     m_dictionaries = true;
   }
 
-  Heard heard;
-  gmEventCallback<Heard> bell;
+  std::unique_ptr<EventCount> bell;
   bool m_dictionaries = false;
 };
 
 TEST_F(CutSceneSystem, AnEventCinemaFiresAtOnceWhenIdleAndAfterARunningCutScene) {
   gmCutSceneSystem::TriggerCinema("Bell", gmCutSceneSystem::Type_Event, 0.0f);
-  EXPECT_EQ(heard.count, 1);
+  EXPECT_EQ(bell->Count(), 1);
   EXPECT_EQ(gmCutSceneSystemTesting::PendingType(), gmCutSceneSystem::Type_None);
 
   gmCutSceneSystem::SetCutSceneActive(true);
   gmCutSceneSystem::TriggerCinema("Bell", gmCutSceneSystem::Type_Event, 0.0f);
   for (int i = 0; i < 3; ++i) gmCutSceneSystem::Update(1.0f);
-  EXPECT_EQ(heard.count, 1) << "it waits for the cut scene, its delay standing still";
+  EXPECT_EQ(bell->Count(), 1) << "it waits for the cut scene, its delay standing still";
   gmCutSceneSystem::SetCutSceneActive(false);
   gmCutSceneSystem::Update(0.1f);
-  EXPECT_EQ(heard.count, 2) << "on the first update after the cut scene";
+  EXPECT_EQ(bell->Count(), 2) << "on the first update after the cut scene";
   gmCutSceneSystem::Update(0.1f);
-  EXPECT_EQ(heard.count, 2);
+  EXPECT_EQ(bell->Count(), 2);
 }
 
 TEST_F(CutSceneSystem, AMovieStartsOnTheNextUpdateWhichRunsNoScript) {
@@ -95,7 +88,7 @@ TEST_F(CutSceneSystem, ADelayOfThreeStepsFiresThreeOrFourFramesLater) {
   const float step = 1.0f / 30.0f;
   gmCutSceneSystem::TriggerCinema("Bell", gmCutSceneSystem::Type_Event, 3.0f * step);
   int frames = 0;
-  while (heard.count == 0 && frames < 10) {
+  while (bell->Count() == 0 && frames < 10) {
     gmCutSceneSystem::Update(step);
     ++frames;
   }
@@ -105,7 +98,7 @@ TEST_F(CutSceneSystem, ADelayOfThreeStepsFiresThreeOrFourFramesLater) {
   gmCutSceneSystem::TriggerCinema("Bell", gmCutSceneSystem::Type_Event, 1.0f);
   gmCutSceneSystem::TriggerCinema("Other", gmCutSceneSystem::Type_Nothing, 1.0f);
   for (int i = 0; i < 40; ++i) gmCutSceneSystem::Update(step);
-  EXPECT_EQ(heard.count, 1);
+  EXPECT_EQ(bell->Count(), 1);
 }
 
 TEST_F(CutSceneSystem, ResumeStartsTheSecondAutoPlayScriptAndTheListRunsOut) {

@@ -52,14 +52,7 @@ TEST_F(CutScenes, TheHeaderNamesTheThreadAndItsTrigger) {
 }
 
 TEST_F(CutScenes, AFinishedStatementHandsTheRestOfTheFrameToTheNext) {
-  int bells = 0;
-  struct Listener {
-    int* count;
-    void On(gmEvent*) { ++*count; }
-  } listener{&bells};
-  gmEventCallback<Listener> callback;
-  callback.Initialise("Bell", &listener, &Listener::On);
-  callback.Wait(true);
+  EventCount bell("Bell");
   auto script = Compile(
       "thread\n{\n"
       "waitTime 0.5\n"
@@ -69,17 +62,17 @@ TEST_F(CutScenes, AFinishedStatementHandsTheRestOfTheFrameToTheNext) {
       "}\n");
   gmCutSceneThread* thread = script->GetThread(0);
   thread->Update(0.25f);
-  EXPECT_EQ(bells, 0);
+  EXPECT_EQ(bell.Count(), 0);
   EXPECT_EQ(thread->GetCurrentIndex(), 0);
   thread->Update(0.5f);
-  EXPECT_EQ(bells, 1) << "the trigger runs in the frame the wait ends";
+  EXPECT_EQ(bell.Count(), 1) << "the trigger runs in the frame the wait ends";
   EXPECT_TRUE(thread->GetStatement(2)->IsFinished()) << "and the zero-time command after it";
   EXPECT_EQ(thread->GetCurrentIndex(), 3);
   thread->Update(0.5f);
   EXPECT_FALSE(thread->IsFinished()) << "the last wait had 0.25 s of that frame and 0.5 s of this";
   thread->Update(0.25f);
   EXPECT_TRUE(thread->IsFinished());
-  EXPECT_EQ(bells, 1);
+  EXPECT_EQ(bell.Count(), 1);
   thread->Reset();
   EXPECT_FALSE(thread->IsFinished());
   EXPECT_EQ(thread->GetCurrentIndex(), 0);

@@ -7,6 +7,7 @@
 #include "game/cutscenes/GM_CutSceneThread.h"
 #include "game/player/GM_WarpgateStartInfo.h"
 #include "sound/game/GM_Event.h"
+#include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_TextMemoryInputStream.h"
@@ -17,6 +18,23 @@
 
 #include <memory>
 #include <string>
+
+// Counts the triggers of one event while it lives.
+class EventCount {
+ public:
+  explicit EventCount(const char* event) {
+    m_callback.Initialise(qorString(event), this, &EventCount::Heard);
+    m_callback.Wait(true);
+  }
+  ~EventCount() { m_callback.UnInitialise(); }
+  int Count() const { return m_count; }
+
+ private:
+  void Heard(gmEvent*) { ++m_count; }
+
+  gmEventCallback<EventCount> m_callback;
+  int m_count = 0;
+};
 
 class CutScenes : public ::testing::Test {
  public:
