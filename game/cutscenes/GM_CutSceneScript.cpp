@@ -13,6 +13,8 @@
 #include "game/cutscenes/GM_CutSceneThread.h"
 #include "game/cutscenes/GM_CutSceneToken.h"
 #include "game/cutscenes/GM_HQCommLink.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/flow/executor/GM_Game.h"
 #include "game/flow/input/GM_InputManager.h"
 #include "game/ui/ingame/GM_HQMessageBrief.h"
 #include "game/ui/ingame/GM_UIInGame.h"
@@ -55,6 +57,14 @@ const char* OpenErrorText(int code) {
     default:
       return "Unknown error!";
   }
+}
+
+// One line of the run's debug output: the script, what happens to it and the game frame.
+void Say(const std::string& name, const char* what) {
+  const gmGame* game = gmGame::GetInstance();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCutSceneScript: \"%s\" %s at game frame %d\n",
+                                                              name.c_str(), what,
+                                                              game != nullptr ? game->GetSimulationFrameCounter() : -1));
 }
 
 bool IsCleanUp(const gmCutSceneThread& thread) {
@@ -302,6 +312,11 @@ const gmCutSceneNamedKeyframe* gmCutSceneScript::GetNamedKeyframe(const char* na
   return nullptr;
 }
 
+void gmCutSceneScript::Activate(bool active) {
+  if (active && !m_active) Say(m_name, "starts");
+  m_active = active;
+}
+
 void gmCutSceneScript::PauseActors(bool paused) {
   for (auto& actor : m_actors) actor->Pause(paused);
 }
@@ -343,6 +358,7 @@ void gmCutSceneScript::Update(float timeStep) {
         if (!IsCleanUp(*thread)) thread->ForceCompletion();
       }
       m_earlyOutTaken = true;
+      Say(m_name, "skipped");
       CleanUp();
       if (gmMusicManager* music = gmMusicManager::Instance()) music->StopSting(false);
       gmHQMessageBrief::ShowTransmissionVideo(false);
@@ -366,6 +382,7 @@ void gmCutSceneScript::Update(float timeStep) {
   }
   if (m_allowEarlyOut) m_earlyOutTaken = false;
   m_active = false;
+  Say(m_name, "ends");
   m_brief.finished = 1;
   gmCutSceneSystem::SetCutSceneActive(false);
   gmCutSceneSystem::NextAutoPlayScript();

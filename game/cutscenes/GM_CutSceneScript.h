@@ -63,7 +63,8 @@ class gmCutSceneScript {
   gmCutSceneNamedActor* GetNamedActor(const char* name) const;
   const gmCutSceneNamedKeyframe* GetNamedKeyframe(const char* name) const;
 
-  void Activate(bool active) { m_active = active; }
+  // Starting and ending runs print a debug line with the game frame, as a skip does.
+  void Activate(bool active);
   bool IsActive() const { return m_active; }
   void AllowScriptToEarlyOut(bool allow) { m_allowEarlyOut = allow; }
   bool AllowsEarlyOut() const { return m_allowEarlyOut; }
