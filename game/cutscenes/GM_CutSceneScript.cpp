@@ -349,11 +349,14 @@ void gmCutSceneScript::Update(float timeStep) {
   if (m_commLink != nullptr) m_commLink->UpdateCommLink(timeStep);
   if (!m_active) return;
 
-  if (!m_earlyOutTaken && gmCutSceneSystem::IsCutSceneActive() && m_allowEarlyOut) {
+  // A skip another script took in this update counts for this one too: scripts that run side by side (a
+  // script and its serialised twin on one event) end together.
+  if (!m_earlyOutTaken && m_allowEarlyOut && (gmCutSceneSystem::IsCutSceneActive() || gmCutSceneSystem::IsSkipTaken())) {
     const gmInputManager* input = gmInputManager::GetInstance();
-    bool skip = false;
+    bool skip = gmCutSceneSystem::IsSkipTaken();
     for (int command : c_skipCommands) skip |= input != nullptr && input->WasPressed(-1, command);
     if (skip) {
+      gmCutSceneSystem::NoteSkipTaken();
       for (auto& thread : m_threads) {
         if (!IsCleanUp(*thread)) thread->ForceCompletion();
       }

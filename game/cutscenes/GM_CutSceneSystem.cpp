@@ -49,6 +49,7 @@ gmCutSceneSystem* gmCutSceneSystem::s_instance = nullptr;
 gmCutSceneSystem::Data* gmCutSceneSystem::s_data = nullptr;
 bool gmCutSceneSystem::m_cutsceneActive = false;
 bool gmCutSceneSystem::m_compileErrorFound = false;
+bool gmCutSceneSystem::s_skipTaken = false;
 
 namespace gmCutSceneSystemImpl {
 
@@ -164,8 +165,10 @@ void gmCutSceneSystem::Update(float dt) {
     }
   }
   if (moviePending) return;
+  s_skipTaken = false;
   // A script's end may start the next auto-play script: the list is walked by index.
   for (std::size_t i = 0; s_data != nullptr && i < s_data->scripts.size(); ++i) s_data->scripts[i]->Update(dt);
+  s_skipTaken = false;
 }
 
 void gmCutSceneSystem::TriggerCinemaEventCallback(gmEvent*) {

@@ -67,6 +67,11 @@ class gmCutSceneSystem {
   static void LoadInternal();
   static void LoadScript(const pkFilenameParser& file);
 
+  // A skip taken by one script in this update: every script running in it takes the skip, even once the
+  // first one's end has ended the cut scene.
+  static void NoteSkipTaken() { s_skipTaken = true; }
+  static bool IsSkipTaken() { return s_skipTaken; }
+
   // What the script loaders report; nothing in the game shows them.
   static void AddMessage(const std::string& message);
   static const std::vector<std::string>& GetMessages();
@@ -91,4 +96,5 @@ class gmCutSceneSystem {
   static Data* s_data;
   static bool m_cutsceneActive;
   static bool m_compileErrorFound;
+  static bool s_skipTaken;
 };

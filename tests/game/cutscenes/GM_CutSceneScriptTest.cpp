@@ -135,6 +135,29 @@ TEST_F(CutScenes, ASkipEndsTheRunThroughCleanUpOncePerRun) {
   pad.Stop();
 }
 
+TEST_F(CutScenes, ASkipEndsEveryScriptRunningInThatUpdate) {
+  testsupport::GameCommandPad pad;
+  pad.Start();
+  const char* script = "thread Main Go\n{\nwaitTime 5\n}\nthread CleanUp\n{\ncommand Done 0\n}\n";
+  Load("Source.cs", script);
+  m_disc.Write("Cinema/Twin.cst", tl::CutSceneScriptSerialised("Twin.cs", script, false));
+  gmCutSceneSystem::LoadScript(pkFilenameParser("Cinema/Twin.cst"));
+  ASSERT_EQ(gmCutSceneSystem::GetNumScripts(), 2);
+  Fire("Go");
+  pad.Frame();
+  gmCutSceneSystem::Update(0.25f);
+  pad.pads.pads[0].buttons = platform::pad::kCross;
+  pad.pads.pads[0].PressuresFromButtons();
+  pad.Frame();
+  gmCutSceneSystem::Update(0.25f);
+  // The first script's end ends the cut scene before the second is updated: the second still takes the skip.
+  EXPECT_FALSE(gmCutSceneSystem::GetScript(0)->IsActive());
+  EXPECT_FALSE(gmCutSceneSystem::GetScript(1)->IsActive());
+  EXPECT_FALSE(gmCutSceneSystem::IsCutSceneActive());
+  EXPECT_FALSE(gmCutSceneSystem::IsSkipTaken()) << "for that update only";
+  pad.Stop();
+}
+
 // Counts and statement types are checked before anything is sized from them.
 TEST_F(CutScenes, DamagedSerialisedCountsStopTheProgramNamingTheFile) {
   auto file = [](int actors, int threadStatements, int statementType) {

@@ -6,7 +6,7 @@ actor Camera1 Camera
 actor Hero Player
 
 // Name, position x y z, orientation w x y z, field of view.
-keyframeDef Across  (-84 -14 6)  (0.9239 0 0 0.3827) 60
+keyframeDef Across  (-84 -14 6)  (0.4772 0 0 0.8788) 60
 keyframeDef FarSide (-72 10 5)   (0 0 0 1) 55
 keyframeDef PanEnd  (-72 -10 5)  (0 0 0 1) 55
 
