@@ -35,6 +35,7 @@
 #               (final media) unless started with --host-files
 #   yard.iso    the same disc, its configuration's "levelDirectory" "Levels/Yard/": the game starts in the yard
 #               (level_images below; put it in the drive with --disc-image)
+#   village.iso the same disc, its "levelDirectory" "Levels/Village/": the game starts in the village
 # Each step is a function; further archives, loose files, the IOP folder and the ISO-9660 image join as
 # steps of their own.
 set -euo pipefail
@@ -620,6 +621,7 @@ build_iop_folder() {
 # gmd.zip) names a level directory in its "levelDirectory", so that the game starts in that level: IMAGE DIRECTORY.
 level_images=(
   "yard.iso Levels/Yard/"
+  "village.iso Levels/Village/"
 )
 
 # write_image FOLDER IMAGE: FOLDER (all but the images and the build's own dot files) -> IMAGE below the disc

@@ -56,7 +56,7 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModel.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/player/effects/GM_MorphonMotionShaderPain.h"
 #include "game/player/states/GM_MorphonStateRagdoll.h"
@@ -927,12 +927,12 @@ void gmMorphonActor::TakeDamage(const gmDamageDetails& damage) {
   const int weapon = damage.weaponType;
   // 1. A hit in the look state flashes the screen red.
   if (state == State_Look && damage.amount > 0.0f) {
-    gmLensFilter& filter = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
-    const float red[4] = {0.8f, 0.2f, 0.2f, 1.0f};
-    filter.SetColor(red);
-    filter.SetDisplayListIndex(24);
-    filter.SetCurrentLevel(1.0f);
-    filter.SetLevel(0.0f, 1.0f);
+    if (gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_firstPersonDamage)) {
+      filter->SetColor(gxColor(0.8f, 0.2f, 0.2f, 1.0f));
+      filter->SetDisplayListIndex(24);
+      filter->SetCurrentLevel(1.0f);
+      filter->SetLevel(0.0f, 1.0f);
+    }
   }
   // 2.
   const gmRagDollManager* ragdolls = gmRagDollManager::GetInstance();

@@ -329,9 +329,14 @@ void gmCutSceneSystem::Resume() {
       }
     }
   }
-  // The episode-3 variant that starts from the list's first script needs the alternative directories,
-  // which no episode has yet: the list always starts again from its second script.
-  if (!s_data->autoPlayList.empty()) s_data->autoPlayIndex = 0;
+  // Episode 3's second half, not yet completed, starts again from the list's first script; every other
+  // resume from its second.
+  if (!s_data->autoPlayList.empty()) {
+    const gmMetaGameProgressData* progress = Progress();
+    const bool episodeThreeAgain = progress != nullptr && CurrentEpisode() == 3 &&
+                                   progress->GetUseAlternativeEpisodeDirectory(3) && !progress->IsEpisodeCompleted(3);
+    s_data->autoPlayIndex = episodeThreeAgain ? -1 : 0;
+  }
   NextAutoPlayScript();
 }
 

@@ -46,7 +46,7 @@
 #include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "foundation/util/UT_PerformanceCounterManager.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/player/abilities/GM_GizmiteFactory.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/cameras/GM_CameraRegionManager.h"
@@ -491,7 +491,7 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
   gmImmediate::Startup();
   gmCreatureEffectsManager::Startup();
   CreateDownsampleSurfaces();
-  gmFullScreenEffectsManager::GetInstance().Reset();
+  gmFullScreenEffectsManager::Startup();
   gmEffectsManager::StartupForLevel();
   gmEffectSystem::StartupForLevel();
   // The noise table takes 256 draws of the shared generator, seeded for the level by now: every later draw of
@@ -594,6 +594,7 @@ void gmGame::Shutdown() {
   utNoise::Shutdown();
   gmEffectSystem::ShutdownForLevel();
   gmEffectsManager::ShutdownForLevel();
+  gmFullScreenEffectsManager::Shutdown();
   gmCreatureEffectsManager::Shutdown();
   StartDestructionPhase("Destroying RE Car Physics Manager...");
   if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Shutdown();
@@ -782,7 +783,7 @@ bool gmGame::Update() {
   DemoLimits(soundTime);
   if (m_fader != nullptr) m_fader->Update(dt);
   if (m_letterbox != nullptr) m_letterbox->Update(dt);
-  gmFullScreenEffectsManager::GetInstance().Update(dt);
+  if (gmFullScreenEffectsManager* filters = gmFullScreenEffectsManager::s_instance) filters->Update(dt);
   if (IsRunning()) plCollisionProfiler::EndFrame();
   if (m_hubRequested) {
     if (m_ui != nullptr && m_ui->IsActive()) {

@@ -12,8 +12,7 @@
 #include "foundation/util/UT_MemoryProfile.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/environment/GM_WaterHack.h"
-#include "game/environment/GM_WeatherManager.h"
-#include "game/flow/executor/GM_CallRecord.h"
+#include "game/environment/weather/GM_WeatherManager.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/executor/GM_Game.h"
@@ -180,8 +179,8 @@ void gmLevelManager::Startup(gxSceneNode* scene) {
   gxScene* gameScene = GameScene(scene);
   gxSceneEnvironment* environment = gameScene != nullptr ? gameScene->GetEnvironment() : nullptr;
 
-  gmWeatherManager::Startup();
-  m_weatherManager = gmWeatherManager::GetInstance();
+  delete m_weatherManager;
+  m_weatherManager = new gmWeatherManager;
   FlushWhileLoading();
 
   if (environment != nullptr) {
@@ -407,20 +406,14 @@ void gmLevelManager::Update(float dt) {
   else
     gmPlayerManager::Update(dt);
   if (gmPickupManager* pickups = gmPickupManager::GetInstance()) pickups->UpdatePickups(dt);
-  if (m_weatherManager != nullptr) {
-    gmCallRecord::Note("gmWeatherManager::Update");
-    m_weatherManager->Update(dt);
-  }
+  if (m_weatherManager != nullptr) m_weatherManager->Update(dt);
   if (m_towerManager != nullptr) m_towerManager->Update();
   gmCutSceneSystem::Update(dt);
   gmPlayerManager::UpdateContextMessages();
 }
 
 void gmLevelManager::Shutdown() {
-  if (m_weatherManager != nullptr) {
-    gmCallRecord::Note("gmWeatherManager::Shutdown");
-    gmWeatherManager::Shutdown();
-  }
+  delete m_weatherManager;
   m_weatherManager = nullptr;
   m_towerManager = nullptr;
   m_locationManager = nullptr;

@@ -2,9 +2,9 @@
 
 #include "game/player/abilities/GM_GizmiteAbilityVitrionSensor.h"
 #include "game/effects/creature/GM_CreatureEffectSwitcher.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/environment/GM_Mist.h"
-#include "game/environment/GM_WeatherManager.h"
+#include "game/environment/weather/GM_WeatherManager.h"
 #include "game/flow/executor/GM_Game.h"
 #include "game/render/displaylists/GM_DisplayList_ConstantState.h"
 #include "game/render/lighting/GM_Sun.h"
@@ -59,7 +59,7 @@ void gmGizmiteSensorView::Apply() {
   using namespace gxRenderSurfaceBlurEffects;
   if (m_on) return;
   m_on = true;
-  if (gmWeatherManager* weather = gmWeatherManager::GetInstance()) weather->SetBlurOverride(true);
+  if (gmWeatherManager* weather = gmWeatherManager::GetInstance()) weather->blurSuspended = true;
   m_highlightLevel = g_highlightLevel;
   m_blurPassCount = g_blurPassCount;
   m_blurLevelCount = static_cast<float>(g_blurLevelCount);
@@ -87,17 +87,16 @@ void gmGizmiteSensorView::Apply() {
   g_blurCoordinateSystem = 0;
   g_backgroundSceneBrightness = 0.998f;
   SetFlag(m_look.flag, true);
-  gmLensFilter& lens = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
-  for (int i = 0; i < 4; ++i) m_lensColour[i] = lens.GetColor()[i];
-  m_lensGamma = lens.GetGamma();
-  m_lensLevel = lens.GetLevel();
-  const gxColor& c = m_look.worldColour;
-  const float colour[4] = {c.r, c.g, c.b, c.a};
-  lens.SetColor(colour);
-  lens.SetGamma(m_look.worldGamma);
-  lens.SetDisplayListIndex(c_lensListOn);
-  lens.SetCurrentLevel(1.0f);
-  lens.SetLevel(1.0f, 0.0f);
+  if (gmLensFilter* lens = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_vitrionSensor)) {
+    m_lensColour = lens->GetColor();
+    m_lensGamma = lens->GetGamma();
+    m_lensLevel = lens->GetLevel();
+    lens->SetColor(m_look.worldColour);
+    lens->SetGamma(m_look.worldGamma);
+    lens->SetDisplayListIndex(c_lensListOn);
+    lens->SetCurrentLevel(1.0f);
+    lens->SetLevel(1.0f, 0.0f);
+  }
   if (m_displayList != nullptr) {
     gxMaterial black = gxMaterialDefault;
     black.ambient = gxColorBlack;
@@ -125,7 +124,7 @@ void gmGizmiteSensorView::Remove() {
   using namespace gxRenderSurfaceBlurEffects;
   if (!m_on) return;
   m_on = false;
-  if (gmWeatherManager* weather = gmWeatherManager::GetInstance()) weather->SetBlurOverride(false);
+  if (gmWeatherManager* weather = gmWeatherManager::GetInstance()) weather->blurSuspended = false;
   g_highlightLevel = m_highlightLevel;
   g_blurPassCount = m_blurPassCount;
   g_blurLevelCount = static_cast<int>(m_blurLevelCount);
@@ -140,12 +139,13 @@ void gmGizmiteSensorView::Remove() {
   g_blurCoordinateSystem = m_blurCoordinateSystem;
   g_backgroundSceneBrightness = m_backgroundSceneBrightness;
   SetFlag(m_look.flag, false);
-  gmLensFilter& lens = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
-  lens.SetColor(m_lensColour);
-  lens.SetGamma(m_lensGamma);
-  lens.SetCurrentLevel(m_lensLevel);
-  lens.SetLevel(m_lensLevel, 0.0f);
-  lens.SetDisplayListIndex(c_lensListOff);
+  if (gmLensFilter* lens = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_vitrionSensor)) {
+    lens->SetColor(m_lensColour);
+    lens->SetGamma(m_lensGamma);
+    lens->SetCurrentLevel(m_lensLevel);
+    lens->SetLevel(m_lensLevel, 0.0f);
+    lens->SetDisplayListIndex(c_lensListOff);
+  }
   if (m_displayList != nullptr) m_displayList->SetConstantStateEnabled(false);
   gxSceneFog* fog = FogOf(SceneOf(m_scene));
   if (fog != nullptr) {

@@ -52,7 +52,7 @@ class gmGizmiteSensorView {
   float m_spectrumLevel = 0.0f;
   std::uint32_t m_mistColour = 0;
   bool m_on = false;
-  float m_lensColour[4] = {};
+  gxColor m_lensColour = gxColor(1.0f, 1.0f, 1.0f, 0.0f);
   float m_lensGamma = 1.0f;
   float m_lensLevel = 0.0f;
 };

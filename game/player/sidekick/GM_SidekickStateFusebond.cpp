@@ -2,7 +2,7 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
@@ -28,9 +28,10 @@ void gmSidekickStateFusebond::DoStart(gmSidekickData& data) {
   if (gmMorphonActor* player = Player(data))
     gmMorphonStateHost::Of(player->GetMorphonData()).HookAt("BeginFusebondAt", data.actor->GetPosition());
   m_linkTime = 0.0f;
-  gmLensFilter& filter = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
-  filter.SetColor(g_gmFusebondFilterColor);
-  filter.SetLevel(1.0f, 1.0f);
+  if (gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_cutSceneFilter)) {
+    filter->SetColor(g_gmFusebondFilterColor);
+    filter->SetLevel(1.0f, 1.0f);
+  }
 }
 
 void gmSidekickStateFusebond::DoUpdate(gmSidekickData& data, float dt) {
@@ -55,7 +56,8 @@ void gmSidekickStateFusebond::DoUpdate(gmSidekickData& data, float dt) {
 void gmSidekickStateFusebond::DoStop(gmSidekickData& data) {
   if (gmMetaGameHeliantData* character = gmSidekickStateFusebondImpl::Character()) character->DisconnectSidekick();
   RequestTimeScales(1.0f, 1.0f);
-  gmFullScreenEffectsManager::GetInstance().GetLensFilter().SetLevel(0.0f, 0.5f);
+  if (gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_cutSceneFilter))
+    filter->SetLevel(0.0f, 0.5f);
   if (gmMorphonActor* player = Player(data))
     gmMorphonStateHost::Of(player->GetMorphonData()).HookAt("EndFusebondAt", data.actor->GetPosition());
   if (data.model != nullptr) data.model->SetScale(1.0f);

@@ -3,7 +3,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/instruments/HI_State.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
@@ -15,8 +15,8 @@
 
 #include <cmath>
 
-const float g_gmFusebondSequenceFilterColor[4] = {0.75f, 1.0f, 0.9f, 0.6f};
-const float g_gmFusebondFilterColor[4] = {0.75f, 1.0f, 0.9f, 0.6f};
+const gxColor g_gmFusebondSequenceFilterColor(0.75f, 1.0f, 0.9f, 0.6f);
+const gxColor g_gmFusebondFilterColor(0.75f, 1.0f, 0.9f, 0.6f);
 
 namespace gmSidekickStateIntoFusebondImpl {
 gmMetaGameHeliantData* Character() {
@@ -55,10 +55,11 @@ void gmSidekickStateIntoFusebond::DoStart(gmSidekickData& data) {
     m_startPosition = playerPosition - away * (c_startDistance / std::sqrt(distanceSquared));
   m_startOrientation = data.actor->GetOrientation();
   data.actor->SetPosition(m_startPosition);
-  gmLensFilter& filter = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
-  filter.SetColor(g_gmFusebondSequenceFilterColor);
-  filter.SetLevel(1.0f, 0.5f);
-  filter.SetDisplayListIndex(c_filterDisplayList);
+  if (gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_cutSceneFilter)) {
+    filter->SetColor(g_gmFusebondSequenceFilterColor);
+    filter->SetLevel(1.0f, 0.5f);
+    filter->SetDisplayListIndex(c_filterDisplayList);
+  }
   if (m_linkAnim != nullptr) {
     m_linkAnim->SetPercent(0.0f);
     m_linkAnim->SetPlayReverse(false);
@@ -107,9 +108,10 @@ void gmSidekickStateIntoFusebond::DoStop(gmSidekickData& data) {
     view->DisableViewController(c_viewController);
   }
   m_cameraReleasePending = false;
-  gmLensFilter& filter = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
-  filter.SetColor(g_gmFusebondSequenceFilterColor);
-  filter.SetLevel(0.0f, 0.5f);
+  if (gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_cutSceneFilter)) {
+    filter->SetColor(g_gmFusebondSequenceFilterColor);
+    filter->SetLevel(0.0f, 0.5f);
+  }
   if (gmMorphonActor* player = Player(data))
     gmMorphonStateHost::Of(player->GetMorphonData()).HookAt("EndFusebondAt", data.actor->GetPosition());
   if (m_linkAnim != nullptr) m_linkAnim->SetDoesntWantToBeActive();

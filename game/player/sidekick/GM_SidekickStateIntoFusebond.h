@@ -4,6 +4,7 @@
 // size), then it is linked. Leaving early puts everything back, the sidekick's size too.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
+#include "graphics/device/GX_Color.h"
 #include "game/player/sidekick/GM_SidekickState.h"
 
 class gmSidekickStateIntoFusebond : public gmSidekickState {
@@ -39,5 +40,5 @@ class gmSidekickStateIntoFusebond : public gmSidekickState {
 };
 
 // The lens filter's colours during the move into the link and during it.
-extern const float g_gmFusebondSequenceFilterColor[4];
-extern const float g_gmFusebondFilterColor[4];
+extern const gxColor g_gmFusebondSequenceFilterColor;
+extern const gxColor g_gmFusebondFilterColor;

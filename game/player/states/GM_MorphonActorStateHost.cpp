@@ -14,7 +14,7 @@
 #include "game/actors/GM_MorphonActor.h"
 #include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/effects/GM_LetterboxBars.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/executor/GM_Game.h"
 #include "game/flow/metagame/GM_MetaGame.h"
@@ -373,15 +373,18 @@ void gmMorphonActorStateHost::ShowVehicleBody(bool show) {
   if (node != nullptr) node->SetVisibleTree(show);
 }
 
-void gmMorphonActorStateHost::LensFilterLevel(float target, float rate) {
-  gmFullScreenEffectsManager::GetInstance().GetLensFilter().SetLevel(target, rate);
+void gmMorphonActorStateHost::LensFilterLevel(float target, float timePerUnit) {
+  if (gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_deathSequencePlayer))
+    filter->SetLevel(target, timePerUnit);
 }
 
 void gmMorphonActorStateHost::BeginDeathSequenceScreen() {
-  gmLensFilter& filter = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
-  filter.SetColor(g_gmDeathSequenceBackgroundFilterColor);
-  filter.SetDisplayListIndex(24);
-  filter.SetLevel(1.0f, 40.0f);
+  if (gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_deathSequencePlayer)) {
+    filter->SetColor(g_gmDeathSequenceBackgroundFilterColor);
+    filter->SetDisplayListIndex(24);
+    // Up in a fortieth of a second.
+    filter->SetLevel(1.0f, 0.025f);
+  }
   if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterbox(true, 0.5f, false);
   if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(0x90);
 }

@@ -105,7 +105,7 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SuspendAnimation(bool suspend) override;
   void LimbControllers(bool on, float fadeTime) override;
   void ShowVehicleBody(bool show) override;
-  void LensFilterLevel(float target, float rate) override;
+  void LensFilterLevel(float target, float timePerUnit) override;
   void BeginDeathSequenceScreen() override;
   void RequestTimeScale(int scale, float value) override;
   float UnscaledTimeStep(float dt) const override;

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-float g_gmDeathSequenceBackgroundFilterColor[4] = {1.0f, 0.6f, 0.6f, 0.6f};
+gxColor g_gmDeathSequenceBackgroundFilterColor(1.0f, 0.6f, 0.6f, 0.6f);
 
 namespace {
 gmMorphonStateHost& HostOf(const gmMorphonData& data) { return gmMorphonStateHost::Of(data); }

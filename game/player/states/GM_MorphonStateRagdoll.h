@@ -5,13 +5,14 @@
 // mission's failure. On a planetary level a ragdoll falling inside the surface goes to the recovery (25).
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
+#include "graphics/device/GX_Color.h"
 #include "game/player/states/GM_MorphonState.h"
 
 class gmAnimationControllerRagdoll;
 class gmRagDoll;
 
 // The death sequence's background filter colour.
-extern float g_gmDeathSequenceBackgroundFilterColor[4];
+extern gxColor g_gmDeathSequenceBackgroundFilterColor;
 
 class gmMorphonStateRagdoll : public gmMorphonState {
  public:

@@ -122,6 +122,24 @@ TEST_F(CutSceneSystem, ResumeStartsTheSecondAutoPlayScriptAndTheListRunsOut) {
   EXPECT_EQ(gmCutSceneSystem::GetAutoPlayIndex(), 2) << "held at the list's size";
 }
 
+TEST_F(CutSceneSystem, EpisodeThreesSecondHalfResumesFromTheFirstAutoPlayScript) {
+  StartDictionaries();
+  ts::WriteSampleMetaGame(m_disc);
+  gmMetaGame::Startup();
+  const char* autoPlay = "thread AutoPlay\n{\nwaitTime 1\n}\n";
+  Load("A.cs", autoPlay);
+  Load("B.cs", autoPlay);
+  gmMetaGame::GetEpisodeData()->SetEpisode(3);
+  gmMetaGame::GetProgressData()->SetUseAlternativeEpisodeDirectory(3, true);
+  gmCutSceneSystem::Resume();
+  EXPECT_EQ(gmCutSceneSystem::GetAutoPlayIndex(), 0);
+  EXPECT_TRUE(gmCutSceneSystem::GetScript(0)->IsActive());
+  EXPECT_FALSE(gmCutSceneSystem::GetScript(1)->IsActive());
+  gmMetaGame::GetProgressData()->SetUseAlternativeEpisodeDirectory(3, false);
+  gmCutSceneSystem::Resume();
+  EXPECT_EQ(gmCutSceneSystem::GetAutoPlayIndex(), 1) << "the ordinary directory: the second again";
+}
+
 TEST_F(CutSceneSystem, FreeLookNeedsACutScene) {
   EXPECT_FALSE(gmCutSceneSystem::AllowHeliantToFreeLook());
   gmCutSceneSystem::SetCutSceneActive(true);

@@ -9,7 +9,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/player/sidekick/GM_SidekickActor.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"
@@ -56,6 +56,7 @@ using Pad = tsPlayer::CommandInput;
 class Robot : public ::testing::Test {
  protected:
   void SetUp() override {
+    gmFullScreenEffectsManager::Startup();
     anAnimationManager::Startup(500, 50, 50);
     if (!figures.Load()) GTEST_SKIP() << "no source folder";
     manager = std::make_unique<gmRagDollManager>();
@@ -77,7 +78,7 @@ class Robot : public ::testing::Test {
     episode->SetMissionStatus(0);
     gmMetaGameHeliantData* character = episode->GetHeliantData();
     character->IncrementVitrionLevel(character->GetVitrionMaximum());
-    gmFullScreenEffectsManager::GetInstance().Reset();
+    gmFullScreenEffectsManager::Shutdown();
     gmCutSceneSystem::SetCutSceneActive(false);
   }
   void AddRagdolls(int count) {
@@ -236,12 +237,13 @@ TEST_F(Robot, WhileRagdolledOnlyWeaponHitsPushAgain) {
 TEST_F(Robot, InTheLookStateAHitFlashesTheScreenRed) {
   robot->SetState(9);
   robot->TakeDamage(Hit(0x8, 0.0f));
-  EXPECT_EQ(gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetLevel(), 0.0f) << "nothing for nothing";
+  const gmLensFilter& filter = *gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_firstPersonDamage);
+  EXPECT_EQ(filter.GetLevel(), 0.0f) << "nothing for nothing";
   robot->TakeDamage(Hit(0x8, 1.0f));
-  const gmLensFilter& filter = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
   EXPECT_FLOAT_EQ(filter.GetLevel(), 1.0f);
-  EXPECT_FLOAT_EQ(filter.GetTarget(), 0.0f);
-  EXPECT_FLOAT_EQ(filter.GetColor()[0], 0.8f);
+  EXPECT_FLOAT_EQ(filter.GetTargetLevel(), 0.0f);
+  EXPECT_FLOAT_EQ(filter.GetFadeTime(), 1.0f) << "down to nothing over a second";
+  EXPECT_FLOAT_EQ(filter.GetColor().r, 0.8f);
   EXPECT_EQ(filter.GetDisplayListIndex(), 24);
 }
 

@@ -26,7 +26,7 @@
 #include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ScreenFader.h"
 #include "game/environment/GM_EcosystemManager.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/render/displaylists/GM_DisplayListMemoryManager.h"
 #include "graphics/device/GX_Shader.h"
 #include "game/flow/metagame/GM_MetaGame.h"
@@ -613,16 +613,17 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
 
   const float fadeBefore = gmScreenFader::GetInstance()->GetFadeLevel();
   const int ticksBefore = gmGameTime::s_instance->GetTickCount();
-  gmFullScreenEffectsManager::GetInstance().GetLensFilter().SetLevel(1.0f, 1.0f);
-  const float filterBefore = gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetLevel();
+  gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_debugFilter);
+  ASSERT_NE(filter, nullptr) << "the level's start made the full-screen effects";
+  filter->SetLevel(1.0f, 1.0f);
+  const float filterBefore = filter->GetLevel();
   const std::vector<std::string> paused = Frame(game);
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_Movie);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
   EXPECT_EQ(gmGameTime::s_instance->GetTickCount(), ticksBefore) << "the game clock holds while paused";
-  EXPECT_NE(gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetLevel(), filterBefore)
-      << "the full-screen effects still move on";
-  gmFullScreenEffectsManager::GetInstance().Reset();
+  EXPECT_NE(filter->GetLevel(), filterBefore) << "the full-screen effects still move on";
+  filter->SetLevel(0.0f, 0.0f);
   EXPECT_LT(gmScreenFader::GetInstance()->GetFadeLevel(), fadeBefore) << "the fader still fades";
   EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a pause is in force";
   EXPECT_FALSE(game.UnPause(gmGame::PauseState_InGameScreen)) << "not the kind in force";

@@ -7,7 +7,7 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
-#include "game/environment/GM_WeatherManager.h"
+#include "game/environment/weather/GM_WeatherManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/GM_IncidentalSceneInGame.h"
 #include "game/flow/level/GM_LevelDetails.h"
@@ -50,6 +50,8 @@
 
 #include "tests/support/TS_RecordingDevice.h"
 
+#include "tests/support/TS_WeatherFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +87,7 @@ class LevelManager : public ::testing::Test {
   void SetUp() override {
     gxSystem::Startup();
     dbDictionaryManager::Startup(true);
+    ts::WriteWeatherFiles(root);
     ts::WriteSampleMetaGame(root);
     gmMetaGame::Startup();
     gmCallRecord::SetRecord(&calls);
@@ -528,7 +531,6 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
       "gmPlayerManager::ClearContextMessages",
       "gmIncidentalSceneInGame::UpdateIncidentals",
       "gmPickupManager::UpdatePickups",
-      "gmWeatherManager::Update",
       "gmFerronisTowerManager::Update",
       "gmPlayerManager::UpdateContextMessages",
   };
@@ -538,7 +540,7 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   calls.clear();
   level.Shutdown();
   const std::vector<std::string> shutdown = {
-      "gmWeatherManager::Shutdown", "gmIncidentalSceneInGame::Shutdown",
+      "gmIncidentalSceneInGame::Shutdown",
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
   EXPECT_FALSE(gmCutSceneSystem::IsStarted()) << "the cut scenes go with the level";

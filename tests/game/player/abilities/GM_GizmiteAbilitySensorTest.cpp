@@ -3,9 +3,10 @@
 // colours as they were, shows the sun and sets the fog's cleared table entries to 1, also where the level has
 // no weather, mist or sun; each raises only its own flag.
 #include "game/effects/creature/GM_CreatureEffectSwitcher.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "files/data/DB_DictionaryManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/environment/GM_Mist.h"
-#include "game/environment/GM_WeatherManager.h"
+#include "game/environment/weather/GM_WeatherManager.h"
 #include "game/player/abilities/GM_GizmiteAbilityGizmiteSensor.h"
 #include "game/player/abilities/GM_GizmiteAbilityVitrionSensor.h"
 #include "game/player/GM_MorphonData.h"
@@ -15,6 +16,9 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneFog.h"
+
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WeatherFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,7 @@ struct Blur {
 class Sensor : public ::testing::Test {
  protected:
   void SetUp() override {
+    gmFullScreenEffectsManager::Startup();
     // Odd values that the sensor's own never equal.
     Blur odd;
     odd.highlight = gxColor(0.1f, 0.2f, 0.3f, 0.4f);
@@ -85,16 +90,27 @@ class Sensor : public ::testing::Test {
   }
   void TearDown() override {
     original.Write();
-    gmFullScreenEffectsManager::GetInstance().Reset();
+    gmFullScreenEffectsManager::Shutdown();
     gmCreatureEffectSwitcher::VitrionSensorOverride(false);
-    if (gmWeatherManager::GetInstance() != nullptr) gmWeatherManager::Shutdown();
+    weather.reset();
+    dbDictionaryManager::Shutdown();
   }
-  static gmLensFilter& Lens() { return gmFullScreenEffectsManager::GetInstance().GetLensFilter(); }
+  static gmLensFilter& Lens() {
+    return *gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_vitrionSensor);
+  }
+  // The level's weather, from the disc's weather files.
+  void StartWeather() {
+    dbDictionaryManager::Startup(true);
+    ts::WriteWeatherFiles(root);
+    weather = std::make_unique<gmWeatherManager>();
+  }
   gxSceneFog& Fog() { return *scene.GetEnvironment()->GetFog(); }
 
   const Blur original;
   Blur before;
-  const float lensColour[4] = {0.1f, 0.2f, 0.3f, 1.0f};
+  const gxColor lensColour = gxColor(0.1f, 0.2f, 0.3f, 1.0f);
+  tsTempDataRoot root;
+  std::unique_ptr<gmWeatherManager> weather;
   gxScene scene;
   gmMorphonData data;
 };
@@ -102,7 +118,7 @@ class Sensor : public ::testing::Test {
 TEST_F(Sensor, ItsEndPutsBackWhatItChangedWithAndWithoutWeatherMistAndSun) {
   for (const bool levelHasThem : {true, false}) {
     SCOPED_TRACE(levelHasThem ? "weather, mist and sun" : "none of them");
-    if (levelHasThem) gmWeatherManager::Startup();
+    if (levelHasThem) StartWeather();
     std::unique_ptr<gmMist> mist = levelHasThem ? std::make_unique<gmMist>() : nullptr;
     std::unique_ptr<gmSun> sun = levelHasThem ? std::make_unique<gmSun>() : nullptr;
     if (mist) mist->SetColor(0xFF336699u);
@@ -121,14 +137,14 @@ TEST_F(Sensor, ItsEndPutsBackWhatItChangedWithAndWithoutWeatherMistAndSun) {
     EXPECT_FLOAT_EQ(g_backgroundSceneBrightness, 0.998f);
     EXPECT_FALSE(g_automaticTreeEffectWeighting);
     EXPECT_EQ(Lens().GetLevel(), 1.0f);
-    EXPECT_EQ(Lens().GetTarget(), 1.0f);
+    EXPECT_EQ(Lens().GetTargetLevel(), 1.0f);
     EXPECT_EQ(Lens().GetDisplayListIndex(), 22);
     EXPECT_FLOAT_EQ(Lens().GetGamma(), 1.1f);
     EXPECT_EQ(Fog().GetColor(), gxColorBlack);
     EXPECT_EQ(Fog().GetClearedTableEntries(), 0);
     EXPECT_TRUE(gmCreatureEffectSwitcher::s_vitrionSensorOverride);
     if (levelHasThem) {
-      EXPECT_TRUE(gmWeatherManager::GetInstance()->GetBlurOverride());
+      EXPECT_TRUE(gmWeatherManager::GetInstance()->blurSuspended);
       EXPECT_EQ(mist->GetColor(), 0xFF000000u);
     }
     // A second pulse of the same activation saves nothing anew.
@@ -138,18 +154,18 @@ TEST_F(Sensor, ItsEndPutsBackWhatItChangedWithAndWithoutWeatherMistAndSun) {
     EXPECT_FALSE(sensor.GetView().IsOn());
     EXPECT_TRUE(Blur() == before);
     EXPECT_EQ(Lens().GetLevel(), 0.3f);
-    EXPECT_EQ(Lens().GetTarget(), 0.3f) << "the saved level, at once";
+    EXPECT_EQ(Lens().GetTargetLevel(), 0.3f) << "the saved level, at once";
     EXPECT_EQ(Lens().GetDisplayListIndex(), 23);
     EXPECT_FLOAT_EQ(Lens().GetGamma(), 0.9f);
-    EXPECT_FLOAT_EQ(Lens().GetColor()[2], 0.3f);
+    EXPECT_FLOAT_EQ(Lens().GetColor().b, 0.3f);
     EXPECT_EQ(Fog().GetColor(), gxColor(0.4f, 0.5f, 0.6f, 1.0f));
     EXPECT_EQ(Fog().GetClearedTableEntries(), 1);
     EXPECT_FALSE(gmCreatureEffectSwitcher::s_vitrionSensorOverride);
     if (levelHasThem) {
-      EXPECT_FALSE(gmWeatherManager::GetInstance()->GetBlurOverride());
+      EXPECT_FALSE(gmWeatherManager::GetInstance()->blurSuspended);
       EXPECT_EQ(mist->GetColor(), 0xFF336699u);
       EXPECT_EQ(sun->GetFlags() & 3u, 3u);
-      gmWeatherManager::Shutdown();
+      weather.reset();
     }
     // An end while off changes nothing.
     g_blurPassCount = 7;
@@ -168,7 +184,7 @@ TEST_F(Sensor, EachRaisesItsOwnFlagAndRemovalEndsTheView) {
     EXPECT_TRUE(pickups.GetSensorFlag());
     EXPECT_FALSE(gmCreatureEffectSwitcher::s_vitrionSensorOverride);
     EXPECT_FLOAT_EQ(Lens().GetGamma(), 1.074f);
-    EXPECT_FLOAT_EQ(Lens().GetColor()[0], 0.529f);
+    EXPECT_FLOAT_EQ(Lens().GetColor().r, 0.529f);
     sensor.DoEndActivate(data, gmGizmiteAbility::c_pulseRemoved);
     EXPECT_FALSE(pickups.GetSensorFlag());
     sensor.DoPulse(data, 0.1f);

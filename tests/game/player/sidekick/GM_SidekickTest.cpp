@@ -8,7 +8,7 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/effects/creature/GM_CreatureEffectSwitcher.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/flow/executor/GM_Game.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/flow/metagame/GM_MetaGame.h"
@@ -94,6 +94,7 @@ std::uint32_t g_seed = 1234;
 class Sidekick : public ::testing::Test {
  protected:
   void SetUp() override {
+    gmFullScreenEffectsManager::Startup();
     anAnimationManager::Startup(500, 50, 50);
     if (!figures.Load()) GTEST_SKIP() << "no source folder";
     level = std::make_unique<tsLevelCollision::LevelCollision>(tsLevelCollision::Floor(),
@@ -145,7 +146,7 @@ class Sidekick : public ::testing::Test {
     SetRandomSeedWord(nullptr);
     gmMetaGame::GetProgressData()->SetSidekickAvailable(false);
     gmMetaGame::GetEpisodeData()->GetHeliantData()->DisconnectSidekick();
-    gmFullScreenEffectsManager::GetInstance().Reset();
+    gmFullScreenEffectsManager::Shutdown();
   }
   void PlaceRobot(const mlVector3D& at, const mlQuaternion& q = mlQuaternionIdentity) {
     robot->SetPosition(at);
@@ -544,7 +545,7 @@ TEST_F(SidekickLink, TheLinkFreezesTheWorldThenRunsItAtThreeTenthsOfThePlayer) {
   EXPECT_NEAR((into.GetStartPosition() - mlVector3D(1.8f, 2.4f, 0.0f)).Magnitude(), 0.0f, 1e-4f)
       << "from 3 units the fly-in starts in place";
   EXPECT_TRUE(gmMetaGame::GetEpisodeData()->GetHeliantData()->IsSidekickConnected());
-  EXPECT_FLOAT_EQ(gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetTarget(), 1.0f);
+  EXPECT_FLOAT_EQ(gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_cutSceneFilter)->GetTargetLevel(), 1.0f);
   // 60 frames of 1/30 s make the 2 s of the fly-in.
   const int frames = UntilStateChanges(100);
   EXPECT_NEAR(frames, 60, 1);
@@ -618,7 +619,7 @@ TEST_F(SidekickLink, LeavingEarlyPutsBothScalesAndTheSizeBack) {
   sidekick->SetState(State::State_Follow);
   EXPECT_FLOAT_EQ(Scale(), 1.0f);
   EXPECT_FALSE(gmMetaGame::GetEpisodeData()->GetHeliantData()->IsSidekickConnected());
-  EXPECT_FLOAT_EQ(gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetTarget(), 0.0f);
+  EXPECT_FLOAT_EQ(gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_cutSceneFilter)->GetTargetLevel(), 0.0f);
   EXPECT_FALSE(into.IsCameraReleasePending());
   EXPECT_EQ(game->GetPendingViewTimeScale(), 1.0f);
   EXPECT_EQ(game->GetPendingSimulationTimeScale(), 1.0f);

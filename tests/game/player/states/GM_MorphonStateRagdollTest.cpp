@@ -3,7 +3,7 @@
 // revive, the home world's fling and recovery, and the robot with no ragdoll to be had.
 #include "animation/AN_AnimationManager.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
@@ -318,7 +318,6 @@ TEST_F(Ragdoll, ALinkedSidekickIsLetGoAndTheJointsCarryTheRobotsMotion) {
   figures.Release();
   anAnimationManager::Shutdown();
   gmMetaGame::GetProgressData()->SetSidekickAvailable(false);
-  gmFullScreenEffectsManager::GetInstance().Reset();
 }
 
 TEST_F(Ragdoll, TheDeathSequenceRunsOnTheUnscaledClockAndEndsInARevive) {

@@ -11,6 +11,7 @@
 #include "graphics/scene/GX_SceneFog.h"
 #include "graphics/scene/GX_SceneFogPS2.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_DatabaseText.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -45,37 +46,9 @@ class VisualEnvironment : public ::testing::Test {
     gxxSceneFog_PS2::s_smoothZeroCount = 50;
   }
   // A database of objects given as (type, [(key, value)]) written as Levels/Test/environment.tdb, then read.
-  struct Object {
-    std::string type;
-    std::vector<std::pair<std::string, std::string>> fields;
-  };
+  using Object = ts::DatabaseObject;
   void Load(const std::vector<Object>& objects) {
-    std::string text = "3507\n~IncludedFiles\n{\n\t\"environment.tmd\"\n}\n~FileDictionary\n{\n";
-    // One file-dictionary entry per type: the union of the keys its objects use, in first-use order.
-    std::vector<std::pair<std::string, std::vector<std::string>>> types;
-    for (const Object& o : objects) {
-      auto it = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.first == o.type; });
-      if (it == types.end()) it = types.insert(types.end(), {o.type, {}});
-      for (const auto& f : o.fields)
-        if (std::find(it->second.begin(), it->second.end(), f.first) == it->second.end()) it->second.push_back(f.first);
-    }
-    for (const auto& t : types) {
-      text += "\t~" + t.first + "\n\t{\n";
-      for (const std::string& key : t.second) text += "\t\t\"" + key + "\"\n";
-      text += "\t}\n";
-    }
-    text += "}\n~Instances\n{\n";
-    int id = 1;
-    for (const Object& o : objects) {
-      const auto& keys = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.first == o.type; })->second;
-      text += "\t~" + o.type + "\n\t{\n\t\tObjectId:       " + std::to_string(id++) + "\n";
-      for (const std::string& key : keys) {
-        const auto f = std::find_if(o.fields.begin(), o.fields.end(), [&](const auto& p) { return p.first == key; });
-        text += f == o.fields.end() ? "\t\tDefault\n" : "\t\tNotDefault " + f->second + "\n";
-      }
-      text += "\t}\n";
-    }
-    text += "}\n";
+    const std::string text = ts::DatabaseText({"environment.tmd"}, objects);
     root.Write("LEVELS/TEST/ENVIRONMENT.TDB", text);
     EXPECT_TRUE(State().LoadState("Levels\\Test\\"));
   }
