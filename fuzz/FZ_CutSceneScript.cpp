@@ -1,6 +1,7 @@
 // Any bytes as a cut-scene script: compiled as "Cinema/Fuzz.cs" through LoadSourceFile, read as the ".cst" text
 // form and as the binary form through Serialise; each script then has its events and its threads' trigger
 // events fired and runs 300 updates, with a skip (its threads closed and its clean-up run) half way.
+#include "files/PK_FilenameParser.h"
 #include "fuzz/FZ_DatabaseHarness.h"
 #include "game/cutscenes/GM_CutSceneScript.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
@@ -40,20 +41,23 @@ void Play(gmCutSceneScript& script) {
   if (!script.IsActive()) ++g_ended;
 }
 
-void Run() {
-  {
-    gmCutSceneScript source;
-    if (source.LoadSourceFile(pkFilenameParser("Cinema/Fuzz.cs"))) ++g_compiled;
-    Play(source);
-  }
-  {
-    gmCutSceneScript text;
-    if (text.Serialise("Cinema/Fuzz.cst", true)) ++g_readText;
-    Play(text);
-  }
-  gmCutSceneScript binary;
-  if (binary.Serialise("Cinema/Fuzz.bin", false)) ++g_readBinary;
-  Play(binary);
+// Each form on its own, so that a form the bytes are not (a fatal error) does not keep the others from running.
+void RunSource() {
+  gmCutSceneScript script;
+  if (script.LoadSourceFile(pkFilenameParser("Cinema/Fuzz.cs"))) ++g_compiled;
+  Play(script);
+}
+
+void RunText() {
+  gmCutSceneScript script;
+  if (script.Serialise("Cinema/Fuzz.cst", true)) ++g_readText;
+  Play(script);
+}
+
+void RunBinary() {
+  gmCutSceneScript script;
+  if (script.Serialise("Cinema/Fuzz.bin", false)) ++g_readBinary;
+  Play(script);
 }
 
 }  // namespace
@@ -62,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::vector<std::string> names = {"Cinema/Fuzz.cs", "Cinema/Fuzz.cst", "Cinema/Fuzz.bin"};
   gmEventSystem::Startup();
   gmCutSceneSystem::Startup();
-  fz::RunWithInput(names, data, size, [] { Run(); });
+  for (void (*run)() : {RunSource, RunText, RunBinary}) fz::RunWithInput(names, data, size, [run] { run(); });
   gmCutSceneSystem::SetCutSceneActive(false);
   gmCutSceneSystem::Shutdown();
   gmEventSystem::Shutdown();
