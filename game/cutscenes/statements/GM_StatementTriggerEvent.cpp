@@ -15,10 +15,12 @@ using namespace gmStatementTriggerEventImpl;
 
 float gmStatementTriggerEvent::Update(float timeStep) {
   if (m_finished) return timeStep;
+  // Finished before the event runs its callbacks: a thread the event starts (this statement's own, on its
+  // own event) updates it again from inside the trigger, and must find it done rather than trigger again.
+  m_finished = true;
   if (gmEventSystem::IsStarted()) {
     if (gmEvent* event = gmEventSystem::RegisterEvent(qorString(m_eventName.c_str()))) event->Trigger();
   }
-  m_finished = true;
   return timeStep;
 }
 

@@ -78,6 +78,17 @@ TEST_F(CutScenes, AFinishedStatementHandsTheRestOfTheFrameToTheNext) {
   EXPECT_EQ(thread->GetCurrentIndex(), 0);
 }
 
+TEST_F(CutScenes, AThreadThatTriggersItsOwnEventFiresItOnceAndGoesOn) {
+  EventCount go("Go");
+  auto script = Compile("thread Loop Go\n{\ntriggerEvent Go\nwaitTime 1\n}\n");
+  Fire("Go");
+  EXPECT_EQ(go.Count(), 2) << "the first fire and the statement's own, no more";
+  gmCutSceneThread* thread = script->GetThread(0);
+  EXPECT_EQ(thread->GetCurrentIndex(), 1);
+  thread->Update(1.0f);
+  EXPECT_TRUE(thread->IsFinished());
+}
+
 TEST_F(CutScenes, AForcedThreadIsFinishedAndAResetCleanUpSleepsAgain) {
   auto script = Compile("thread CleanUp\n{\nwaitTime 5\n}\nthread\n{\nwaitTime 5\nwaitTime 5\n}\n");
   gmCutSceneThread* cleanUp = script->GetThread(0);
