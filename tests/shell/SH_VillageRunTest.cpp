@@ -1,0 +1,73 @@
+// The village, the disc's third level, played headless from its own image (build/disc/village.iso): the robot
+// arrives through warp gate 0 in the west quarter, and running the weather walk south-east takes the camera
+// into the rain, out of it, into the snow, out, into the mist and out again, as the weather's lines say, with
+// the clear default between the regions. Two runs show the same pictures.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace shVillageRunTest {
+
+std::filesystem::path VillageImage() { return ts::BuiltDisc() / "village.iso"; }
+
+std::string VillageCommand(const tsTempDataRoot& folder, const std::string& arguments) {
+  return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + VillageImage().string() +
+         "' --no-intro --headless " + arguments + " 2>&1";
+}
+
+// The weather's lines as the camera comes into a region or leaves one: the settings it blends, in order.
+std::vector<std::string> WeatherChanges(const std::string& output) {
+  std::vector<std::string> changes;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("gmWeatherManager: camera at (", 0) != 0) continue;
+    const std::size_t colon = line.find("):");
+    std::istringstream blends(line.substr(colon + 2));
+    std::string setting, names;
+    float weight = 0.0f;
+    while (blends >> setting >> weight) names += (names.empty() ? "" : " + ") + setting;
+    changes.push_back(names);
+  }
+  return changes;
+}
+
+TEST(VillageRun, TheWeatherWalkGoesThroughRainSnowAndMistWithClearGroundBetween) {
+  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
+  tsTempDataRoot folder;
+  folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_walk.pad"));
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1650 --frame-hash --pad-script walk.pad"), output),
+            0)
+      << output;
+  EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (-100.00, 0.00, 0.00) heading 0.0\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("gmWeatherManager: 4 weather settings; \"Clear\" by default, 3 regions, from "
+                        "\"/Levels/Village/LocalWeather.tdb\""),
+            std::string::npos)
+      << output;
+  const std::vector<std::string> expected = {"\"Clear\"",           "\"Rain\" + \"Clear\"", "\"Clear\"",
+                                             "\"Snow\" + \"Clear\"", "\"Clear\"",           "\"Mist\" + \"Clear\"",
+                                             "\"Clear\""};
+  EXPECT_EQ(WeatherChanges(output), expected) << output;
+
+  // A second run, as far as the rain, shows the same pictures.
+  std::vector<std::string> hashes = tsFrameHashes(output);
+  ASSERT_GT(hashes.size(), 1600u);
+  std::string second;
+  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 700 --frame-hash --pad-script walk.pad"), second),
+            0);
+  hashes.resize(700);
+  EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
+}
+
+}  // namespace shVillageRunTest
