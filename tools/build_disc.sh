@@ -24,7 +24,8 @@
 #               Levels/NAME/cameraregions.txt),
 #               and the dismemberment's node name lists Animation/Explosions/DISMEMBERNODES_NAME.bin and .txt (from
 #               Animation/Explosions/dismembernodes_NAME.txt), the blasts' fragments animation/explosions/damage.zip
-#               (from Anim/Damage.figure),
+#               (from Anim/Damage.figure), each level's cut-scene scripts' serialised twins
+#               Levels/NAME/Cinema/SCRIPT.cst (from Levels/NAME/Cinema/SCRIPT.cs, which stays beside them),
 #               and the effects' binary forms effects/NAME.fxb (from effects/NAME.fxt)
 #               and the warp transition's VU1 program files Zepha.bin and Zepha.dat (written by tools/vu)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
@@ -479,6 +480,24 @@ generate_camera_options() {
   echo "disc: the camera options written"
 }
 
+# generate_cutscene_scripts: each level's cut-scene script data/Levels/LEVEL/Cinema/NAME.cs -> its serialised
+# twin Levels/LEVEL/Cinema/NAME.cst below the generated folder, compiled and written by the script's own
+# Serialise through tl_make_cutscene_script (TL_MAKE_CUTSCENE_SCRIPT, or the build folder's own); the source
+# stays on the disc beside it.
+generate_cutscene_scripts() {
+  local generator=${TL_MAKE_CUTSCENE_SCRIPT:-$repository/build/bin/tl_make_cutscene_script}
+  local source level name
+  for source in "$data_dir"/Levels/*/Cinema/*.cs; do
+    [ -f "$source" ] || continue
+    require_tool "cut-scene script writer" "$generator"
+    level=$(basename "$(dirname "$(dirname "$source")")")
+    name=$(basename "$source" .cs)
+    mkdir -p "$generated_dir/Levels/$level/Cinema"
+    "$generator" "$source" "$generated_dir/Levels/$level/Cinema/$name.cst"
+    echo "disc: the cut-scene script Levels/$level/Cinema/$name.cst written"
+  done
+}
+
 # generate_data_binary: the binary forms (".bmd", ".bdb") of the data-object files named in binary_data_files,
 # below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
 # folder's own); the text forms stay in the archive as they are. Each level's creature data
@@ -709,6 +728,7 @@ generate_symbol_maps
 generate_camera_options
 generate_camera_regions
 generate_node_name_lists
+generate_cutscene_scripts
 generate_input_records
 generate_data_binary
 generate_anim_configs

@@ -35,7 +35,7 @@
 #include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "game/flow/UT_GameConfig.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"

@@ -21,7 +21,7 @@
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/flow/lod/GM_AnimationManager.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/executor/GM_Game.h"
 #include "game/flow/input/GM_InputManager.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"

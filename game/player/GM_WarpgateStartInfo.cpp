@@ -6,7 +6,7 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 
-gmCreatureBase* g_cutsceneReferencePos = nullptr;
+gmPositionable* g_cutsceneReferencePos = nullptr;
 
 namespace gmWarpgateStartInfoImpl {
 // Episode 3's alternative directory holds no gate to open until the episode is done.

@@ -7,11 +7,13 @@
 
 class gmCreatureBase;
 class gmCreatureWarpGate;
+class gmPositionable;
 
 static constexpr float c_warpgateStartDistance = 14.0f;
 
-// The gate the robot last started at, where the cut scenes place their scenes; null when none.
-extern gmCreatureBase* g_cutsceneReferencePos;
+// The object whose frame script-local cut-scene coordinates use (the gate the robot last started at, or
+// what a cut scene chose); null when none.
+extern gmPositionable* g_cutsceneReferencePos;
 
 gmCreatureWarpGate* gmMorphonCreature_ComputeWarpgateStartInfo(mlVector3D& position, mlQuaternion& orientation,
                                                                bool spawn);

@@ -67,7 +67,7 @@ inline const std::vector<GameConfigEntry>& SampleGameConfig() {
       {"Bool", "editWaterParameters", "false", ""},
       {"Bool", "showHUD", "true", ""},
       {"Bool", "runFMV", "true", ""},
-      {"Enum", "cutScenes", "Play", "Play,Skip,Off"},
+      {"Enum", "cutScenes", "Play", "Off,Play,NoMovies,NoHQ"},
       {"Bool", "enableDDEEditing", "false", ""},
       {"Bool", "dynamicLensFiltersEnabled", "true", ""},
       {"Bool", "enableEcoSystemShadow", "true", ""},

@@ -251,6 +251,14 @@ pkSerialiser& tsWritingSerialiser::Word(qorString& word) {
   return *this;
 }
 
+pkSerialiser& tsWritingSerialiser::Comment(const char* text) {
+  if (Binary()) return *this;
+  m_output->Text(" // ");
+  if (text != nullptr) m_output->bytes += text;
+  m_output->Text("\n");
+  return *this;
+}
+
 pkSerialiser& tsWritingSerialiser::StringData(qorString& string) {
   if (Binary()) {
     m_output->Raw(static_cast<std::int32_t>(string.size()));

@@ -45,6 +45,8 @@ class tsWritingSerialiser : public pkSerialiser {
   pkSerialiser& StringData(qorString& string) override;
   // Unquoted in text; as a string in binary.
   pkSerialiser& Word(qorString& word) override;
+  // Text: "// ", the text and a line end after the value; binary: nothing.
+  pkSerialiser& Comment(const char* text) override;
 
  private:
   struct Output;

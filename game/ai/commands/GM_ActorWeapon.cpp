@@ -13,7 +13,7 @@
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_WeaponBase2.h"

@@ -14,7 +14,7 @@
 #include "game/flow/lod/GM_AnimationManager.h"
 #include "game/flow/GM_Birdies.h"
 #include "game/flow/executor/GM_CallRecord.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ui/GM_VibrationManager.h"
 #include "game/flow/level/GM_DemoDiscSegmentManager.h"

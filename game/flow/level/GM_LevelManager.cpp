@@ -14,7 +14,7 @@
 #include "game/environment/GM_WaterHack.h"
 #include "game/environment/weather/GM_WeatherManager.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/executor/GM_Game.h"
 #include "game/flow/GM_IncidentalSceneInGame.h"
 #include "game/flow/level/GM_LevelDetails.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/executor/GM_Game.h"
 #include "game/flow/input/GM_InputManager.h"
 #include "game/flow/metagame/GM_MetaGameBonusModifiers.h"

@@ -1,7 +1,7 @@
 #include "game/player/abilities/GM_GizmiteAbility.h"
 
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/metagame/GM_MetaGameStaticData.h"

@@ -1,6 +1,6 @@
 #include "game/ui/ingame/GM_ScreenInGPause.h"
 
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/input/GM_InputManager.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_Options.h"

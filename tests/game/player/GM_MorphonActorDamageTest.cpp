@@ -11,7 +11,7 @@
 #include "game/player/sidekick/GM_SidekickActor.h"
 #include "game/environment/weather/GM_FullScreenEffectsManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"

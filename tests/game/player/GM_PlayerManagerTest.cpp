@@ -2,7 +2,7 @@
 
 #include "foundation/maths/ML_Quaternion.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
@@ -193,7 +193,7 @@ TEST_F(PlayerCreature, WithoutAGateToStartAtTheRobotStaysWhereItIs) {
   gmMorphonCreature& creature = Make();
   creature.Teleport(mlVector3D(3.0f, 4.0f, 0.0f), creature.GetOrientation());
   int marker = 0;
-  g_cutsceneReferencePos = reinterpret_cast<gmCreatureBase*>(&marker);
+  g_cutsceneReferencePos = reinterpret_cast<gmPositionable*>(&marker);
   creature.DoResume();
   EXPECT_EQ(creature.GetPosition().x, 3.0f);
   EXPECT_EQ(creature.GetPosition().y, 4.0f);

@@ -3,7 +3,8 @@
 // the blinking blank row, fusing, the cinemas on closing, their information panels) and the episode clear and lost screens.
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem_Testing.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
@@ -74,7 +75,7 @@ class InGameMenus : public ::testing::Test {
   void TearDown() override {
     system.DeleteAllScreens();
     gmCallRecord::SetRecord(nullptr);
-    gmCutSceneSystem::SetHQCommWaiting(false);
+    gmCutSceneSystem::Shutdown();
     gmScreenInGConfirm::m_confirmed = false;
     gmUIPreGame::s_RunIntro = false;
     gmUIPreGame::SetNextScreen("MainMenuRing");
@@ -145,7 +146,7 @@ TEST_F(InGameMenus, PauseRowsFollowTheWaitingMessageAndTheOptions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     system.DeleteAllScreens();
-    gmCutSceneSystem::SetHQCommWaiting(c.message);
+    gmCutSceneSystemTesting::SetHQCommWaiting(c.message);
     gmOptions::SetOptionBool(gmOptions::NameBool_InvertYAxis, c.invert);
     gmOptions::SetOptionBool(gmOptions::NameBool_LookSpring, c.spring);
     Add<gmScreenInGPause>("PauseScreen");
@@ -223,7 +224,8 @@ TEST_F(InGameMenus, QuitAnsweredYesEndsTheEpisodeAsThePauseMenuSlidesOut) {
 }
 
 TEST_F(InGameMenus, ResumeAndTheMessageRowMoveTheMenuOutAndTheAudioRowPushesItsScreen) {
-  gmCutSceneSystem::SetHQCommWaiting(true);
+  gmCutSceneSystemTesting::SetHQCommWaiting(true);
+  const int playbacks = gmCutSceneSystemTesting::WaitingLink().GetPlaybackCount();
   const auto fresh = [this] {
     system.DeleteAllScreens();
     Add<gmScreenInGPause>("PauseScreen");
@@ -236,7 +238,7 @@ TEST_F(InGameMenus, ResumeAndTheMessageRowMoveTheMenuOutAndTheAudioRowPushesItsS
   pause = fresh();
   pause->SetCurrentRow(gmScreenInGPause::Row_LastHQComm);
   pause->ProcessInput(feInput_Select, 0);
-  EXPECT_EQ(Count("gmCutSceneSystem::PlaybackHQComm"), 1);
+  EXPECT_EQ(gmCutSceneSystemTesting::WaitingLink().GetPlaybackCount(), playbacks + 1);
   EXPECT_EQ(pause->GetTransitionState(), feTransition_MoveOut);
 
   pause = fresh();
@@ -486,12 +488,16 @@ TEST_F(InGameMenus, ClosingAfterEpisodeSixTriggersTheCinemaOfTheCompanionsLeft) 
     for (int i = 0; i < total - c.left; ++i) progress()->IncrementNumberOfGizmitesFound(i % 7, Gizmite(i + 2));
     ASSERT_EQ(progress()->GetTotalNumberOfGizmitesFound(), total - c.left);
     record.clear();
+    gmCutSceneSystemTesting::EnsureInstance();
+    gmCutSceneSystem::TriggerCinema("", gmCutSceneSystem::Type_None, 0.0f);
     auto* menu = Show<gmScreenInGGizmitePickupMenu>("GizmitePickupMenu");
     menu->SetCurrentRow(menu->GetRowCount() - 1);  // the headquarters
     menu->ProcessInput(feInput_Select, 0);
-    EXPECT_EQ(Count("gmCutSceneSystem::TriggerCinema"), c.cinema != nullptr ? 1 : 0);
+    // A cinema of the event kind, queued for 1.5 s.
+    EXPECT_EQ(gmCutSceneSystemTesting::PendingType(), c.cinema != nullptr ? gmCutSceneSystem::Type_Event : 0);
     if (c.cinema != nullptr) {
-      EXPECT_EQ(Count(std::string("gmCutSceneSystem::TriggerCinema ") + c.cinema + " 2 1.5"), 1);
+      EXPECT_EQ(gmCutSceneSystemTesting::PendingName(), c.cinema);
+      EXPECT_FLOAT_EQ(gmCutSceneSystemTesting::PendingDelay(), 1.5f);
     }
     menu->SetTransition(feTransition_Inactive);
   }

@@ -6,6 +6,7 @@
 
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/environment/weather/GM_WeatherManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/GM_IncidentalSceneInGame.h"
@@ -531,7 +532,6 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
       "gmIncidentalSceneInGame::UpdateIncidentals",
       "gmPickupManager::UpdatePickups",
       "gmFerronisTowerManager::Update",
-      "gmCutSceneSystem::Update",
       "gmPlayerManager::UpdateContextMessages",
   };
   EXPECT_EQ(CallsFrom(frame), frame);
@@ -541,9 +541,9 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   level.Shutdown();
   const std::vector<std::string> shutdown = {
       "gmIncidentalSceneInGame::Shutdown",
-      "gmCutSceneSystem::Shutdown",
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
+  EXPECT_FALSE(gmCutSceneSystem::IsStarted()) << "the cut scenes go with the level";
   EXPECT_FALSE(gmCreatureSystem::IsStarted()) << "the creatures go with the level";
   EXPECT_EQ(gmPlayerManager::GetPlayerCreature(0), nullptr);
   EXPECT_EQ(gmVisualEnvironmentState::s_instance, nullptr);

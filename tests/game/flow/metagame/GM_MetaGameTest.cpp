@@ -6,7 +6,8 @@
 
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem_Testing.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/flow/metagame/GM_MetaGameStaticData.h"
@@ -95,7 +96,7 @@ class MetaGame : public ::testing::Test {
     gmMetaGame::Shutdown();
     gmMetaGame::SetFrontEnd({});
     gmCutSceneSystem::SetCutSceneActive(false);
-    gmCutSceneSystem::SetFMVPlaying(false);
+    gmCutSceneSystem::Shutdown();
     g_gmResetIncidentals = false;
     g_hackStartWarpGateOpen = false;
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
@@ -361,7 +362,6 @@ TEST_F(MetaGame, LosingWithoutTheLostScreenRestartsAtTheLastWarpGate) {
   EXPECT_EQ(music.GetCurrentTrack(), 5) << "gate 2's music in episode 2";
   EXPECT_EQ(music.GetMusicMode(), gmMusicManager::Auto);
   EXPECT_FALSE(music.IsSuspended()) << "opened again";
-  EXPECT_TRUE(Has("gmCutSceneSystem::Resume"));
   EXPECT_TRUE(g_hackStartWarpGateOpen);
   EXPECT_EQ(Episode().GetMissionStatus(), 0) << "playing again";
 }
@@ -424,11 +424,11 @@ TEST_F(MetaGame, CompletingTheFinalEpisodePlaysCreditsAndTheBonusWhenAllAreFound
 TEST_F(MetaGame, MoviesHoldTheBonusAndTheIntro) {
   Episode().SetEpisode(7);
   for (int i = 0; i < 3; ++i) Progress().IncrementNumberOfGizmitesFound(0, 0);
-  gmCutSceneSystem::SetFMVPlaying(true);
+  gmCutSceneSystemTesting::SetMoviePending(true);
   gmMetaGame::SetCurrentState(3);
   EXPECT_EQ(gmMetaGame::GetCurrentState(), 4) << "the bonus waits for the credits' movie";
   EXPECT_EQ(Run(2), (std::vector<int>{4, 4}));
-  gmCutSceneSystem::SetFMVPlaying(false);
+  gmCutSceneSystemTesting::SetMoviePending(false);
   EXPECT_EQ(Run(1), (std::vector<int>{7}));
   EXPECT_TRUE(MetaGameFrontEnd::runIntro);
 }

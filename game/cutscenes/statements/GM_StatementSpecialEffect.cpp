@@ -1,0 +1,160 @@
+#include "game/cutscenes/statements/GM_StatementSpecialEffect.h"
+
+#include "files/PK_Serialiser.h"
+#include "game/cutscenes/GM_CutSceneRoutines.h"
+#include "game/cutscenes/GM_CutSceneScript.h"
+#include "game/cutscenes/GM_CutSceneToken.h"
+
+namespace gmStatementSpecialEffectImpl {
+
+constexpr const char* kEffectWords[gmStatementSpecialEffect::Other] = {
+    gmCutSceneToken::c_tokenFadeToColor,  gmCutSceneToken::c_tokenFadeFromColor, gmCutSceneToken::c_tokenCropIn,
+    gmCutSceneToken::c_tokenCropOut,      gmCutSceneToken::c_tokenCameraShake,   gmCutSceneToken::c_tokenHudOn,
+    gmCutSceneToken::c_tokenHudOff,       gmCutSceneToken::c_tokenMotionBlurOn,  gmCutSceneToken::c_tokenMotionBlurOff,
+    gmCutSceneToken::c_tokenLensFilterOn, gmCutSceneToken::c_tokenLensFilterOff, gmCutSceneToken::c_tokenHQMessage,
+    gmCutSceneToken::c_tokenHQMessageOff,
+};
+
+std::string Text(const gmCutSceneParameter* parameter) {
+  return parameter != nullptr ? parameter->GetAsOutputString() : std::string("NULL");
+}
+
+}  // namespace gmStatementSpecialEffectImpl
+
+using namespace gmStatementSpecialEffectImpl;
+
+int gmStatementSpecialEffect::StringToEnum(const std::string& word) {
+  for (int effect = 0; effect < Other; ++effect) {
+    if (word == kEffectWords[effect]) return effect;
+  }
+  return Other;
+}
+
+bool gmStatementSpecialEffect::TakesNoDuration(int effect) {
+  return effect == HudOn || effect == HudOff || effect == MotionBlurOff || effect == LensFilterOff ||
+         effect == HQMessageOff;
+}
+
+bool gmStatementSpecialEffect::EndsAtOnce(int effect) {
+  return effect == CropIn || effect == CropOut || effect == HudOn || effect == HudOff;
+}
+
+float gmStatementSpecialEffect::Update(float timeStep) {
+  if (m_finished) return timeStep;
+  if (!(m_elapsed < m_duration) || gmCutSceneScript::m_hqCommEarlyOut) m_finished = true;
+  if (!m_started) {
+    m_started = true;
+    if (EndsAtOnce(m_effect)) m_finished = true;
+  }
+  m_elapsed += timeStep;
+  return timeStep;
+}
+
+void gmStatementSpecialEffect::Reset() {
+  m_finished = false;
+  m_started = false;
+  m_elapsed = 0.0f;
+}
+
+void gmStatementSpecialEffect::Serialise(pkSerialiser& serialiser) {
+  gmCutSceneRoutines::SerialiseInt(serialiser, m_effect, nullptr);
+  if (serialiser.Input()) {
+    if (m_effect < 0 || m_effect > Other) m_effect = Other;
+    m_word = m_effect < Other ? kEffectWords[m_effect] : "";
+  }
+  if (TakesNoDuration(m_effect)) return;
+  gmCutSceneRoutines::SerialiseFloat(serialiser, m_duration, nullptr);
+  std::string text = Text(m_parameter.get());
+  switch (m_effect) {
+    case FadeToColor:
+    case FadeFromColor:
+      gmCutSceneRoutines::SerialiseCharP(serialiser, text, nullptr);
+      break;
+    case CameraShake:
+      gmCutSceneRoutines::SerialiseFloat(serialiser, m_amount, nullptr);
+      gmCutSceneRoutines::SerialiseCharP(serialiser, text, nullptr);
+      gmCutSceneRoutines::SerialiseFloat(serialiser, m_secondAmount, nullptr);
+      break;
+    case LensFilterOn:
+      gmCutSceneRoutines::SerialiseCharP(serialiser, text, nullptr);
+      gmCutSceneRoutines::SerialiseFloat(serialiser, m_amount, nullptr);
+      break;
+    default:
+      return;
+  }
+  if (serialiser.Input()) m_parameter = std::make_unique<gmCutSceneParameter>(text);
+}
+
+bool gmStatementSpecialEffect::LoadSource(const std::vector<std::string>& words) {
+  if (words.size() < 2) return TooFewWords(words);
+  m_word = words[1];
+  m_effect = StringToEnum(words[1]);
+  if (TakesNoDuration(m_effect)) return true;
+  if (words.size() < 3) return TooFewWords(words);
+  gmCutSceneRoutines::SetFloat(words[2], m_duration);
+  switch (m_effect) {
+    case FadeToColor:
+    case FadeFromColor:
+      if (words.size() < 4) return TooFewWords(words);
+      m_parameter = std::make_unique<gmCutSceneParameter>(words[3]);
+      break;
+    case CameraShake:
+      if (words.size() < 6) return TooFewWords(words);
+      gmCutSceneRoutines::SetFloat(words[3], m_amount);
+      m_parameter = std::make_unique<gmCutSceneParameter>(words[4]);
+      m_shake = m_parameter->GetVector3D();
+      gmCutSceneRoutines::SetFloat(words[5], m_secondAmount);
+      break;
+    case MotionBlurOn:
+      if (words.size() < 4) return TooFewWords(words);
+      gmCutSceneRoutines::SetFloat(words[3], m_blurWeight);
+      break;
+    case LensFilterOn:
+      if (words.size() < 5) return TooFewWords(words);
+      m_parameter = std::make_unique<gmCutSceneParameter>(words[3]);
+      gmCutSceneRoutines::SetFloat(words[4], m_amount);
+      break;
+    case HQMessage:
+      if (words.size() < 4) return TooFewWords(words);
+      m_textKey = words[3];
+      for (std::size_t i = 4; i < words.size() && i < 8; ++i) gmCutSceneRoutines::SetInt(words[i], m_commands[i - 4]);
+      break;
+    default:
+      break;
+  }
+  if (m_parameter != nullptr && m_effect != CameraShake) m_color = m_parameter->GetColor();
+  return true;
+}
+
+void gmStatementSpecialEffect::SaveSource(pkSerialiser& serialiser) {
+  SaveWord(serialiser, gmCutSceneToken::c_tokenEffect);
+  SaveWord(serialiser, m_word.empty() ? std::string("Wait") : m_word);
+  if (!TakesNoDuration(m_effect)) {
+    SaveWord(serialiser, std::to_string(m_duration));
+    switch (m_effect) {
+      case FadeToColor:
+      case FadeFromColor:
+        SaveWord(serialiser, Text(m_parameter.get()));
+        break;
+      case CameraShake:
+        SaveWord(serialiser, std::to_string(m_amount));
+        SaveWord(serialiser, Text(m_parameter.get()));
+        SaveWord(serialiser, std::to_string(m_secondAmount));
+        break;
+      case MotionBlurOn:
+        SaveWord(serialiser, std::to_string(m_blurWeight));
+        break;
+      case LensFilterOn:
+        SaveWord(serialiser, Text(m_parameter.get()));
+        SaveWord(serialiser, std::to_string(m_amount));
+        break;
+      case HQMessage:
+        SaveWord(serialiser, m_textKey);
+        for (int command : m_commands) SaveWord(serialiser, std::to_string(command));
+        break;
+      default:
+        break;
+    }
+  }
+  serialiser.TextNewLine();
+}
