@@ -584,6 +584,10 @@ void gmMorphonCreature::TakeDamage(const gmDamageDetails& damage) {
     character->DecrementVitrionLevel(copy.amount);
     if (IsCreatureState(State_Invulnerable) && character->GetVitrionLevel() <= 0.0f)
       character->IncrementVitrionLevel(character->GetVitrionMaximum());
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmMorphonCreature: takes %.2f (hit type 0x%x, weapon type %d); health %.2f of %.2f\n",
+        static_cast<double>(copy.amount), static_cast<unsigned int>(copy.hitType), static_cast<int>(copy.weaponType),
+        static_cast<double>(character->GetVitrionLevel()), static_cast<double>(character->GetVitrionMaximum())));
   }
   if (m_robot != nullptr) m_robot->TakeDamage(copy);
 }

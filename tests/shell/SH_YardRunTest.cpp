@@ -6,6 +6,7 @@
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
 #include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,10 @@
 
 namespace shYardRunTest {
 
-std::filesystem::path YardImage() { return ts::BuiltDisc() / "yard.iso"; }
+using ts::YardCommand;
+using ts::YardImage;
 
-// The command that runs the game headless in `folder` on the yard's image, without the intro.
-std::string YardCommand(const tsTempDataRoot& folder, const std::string& arguments) {
-  return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + YardImage().string() +
-         "' --no-intro --headless " + arguments + " 2>&1";
-}
-
-std::vector<std::string> Lines(const std::string& output) {
-  std::vector<std::string> lines;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& output) { return ts::OutputLines(output); }
 
 struct Place {
   bool found = false;

@@ -3,7 +3,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
-#include "game/flow/GM_CutSceneSystem.h"
+#include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"

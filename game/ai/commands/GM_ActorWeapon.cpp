@@ -113,6 +113,10 @@ void gmActorWeapon::CalculateTarget() {
   if (gmPlayerManager::GetPlayerCreature(0) != nullptr && knowledge != nullptr && knowledge->OpponentIsStealthed()) {
     m_target = knowledge->GetOpponentPosition() + knowledge->OpponentTargetOffset();
   } else {
+    // A weapon nobody has given anything to aim at aims at its creature's enemy of interest.
+    if (knowledge != nullptr && m_interest->GetKind() == gmActorInterestPointInfo::Kind_None) {
+      if (gmCreatureBase* enemy = knowledge->GetEnemyInterest()) m_interest->SetInterest(enemy);
+    }
     m_interest->Update();
     m_target = m_interest->GetInterestPosition();
   }

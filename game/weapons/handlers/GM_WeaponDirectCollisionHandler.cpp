@@ -4,6 +4,7 @@
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionHelper.h"
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/actors/GM_ActorMediumGrunt.h"
@@ -140,9 +141,17 @@ void gmWeaponDirectCollisionHandler::ObjectCollisionHandler(const plCollisionEve
   if (!damage) return;
 
   auto* creature = dynamic_cast<gmCreatureBase*>(struck);
-  if ((bits & c_creatureMask) != 0 && creature != nullptr)
+  if ((bits & c_creatureMask) != 0 && creature != nullptr) {
     gmDamageDetails::Apply(event, m_projectile, contact, contact, 0.0f, creature);
-  else if ((bits & (c_creatureMask | c_incidentalMask)) != 0)
+    // What the shot left an enemy: its health after the hit, and whether that ended it (the robot reports its own).
+    const gmActorBase* actor = creature->GetActor();
+    if (actor != nullptr && !creature->IsOfCreatureType(gmCreatureBase::c_playerType)) {
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gmWeaponDirectCollisionHandler: creature %u of type 0x%llx struck, health %.2f%s\n",
+          creature->GetUniqueGenerationID(), static_cast<unsigned long long>(creature->GetCreatureType()),
+          static_cast<double>(actor->GetHealth()), actor->IsDead() ? ", dead" : ""));
+    }
+  } else if ((bits & (c_creatureMask | c_incidentalMask)) != 0)
     gmDamageDetails::ApplyIncidental(event, m_projectile, contact, contact, 0.0f, struck);
   Finish();
 }

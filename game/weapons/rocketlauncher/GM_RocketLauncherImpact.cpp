@@ -1,5 +1,6 @@
 #include "game/weapons/rocketlauncher/GM_RocketLauncherImpact.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/effects/datadriven/GM_DataDrivenEffect.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectConfig.h"
@@ -40,6 +41,9 @@ void gmRocketLauncherImpact::Start(float fallbackTime) {
   const gmDataDrivenEffectConfig* config = effect != nullptr ? effect->GetCurrentConfig() : nullptr;
   m_timeLeft = config != nullptr ? config->GetMaxComponentEndTime() : fallbackTime;
   const mlVector3D position = m_block.position;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmRocketLauncherImpact: boom, shake and scorch at (%.2f, %.2f, %.2f)%s\n", static_cast<double>(position.x),
+      static_cast<double>(position.y), static_cast<double>(position.z), m_impact != nullptr ? "" : " (no effect)"));
   if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
     player->PlayVoice(gmSoundID_Boom, position, true, gmRocketLauncherImpactImpl::c_boomPriority, false, false);
   gmScriptRoutines::AddWorldShake(position, g_rocketImpactMinDistance, g_rocketImpactMaxDistance, g_rocketImpactShake);

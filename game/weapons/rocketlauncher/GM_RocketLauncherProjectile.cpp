@@ -3,6 +3,7 @@
 #include "collision/PL_CollisionHelper.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
@@ -74,16 +75,20 @@ void gmRocketLauncherProjectile::EndEffects() {
   m_rocket->EndEffect();
 }
 
-void gmRocketLauncherProjectile::Impact(gmSurfaceImpactManager::ImpactEvent& event) {
+void gmRocketLauncherProjectile::Impact(gmSurfaceImpactManager::ImpactEvent& event, const char* struck) {
   gmWeaponManagerBase2* manager = GetWeapon() != nullptr ? GetWeapon()->GetWeaponManager() : nullptr;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmRocketLauncherProjectile: a rocket strikes %s at (%.2f, %.2f, %.2f)\n", struck,
+      static_cast<double>(event.position.x), static_cast<double>(event.position.y),
+      static_cast<double>(event.position.z)));
   if (manager != nullptr) manager->ApplyImpact(event, this);
   EndEffects();
 }
 
 void gmRocketLauncherProjectile::WorldImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {
-  Impact(event);
+  Impact(event, "the world");
 }
 
 void gmRocketLauncherProjectile::ObjectImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {
-  Impact(event);
+  Impact(event, "an object");
 }

@@ -51,7 +51,8 @@ class gmRocketLauncherProjectile : public gmWeaponProjectileBase2 {
   const mlVector3D& GetLastPosition() const { return m_lastPosition; }
 
  private:
-  void Impact(gmSurfaceImpactManager::ImpactEvent& event);
+  // `struck` names the hit in the debug output ("the world" or "an object").
+  void Impact(gmSurfaceImpactManager::ImpactEvent& event, const char* struck);
 
   RocketBlock m_block;
   gmDataDrivenEffectInstance* m_rocket;

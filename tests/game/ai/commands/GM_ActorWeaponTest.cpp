@@ -7,6 +7,7 @@
 #include "game/ai/commands/GM_ActorWeaponHoming.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_HomingMissileWeapon.h"
@@ -314,6 +315,22 @@ TEST_F(ActorWeaponFriends, TheTargetAndDyingCreaturesNeverBlock) {
   weapon->GetInterest()->SetInterest(AI(2));
   weapon->CalculateTarget();
   EXPECT_FALSE(weapon->WillHitProtectedFriends()) << "the target itself";
+}
+
+// A weapon with nothing to aim at takes its creature's enemy of interest (the yard's and the sample level's runs
+// show the soldiers' bolts striking the robot); a creature or a point it was given stays what it aims at.
+TEST_F(ActorWeaponFriends, ACreatureOrAPointGivenStaysWhatItAimsAt) {
+  gmActorWeapon fresh(AI(3)->GetActor());
+  ASSERT_EQ(fresh.GetInterest()->GetKind(), gmActorInterestPointInfo::Kind_None);
+  ASSERT_NE(AI(3)->GetKnowledgeModel()->GetEnemyInterest(), nullptr) << "an enemy it could take";
+  fresh.GetInterest()->SetInterest(AI(2));
+  fresh.CalculateTarget();
+  EXPECT_EQ(fresh.GetInterest()->GetKind(), gmActorInterestPointInfo::Kind_Creature);
+  EXPECT_EQ(fresh.GetInterest()->GetInterestCreature(), AI(2)) << "a creature given stays";
+  fresh.GetInterest()->SetInterest(mlVector3D(7.0f, 8.0f, 9.0f));
+  fresh.CalculateTarget();
+  EXPECT_EQ(fresh.GetInterest()->GetKind(), gmActorInterestPointInfo::Kind_Position) << "a point given stays";
+  EXPECT_FLOAT_EQ(fresh.GetTarget().y, 8.0f);
 }
 
 }  // namespace

@@ -8,15 +8,11 @@
 #include "game/effects/datadriven/GM_DataDrivenEffect.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
 #include "game/render/textures/GM_TextureArchive.h"
+#include "tests/game/effects/TS_DiscEffectFile.h"
 #include "tests/game/effects/TS_ParticleComponents.h"
-#include "tests/support/TS_SerialiserReader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -24,23 +20,11 @@ namespace {
 using namespace tsParticleComponents;
 
 // The disc's effect read from its text form; its one component.
-struct DiscEffect {
-  DiscEffect(const char* file, const char* name, const gmParameterDescription* actual) {
-    const char* root = std::getenv("ROBOTS_SOURCE_DIR");
-    EXPECT_NE(root, nullptr);
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/data/effects/" + file, std::ios::binary);
-    EXPECT_TRUE(in) << file;
-    std::ostringstream text;
-    text << in.rdbuf();
-    effect = std::make_unique<gmDataDrivenEffect>(name, actual, false);
-    ts::SerialiserReader reader(text.str(), false);
-    effect->SerialiseCurrentConfig(*reader);
-    const auto* list = effect->GetCurrentComponentList();
-    EXPECT_TRUE(list != nullptr && list->size() == 1u) << file;
-    component = list != nullptr && !list->empty() ? list->front() : nullptr;
+struct DiscEffect : tsDiscEffectFile {
+  DiscEffect(const char* file, const char* name, const gmParameterDescription* actual)
+      : tsDiscEffectFile(file, name, actual) {
+    EXPECT_EQ(components.size(), 1u) << file;
   }
-  std::unique_ptr<gmDataDrivenEffect> effect;
-  gmDataDrivenEffectComponent* component = nullptr;
 };
 
 class DiscParticleEffects : public ::testing::Test {

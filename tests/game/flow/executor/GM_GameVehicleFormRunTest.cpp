@@ -178,7 +178,8 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   ASSERT_EQ(statuses[1], 0) << outputs[1];
-  EXPECT_NE(outputs[0].find(", 4 loaded, 0 left"), std::string::npos) << "the wake and the car's three effects";
+  EXPECT_NE(outputs[0].find(", 17 loaded, 0 left"), std::string::npos)
+      << "the wake, the car's three effects and the weapon families' thirteen";
   struct Point {
     int refresh;
     const char* what;

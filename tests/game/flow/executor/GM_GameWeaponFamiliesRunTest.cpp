@@ -1,8 +1,7 @@
 // The weapon families in the headless game on the sample level: R1 fires the robot's assault blaster through
 // its family, whose managed fire sound is in the mix from the first press on; the sidekick's blaster strikes
-// the soldier it shoots at; the medium soldier fires the bolts of its own type, which strike the crate that
-// stands between it and the robot; placed in the open, its bolts mark the dirt they strike. Two runs strike
-// alike.
+// the soldier it shoots at; the medium soldier fires the bolts of its own type at the robot, which they strike
+// and hurt; placed in the open, its bolts mark the dirt they strike. Two runs strike alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -90,27 +90,41 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
   // The robot's blaster: the tap's shot and the held trigger's.
   EXPECT_GE(Count(output, "gmWeaponBase2: MachineGun1 Fire"), 5) << output;
   const std::vector<Strike> strikes = Strikes(output);
-  int sidekick = 0, bolts = 0;
-  for (const Strike& s : strikes) {
+  // The sidekick's shots until the soldier they strike dies (then it turns on the next).
+  const std::size_t death = output.find(" of type 0x400 struck, health 0.00, dead\n");
+  EXPECT_NE(death, std::string::npos) << "the light soldier dies";
+  const std::size_t beforeDeath = Strikes(output.substr(0, death)).size();
+  int sidekick = 0, bolts = 0, onTheRobot = 0;
+  for (std::size_t i = 0; i < strikes.size(); ++i) {
+    const Strike& s = strikes[i];
     SCOPED_TRACE(s.weapon + " strikes " + s.struck);
-    if (s.weapon == "MachineGun1S") {
+    if (s.weapon == "MachineGun1S" && i < beforeDeath) {
       // The sidekick's blaster strikes the light soldier standing by the crates at (5.5, 3.4).
       ++sidekick;
       EXPECT_EQ(s.struck, "an object");
       EXPECT_NEAR(s.x, 5.5f, 0.5f);
       EXPECT_NEAR(s.y, 3.4f, 0.5f);
     } else if (s.weapon == "LaserMG") {
-      // The medium soldier's bolts, fired at the robot, strike the crate between them, at its top.
+      // The medium soldier's bolts, aimed past the crates at the robot standing at (-2, 1), strike it at its
+      // chest (a bolt that passes by strikes the level just behind it).
       ++bolts;
-      EXPECT_EQ(s.struck, "the world");
-      EXPECT_NEAR(s.x, 3.5f, 0.3f);
-      EXPECT_NEAR(s.y, -3.0f, 0.5f);
-      EXPECT_NEAR(s.z, 1.0f, 0.05f);
+      EXPECT_NEAR(s.x, -2.0f, 1.0f);
+      EXPECT_NEAR(s.y, 1.0f, 1.0f);
+      EXPECT_GT(s.z, 0.5f);
+      if (s.struck == "an object") ++onTheRobot;
     }
   }
   EXPECT_GE(sidekick, 3) << output;
   EXPECT_GE(bolts, 2) << output;
-  EXPECT_EQ(Count(output, "gmWeaponBase2: LaserMG Fire"), bolts) << "every bolt fired strikes";
+  EXPECT_GE(onTheRobot, 2) << output;
+  // Each bolt on the robot takes 5 of its health.
+  std::istringstream lines(output);
+  int hurt = 0;
+  for (std::string line; std::getline(lines, line);)
+    hurt += line.rfind("gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 29); health ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(hurt, onTheRobot) << output;
+  EXPECT_LE(Count(output, "gmWeaponBase2: LaserMG Fire"), bolts + 1) << "every bolt fired strikes (the last may fly on)";
+  EXPECT_GE(Count(output, "gmWeaponBase2: LaserMG Fire"), bolts);
 
   // The same run strikes alike.
   const std::vector<Strike> again = Strikes(outputs[1]);
@@ -140,8 +154,9 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
 }
 
 // The medium soldier placed 8 south of the robot, with nothing between them: its bolts, fired at the robot,
-// strike the ground before its feet and mark the dirt there, each where the one before did.
-TEST(GameWeaponFamilies, TheMediumSoldiersBoltsMarkTheGroundTheyStrike) {
+// strike it at its chest and hurt it, and leave no mark on the dirt; a bolt that strikes the ground marks the
+// dirt there.
+TEST(GameWeaponFamilies, TheMediumSoldiersBoltsInTheOpenStrikeTheRobotAndOnlyMissesMarkTheDirt) {
   tsTempDataRoot folder;
   folder.Write("fire.pad", kFireScript);
   ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
@@ -153,21 +168,28 @@ TEST(GameWeaponFamilies, TheMediumSoldiersBoltsMarkTheGroundTheyStrike) {
       testsupport::RunCommand(ts::GameOnDiscCopyCommand(folder) + " --frames 700 --pad-script fire.pad 2>&1", output),
       0)
       << output;
-  int bolts = 0;
+  int onTheRobot = 0, misses = 0;
   for (const Strike& s : Strikes(output)) {
     if (s.weapon != "LaserMG") continue;
-    ++bolts;
-    EXPECT_EQ(s.struck, "the world");
-    EXPECT_NEAR(s.z, 0.0f, 0.05f) << "on the ground";
-    EXPECT_NEAR(s.x, -0.5f, 1.0f);
-    EXPECT_NEAR(s.y, -0.4f, 1.0f);
+    if (s.struck == "the world") {
+      ++misses;
+      continue;
+    }
+    // The robot stands at (-2, 1); the soldier, coming closer, may have others in its line of fire.
+    if (std::fabs(s.x + 2.0f) > 1.0f || std::fabs(s.y - 1.0f) > 1.0f) continue;
+    ++onTheRobot;
+    EXPECT_GT(s.z, 0.8f) << "at its chest";
+    EXPECT_LT(s.z, 2.0f) << "at its chest";
   }
-  EXPECT_GE(bolts, 3) << output;
-  std::vector<std::string> marks;
+  EXPECT_GE(onTheRobot, 2) << output;
+  int marks = 0, hurt = 0;
   std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("gmSurfaceImpactManager: ImpactMark_Dirt mark at ", 0) == 0) marks.push_back(line);
-  EXPECT_EQ(static_cast<int>(marks.size()), bolts) << "one dirt mark a bolt";
+  for (std::string line; std::getline(lines, line);) {
+    marks += line.rfind("gmSurfaceImpactManager: ImpactMark_Dirt mark at ", 0) == 0 ? 1 : 0;
+    hurt += line.rfind("gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 29); health ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(hurt, onTheRobot) << "each bolt on the robot takes 5 of its health";
+  EXPECT_EQ(marks, misses) << "one dirt mark a missing bolt";
 }
 
 }  // namespace gameWeaponFamiliesRunTest
