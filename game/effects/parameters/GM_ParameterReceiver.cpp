@@ -396,7 +396,11 @@ bool gmParameterReceiver::SerialiseRecordValue(pkSerialiser& s, int version, int
             gxSceneNode* model = nullptr;
             gmModelArchive* models = gmModelArchive::GetInstance();
             gmTextureArchive* textures = gmTextureArchive::GetInstance();
-            if (!modelName.empty() && models != nullptr) {
+            // A name that would leave "/FXModels/" names no model.
+            const bool leaves = std::strchr(modelName.c_str(), '/') != nullptr ||
+                                std::strchr(modelName.c_str(), '\\') != nullptr ||
+                                std::strstr(modelName.c_str(), "..") != nullptr;
+            if (!modelName.empty() && models != nullptr && !leaves) {
               const int oldClass = textures != nullptr ? textures->GetClassForNewTextures() : 0;
               if (textures != nullptr) textures->SetClassForNewTextures(1);
               model = models->Load(gmModelDescription(modelName, "/FXModels/", 148, static_cast<gmManagedNodeType>(14),
