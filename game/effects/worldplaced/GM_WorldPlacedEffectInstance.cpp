@@ -11,6 +11,7 @@
 #include "game/effects/worldplaced/GM_DDE_MeshRenderBehaviour.h"
 #include "game/effects/worldplaced/GM_WorldPlacedEffectHandle.h"
 #include "game/effects/worldplaced/GM_WorldPlacedEffectNode.h"
+#include "game/effects/worldplaced/GM_WorldPlacedEffectNodeCullBehaviour.h"
 #include "game/render/cameras/GM_Camera.h"
 #include "game/render/cameras/GM_View.h"
 #include "game/render/cameras/GM_ViewManager.h"
@@ -63,7 +64,7 @@ void gmWorldPlacedEffectInstance::InstancePostCull() {
     gmDDE_MeshData& entry = m_meshData[i];
     gxSceneNode* mesh = entry.node;
     if (mesh == nullptr) continue;
-    auto* cull = dynamic_cast<gmDDE_MeshCullBehaviour_Simple*>(mesh->GetCullBehaviour());
+    gmDDE_MeshCullBehaviour_Simple* cull = gmWorldPlacedEffectNodeCullBehaviour::MeshCullOf(mesh);
     auto* render = dynamic_cast<gmDDE_MeshRenderBehaviour*>(mesh->GetRenderBehaviour());
     if (entry.textureOffsetEnabled || entry.colourTransformEnabled) {
       if (render != nullptr) render->Link(&entry);

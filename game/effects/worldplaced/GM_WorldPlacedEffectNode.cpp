@@ -30,10 +30,14 @@ bool ElementBlends(const gxMeshElement& element) {
 }
 
 // The mesh behaviours of one mesh surface; a mesh with a blended element draws without depth writes.
-void VisitMesh(gxMeshSurface& mesh) {
+// The placement's own node keeps its mesh cull behaviour inside its placement cull behaviour.
+void VisitMesh(gxMeshSurface& mesh, gmWorldPlacedEffectNodeCullBehaviour& placement, const gxSceneNode* placed) {
   auto* render = new gmDDE_MeshRenderBehaviour;
   mesh.SetRenderBehaviour(render, kBehaviourBound);
-  mesh.SetCullBehaviour(new gmDDE_MeshCullBehaviour_Simple, kBehaviourBound);
+  if (&mesh == placed)
+    placement.SetMeshCullBehaviour(new gmDDE_MeshCullBehaviour_Simple);
+  else
+    mesh.SetCullBehaviour(new gmDDE_MeshCullBehaviour_Simple, kBehaviourBound);
   for (int i = 0; i < mesh.GetElementCount(); ++i) {
     if (ElementBlends(mesh.GetElement(i))) {
       render->depthWrite = false;
@@ -68,7 +72,7 @@ gmWorldPlacedEffectNode::gmWorldPlacedEffectNode(gxSceneNode* sceneNode, gmWorld
   m_wasVisible = (m_sceneNode->GetFlags() & gxSceneNode::kNodeRenderable) != 0;
   m_sceneNode->SetFlags(m_sceneNode->GetFlags() | gxSceneNode::kNodeRenderable);
   for (gxSceneNode* node = sceneNode; node != nullptr; node = gxSceneUtil::GetNextInTreeTraversal(sceneNode, node, false))
-    if (auto* mesh = dynamic_cast<gxMeshSurface*>(node)) VisitMesh(*mesh);
+    if (auto* mesh = dynamic_cast<gxMeshSurface*>(node)) VisitMesh(*mesh, *m_cullBehaviour, m_sceneNode);
 }
 
 gmWorldPlacedEffectNode::~gmWorldPlacedEffectNode() {
