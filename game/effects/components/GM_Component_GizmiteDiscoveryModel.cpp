@@ -149,6 +149,7 @@ void gmComponent_GizmiteDiscoveryModel::RenderComponent(float localTime, gmDataD
   if (device == nullptr) return;
   mlMatrix4x4 saved;
   device->GetTransform(gxRenderTransformState_ModelToCamera, &saved);
+  TakeCameraTransform(saved);
   device->SetRenderState(gxRenderState_StateBlockMode, 1);
   const bool depthWrite = device->GetRenderOption(gxRenderOption_DepthWriteEnable);
   device->SetRenderOption(gxRenderOption_VertexColour32Bit, true);

@@ -63,8 +63,7 @@ gxColor gmComponent_ModelBase_SingleStateBlock::UnpackColour(int packed) {
 void gmComponent_ModelBase_SingleStateBlock::SetUpTransform(const mlVector3D& extraOffset, const mlVector3D& extraScale,
                                                             mlMatrix3x4* out) {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
-  mlMatrix4x4 camera = mlMatrix4x4Identity;
-  if (device != nullptr) device->GetTransform(gxRenderTransformState_WorldToCamera, &camera);
+  const mlMatrix4x4& camera = m_cameraTransform;
   const mlVector3D& euler = gmSlotVector3D(values[EulerAngles]);
   mlQuaternion eulerRotation = mlQuaternionIdentity;
   if (std::fabs(euler.x) >= c_eulerTolerance || std::fabs(euler.y) >= c_eulerTolerance ||
@@ -117,6 +116,7 @@ void gmComponent_ModelBase_SingleStateBlock::RenderComponent(float localTime, gm
   if (device == nullptr) return;
   mlMatrix4x4 saved;
   device->GetTransform(gxRenderTransformState_ModelToCamera, &saved);
+  TakeCameraTransform(saved);
   SetUpTransform(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(1.0f, 1.0f, 1.0f), nullptr);
   device->SetRenderState(gxRenderState_StateBlockMode, 1);
   if (void* block = GetStateBlock()) {

@@ -5,6 +5,7 @@
 // is kept per model in the component model database and used when "Texture" is not set.
 #pragma once
 #include "foundation/maths/ML_Matrix3x4.h"
+#include "foundation/maths/ML_Matrix4x4.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponentSingleStateBlock.h"
 
@@ -52,7 +53,8 @@ class gmComponent_ModelBase_SingleStateBlock : public gmDataDrivenEffectComponen
   virtual void RenderMesh(gxMeshSurface* mesh, gmEffectSceneNode* host);
 
   // The model-to-camera matrix of the parameters with an extra offset and extra scale: loaded into the
-  // device when `out` is null, else stored there.
+  // device when `out` is null, else stored there. The camera is the transform the effect scene node drew
+  // with when the component's draw began (its world-to-camera matrix), taken by TakeCameraTransform.
   void SetUpTransform(const mlVector3D& extraOffset, const mlVector3D& extraScale, mlMatrix3x4* out);
   // The model's first mesh surface in depth-first order (the node itself first), or null.
   static gxMeshSurface* RecursiveFindFirstMeshSurface(gxSceneNode* node);
@@ -60,6 +62,7 @@ class gmComponent_ModelBase_SingleStateBlock : public gmDataDrivenEffectComponen
   // "Color" as a colour (alpha bits 24-31, red, green, blue, each / 255).
   static gxColor UnpackColour(int packed);
 
+  void TakeCameraTransform(const mlMatrix4x4& worldToCamera) { m_cameraTransform = worldToCamera; }
   gxTexture* GetDiscoveredTexture() const { return discoveredTexture; }
   gxMeshSurface* GetCachedMesh() const { return cachedMesh; }
 
@@ -74,4 +77,5 @@ class gmComponent_ModelBase_SingleStateBlock : public gmDataDrivenEffectComponen
   gxSceneNode* cachedModel = nullptr;
   gxMeshSurface* cachedMesh = nullptr;
   gmParameterSlot* values;
+  mlMatrix4x4 m_cameraTransform = mlMatrix4x4Identity;
 };

@@ -1,5 +1,7 @@
 #include "game/effects/worldplaced/GM_WorldPlacedEffects.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
+
 #include "game/effects/worldplaced/GM_DDEFileWPE.h"
 #include "game/effects/worldplaced/GM_DDEFileWPE_SubNode.h"
 #include "game/effects/worldplaced/GM_DDE_MeshRenderBehaviour.h"
@@ -59,6 +61,16 @@ void gmWorldPlacedEffects::Startup() {
   if (episode != nullptr && root != nullptr)
     LoadWorldPlacedEffectPlacements(episode->GetEpisodeDirectoryName().c_str(), root);
   m_started = false;
+  int instances = 0;
+  struct Count : gmWorldPlacedEffectInstanceVisitor {
+    int* count;
+    void Visit(gmWorldPlacedEffectInstance*) const override { ++*count; }
+  } count;
+  count.count = &instances;
+  gmWorldPlacedEffectNode::ForEachInstance(count);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "World-placed effects: %d effects on %d placement nodes, %d instances\n", static_cast<int>(m_effects.size()),
+      static_cast<int>(m_nodes.size()), instances));
   if (g_gxSceneNodeInstanceCullNotify == m_cullNotify) g_gxSceneNodeInstanceCullNotify = nullptr;
   delete m_cullNotify;
   m_cullNotify = new InstanceCullNotify;
