@@ -26,7 +26,8 @@
 #               Animation/Explosions/dismembernodes_NAME.txt), the blasts' fragments animation/explosions/damage.zip
 #               (from Anim/Damage.figure), each level's cut-scene scripts' serialised twins
 #               Levels/NAME/Cinema/SCRIPT.cst (from Levels/NAME/Cinema/SCRIPT.cs, which stays beside them),
-#               and the effects' binary forms effects/NAME.fxb (from effects/NAME.fxt)
+#               and the effects' binary forms effects/NAME.fxb (from effects/NAME.fxt), the levels' world-placed
+#               effect files Levels/NAME/WPENodes/NODE.wpb (from NODE.wpt)
 #               and the warp transition's VU1 program files Zepha.bin and Zepha.dat (written by tools/vu)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
 #               gmd.zip that loading reads (loading_members below), by the same names
@@ -59,7 +60,7 @@ stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves, and parts that other sources take
 # in (the room's effect pieces, the effects' UI models).
-source_suffixes='\.(scene|figure|scenepart|fxt)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$|^Animation/Explosions/dismembernodes_[^/]*\.txt$'
+source_suffixes='\.(scene|figure|scenepart|fxt|wpt)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$|^Animation/Explosions/dismembernodes_[^/]*\.txt$'
 
 # require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
 require_tool() {
@@ -556,6 +557,25 @@ generate_effects() {
   echo "disc: $count effects written in the binary form"
 }
 
+# generate_world_placed_effects: each level's world-placed effect files data/Levels/NAME/WPENodes/NODE.wpt ->
+# Levels/NAME/WPENodes/NODE.wpb below the generated folder (the binary form the level's placed effects read), by
+# tl_make_effects.
+generate_world_placed_effects() {
+  local generator=${TL_MAKE_EFFECTS:-$repository/build/bin/tl_make_effects}
+  local name
+  count=0
+  require_tool "effect file tool" "$generator"
+  while IFS= read -r name; do
+    mkdir -p "$generated_dir/$(dirname "$name")"
+    if ! "$generator" "$data_dir/$name" "$generated_dir/${name%.wpt}.wpb"; then
+      echo "disc: the world-placed effect file data/$name does not convert" >&2
+      exit 1
+    fi
+    count=$((count + 1))
+  done < <(cd "$data_dir" && find Levels -path '*/WPENodes/*.wpt' -type f 2>/dev/null | LC_ALL=C sort)
+  echo "disc: $count world-placed effect files written in the binary form"
+}
+
 # generate_vu_programs: the warp transition's VU1 program files Zepha.bin (the program's signed image) and
 # Zepha.dat at the top of the generated folder, by tl_make_vu_programs (TL_MAKE_VU_PROGRAMS, or the build
 # folder's own).
@@ -733,6 +753,7 @@ generate_input_records
 generate_data_binary
 generate_anim_configs
 generate_effects
+generate_world_placed_effects
 generate_vu_programs
 build_main_archive
 build_loading_archive

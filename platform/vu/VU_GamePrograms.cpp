@@ -618,6 +618,24 @@ void FastDualTextureTransform(MicroprogramContext& c) {
   support::RunStage(c, "gxShaderAssembly_DualTextureDualTransform", c.context);
 }
 
+// ---- colour transform ----
+
+// Each vertex colour channel times its scale (row 0) plus its offset (row 1, 128 a full channel), truncated
+// and clamped to a byte; the positions and coordinates are left for the stages after it.
+void ColorTransform(MicroprogramContext& c) {
+  if (!support::AtStage(c)) return;
+  const Batch batch(c, "gmShaderMicrocode_ColorTransform");
+  const float* rows = Rows(c, gc::kColorTransformQuadwords);
+  const float* scale = Row(rows, gc::kColorTransformScale);
+  const float* offset = Row(rows, gc::kColorTransformOffset);
+  for (std::uint32_t i = 0; i < batch.Count(); ++i) {
+    const std::uint32_t* rgba = c.Quadword(c.itop + 2 + vp::kSlotQuadwords * i);
+    float out[4];
+    for (int k = 0; k < 4; ++k) out[k] = static_cast<float>(rgba[k]) * scale[k] + offset[k];
+    batch.SetColour(i, out[0], out[1], out[2], out[3]);
+  }
+}
+
 // ---- not written yet ----
 
 void Rain(MicroprogramContext& c) {
@@ -625,10 +643,6 @@ void Rain(MicroprogramContext& c) {
   platform::ee::Fail("vu: gmShaderMicrocode_Rain has no program yet (its shader uploads no rows)");
 }
 
-void ColorTransform(MicroprogramContext& c) {
-  if (!support::AtStage(c)) return;
-  platform::ee::Fail("vu: gmShaderMicrocode_ColorTransform has no program yet (its shader uploads no rows)");
-}
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 //   BetwixtProjectedShadow) write texture coordinates from their projections;
 // - water and haze stages (FlowingWater, OceanWater, HeatHaze, ShieldWobble, TranslucentWater) move
 //   positions or coordinates by their two harmonics;
-// - FastDualTransform and FastDualTextureTransform run the engine's dual-field stages.
-// "gmShaderMicrocode_Rain" and "gmShaderMicrocode_ColorTransform" stop the program, naming themselves: their
-// shaders upload no rows yet.
+// - FastDualTransform and FastDualTextureTransform run the engine's dual-field stages;
+// - ColorTransform scales the vertex colours and adds an offset (the effects' mesh colours).
+// "gmShaderMicrocode_Rain" stops the program, naming itself: its shader uploads no rows yet.
 #pragma once
 
 namespace platform::vu {

@@ -235,6 +235,11 @@ constexpr std::uint32_t kImpactColour = 1;   // 128 x RGBA
 constexpr std::uint32_t kImpactFalloff = 2;  // (1.0's bits x (1 - falloff), falloff, 128 x minimum, 128 x range)
 constexpr std::uint32_t kShieldImpactQuadwords = 3;
 
+// ColorTransform (2 qw): colour x scale + offset per channel, in the range where 128 is full.
+constexpr std::uint32_t kColorTransformScale = 0;   // red, green, blue, alpha factors
+constexpr std::uint32_t kColorTransformOffset = 1;  // 128 x (red, green, blue, alpha)
+constexpr std::uint32_t kColorTransformQuadwords = 2;
+
 // The screen-copy texture coordinates the screen programs write: the projected position's x / w and y / w
 // where the rows hold the screen map (haze, translucent water), else 0.5 x / w + 0.5 and 0.5 y / w + 0.5
 // (ice, crystal). The crystal shifts them by this per unit of model-space normal; the ice projects the

@@ -186,7 +186,7 @@ std::string ShapedSource(const std::string& model) {
   return text.insert(text.find(end) + end.size(), shape);
 }
 
-TEST_F(EffectFiles, ATextureKeepsItsNameAndAModelTheConverterCannotFindStopsIt) {
+TEST_F(EffectFiles, TexturesAndModelsKeepTheirNamesAndAModelNameLeavingItsFolderStopsIt) {
   system.system.RegisterComponentType(new gmComponentType<ShapedComponent>("Shaped"));
   std::string binary, error;
   ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(ShapedSource(""), binary, error)) << error;
@@ -199,8 +199,13 @@ TEST_F(EffectFiles, ATextureKeepsItsNameAndAModelTheConverterCannotFindStopsIt) 
   ASSERT_NE(shape->GetSlot(0).p, nullptr);
   EXPECT_EQ(static_cast<const gxTexture*>(shape->GetSlot(0).p)->GetName(), "FX_Ripple");
 
-  EXPECT_FALSE(tlEffectFiles::ConvertTextToBinary(ShapedSource("Crate"), binary, error));
-  EXPECT_EQ(error, "the ModelConstant \"Crate\" is not kept: the converter finds no such thing");
+  ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(ShapedSource("Capsule"), binary, error)) << error;
+  EXPECT_NE(binary.find("Capsule"), std::string::npos);
+  EXPECT_EQ(g_gmModelConstantLoader, nullptr) << "the converter's loader is put back";
+  for (const char* name : {"../Capsule", "Sub/Capsule"}) {
+    EXPECT_FALSE(tlEffectFiles::ConvertTextToBinary(ShapedSource(name), binary, error)) << name;
+    EXPECT_EQ(error, std::string("the ModelConstant \"") + name + "\" is not kept: the converter finds no such thing");
+  }
 }
 
 TEST_F(EffectFiles, TheSameSourceGivesTheSameBytes) {

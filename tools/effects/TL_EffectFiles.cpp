@@ -3,6 +3,9 @@
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "game/effects/datadriven/GM_DDEFileFX.h"
+#include "game/effects/datadriven/GM_DDE_MeshList.h"
+#include "game/effects/worldplaced/GM_DDEFileWPE_SubNode.h"
+#include "graphics/scene/GX_SceneNode.h"
 #include "game/effects/datadriven/GM_DataDrivenEffect.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponentType.h"
@@ -139,6 +142,46 @@ bool ReadActualList(const std::string& text, ActualList& list, std::string& erro
   return true;
 }
 
+// A mesh the converter keeps by its name: the meshes belong to the level an effect is placed in.
+class NamedMesh : public gmDDE_MeshProxy {
+ public:
+  explicit NamedMesh(std::string name) : m_name(std::move(name)) {}
+  const char* GetName() const override { return m_name.c_str(); }
+
+ private:
+  std::string m_name;
+};
+
+// The models the converter keeps by name, for one conversion.
+std::map<std::string, std::unique_ptr<gxSceneNode>>& NamedModels() {
+  static std::map<std::string, std::unique_ptr<gxSceneNode>> models;
+  return models;
+}
+
+gxSceneNode* NamedModel(const char* name) {
+  std::unique_ptr<gxSceneNode>& model = NamedModels()[name];
+  if (model == nullptr) {
+    model = std::make_unique<gxSceneNode>();
+    model->SetName(name);
+  }
+  return model.get();
+}
+
+// Sets the model loader for the conversion and puts the caller's back afterwards.
+class KeptModels {
+ public:
+  KeptModels() : m_previous(g_gmModelConstantLoader) { g_gmModelConstantLoader = NamedModel; }
+  ~KeptModels() {
+    g_gmModelConstantLoader = m_previous;
+    NamedModels().clear();
+  }
+  KeptModels(const KeptModels&) = delete;
+  KeptModels& operator=(const KeptModels&) = delete;
+
+ private:
+  gxSceneNode* (*m_previous)(const char*);
+};
+
 }  // namespace
 
 bool ConvertTextToBinary(const std::string& text, std::string& binary, std::string& error) {
@@ -150,7 +193,14 @@ bool ConvertTextToBinary(const std::string& text, std::string& binary, std::stri
   if (!ReadActualList(text, actual, error)) return false;
   // Texture constants are kept by name through the texture archive: one for the conversion when none runs.
   std::unique_ptr<gmTextureArchive> textures(gmTextureArchive::GetInstance() == nullptr ? new gmTextureArchive : nullptr);
+  // Model and mesh constants are kept by name.
+  const KeptModels models;
+  auto meshes = std::make_unique<gmDDE_MeshList>();
+  for (const Item& item : NamedItems(text))
+    if (item.first == "MeshConstant" && meshes->Find(item.second.c_str()) == nullptr)
+      meshes->Add(std::make_unique<NamedMesh>(item.second));
   gmDataDrivenEffect effect("<converted>", actual.entries.data(), false);
+  effect.SetSubSurfacesList(meshes.release());
   pkTextMemoryInputStream stream(text.data(), static_cast<int>(text.size()), false);
   pkSerialiser in(stream);
   effect.Serialise(in, true);
@@ -175,6 +225,56 @@ bool ConvertTextToBinary(const std::string& text, std::string& binary, std::stri
   }
   tsWritingSerialiser out(true);
   effect.Serialise(out, true);
+  binary = out.Bytes();
+  return true;
+}
+
+bool ConvertWorldPlacedTextToBinary(const std::string& text, std::string& binary, std::string& error) {
+  pkTextMemoryInputStream stream(text.data(), static_cast<int>(text.size()), false);
+  pkSerialiser in(stream);
+  tsWritingSerialiser out(true);
+  for (pkSerialiser* s : {&in, static_cast<pkSerialiser*>(&out)}) s->SetLabelWidth(18);
+  // The layout the game's reader walks: each value read from the text is written again in binary.
+  int version = 0;
+  bool sync = true;
+  in.TextLabel("Version").Serialise(version);
+  in.TextLabel("SyncBound").Serialise(sync);
+  float volume[4] = {};
+  gmSerialiseFloats(in, volume, 4);
+  int count = 0;
+  in.TextLabel("NodeCount").Serialise(count);
+  if (!in.Good() || count < 0 || count > c_maxDDECount) {
+    error = "the file's start (version, bound, node count) does not read";
+    return false;
+  }
+  out.TextLabel("Version").Serialise(version);
+  out.TextLabel("SyncBound").Serialise(sync);
+  gmSerialiseFloats(out, volume, 4);
+  out.TextLabel("NodeCount").Serialise(count);
+  for (int i = 0; i < count; ++i) {
+    in.BeginBlock(static_cast<const char*>(nullptr), nullptr);
+    qorString name;
+    in.TextLabel("Name").StringData(name);
+    gmDDEFileWPE_SubNode a(in);
+    gmDDEFileWPE_SubNode b(in);
+    gmDDE_LeaveBlock(in);
+    if (!in.Good()) {
+      error = "node record " + std::to_string(i) + " does not read";
+      return false;
+    }
+    out.BeginBlock(static_cast<const char*>(nullptr), nullptr);
+    out.TextLabel("Name").StringData(name);
+    a.Serialise(out);
+    b.Serialise(out);
+    out.EndBlock(static_cast<const char*>(nullptr));
+  }
+  int parameters = 0;
+  in.TextLabel("ParameterCount").Serialise(parameters);
+  if (!in.Good() || parameters != 0) {
+    error = "the parameter records do not read (the disc's files carry none)";
+    return false;
+  }
+  out.TextLabel("ParameterCount").Serialise(parameters);
   binary = out.Bytes();
   return true;
 }

@@ -33,8 +33,12 @@ class ParticlePipelines {
 // a parameter that its component or behaviour does not have, a mapping to an actual parameter that the
 // effect's list does not hold with that type, or a texture, model or mesh constant whose name the conversion
 // cannot keep (textures are kept through the texture archive, one made for the conversion when none runs;
-// models and meshes are not found here). The effect system must be running.
+// models and meshes by their names, which the game resolves in "/FXModels/" and the placed node's meshes). The effect system must be running.
 bool ConvertTextToBinary(const std::string& text, std::string& binary, std::string& error);
+
+// The binary form of a world-placed effect file's text form (".wpt" to ".wpb"): the version, the bound, the
+// node records and a parameter count of 0; false with `error` set when it does not read.
+bool ConvertWorldPlacedTextToBinary(const std::string& text, std::string& binary, std::string& error);
 
 // The text form of an effect of one configuration holding one component of the registered type `typeName`,
 // named "pp", spanning 0 to 1 with its own defaults, and one actual parameter "Position"; "" when the type is

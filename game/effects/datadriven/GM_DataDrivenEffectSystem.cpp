@@ -9,6 +9,16 @@
 #include "game/effects/components/GM_Component_MotionStrip.h"
 #include "game/effects/components/GM_Component_MotionStripInterpolated.h"
 #include "game/effects/components/GM_Component_MotionTrail.h"
+#include "game/effects/components/GM_ComponentModelDatabase.h"
+#include "game/effects/components/GM_Component_GizmiteDiscoveryModel.h"
+#include "game/effects/components/GM_Component_MeshColorAnimation.h"
+#include "game/effects/components/GM_Component_TweakableModel.h"
+#include "game/effects/components/GM_Component_TweakableModelHaze.h"
+#include "game/effects/components/GM_Component_TweakableModelMultiPalette.h"
+#include "game/effects/components/GM_Component_TweakableModelUV.h"
+#include "game/effects/components/GM_Component_MeshTextureAnimation.h"
+#include "game/effects/components/GM_Component_MeshTransformCameraFacing.h"
+#include "game/effects/components/GM_Component_MeshTransformManipulation.h"
 #include "game/effects/components/GM_Component_Null.h"
 #include "game/effects/components/GM_Component_ParticlePipelineType.h"
 #include "game/effects/components/GM_Component_VertexBufferPPType.h"
@@ -37,6 +47,8 @@
 #include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/effects/parameters/GM_ParameterBehaviorSystem.h"
 #include "game/effects/parameters/GM_VectorBehaviors.h"
+#include "game/effects/worldplaced/GM_DDE_MeshRenderBehaviour.h"
+#include "game/effects/worldplaced/GM_WorldPlacedEffects.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 
 #include <algorithm>
@@ -111,6 +123,18 @@ void RegisterComponentTypes(gmDataDrivenEffectSystem& system) {
   system.RegisterComponentType(new gmComponentType<gmComponent_ParticleGravity>("Particle Gravity"));
   system.RegisterComponentType(new gmComponentType<gmComponent_ParticleSprites>("Particle Sprites"));
   system.RegisterComponentType(new gmComponentType<gmComponent_ParticlePlane>("Particle Plane"));
+  // The models.
+  system.RegisterComponentType(new gmComponentType<gmComponent_TweakableModel>("Tweakable Model"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_TweakableModelUV>("Tweakable Model UV"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_TweakableModelHaze>("Tweakable Model Haze"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_TweakableModelMultiPalette>("Multi Palette Model"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_GizmiteDiscoveryModel>("Gizmite Discovery Model"));
+  // The meshes of the object the effect is placed on.
+  system.RegisterComponentType(new gmComponentType<gmComponent_MeshTextureAnimation>("Mesh Texture Amin"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_MeshTransformManipulation>("Mesh Transform Amin"));
+  system.RegisterComponentType(new gmComponentType<gmComponent_MeshColorAnimation>("Mesh Color Anim"));
+  system.RegisterComponentType(
+      new gmComponentType<gmComponent_MeshTransformCameraFacing>("Mesh Transform Camera Facing"));
   RegisterParticlePipelineTypes();
 }
 
@@ -192,6 +216,7 @@ gmDataDrivenEffectSystem::~gmDataDrivenEffectSystem() {
 }
 
 void gmDataDrivenEffectSystem::StartupPhase1() {
+  gmStartupComponentModelDatabase();
   m_behaviorSystem = new gmParameterBehaviorSystem;
   RegisterComponentTypes(*this);
   RegisterBehaviorTypes(*m_behaviorSystem);
@@ -209,15 +234,26 @@ void gmDataDrivenEffectSystem::StartupPhase1() {
   }
   m_nullComponent = new gmComponent_Null(nullptr);
   m_archive = new gmDataDrivenEffectArchive;
+  m_worldPlacedEffects = new gmWorldPlacedEffects;
   m_poolManager = new gmEffectInstancePoolManager;
+  gmDDE_MeshRenderBehaviour::Startup();
+}
+
+void gmDataDrivenEffectSystem::StartupPhase2() {
+  if (m_worldPlacedEffects != nullptr) m_worldPlacedEffects->Startup();
 }
 
 void gmDataDrivenEffectSystem::Update(float frameTime) {
+  if (m_worldPlacedEffects != nullptr) m_worldPlacedEffects->Update();
   if (m_defaultNode != nullptr) m_defaultNode->UpdateEffects(frameTime);
   if (m_screenNode != nullptr) m_screenNode->UpdateEffects(frameTime);
 }
 
 void gmDataDrivenEffectSystem::Shutdown() {
+  // The placed instances go while their effects still exist, so that each effect instance gives its meshes
+  // back before the archive deletes the effects.
+  delete m_worldPlacedEffects;
+  m_worldPlacedEffects = nullptr;
   delete m_poolManager;
   m_poolManager = nullptr;
   delete m_archive;
@@ -228,6 +264,8 @@ void gmDataDrivenEffectSystem::Shutdown() {
   m_componentTypes.clear();
   delete m_nullComponent;
   m_nullComponent = nullptr;
+  gmDDE_MeshRenderBehaviour::Shutdown();
+  gmShutdownComponentModelDatabase();
 }
 
 gmDataDrivenEffectComponentType* gmDataDrivenEffectSystem::GetComponentType(const qorString& name) const {

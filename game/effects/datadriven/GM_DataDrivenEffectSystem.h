@@ -14,6 +14,7 @@ class gmDataDrivenEffectComponentType;
 class gmEffectInstancePoolManager;
 class gmEffectSceneNode;
 class gmParameterBehaviorSystem;
+class gmWorldPlacedEffects;
 
 class gmDataDrivenEffectSystem {
  public:
@@ -27,7 +28,8 @@ class gmDataDrivenEffectSystem {
   static gmDataDrivenEffectSystem* GetInstance() { return s_instance; }
 
   void StartupPhase1();
-  void StartupPhase2() {}
+  // Loads the level's world-placed effects.
+  void StartupPhase2();
   void Update(float frameTime);
   void Shutdown();
   void ShutdownPhaseTwo() {}
@@ -47,6 +49,7 @@ class gmDataDrivenEffectSystem {
   gmDataDrivenEffectArchive* GetArchive() const { return m_archive; }
   gmDDE_MeshList* GetDefaultMeshList() { return &m_defaultMeshList; }
   gmEffectInstancePoolManager* GetInstancePoolManager() const { return m_poolManager; }
+  gmWorldPlacedEffects* GetWorldPlacedEffects() const { return m_worldPlacedEffects; }
 
  private:
   gmDataDrivenEffectArchive* m_archive = nullptr;
@@ -57,6 +60,7 @@ class gmDataDrivenEffectSystem {
   gmEffectSceneNode* m_screenNode = nullptr;
   gmComponent_Null* m_nullComponent = nullptr;
   gmDDE_MeshList m_defaultMeshList;
+  gmWorldPlacedEffects* m_worldPlacedEffects = nullptr;
   gmEffectInstancePoolManager* m_poolManager = nullptr;
   // Nodes made here when there is no scene tree to own them.
   std::vector<gmEffectSceneNode*> m_ownedNodes;

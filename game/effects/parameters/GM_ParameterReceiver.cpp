@@ -12,6 +12,8 @@
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <cstring>
+
+gxSceneNode* (*g_gmModelConstantLoader)(const char* name) = nullptr;
 #include <memory>
 #include <strings.h>
 #include <string>
@@ -396,7 +398,13 @@ bool gmParameterReceiver::SerialiseRecordValue(pkSerialiser& s, int version, int
             gxSceneNode* model = nullptr;
             gmModelArchive* models = gmModelArchive::GetInstance();
             gmTextureArchive* textures = gmTextureArchive::GetInstance();
-            if (!modelName.empty() && models != nullptr) {
+            // A name that would leave "/FXModels/" names no model.
+            const bool leaves = std::strchr(modelName.c_str(), '/') != nullptr ||
+                                std::strchr(modelName.c_str(), '\\') != nullptr ||
+                                std::strstr(modelName.c_str(), "..") != nullptr;
+            if (!modelName.empty() && !leaves && g_gmModelConstantLoader != nullptr) {
+              model = g_gmModelConstantLoader(modelName.c_str());
+            } else if (!modelName.empty() && models != nullptr && !leaves) {
               const int oldClass = textures != nullptr ? textures->GetClassForNewTextures() : 0;
               if (textures != nullptr) textures->SetClassForNewTextures(1);
               model = models->Load(gmModelDescription(modelName, "/FXModels/", 148, static_cast<gmManagedNodeType>(14),

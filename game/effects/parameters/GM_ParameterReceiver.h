@@ -7,6 +7,11 @@
 
 class pkSerialiser;
 class gmDDE_MeshList;
+class gxSceneNode;
+
+// Where model constants come from when set (the effect file tool, which keeps them by name); otherwise the
+// model archive loads them from "/FXModels/".
+extern gxSceneNode* (*g_gmModelConstantLoader)(const char* name);
 class gmParameterReceiver;
 
 class gmParameterReceiverOperator {

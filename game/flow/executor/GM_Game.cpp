@@ -43,6 +43,7 @@
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectSystem.h"
 #include "game/effects/GM_EffectsManager.h"
+#include "game/effects/worldplaced/GM_WorldPlacedEffects.h"
 #include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "foundation/util/UT_PerformanceCounterManager.h"
@@ -824,7 +825,12 @@ void gmGame::Render() {
   for (gmSubScene* subScene : m_subScenes)
     if (subScene != nullptr) subScene->UpdateRenderSurface(true);
   if (gmShaderManager* shaders = gmShaderManager::GetInstance()) shaders->LoadShaderGroup(gmShaderGroup_StaticScene);
+  // The views cull between the world-placed effects' brackets: the placements seen this frame are placed and
+  // shown, the others hidden.
+  gmWorldPlacedEffects* placed = gmWorldPlacedEffects::GetInstance();
+  if (placed != nullptr) placed->SceneCullStart();
   if (m_viewManager != nullptr) m_viewManager->Render();
+  if (placed != nullptr) placed->SceneCullEnd();
   // The 2-D overlays go over the finished picture, at the display's resolution, not into a field.
   if (device != nullptr) {
     // Once a frame: the views' HUDs may have down-sampled already, and drawn over the result.

@@ -42,6 +42,7 @@ mlVector3D g_gmElectricShockCentre(0.0f, 0.0f, 0.0f);
 mlVector3D g_gmShieldImpactDirection(0.0f, 0.0f, 1.0f);
 float g_gmShieldImpactAlphaFalloff = 10.0f;
 float g_gmShieldImpactAlphaMinimum = 0.0f;
+float g_gmShieldImpactAlphaMaximum = 2.0f;
 float g_gmShieldImpactAlphaRange = 1.0f;
 float g_gmShader_BetwixtProjectedShadow_toleranceZ = -1.1f;
 float g_gmHeatHazeFadeSquared = 0.0025f;
@@ -106,6 +107,7 @@ void gmShaderContextSource::ResetDefaults() {
   g_gmShieldImpactDirection = mlVector3D(0.0f, 0.0f, 1.0f);
   g_gmShieldImpactAlphaFalloff = 10.0f;
   g_gmShieldImpactAlphaMinimum = 0.0f;
+  g_gmShieldImpactAlphaMaximum = 2.0f;
   g_gmShieldImpactAlphaRange = 1.0f;
   g_gmShader_BetwixtProjectedShadow_toleranceZ = -1.1f;
   g_gmHeatHazeFadeSquared = 0.0025f;

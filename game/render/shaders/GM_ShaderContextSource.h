@@ -73,6 +73,8 @@ extern mlVector3D g_gmElectricShockCentre;
 extern mlVector3D g_gmShieldImpactDirection;
 extern float g_gmShieldImpactAlphaFalloff;
 extern float g_gmShieldImpactAlphaMinimum;
+// The top of the range the effects' haze models last set (their "Alpha Max").
+extern float g_gmShieldImpactAlphaMaximum;
 extern float g_gmShieldImpactAlphaRange;
 // Added to the projected shadow's depth (half the caster's clip depth: -0.5 at its near plane, 0.5 at its far
 // one): a receiver vertex whose depth so moved is above 0 lies more than -2 x this many widths of the caster's

@@ -477,12 +477,41 @@ TEST_F(GamePrograms, TheFastDualProgramsDrawBothFieldsAsTheEnginesStagesDo) {
 
 using GameProgramsDeathTest = GamePrograms;
 
+// The colour transform: each vertex colour channel (128 full) times its scale plus its offset, clamped to a
+// byte, then drawn by the transform stage.
+TEST_F(GamePrograms, TheColourTransformScalesAndOffsetsEachChannel) {
+  const struct {
+    std::vector<std::vector<float>> rows;  // scale; offset x 128
+    std::uint32_t pixel;                   // 0x00BBGGRR
+    std::uint32_t alpha;
+  } cases[] = {
+      {{{1, 1, 1, 1}, {0, 0, 0, 0}}, 0x604020, 128},
+      // Half the red, twice the green, the blue cleared and a full red offset: 16 + 128 clamps at 144.
+      {{{0.5f, 2, 0, 1}, {128, 0, 0, 0}}, 0x008090, 128},
+      // Offsets past a byte clamp at 255; a negative scale gives 0.
+      {{{-1, 1, 1, 0.5f}, {0, 0, 300, 0}}, 0xFF4000, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pixel);
+    ts::PrepareVuStage();
+    SetUp();
+    WriteSquare({0, 0, 0}, vp::kLayoutPlain);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      const std::uint32_t rgba[4] = {32, 64, 96, 128};
+      ts::WriteVu1(kBatch + 2 + 3 * i, rgba, 1);
+    }
+    WriteRows(c.rows);
+    ts::RunVuStage("gmShaderMicrocode_ColorTransform", kBatch, kContext);
+    EXPECT_EQ(Colour(0)[3], c.alpha);
+    ts::RunVuStage("gxShaderAssembly_TransformClip_PCT", kBatch, vp::kClipContext);
+    EXPECT_EQ(ts::VuStagePixel(125, 125), c.pixel);
+  }
+}
+
 TEST_F(GameProgramsDeathTest, StubsAndOversizedBatchesStopNamingThemselves) {
   WriteSquare({0, 0, 1});
   EXPECT_EXIT(ts::RunVuStage("gmShaderMicrocode_Rain", kBatch, kContext), ::testing::ExitedWithCode(1),
               "gmShaderMicrocode_Rain has no program yet");
-  EXPECT_EXIT(ts::RunVuStage("gmShaderMicrocode_ColorTransform", kBatch, kContext), ::testing::ExitedWithCode(1),
-              "gmShaderMicrocode_ColorTransform has no program yet");
   const std::uint32_t header[4] = {30 | vp::kHeaderFlag, vp::kLayoutNormals, 0, 0};
   ts::WriteVu1(kBatch, header, 1);
   EXPECT_EXIT(ts::RunVuStage("gmShaderMicrocode_Glass", kBatch, kContext), ::testing::ExitedWithCode(1),

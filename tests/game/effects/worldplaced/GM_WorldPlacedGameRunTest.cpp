@@ -1,0 +1,73 @@
+// The sample level's placed effects seen in the game: turned north from the start, the view shows the three
+// braziers' torches, the arc between its two posts and the discovery capsule open over the edge; the sign's
+// colour moves between frames a second apart; two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NorthRun {
+  std::string output;
+  tlImage early;
+  tlImage late;
+};
+
+// Two runs side by side, each in a folder of its own.
+std::vector<NorthRun> RunNorthTwice() {
+  const tsTempDataRoot roots[2];
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& root : roots)
+    commands.push_back("cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                       "' --no-intro --headless --frames 420 --frame-hash --pad-script '" ROBOTS_SOURCE_DIR
+                       "/tests/game/effects/worldplaced/north-turn.pad' --game-screenshot 340 "
+                       "--game-screenshot 400 2>&1");
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  std::vector<NorthRun> runs(2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(statuses[i], 0) << outputs[i];
+    runs[i].output = outputs[i];
+    EXPECT_TRUE(tlReadPng(roots[i].Folder() + "/game-screenshot-340.png", runs[i].early));
+    EXPECT_TRUE(tlReadPng(roots[i].Folder() + "/game-screenshot-400.png", runs[i].late));
+  }
+  return runs;
+}
+
+TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcAndTheOpenCapsule) {
+  const std::vector<NorthRun> runs = RunNorthTwice();
+  const NorthRun& first = runs[0];
+  EXPECT_NE(first.output.find("World-placed effects: 6 effects on 6 placement nodes, 8 instances\n"), std::string::npos)
+      << "torch (one node under three braziers), sign, banner, arc, capsule and shield";
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t colour;
+  } points[] = {
+      {"the west torch's flame", 130, 282, 0xF08820},
+      {"the middle torch's flame", 173, 282, 0xF08820},
+      {"the east torch's flame", 216, 282, 0xF08820},
+      {"the arc between its posts", 520, 262, 0xF8F8F8},
+      {"a post", 495, 250, 0xC8C8B8},
+      {"a shell piece moved out", 540, 195, 0x40A0F8},
+      {"the top piece, high over the beam's foot", 590, 165, 0x40A0F8},
+      {"the sky above the torches", 173, 230, 0xB8D8F0},
+  };
+  for (const auto& p : points) EXPECT_EQ(first.late.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.what;
+  // The sign pulses from white towards its tint: a second earlier its squares were another colour.
+  EXPECT_EQ(first.late.At(280, 230) & 0xFFFFFF, 0xF8B890u);
+  EXPECT_EQ(first.early.At(280, 230) & 0xFFFFFF, 0xF88040u);
+
+  const std::vector<std::string> hashes = tsFrameHashes(first.output);
+  EXPECT_GE(hashes.size(), 420u);
+  EXPECT_EQ(hashes, tsFrameHashes(runs[1].output));
+}
+
+}  // namespace
