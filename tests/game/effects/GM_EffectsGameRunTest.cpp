@@ -89,9 +89,9 @@ TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
   const Run with = run(true);
   const Run without = run(false);
   EXPECT_NE(with.output.find("gmPickupManager: companion 70368744177664 to slot 2"), std::string::npos);
-  EXPECT_NE(with.output.find("; 49 effect names asked for, 18 loaded, 0 left"), std::string::npos)
+  EXPECT_NE(with.output.find("; 51 effect names asked for, 18 loaded, 0 left"), std::string::npos)
       << "the wake, the car's two kick-ups and its exhaust, the boost jump and the weapon families' thirteen";
-  EXPECT_NE(without.output.find("; 49 effect names asked for, 17 loaded, 0 left"), std::string::npos);
+  EXPECT_NE(without.output.find("; 51 effect names asked for, 17 loaded, 0 left"), std::string::npos);
   // Orange where the flames are, the ground's colour there without them.
   const struct {
     int x, y;
