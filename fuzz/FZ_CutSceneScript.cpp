@@ -66,7 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::vector<std::string> names = {"Cinema/Fuzz.cs", "Cinema/Fuzz.cst", "Cinema/Fuzz.bin"};
   gmEventSystem::Startup();
   gmCutSceneSystem::Startup();
-  for (void (*run)() : {RunSource, RunText, RunBinary}) fz::RunWithInput(names, data, size, [run] { run(); });
+  // The system starts afresh for each form: a script on its auto-play list is the harness's, gone after its
+  // form has run.
+  for (void (*run)() : {RunSource, RunText, RunBinary}) {
+    fz::RunWithInput(names, data, size, [run] { run(); });
+    gmCutSceneSystem::SetCutSceneActive(false);
+    gmCutSceneSystem::Shutdown();
+    gmCutSceneSystem::Startup();
+  }
   gmCutSceneSystem::SetCutSceneActive(false);
   gmCutSceneSystem::Shutdown();
   gmEventSystem::Shutdown();
