@@ -1,12 +1,13 @@
 // The weapon system's frame with full pools: the assault blaster's 36 bullets, the rocket launcher's 8 rockets,
 // the light grunts' 24 bolts and 8 explosions all in flight at once (each pool refilled as soon as a shot ends),
-// their managers updated, their effects stepped by the effect system (the sample disc's effect files) and their
-// collision entities run through the collision tick. Prints the median and worst time per frame beside the
+// their managers updated, their effects stepped by the effect system (the sample disc's effect files) and
+// resolved for drawing on a device that draws nothing, and their collision entities run through the collision tick. Prints the median and worst time per frame beside the
 // console's frame of 33.4 ms.
 #include "bench/BN_FrameTimes.h"
 #include "files/PK_Directory.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/effects/GM_EffectSceneNode.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponSystem2.h"
@@ -146,6 +147,8 @@ int main() {
       explosions.Update(kFrameTime);
       effects.Update(kFrameTime);
       gmCollisionManager::Update(kFrameTime);
+      // The effects' parameters resolved and their quads built as for drawing (the device draws nothing).
+      if (gmEffectSceneNode* node = effects.GetDefaultEffectSceneNode()) node->Render();
     };
     const std::vector<double> times = bnSortedFrameTimes(frame, 60, kFrames);
     std::printf("weapon frame: at least %d bullets, %d rockets, %d bolts and %d explosions in flight in every frame "

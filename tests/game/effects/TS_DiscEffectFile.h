@@ -1,30 +1,24 @@
-// A sample-disc effect read from its text form (data/effects/NAME.fxt below ROBOTS_SOURCE_DIR) through the game's
+// A sample-disc effect read from its text form (data/effects/NAME.fxt of the checkout) through the game's
 // own classes, asked for with the actual list its caller gives; its current configuration's components. The
 // component types must be registered (an effect system running). Header-only.
 #pragma once
 #include "game/effects/datadriven/GM_DataDrivenEffect.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
+#include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SerialiserReader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 struct tsDiscEffectFile {
   tsDiscEffectFile(const char* file, const char* name, const gmParameterDescription* actual) {
-    const char* root = std::getenv("ROBOTS_SOURCE_DIR");
-    EXPECT_NE(root, nullptr);
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/data/effects/" + file, std::ios::binary);
-    EXPECT_TRUE(in) << file;
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = ts::SampleDataFile(std::string("effects/") + file);
+    EXPECT_FALSE(text.empty()) << file;
     effect = std::make_unique<gmDataDrivenEffect>(name, actual, false);
-    ts::SerialiserReader reader(text.str(), false);
+    ts::SerialiserReader reader(text, false);
     effect->SerialiseCurrentConfig(*reader);
     if (const auto* list = effect->GetCurrentComponentList()) components = *list;
     component = components.empty() ? nullptr : components.front();
