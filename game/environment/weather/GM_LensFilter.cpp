@@ -19,7 +19,11 @@ std::uint32_t Byte(float value) {
 
 }  // namespace gmLensFilterImpl
 
-gmLensFilter::gmLensFilter() { BuildTable(m_table, m_gamma); }
+gmLensFilter::gmLensFilter() {
+  BuildTable(m_table, m_gamma);
+  // It covers the whole picture wherever the camera looks: no bounds to cull it by.
+  SetBoundingVolume(gxSharedBoundingVolumeInfinite);
+}
 
 gmLensFilter::~gmLensFilter() = default;
 

@@ -112,6 +112,9 @@ gmWeatherManager::gmWeatherManager()
   const qorString local = "/" + directory + c_localWeatherFile;
   const bool own = LoadLevelSettings(local);
   if (!own) LoadLevelSettings(c_defaultLocalWeatherFile);
+  // The level's own sky from the start, not the default record's until the first frame: what the level
+  // bakes while it loads (its state blocks, its marks) takes the lighting it will be drawn with.
+  currentSky = s_weatherSettings_SkyType[m_defaultSettings.skyType];
   InitialiseSky();
   char line[512];
   std::snprintf(line, sizeof line, "gmWeatherManager: %d weather settings; \"%s\" by default, %d regions, from \"%s\"\n",
