@@ -67,9 +67,8 @@ constexpr std::uint32_t kShadedBody = 0x787878;
 constexpr std::uint32_t kCarShadow = 0x686880;
 // The car's own body, shown in the car form, dark over the robot's white.
 constexpr std::uint32_t kCarBody = 0x101820;
-// The car's tread track on the sandy ground where the picture on the ramp meets it, between two ribs of the
-// "SnowTreads" texture.
-constexpr std::uint32_t kTread = 0xB0B0A8;
+// A rib of the car's tread track on the sandy ground, the "SnowTreads" texture in the road's dark grey.
+constexpr std::uint32_t kTread = 0xB0A0A8;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
