@@ -51,7 +51,10 @@ gmFullScreenEffectsManager::gmFullScreenEffectsManager() {
     m_filters[i] = new gmLensFilter;
     m_filters[i]->SetName(SlotName(i));
     m_filters[i]->SetIndex(i);
-    if (tree != nullptr) tree->AttachNode(m_filters[i], c_managedNodeType);
+    if (tree == nullptr) continue;
+    tree->AttachNode(m_filters[i], c_managedNodeType);
+    // After the partition's other nodes, so that the effects already there keep their order.
+    if (gxSceneNode* parent = m_filters[i]->GetParent()) m_filters[i]->SetParent(parent, gxSceneNode::kLastChild);
   }
   m_filters[c_debugFilter]->SetColor(gxColor(1.0f, 1.0f, 1.0f, 1.0f));
   m_filters[c_debugFilter]->SetGamma(1.0f);

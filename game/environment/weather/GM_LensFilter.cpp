@@ -19,7 +19,13 @@ std::uint32_t Byte(float value) {
 
 }  // namespace gmLensFilterImpl
 
-gmLensFilter::gmLensFilter() { BuildTable(m_table, m_gamma); }
+gmLensFilter::gmLensFilter() {
+  BuildTable(m_table, m_gamma);
+  // It covers the whole picture wherever the camera looks: no bounds to cull it by.
+  SetBoundingVolume(gxSharedBoundingVolumeInfinite);
+  // At level 0 it is hidden until a step finds it above 1/256.
+  SetFlags(GetFlags() & ~0x3u);
+}
 
 gmLensFilter::~gmLensFilter() = default;
 

@@ -112,7 +112,13 @@ gmWeatherManager::gmWeatherManager()
   const qorString local = "/" + directory + c_localWeatherFile;
   const bool own = LoadLevelSettings(local);
   if (!own) LoadLevelSettings(c_defaultLocalWeatherFile);
+  // The level's own sky from the start, not the default record's until the first frame: what the level
+  // bakes while it loads (its state blocks, its marks) takes the lighting it will be drawn with.
+  currentSky = s_weatherSettings_SkyType[m_defaultSettings.skyType];
   InitialiseSky();
+  // The wind the sound hears before the first frame: the level's (the blend has not run, so calm), not the
+  // noise's values at construction.
+  UpdateWindSettings(0.0f);
   char line[512];
   std::snprintf(line, sizeof line, "gmWeatherManager: %d weather settings; \"%s\" by default, %d regions, from \"%s\"\n",
                 static_cast<int>(m_namedSettings.size()), m_defaultSettings.name.c_str(),
@@ -464,6 +470,9 @@ void gmWeatherManager::UpdateCurrentWeatherRegion() {
   ReportRegions(camera);
   currentSky = s_weatherSettings_SkyType[m_defaultSettings.skyType];
   InitialiseSky();
+  // The wind the sound hears before the first frame: the level's (the blend has not run, so calm), not the
+  // noise's values at construction.
+  UpdateWindSettings(0.0f);
 }
 
 void gmWeatherManager::ReportRegions(const mlVector3D& camera) {

@@ -89,7 +89,10 @@ class gmWeatherManager {
 
   // The sound's view of the weather: the current rain's patch count, and the wind's direction noise.
   int GetRainParticleCount() const { return currentRain.particleCount; }
-  float GetWindVariationPeriod() const { return m_directionNoise.GetPeriod(); }
+  // A wind whose direction does not vary has no period of change: the longest one.
+  float GetWindVariationPeriod() const {
+    return m_directionNoise.GetUpper() != 0.0f ? m_directionNoise.GetPeriod() : 3.4e37f;
+  }
   float GetWindVariationAmplitude() const { return m_directionNoise.GetUpper(); }
 
   // The current settings, blended every frame (the blur and the sky are the level's and not blended).

@@ -322,6 +322,14 @@ TEST_F(WeatherBlend, TheSoundHearsTheRainAndTheWind) {
   gmSoundWeather weather;
   gmSoundSystem3::Hooks().getWeather(weather);
   EXPECT_EQ(weather.rainParticleCount, 30);
+  EXPECT_EQ(weather.windSpeed, 0.0f) << "calm from the start, before a frame has run";
+  EXPECT_EQ(weather.windVariationPeriod, 3.4e37f) << "a direction that never varies never changes";
+  manager->currentWind = gmWindSettings{20.0f, 3.0f, 36.0f, 72.0f, 2.0f};
+  manager->UpdateWindSettings(0.033f);
+  gmSoundSystem3::Hooks().getWeather(weather);
+  EXPECT_EQ(weather.windVariationPeriod, 3.0f);
+  EXPECT_NEAR(weather.windVariationAmplitude, 20.0f * 0.017453292f, 1e-6f);
+  EXPECT_GE(weather.windSpeed, 10.0f - 1e-4f);
   manager.reset();
   EXPECT_EQ(gmSoundSystem3::Hooks().getWeather, nullptr);
   EXPECT_EQ(gmWeatherManager::GetInstance(), nullptr);
