@@ -40,7 +40,8 @@ TEST(EffectsGameRun, TheLevelStartsStepsAndEndsItsEffectsInOrderAndRunsAlike) {
   const std::size_t end = first.output.find("Effect system: shut down; ", at);
   ASSERT_NE(end, std::string::npos);
   const std::string summary = first.output.substr(end, first.output.find('\n', end) - end);
-  EXPECT_NE(summary.find(", 5 loaded, 0 left"), std::string::npos) << summary;
+  // The player's five and the six the level places on its north edge.
+  EXPECT_NE(summary.find(", 11 loaded, 0 left"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("; 0 effect names"), std::string::npos) << "the player's effects are asked for";
 
   const tsGameRun second = tsRunGame(ROBOTS_GAME_PROGRAM, arguments);
@@ -87,9 +88,9 @@ TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
   const Run with = run(true);
   const Run without = run(false);
   EXPECT_NE(with.output.find("gmPickupManager: companion 70368744177664 to slot 2"), std::string::npos);
-  EXPECT_NE(with.output.find("; 49 effect names asked for, 5 loaded, 0 left"), std::string::npos)
-      << "the wake, the car's two kick-ups and its exhaust, and the boost jump";
-  EXPECT_NE(without.output.find("; 49 effect names asked for, 4 loaded, 0 left"), std::string::npos);
+  EXPECT_NE(with.output.find("; 55 effect names asked for, 11 loaded, 0 left"), std::string::npos)
+      << "the wake, the car's two kick-ups and its exhaust, the boost jump and the level's six placed effects";
+  EXPECT_NE(without.output.find("; 55 effect names asked for, 10 loaded, 0 left"), std::string::npos);
   // Orange where the flames are, the ground's colour there without them.
   const struct {
     int x, y;
