@@ -2,11 +2,13 @@
 // takes a model into its managed tree: the node read from the stream's first block, its display lists given
 // (the nodes' own indices kept, translucency to the sorted lists), attached to the static scene's partition,
 // its textures gathered and its state blocks compiled, and one frame culled and drawn through the view's
-// display-list layout on the recording device. The node and any sky container it gave the Sky partition go
-// after each input.
+// display-list layout on the recording device, with the level's placement walk run over it first (its "WPE_"
+// nodes become world-placed effects, culled between the placements' brackets). The placements, the node and
+// any sky container it gave the Sky partition go after each input.
 #include "files/PK_Directory.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_SerialiserInPlace.h"
+#include "game/effects/worldplaced/GM_WorldPlacedEffects.h"
 #include "game/render/displaylists/GM_DisplayListManager.h"
 #include "game/render/displaylists/GM_DisplayListMemoryManager.h"
 #include "game/render/displaylists/GM_InitialiseDisplayLists.h"
@@ -37,6 +39,7 @@ gxSceneNode* g_fzManagedSceneNode = nullptr;
 int g_fzManagedSceneRead = 0;
 int g_fzManagedSceneDrawn = 0;
 long g_fzManagedSceneListed = 0;
+int g_fzManagedScenePlacements = 0;
 
 constexpr unsigned int kFzManagedSceneListMemory = 512000;
 
@@ -52,8 +55,11 @@ struct fzManagedSceneWorld {
     gmDisplayListMemoryManager::Startup(kFzManagedSceneListMemory);
     tree = new gmSceneTreeManager(world.scene, true, false);
     lists = new gmDisplayListManager(&world.display, gmDisplayListManager::Layout_Main, nullptr);
+    placed.Startup();
   }
   ts::EffectScene world;
+  // Without a level the start-up places nothing; it installs the instances' cull notify.
+  gmWorldPlacedEffects placed;
   gmSceneTreeManager* tree;
   gmDisplayListManager* lists;
 };
@@ -79,6 +85,8 @@ pkSerialiser& fzManagedScene_Open(const std::uint8_t* data, std::size_t size) {
 
 // What the input left in the tree: its node, and a sky container it gave the Sky partition.
 void fzManagedScene_Clear() {
+  fzManagedScene_World().placed.Shutdown();
+  fzManagedScene_World().placed.Startup();
   delete g_fzManagedSceneNode;
   g_fzManagedSceneNode = nullptr;
   gxSceneNode* sky = fzManagedScene_World().tree->GetPartition(gmManagedNodeType_Sky);
@@ -99,8 +107,12 @@ void fzManagedScene_Run(const std::uint8_t* data, std::size_t size) {
   gmTextureGroupUtil::AddTexturesToTextureGroup(g_fzManagedSceneNode, &group, true, gmTextureGroupUtil::kEveryDisplayList);
   gxTextureGroupRegion region(gmSceneTreeManager::c_textureRegionSize, gxVideoObjectAllocationContext{nullptr, 0, 0});
   gmTextureGroupUtil::CompileStateBlocks(g_fzManagedSceneNode, &group, &region, true, gmTextureGroupUtil::kEveryDisplayList);
+  world.placed.LoadWorldPlacedEffectPlacements("Levels/Fuzz/", g_fzManagedSceneNode);
+  g_fzManagedScenePlacements += static_cast<int>(world.placed.GetNodes().size());
   world.world.scene.Update();
+  world.placed.SceneCullStart();
   world.world.display.Render();
+  world.placed.SceneCullEnd();
   ++g_fzManagedSceneDrawn;
   // The entries the cull made in the lists that store them (proxies and dispatch lists count none).
   for (int i = 0; i < 32; ++i)
@@ -115,8 +127,8 @@ void fzManagedScene_Guarded(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" void fzReplaySummary() {
-  std::printf("read: %d nodes, drawn: %d, entries listed: %ld\n", g_fzManagedSceneRead, g_fzManagedSceneDrawn,
-              g_fzManagedSceneListed);
+  std::printf("read: %d nodes, drawn: %d, entries listed: %ld, placements: %d\n", g_fzManagedSceneRead,
+              g_fzManagedSceneDrawn, g_fzManagedSceneListed, g_fzManagedScenePlacements);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1159,6 +1159,66 @@ void fzMakeSeeds_UICameraPlacements(const std::filesystem::path& root) {
   }
 }
 
+// The sample levels' world-placed effect files (data/Levels/NAME/WPENodes/NODE.wpt) in the binary form the
+// disc holds, by the disc's converter: "disc-NODE.wpb"; and one with parameter records of each meta type, as a
+// tool writes them: "parameters.wpb".
+void fzMakeSeeds_WorldPlacedFiles(const std::filesystem::path& root) {
+  const std::filesystem::path levels = std::filesystem::path(ROBOTS_SAMPLE_DATA) / "Levels";
+  if (std::filesystem::is_directory(levels)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(levels)) {
+      if (entry.path().extension() != ".wpt") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string binary, error;
+      if (!tlEffectFiles::ConvertWorldPlacedTextToBinary(text, binary, error)) {
+        std::fprintf(stderr, "%s: %s\n", entry.path().c_str(), error.c_str());
+        std::exit(1);
+      }
+      fzMakeSeeds_Write(root / "FZ_WorldPlacedFile", "disc-" + entry.path().stem().string() + ".wpb", binary);
+    }
+  }
+  tsWritingSerialiser s(true);
+  s.SetLabelWidth(18);
+  int version = 1, nodes = 2, parameters = 4;
+  bool sync = true;
+  float volume[4] = {0.0f, 0.0f, 1.0f, 2.0f};
+  s.Serialise(version).Serialise(sync).BinaryData(volume, 16);
+  s.Serialise(nodes);
+  for (const char* name : {"Flame", "FLAME"}) {
+    s.BeginBlock(static_cast<const char*>(nullptr), nullptr);
+    qorString n = name;
+    s.StringData(n);
+    unsigned char flags = 3;
+    float position[3] = {0.0f, 1.0f, 0.0f}, orientation[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    for (int record = 0; record < 2; ++record) {
+      s.Serialise(flags).BinaryData(position, 12).BinaryData(orientation, 16);
+      position[0] = 2.0f;
+    }
+    s.EndBlock(static_cast<const char*>(nullptr));
+  }
+  s.Serialise(parameters);
+  const struct {
+    const char* name;
+    int type, meta;
+  } records[] = {{"Size", 2, 0}, {"Target", 5, 1}, {"Offset", 5, 0}, {"Count", 1, 2}};
+  for (const auto& r : records) {
+    qorString name = r.name;
+    int type = r.type, meta = r.meta;
+    s.StringData(name).Serialise(type).Serialise(meta);
+    if (meta == 1) {
+      qorString node = "flame";
+      s.StringData(node);
+    } else if (meta == 0 && type == 2) {
+      float f = 0.5f;
+      s.Serialise(f);
+    } else if (meta == 0) {
+      float v[3] = {1.0f, 2.0f, 3.0f};
+      s.BinaryData(v, 12);
+    }
+  }
+  fzMakeSeeds_Write(root / "FZ_WorldPlacedFile", "parameters.wpb", s.Bytes());
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -1549,6 +1609,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_EffectNodes(root);
   fzMakeSeeds_EffectFiles(root);
   fzMakeSeeds_DiscEffects(root);
+  fzMakeSeeds_WorldPlacedFiles(root);
   fzMakeSeeds_PipelineEffects(root);
   fzMakeSeeds_BandEffects(root);
 

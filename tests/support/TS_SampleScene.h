@@ -16,13 +16,15 @@ inline std::string SampleSceneDescription() {
   return SampleDataFile("Scenes/Sample.scene");
 }
 
-// A prototype archive holding the crate the sample's instance names, as a bare node.
+// A prototype archive holding the crate and the brazier the sample's instances name, as bare nodes.
 class SampleSceneArchive {
  public:
   SampleSceneArchive() {
-    auto* crate = new gxSceneNode;
-    crate->SetName("Props/Crate");
-    m_archive.CreatePrototype(crate);
+    for (const char* name : {"Props/Crate", "Props/Brazier"}) {
+      auto* prop = new gxSceneNode;
+      prop->SetName(name);
+      m_archive.CreatePrototype(prop);
+    }
   }
 
  private:

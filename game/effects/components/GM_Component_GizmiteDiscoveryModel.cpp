@@ -152,12 +152,15 @@ void gmComponent_GizmiteDiscoveryModel::RenderComponent(float localTime, gmDataD
   TakeCameraTransform(saved);
   device->SetRenderState(gxRenderState_StateBlockMode, 1);
   const bool depthWrite = device->GetRenderOption(gxRenderOption_DepthWriteEnable);
+  // The 32-bit vertex colours are for the model alone: the draws after it keep the device's setting.
+  const bool vertexColour = device->GetRenderOption(gxRenderOption_VertexColour32Bit);
   device->SetRenderOption(gxRenderOption_VertexColour32Bit, true);
   RenderSetExtraStates(localTime);
   g_hackAllowNoRenderState = true;
   RenderModel(localTime);
   g_hackAllowNoRenderState = false;
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, depthWrite);
+  device->SetRenderOption(gxRenderOption_VertexColour32Bit, vertexColour);
   device->SetTransform(gxRenderTransformState_ModelToCamera, saved);
   device->SetRenderState(gxRenderState_StateBlockMode, 0);
 }

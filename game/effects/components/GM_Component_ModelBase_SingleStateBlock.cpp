@@ -124,12 +124,15 @@ void gmComponent_ModelBase_SingleStateBlock::RenderComponent(float localTime, gm
     device->SetStateBlock(block);
   }
   const bool depthWrite = device->GetRenderOption(gxRenderOption_DepthWriteEnable);
+  // The 32-bit vertex colours are for the model alone: the draws after it keep the device's setting.
+  const bool vertexColour = device->GetRenderOption(gxRenderOption_VertexColour32Bit);
   device->SetRenderOption(gxRenderOption_VertexColour32Bit, true);
   RenderSetExtraStates(localTime);
   g_hackAllowNoRenderState = true;
   RenderMesh(cachedMesh, host);
   g_hackAllowNoRenderState = false;
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, depthWrite);
+  device->SetRenderOption(gxRenderOption_VertexColour32Bit, vertexColour);
   device->SetTransform(gxRenderTransformState_ModelToCamera, saved);
   device->SetRenderState(gxRenderState_StateBlockMode, 0);
 }

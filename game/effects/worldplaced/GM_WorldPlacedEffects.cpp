@@ -58,19 +58,20 @@ void gmWorldPlacedEffects::Startup() {
   const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
   const gmLevelManager* level = gmLevelManager::s_instance;
   gxSceneNode* root = level != nullptr ? level->GetStaticScene() : nullptr;
-  if (episode != nullptr && root != nullptr)
+  if (episode != nullptr && root != nullptr) {
     LoadWorldPlacedEffectPlacements(episode->GetEpisodeDirectoryName().c_str(), root);
+    int instances = 0;
+    struct Count : gmWorldPlacedEffectInstanceVisitor {
+      int* count;
+      void Visit(gmWorldPlacedEffectInstance*) const override { ++*count; }
+    } count;
+    count.count = &instances;
+    gmWorldPlacedEffectNode::ForEachInstance(count);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "World-placed effects: %d effects on %d placement nodes, %d instances\n", static_cast<int>(m_effects.size()),
+        static_cast<int>(m_nodes.size()), instances));
+  }
   m_started = false;
-  int instances = 0;
-  struct Count : gmWorldPlacedEffectInstanceVisitor {
-    int* count;
-    void Visit(gmWorldPlacedEffectInstance*) const override { ++*count; }
-  } count;
-  count.count = &instances;
-  gmWorldPlacedEffectNode::ForEachInstance(count);
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "World-placed effects: %d effects on %d placement nodes, %d instances\n", static_cast<int>(m_effects.size()),
-      static_cast<int>(m_nodes.size()), instances));
   if (g_gxSceneNodeInstanceCullNotify == m_cullNotify) g_gxSceneNodeInstanceCullNotify = nullptr;
   delete m_cullNotify;
   m_cullNotify = new InstanceCullNotify;

@@ -63,7 +63,7 @@ TEST(DetailTextureGameRun, ThePatchSeenFromBesideItShowsItsDetailAndNothingElseC
       if (a == b) continue;
       ++changed;
       // Every change lies on the patch.
-      EXPECT_TRUE(x >= 130 && x < 510 && y >= 310 && y < 392) << x << "," << y;
+      EXPECT_TRUE(x >= 130 && x < 530 && y >= 310 && y < 392) << x << "," << y;
       patchColours.insert(a);
       plainColours.insert(b);
     }

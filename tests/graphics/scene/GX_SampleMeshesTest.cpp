@@ -78,6 +78,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       const int triangles = name == "GroundGrid" ? 128
                             : name == "Ramp"     ? 6
                             : name == "Window" || name.rfind("OcclusionWall", 0) == 0 ? 2
+                            : name == "SignPane" || name == "BannerPane" || name.rfind("ArcPost", 0) == 0 ? 2
                             : name == "L0_sky"   ? 16 * 24 * 2 - 2 * 24
                             : name == "LavaPatch" || name == "DetailPatch" ? 2 * 2 * 2
                                                  : 12;
@@ -87,7 +88,10 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
     }
   }
-  ASSERT_EQ(forms[0].size(), 16u);
+  // 16, and the panes of the north edge's sign, banner and arc posts.
+  ASSERT_EQ(forms[0].size(), 20u);
+  EXPECT_EQ(forms[0][16].name, "SignPane");
+  EXPECT_EQ(forms[0][19].name, "ArcPostB");
   EXPECT_EQ(forms[0][0].name, "GroundGrid");
   EXPECT_EQ(forms[0][0].vertices, 81);
   EXPECT_EQ(forms[0][0].triangles, 128);
@@ -418,7 +422,7 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(root, nullptr);
     const std::vector<SampleMesh> meshes = Meshes(root.get());
-    ASSERT_EQ(meshes.size(), 16u);
+    ASSERT_EQ(meshes.size(), 20u);
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }

@@ -255,7 +255,9 @@ TEST(SampleScene, TextAndBinaryFormsLoadToEqualTrees) {
     ASSERT_NE(trees[binary], nullptr);
   }
   EXPECT_EQ(Shape(*trees[0]), "Sample[ExporterInfo Ground[GroundGrid] BoxA BoxB BoxC Ramp Sun View  Window L0_sky PoolWater LavaPatch "
-            "DetailPatch CrystalPillar FogPostNear FogPostFar OcclusionWall OcclusionWall_magic_occlusion_plane OccludedGroup[OccludedPost]]");
+            "DetailPatch CrystalPillar FogPostNear FogPostFar OcclusionWall OcclusionWall_magic_occlusion_plane OccludedGroup[OccludedPost]"
+            "    WPE_Sign[SignPane] WPE_Banner[BannerPane] WPE_Arc[ArcPostA ArcPostB] WPE_Capsule WPE_Shield]")
+      << "the instances (the crate and the three braziers) show no children here";
   EXPECT_EQ(Shape(*trees[0]), Shape(*trees[1]));
   const gxSceneNode* a = trees[0].get();
   const gxSceneNode* b = trees[1].get();

@@ -7,6 +7,8 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/effects/components/GM_Component_MeshTransformManipulation.h"
 #include "game/effects/datadriven/GM_DDE_MeshData.h"
+#include "game/effects/datadriven/GM_DDE_MeshList.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/effects/worldplaced/GM_DDE_MeshRenderBehaviour.h"

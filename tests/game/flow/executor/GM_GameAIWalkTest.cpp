@@ -304,7 +304,8 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
       {240, 300, kFightPictureSoldier, "the soldier on the left: body"},
       {230, 245, kFightPictureSoldier, "the soldier on the left: head"},
       {250, 370, kFightPictureSoldier, "the soldier on the left: legs"},
-      {170, 230, kFightPictureSky, "sky left of his head"},
+      // Lower down, left of his head, the north edge's sign stands behind him now.
+      {170, 205, kFightPictureSky, "sky left of his head"},
       {310, 240, kFightPictureSky, "sky right of his head"},
       {520, 250, kFightPictureSoldier, "the soldier on the right: head"},
       // His body, his legs and the sky beside them lie under the faint red glow of the bolt he has just fired.

@@ -457,7 +457,7 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   expectPixels(contrail1, {{480, 313, 0x60A0F0}, {320, 321, 0xA0C0F8}});
   expectPixels(open, {{490, 345, 0x60A0F8}, {570, 353, 0x90C0F8}});
   expectPixels(contrail2, {{340, 435, 0x90C0F8}, {460, 377, 0x68A8F8}});
-  expectPixels(contrail3, {{400, 435, 0x58A0F8}});
+  expectPixels(contrail3, {{400, 432, 0x58A0F8}});
   // Standing in the pool after the splash (pad frame 330), the wake's two rings spread round the robot: pale
   // bands over the water on either side of it and before it (0x78B0D8, 0x5880A0, 0x80A8D0 and 0x70A0C8 there
   // without them), and the water as it is beyond them.

@@ -68,8 +68,9 @@ constexpr std::uint32_t kShadedBody = 0x787878;
 constexpr std::uint32_t kCarShadow = 0x686880;
 // The car's own body, shown in the car form, dark over the robot's white.
 constexpr std::uint32_t kCarBody = 0x101820;
-// A rib of the car's tread track on the sandy ground, the "SnowTreads" texture in the road's dark grey.
-constexpr std::uint32_t kTread = 0xB0A0A8;
+// A rib of the car's tread track on the sandy ground, the "SnowTreads" texture in the road's dark grey (the
+// level starting a few refreshes later with its placed effects to load, the track's ribs lie a little on).
+constexpr std::uint32_t kTread = 0xB0B0A8;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
@@ -178,8 +179,8 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   ASSERT_EQ(statuses[1], 0) << outputs[1];
-  EXPECT_NE(outputs[0].find(", 17 loaded, 0 left"), std::string::npos)
-      << "the wake, the car's three effects and the weapon families' thirteen";
+  EXPECT_NE(outputs[0].find(", 23 loaded, 0 left"), std::string::npos)
+      << "the wake, the car's three effects, the weapon families' thirteen and the level's six placed effects";
   struct Point {
     int refresh;
     const char* what;
