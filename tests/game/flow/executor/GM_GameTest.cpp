@@ -84,6 +84,8 @@
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/scene/GX_MeshSurface.h"
 
+#include "tests/support/TS_WeatherFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +108,7 @@ std::uint32_t g_noiseSeedWord = 1234;
 class GameExecutor : public ::testing::Test {
  protected:
   void SetUp() override {
+    ts::WriteWeatherFiles(root);
     // The level's start-up refills the noise table from the shell's generator into a scratchpad block.
     m_savedScratchPad = qorScratchPad::s_alloc;
     static void* const region = platform::ee::AllocateLow(qorScratchPad::kPoolBytes);
