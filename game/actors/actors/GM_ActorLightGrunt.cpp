@@ -13,13 +13,17 @@
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
 
+#include <iterator>
+
 namespace {
 
 // The type's procedural controllers; their indexes are resolved by the first body of a level that needs them
 // (the dismemberment's controller is made when a body first dies).
 gmProceduralAnimData s_proceduralTable[] = {
     {gmAnimationSourceDismember::c_name, gmActorLightGrunt::c_explosionSlot, gmProceduralAnimData::c_unresolved},
+    {gmRagDollManager::c_sourceName, gmActorLightGrunt::c_ragdollSlot, gmProceduralAnimData::c_unresolved},
 };
+constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
 
 }  // namespace
 
@@ -42,8 +46,11 @@ void gmActorLightGrunt::StaticShutdown() {
   for (gmProceduralAnimData& entry : s_proceduralTable) entry.controllerIndex = gmProceduralAnimData::c_unresolved;
 }
 
-gmActorLightGrunt::~gmActorLightGrunt() {
-  delete m_ragdoll;
+// The ragdoll controller belongs to the animation actor.
+gmActorLightGrunt::~gmActorLightGrunt() = default;
+
+gmAnimationControllerRagdoll* gmActorLightGrunt::GetRagdollController() const {
+  return m_death != nullptr ? m_death->GetRagdollController() : nullptr;
 }
 
 const utSteeringPath_StaticData& gmActorLightGrunt::GetWalkTuning() {
@@ -56,14 +63,12 @@ void gmActorLightGrunt::Startup() {
   m_walk = AddWalk(&GetWalkTuning(), c_footstepSound);
   m_loop = AddLoopingAttack(c_loopReleaseTime);
   SetGunWeaponType(gmWeaponTypes::WeaponType_LaserLG);
-  m_ragdoll = new gmAnimationControllerRagdoll;
-  m_ragdoll->ragdollPool = c_ragdollPool;
   m_death = new gmShadelingDeath(this);
   m_death->deathAnimation = Anim_Die;
   m_death->ragdollSlot = c_ragdollSlot;
   m_death->explosionSlot = c_explosionSlot;
-  m_death->SetRagdollController(m_ragdoll);
-  if (s_explosionSetup != nullptr) m_death->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, 1);
+  if (s_explosionSetup != nullptr)
+    m_death->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, c_proceduralCount);
   AddCommand(m_death);
 }
 

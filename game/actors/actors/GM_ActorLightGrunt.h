@@ -54,7 +54,8 @@ class gmActorLightGrunt : public gmActorGruntForm {
   // (a script, the die action) is dead as soon as its health is gone.
   bool IsDead() const override;
   gmShadelingDeath* GetShadelingDeath() const { return m_death; }
-  gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdoll; }
+  // The animation actor's "ragdoll" controller, through the death; null before the body has one.
+  gmAnimationControllerRagdoll* GetRagdollController() const;
 
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
@@ -64,6 +65,5 @@ class gmActorLightGrunt : public gmActorGruntForm {
   static gmDismemberSetup* s_explosionSetup;
   gmMoveBiped* m_walk = nullptr;
   gmShadelingDeath* m_death = nullptr;
-  gmAnimationControllerRagdoll* m_ragdoll = nullptr;
   gmAttackLooping* m_loop = nullptr;
 };

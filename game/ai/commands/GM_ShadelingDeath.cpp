@@ -125,6 +125,9 @@ gmAnimationControllerDismember* gmShadelingDeath::ExplosionController() {
   anAnimationActor* actor = GetAnimActor();
   if (explosionSlot == -1 || m_explosionSource == nullptr || actor == nullptr) return nullptr;
   actor->RegisterAnimation(m_explosionSource);
+  // The ragdoll's controller fills its slot in the same pass.
+  if (ragdollSlot != -1 && actor->GetController(qorString(gmRagDollManager::c_sourceName)) == nullptr)
+    gmRagDollManager::ApplySource(actor);
   if (gmAnimationMixer* mixer = Mixer(); mixer != nullptr && m_proceduralTable != nullptr)
     mixer->SetupProceduralAnimations(m_proceduralTable, m_proceduralCount);
   return GetExplosionController();
@@ -158,11 +161,32 @@ bool gmShadelingDeath::IsRagDollDeathRequired(const gmDamageDetails& damage) con
   return false;
 }
 
+gmAnimationControllerRagdoll* gmShadelingDeath::GetRagdollController() const {
+  if (m_ragdollController != nullptr) return m_ragdollController;
+  if (ragdollSlot == -1) return nullptr;
+  anAnimationController* controller = nullptr;
+  if (gmAnimationMixer* mixer = Mixer()) controller = mixer->GetProceduralAnimationController(ragdollSlot);
+  if (controller == nullptr)
+    if (anAnimationActor* actor = GetAnimActor()) controller = actor->GetController(qorString(gmRagDollManager::c_sourceName));
+  return dynamic_cast<gmAnimationControllerRagdoll*>(controller);
+}
+
+gmAnimationControllerRagdoll* gmShadelingDeath::RagdollController() {
+  if (gmAnimationControllerRagdoll* controller = GetRagdollController()) return controller;
+  anAnimationActor* actor = GetAnimActor();
+  if (ragdollSlot == -1 || actor == nullptr) return nullptr;
+  // A body made without the type's prototype has no "ragdoll" controller yet.
+  gmRagDollManager::ApplySource(actor);
+  return GetRagdollController();
+}
+
 int gmShadelingDeath::CalculateDeathState(const gmDamageDetails& damage) {
-  const gmRagDollManager* ragdolls = gmRagDollManager::GetInstance();
-  const bool ragdoll = IsRagDollDeathRequired(damage) && ragdollSlot != -1 && m_ragdollController != nullptr &&
-                       ragdolls != nullptr && ragdolls->IsRagDollAvailable(m_ragdollController->ragdollPool);
+  // The explosion first: registering its source sets up the mixer's procedural slots, the ragdoll's among them.
   const bool explosion = ExplosionPossible();
+  const gmRagDollManager* ragdolls = gmRagDollManager::GetInstance();
+  const gmAnimationControllerRagdoll* controller = IsRagDollDeathRequired(damage) ? RagdollController() : nullptr;
+  const bool ragdoll = controller != nullptr && ragdolls != nullptr &&
+                       ragdolls->IsRagDollAvailable(controller->GetRagDollPool());
   if (!(ragdoll && explosion)) {
     if (explosion) return DeathState_Explosion;
     return deathAnimation != -1 ? DeathState_Animated : DeathState_None;
@@ -300,7 +324,8 @@ void gmShadelingDeath::StartRagDollDeath(std::vector<mlVector3D>* jointVelocitie
   using namespace gmShadelingDeathImpl;
   m_ragdollTimeLimit = c_ragdollTimeBase + c_ragdollTimeRandom * UnitDraw();
   m_ragdollTime = 0.0f;
-  gmAnimationControllerRagdoll* controller = m_ragdollController;
+  gmAnimationControllerRagdoll* controller = RagdollController();
+  if (controller == nullptr) return;
   const std::uint64_t type = CreatureType();
   int body = 9;
   switch (type) {
@@ -313,14 +338,20 @@ void gmShadelingDeath::StartRagDollDeath(std::vector<mlVector3D>* jointVelocitie
     case c_gravmaul: body = 8; break;
     default: break;
   }
-  controller->jointSet = body;
-  controller->sourceActor = GetAnimActor();
-  controller->targetActor = GetAnimActor();
-  if (gmAnimationMixer* mixer = Mixer()) {
+  controller->SetRagDollType(body);
+  controller->SetRagDollActor(GetAnimActor());
+  controller->SetRagDollSecondActor(GetAnimActor());
+  gmAnimationMixer* mixer = Mixer();
+  if (mixer != nullptr) {
     mixer->SuspendAllAnims(true);
     mixer->StopAllProceduralAnims();
   }
-  controller->SetPlaying(true);
+  if (mixer != nullptr && mixer->GetProceduralAnimationController(ragdollSlot) == controller) {
+    mixer->StartProceduralAnim(ragdollSlot);
+  } else {
+    controller->SetPlaying(true);
+    controller->SetWeight(1.0f);
+  }
   gmRagDoll* ragdoll = controller->GetRagDoll();
   if (ragdoll == nullptr) return;
   if ((type & c_jetSniper) != 0) {
@@ -336,7 +367,7 @@ void gmShadelingDeath::StartRagDollDeath(std::vector<mlVector3D>* jointVelocitie
 
 void gmShadelingDeath::PushRagDoll() {
   using namespace gmShadelingDeathImpl;
-  gmRagDoll* ragdoll = m_ragdollController->GetRagDoll();
+  gmRagDoll* ragdoll = GetRagdollController()->GetRagDoll();
   const gmActorSimple* actor = GetActor();
   const gmHitLocationCollisionHelper* hitLocation = actor->GetHitLocationCollision();
   const gmCollisionHelper* helper = hitLocation != nullptr ? hitLocation->GetCollisionHelper() : nullptr;
@@ -418,7 +449,7 @@ void gmShadelingDeath::StartExplosionDeath() {
   mlVector3D byType[LimbType_Count];
   const mlVector3D uniform = m_damage.direction * m_damage.pushStrength;
   std::fill(std::begin(byType), std::end(byType), uniform);
-  gmAnimationControllerRagdoll* ragdoll = m_ragdollController;
+  gmAnimationControllerRagdoll* ragdoll = GetRagdollController();
   const bool fromRagdoll = ragdoll != nullptr && ragdoll->IsPlaying() && !ragdoll->IsPaused() &&
                            ragdoll->GetRagDoll() != nullptr;
   if (fromRagdoll) {
@@ -460,8 +491,9 @@ void gmShadelingDeath::Update(float dt) {
     case DeathState_RagdollHeavyShot:
     case DeathState_RagdollOther: {
       m_ragdollTime += dt;
-      const gmRagDoll* ragdoll = m_ragdollController != nullptr ? m_ragdollController->GetRagDoll() : nullptr;
-      const bool touched = ragdoll != nullptr && ragdoll->jointContacts > 0 && m_ragdollTime > c_ragdollContactTime;
+      const gmAnimationControllerRagdoll* controller = GetRagdollController();
+      const gmRagDoll* ragdoll = controller != nullptr ? controller->GetRagDoll() : nullptr;
+      const bool touched = ragdoll != nullptr && ragdoll->m_numCollisions > 0 && m_ragdollTime > c_ragdollContactTime;
       if (m_ragdollTime >= m_ragdollTimeLimit || touched) {
         m_deathState = DeathState_Explosion;
         StartExplosionDeath();
@@ -542,7 +574,8 @@ void gmShadelingDeath::SnapStop() {
     if (deathAnimation != -1)
       if (anAnimationController* controller = GetAnimController(deathAnimation)) controller->SetPlaying(false);
   }
-  if (m_ragdollController != nullptr && ragdollSlot != -1) m_ragdollController->SetPlaying(false);
+  if (ragdollSlot != -1)
+    if (gmAnimationControllerRagdoll* controller = GetRagdollController()) controller->SetPlaying(false);
   m_active = false;
   m_deathState = DeathState_None;
   actor->SetDead(true);

@@ -70,9 +70,10 @@ class gmShadelingDeath : public gmDeathCommand {
   bool holdAtEnd = false;
   float completionDelay = 0.0f;
 
-  // The ragdoll controller the owner keeps for the body (it takes its ragdoll from the controller's pool).
+  // The body's ragdoll controller: one the owner set, else the mixer's procedural slot, else the animation
+  // actor's "ragdoll" controller; null without one. It takes its ragdoll from the controller's pool.
   void SetRagdollController(gmAnimationControllerRagdoll* controller) { m_ragdollController = controller; }
-  gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdollController; }
+  gmAnimationControllerRagdoll* GetRagdollController() const;
   // The mixer's procedural slot, or the animation actor's controller "EXPLODE"; null without one.
   gmAnimationControllerDismember* GetExplosionController() const;
   // The owner's "EXPLODE" source, registered with the body (and its procedural table given to the mixer) the
@@ -95,6 +96,8 @@ class gmShadelingDeath : public gmDeathCommand {
   gmAnimationMixer* Mixer() const;
   // GetExplosionController, registering the owner's source first when the body has none yet.
   gmAnimationControllerDismember* ExplosionController();
+  // GetRagdollController, giving the body the ragdoll manager's source first when it has none.
+  gmAnimationControllerRagdoll* RagdollController();
   bool ExplosionPossible();
   void PlayDeathSounds();
   void StartAnimatedDeath();

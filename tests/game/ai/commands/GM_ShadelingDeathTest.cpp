@@ -1,5 +1,5 @@
-// The soldiers' death on the ragdoll manager as it stands (its pools filled by the test): the kill chooses the
-// death, a ragdoll is pushed by the weapon and bursts into limbs on touching the scene after half a second or
+// The soldiers' death on the level's ragdoll manager, over flat ground: the kill chooses the
+// death, a ragdoll of the enemies' pool is pushed by the weapon and bursts into limbs on touching the scene after half a second or
 // at its time limit, a body bursts at once when no ragdoll is free, and plays its death animation when it cannot
 // burst; the limbs' end or the 10 s cap ends the death and marks the actor dead.
 #include "game/ai/commands/GM_ShadelingDeath.h"
@@ -17,10 +17,14 @@
 #include "game/weapons/ragdoll/GM_RagDoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
+#include "tests/support/TS_CollisionScene.h"
+#include "tests/support/TS_StripScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace shadelingDeathTest {
 
@@ -29,6 +33,7 @@ using S = gmShadelingDeath;
 class ShadelingDeath : public tsCommand::Fixture {
  protected:
   ShadelingDeath() {
+    EXPECT_NE(ts::LoadStripScene({ts::FlatStrip(-40, -40, 40, 40, 0.0f, "Ground")}, {"Ground"}), nullptr);
     gmCollisionManager::Startup();
     gmDismemberPhysicsPool::Startup();
     ragdolls.Startup();
@@ -45,27 +50,27 @@ class ShadelingDeath : public tsCommand::Fixture {
     gmCollisionManager::Shutdown();
   }
 
-  // A body with the light grunt's configuration: death animation HIT, ragdoll slot 2, explosion slot 1.
-  S& Body(bool withRagdoll = true) {
+  // A body with the light grunt's configuration: death animation HIT, ragdoll slot 2, explosion slot 1. Its
+  // ragdoll controller is the one the manager's source gives its animation actor.
+  S& Body() {
     tsCommand::Actor& actor = Make();
     auto* death = new S(&actor);
     death->deathAnimation = tsCommand::Hit;
     death->ragdollSlot = 2;
     death->explosionSlot = 1;
-    ragdollController.ragdollPool = 0;
-    if (withRagdoll) death->SetRagdollController(&ragdollController);
-    death->SetExplosionSource(source.get(), table, 1);
+    death->SetExplosionSource(source.get(), table, 2);
     actor.AddCommand(death);
     actor.death = death;
     actor.SetDead(false);  // as placed in the level
     return *death;
   }
   // The killing damage, recorded by the body first as its damage handling records it.
-  static gmDamageDetails Kill(S& death, int hitType, int weaponType) {
+  static gmDamageDetails Kill(S& death, int hitType, int weaponType,
+                              const mlVector3D& position = mlVector3D(1.0f, 0.0f, 1.0f)) {
     gmDamageDetails damage;
     damage.hitType = hitType;
     damage.weaponType = weaponType;
-    damage.position = mlVector3D(1.0f, 0.0f, 1.0f);
+    damage.position = position;
     damage.direction = mlVector3D(0.0f, 1.0f, 0.0f);
     damage.pushStrength = 25.0f;
     death.GetActor()->TakeDamage(damage);
@@ -80,19 +85,32 @@ class ShadelingDeath : public tsCommand::Fixture {
     }
   }
 
+  // Lends every free ragdoll of the enemies' pool.
+  void TakeAllRagDolls() {
+    while (gmRagDoll* ragdoll = ragdolls.GetRagDoll(1)) taken.push_back(ragdoll);
+  }
+  // The pushes waiting in the ragdoll's joints for its next step.
+  static std::vector<mlVector3D> Forces(const gmRagDoll& ragdoll) {
+    std::vector<mlVector3D> forces;
+    for (int j = 0; j < ragdoll.GetJointCount(); ++j) forces.push_back(ragdoll.m_particles[j].m_force);
+    return forces;
+  }
+
+  ts::CollisionSceneRun scene;
   gmRagDollManager ragdolls;
-  gmAnimationControllerRagdoll ragdollController;
+  std::vector<gmRagDoll*> taken;
   std::unique_ptr<gmAnimationSourceDismember> source;
-  gmProceduralAnimData table[1] = {{"EXPLODE", 1, gmProceduralAnimData::c_unresolved}};
+  gmProceduralAnimData table[2] = {{"EXPLODE", 1, gmProceduralAnimData::c_unresolved},
+                                   {"ragdoll", 2, gmProceduralAnimData::c_unresolved}};
 };
 
 TEST_F(ShadelingDeath, AMachineGunKillBurstsAtOnce) {
-  ragdolls.AddRagDoll(std::make_unique<gmRagDoll>());
   S& death = Body();
   EXPECT_TRUE(death.Start(Kill(death, 0x8, 0), nullptr));
   EXPECT_EQ(death.GetDeathState(), S::DeathState_Explosion) << "a bullet asks for no ragdoll";
   EXPECT_TRUE(death.IsActive());
-  EXPECT_FALSE(ragdollController.IsPlaying());
+  TakeAllRagDolls();
+  EXPECT_EQ(taken.size(), 8u) << "no ragdoll was lent";
   gmAnimationControllerDismember* limbs = death.GetExplosionController();
   ASSERT_NE(limbs, nullptr);
   EXPECT_TRUE(limbs->IsPlaying());
@@ -110,32 +128,47 @@ TEST_F(ShadelingDeath, AMachineGunKillBurstsAtOnce) {
 }
 
 TEST_F(ShadelingDeath, ARocketKillRagdollsAndBurstsOnTouchingTheSceneAfterHalfASecond) {
-  ragdolls.AddRagDoll(std::make_unique<gmRagDoll>());
   S& death = Body();
-  const gmDamageDetails damage = Kill(death, 0x10, 6);
+  // Struck from above, the body is driven into the ground at once.
+  const gmDamageDetails damage = Kill(death, 0x10, 6, mlVector3D(0.5f, 0.0f, 3.0f));
   death.GetActor()->TakeDamage(damage);
   ASSERT_TRUE(death.Start(damage, nullptr));
   EXPECT_EQ(death.GetDeathState(), S::DeathState_RagdollMissile);
-  EXPECT_EQ(ragdollController.jointSet, 9) << "a body without a creature takes the last joint set";
-  gmRagDoll* ragdoll = ragdollController.GetRagDoll();
+  gmAnimationControllerRagdoll* controller = death.GetRagdollController();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(death.GetActor()->GetMixer()->GetProceduralAnimationController(2), controller)
+      << "the ragdoll plays from the mixer's slot 2";
+  EXPECT_TRUE(controller->IsPlaying());
+  EXPECT_EQ(controller->GetRagDollType(), 9) << "a body without a creature takes the last joint set";
+  EXPECT_EQ(controller->GetRagDollPool(), 1) << "an enemy's ragdoll comes from the pool of 8";
+  EXPECT_EQ(controller->GetRagDollActor(), death.GetActor()->GetAnimationActor());
+  gmRagDoll* ragdoll = controller->GetRagDoll();
   ASSERT_NE(ragdoll, nullptr);
   EXPECT_GE(death.GetRagdollTimeLimit(), 2.0f);
   EXPECT_LE(death.GetRagdollTimeLimit(), 4.0f);
-  ASSERT_EQ(ragdoll->GetPushes().size(), 2u) << "one push for each recorded event";
-  EXPECT_EQ(ragdoll->GetPushes()[0].kind, "explosion");
-  EXPECT_FLOAT_EQ(ragdoll->GetPushes()[0].strength, 1200.0f) << "2400 shared by the two events";
-  ragdoll->jointContacts = 1;
+  // Two recorded events, each pushing with 2400 / 2 from the hit, away from it and weaker with distance.
+  const mlVector3D centre = damage.position;
+  const std::vector<mlVector3D> forces = Forces(*ragdoll);
+  ASSERT_EQ(forces.size(), 15u);
+  for (int j = 0; j < ragdoll->GetJointCount(); ++j) {
+    const mlVector3D d = ragdoll->GetJointPosition(j) - centre;
+    const float r = std::max(d.Magnitude(), 1.0f);
+    const mlVector3D expected = d * (2.0f * 1200.0f / (r * d.Magnitude()));
+    EXPECT_NEAR(forces[j].x, expected.x, 1e-2f) << "joint " << j;
+    EXPECT_NEAR(forces[j].y, expected.y, 1e-2f) << "joint " << j;
+    EXPECT_NEAR(forces[j].z, expected.z, 1e-2f) << "joint " << j;
+  }
   Run(death, 0.4f);
   EXPECT_EQ(death.GetDeathState(), S::DeathState_RagdollMissile) << "a touch in the first half second counts not";
+  EXPECT_NE(controller->GetRagDoll(), nullptr);
   Run(death, 0.2f);
   EXPECT_EQ(death.GetDeathState(), S::DeathState_Explosion);
-  EXPECT_FALSE(ragdollController.IsPlaying()) << "the ragdoll goes back as the limbs leave";
-  EXPECT_TRUE(ragdolls.IsRagDollAvailable(0));
+  EXPECT_FALSE(controller->IsPlaying()) << "the ragdoll goes back as the limbs leave";
+  TakeAllRagDolls();
+  EXPECT_EQ(taken.size(), 8u);
 }
 
 TEST_F(ShadelingDeath, ARagdollThatNeverTouchesBurstsAtItsTimeLimitAndDamageBurstsItAtOnce) {
-  ragdolls.AddRagDoll(std::make_unique<gmRagDoll>());
-  ragdolls.AddRagDoll(std::make_unique<gmRagDoll>());
   S& first = Body();
   ASSERT_TRUE(first.Start(Kill(first, 0x10, 6), nullptr));
   const float limit = first.GetRagdollTimeLimit();
@@ -144,31 +177,37 @@ TEST_F(ShadelingDeath, ARagdollThatNeverTouchesBurstsAtItsTimeLimitAndDamageBurs
   Run(first, 0.15f);
   EXPECT_EQ(first.GetDeathState(), S::DeathState_Explosion);
 
-  gmAnimationControllerRagdoll other;
-  S& second = Body(false);
-  other.ragdollPool = 0;
-  second.SetRagdollController(&other);
+  S& second = Body();
   const gmDamageDetails blast = Kill(second, 0x1, 15);
   ASSERT_TRUE(second.Start(blast, nullptr));
   EXPECT_EQ(second.GetDeathState(), S::DeathState_RagdollBlast);
-  ASSERT_NE(other.GetRagDoll(), nullptr);
-  ASSERT_FALSE(other.GetRagDoll()->GetPushes().empty());
-  EXPECT_EQ(other.GetRagDoll()->GetPushes().back().kind, "explosion");
-  EXPECT_FLOAT_EQ(other.GetRagDoll()->GetPushes().back().strength, 50.0f) << "a grenade pushes twice its force";
+  const gmRagDoll* ragdoll = second.GetRagdollController()->GetRagDoll();
+  ASSERT_NE(ragdoll, nullptr);
+  // A grenade pushes with twice its force of 25, from a centre turned below the body: the sum of the pushes
+  // is at most 50 per joint and lifts the body.
+  mlVector3D total = mlVector3DZero;
+  for (const mlVector3D& force : Forces(*ragdoll)) {
+    EXPECT_LE(force.Magnitude(), 50.0f + 1e-3f);
+    total += force;
+  }
+  EXPECT_GT(total.Magnitude(), 0.0f);
+  EXPECT_GT(total.z, 0.0f) << "a blast beside the feet throws the body up";
   second.AddDamage(blast);
   EXPECT_EQ(second.GetDeathState(), S::DeathState_Explosion);
-  other.SetPlaying(false);
+  EXPECT_FALSE(second.GetRagdollController()->IsPlaying());
 }
 
 TEST_F(ShadelingDeath, WithoutAFreeRagdollTheBodyBurstsAtOnceAndWithoutABurstItPlaysItsDeath) {
+  TakeAllRagDolls();
+  ASSERT_TRUE(ragdolls.IsRagDollAvailable(0)) << "the player's ragdoll stays free";
   S& burst = Body();
   ASSERT_TRUE(burst.Start(Kill(burst, 0x10, 6), nullptr));
-  EXPECT_EQ(burst.GetDeathState(), S::DeathState_Explosion) << "the pool holds no ragdoll";
+  EXPECT_EQ(burst.GetDeathState(), S::DeathState_Explosion) << "the enemies' pool is empty";
 
   // The dismember pool spent: the death animation, and the actor dead when it ends.
   gmPhysicsPool* pool = gmPhysicsPoolManager<gmDismemberDummy>::GetPool();
-  std::vector<plPhysicsDynamicBody*> taken;
-  while (pool->GetDynamicBodyObjectGetFreeCount() > 2) taken.push_back(pool->GetDynamicBodyObject());
+  std::vector<plPhysicsDynamicBody*> bodies;
+  while (pool->GetDynamicBodyObjectGetFreeCount() > 2) bodies.push_back(pool->GetDynamicBodyObject());
   S& animated = Body();
   ASSERT_TRUE(animated.Start(Kill(animated, 0x10, 6), nullptr));
   EXPECT_EQ(animated.GetDeathState(), S::DeathState_Animated);
@@ -184,11 +223,11 @@ TEST_F(ShadelingDeath, WithoutAFreeRagdollTheBodyBurstsAtOnceAndWithoutABurstItP
   EXPECT_FALSE(none.Start(Kill(none, 0x10, 6), nullptr));
   EXPECT_EQ(none.GetDeathState(), S::DeathState_None);
   EXPECT_TRUE(none.GetActor()->IsDead());
-  for (plPhysicsDynamicBody* body : taken) pool->ReturnDynamicBodyObject(body);
+  for (plPhysicsDynamicBody* body : bodies) pool->ReturnDynamicBodyObject(body);
+  for (gmRagDoll* ragdoll : taken) ragdolls.ReleaseRagDoll(ragdoll);
 }
 
 TEST_F(ShadelingDeath, ALimpetMineNeverRagdollsAndAWeakKillIsThrownBackAlongTheBodysFacing) {
-  ragdolls.AddRagDoll(std::make_unique<gmRagDoll>());
   S& death = Body();
   gmDamageDetails limpet = Kill(death, 0x20, 19);
   limpet.pushStrength = 0.5f;

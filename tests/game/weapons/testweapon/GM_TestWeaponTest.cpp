@@ -2,6 +2,7 @@
 // its hits name, reserves no impacts, and its bolt's effect follows it while it flies.
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionHelper.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/executor/GM_GameTime.h"
