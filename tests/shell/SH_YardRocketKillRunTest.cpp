@@ -1,7 +1,8 @@
 // A rocket salvo kills the yard's light grunts, played headless from the yard's image: the robot takes the
 // cluster rockets on the pickups' row, walks back to the centre line and east, and fires; each grunt a salvo
-// kills dies by its soldier's death and bursts into its six limbs (no ragdoll is free yet), whose limbs land on
-// the 128 x 128 ground, come to rest on it and vanish. Two runs draw alike.
+// kills falls as a ragdoll of the level's enemy pool and bursts into its six limbs when it strikes the ground
+// after half a second, and the limbs land on the 128 x 128 ground, come to rest on it and vanish. Two runs draw
+// alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,7 +44,30 @@ std::string YardCommand(const tsTempDataRoot& folder, const std::string& argumen
          (ts::BuiltDisc() / "yard.iso").string() + "' --no-intro --headless " + arguments + " 2>&1";
 }
 
-TEST(YardRocketKill, ASalvoBurstsAGruntIntoLimbsThatComeToRestOnTheGround) {
+// The frame each line of the death prints on, by creature id: the frame hash lines count the frames.
+struct DeathFrames {
+  std::map<int, int> died, burst;
+};
+DeathFrames FramesOfDeaths(const std::string& output) {
+  DeathFrames frames;
+  std::istringstream lines(output);
+  std::string line;
+  int frame = 0;
+  while (std::getline(lines, line)) {
+    int id = 0, state = 0, hit = 0, weapon = 0, limbs = 0, hashFrame = 0;
+    if (std::sscanf(line.c_str(), "frame %d hash", &hashFrame) == 1) {
+      frame = hashFrame + 1;
+    } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id,
+                           &state, &hit, &weapon) == 4) {
+      frames.died[id] = frame;
+    } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d bursts into %d limbs", &id, &limbs) == 2) {
+      frames.burst[id] = frame;
+    }
+  }
+  return frames;
+}
+
+TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTheGround) {
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
@@ -60,7 +86,7 @@ TEST(YardRocketKill, ASalvoBurstsAGruntIntoLimbsThatComeToRestOnTheGround) {
     if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
                     &hit, &weapon) == 4) {
       ++died;
-      EXPECT_EQ(state, 4) << line << ": bursts at once without a free ragdoll";
+      EXPECT_EQ(state, 0) << line << ": a rocket kill ragdolls while the pool has a free ragdoll";
       EXPECT_EQ(hit, 0x10) << line;
       EXPECT_EQ(weapon, 6) << line << ": the rocket launcher";
     } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d bursts into %d limbs", &id, &limbs) == 2) {
@@ -69,7 +95,17 @@ TEST(YardRocketKill, ASalvoBurstsAGruntIntoLimbsThatComeToRestOnTheGround) {
     }
   }
   EXPECT_GE(died, 1) << output;
-  EXPECT_EQ(burst, died);
+  EXPECT_GE(burst, 1) << output;
+  EXPECT_LE(burst, died);
+  // A thrown body bursts on striking the ground once past half a second, well before its time limit of 2 s at
+  // the least (the game draws 60 frames a second). A body thrown out of view is culled unburst.
+  const DeathFrames frames = FramesOfDeaths(output);
+  for (const auto& [id, at] : frames.burst) {
+    ASSERT_EQ(frames.died.count(id), 1u) << id;
+    const int after = at - frames.died.at(id);
+    EXPECT_GE(after, 30) << "creature " << id;
+    EXPECT_LT(after, 120) << "creature " << id << ": the touch, not the time limit";
+  }
 
   // Limbs that come to rest lie on the ground, inside it, above its surface.
   int rested = 0;

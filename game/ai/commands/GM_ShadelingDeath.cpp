@@ -460,6 +460,9 @@ void gmShadelingDeath::StartExplosionDeath() {
     byType[LimbType_LeftLeg] = body->GetJointVelocity(c_leftThigh);
     byType[LimbType_RightLeg] = body->GetJointVelocity(c_rightThigh);
     byType[LimbType_Body] = (body->GetJointVelocity(c_chestA) + body->GetJointVelocity(c_chestB)) * 0.5f;
+    // Frozen first, the bones' last world pose is burnt into the rebuilt hierarchy, so the limbs leave from
+    // where the ragdoll lay rather than from its bone records read as local transforms.
+    ragdoll->SetPaused(true);
     ragdoll->SetPlaying(false);
   }
   if (gmAnimationMixer* mixer = Mixer()) {

@@ -312,7 +312,7 @@ void gmAnimationControllerDismember::Update(float dt) {
     for (std::size_t i = 0; i < m_limbList.size(); ++i) {
       LimbNode* limb = m_limbList[i];
       if (!limb->IsFree()) continue;
-      if (limb->body->GetVelocity().MagnitudeSquared() < c_restSpeedSquared) {
+      if (AtRest(*limb)) {
         // At rest: it vanishes where it lies (its node tree stays hidden).
         const mlVector3D at = limb->body->GetPosition();
         qorPlatformOutputDebugString(qorInternal::FormatDebugString(
@@ -356,9 +356,16 @@ void gmAnimationControllerDismember::Apply() {
 bool gmAnimationControllerDismember::HaveGibsComeToRest() const {
   for (const LimbNode* limb : m_limbList) {
     if (limb->collisionModel == nullptr) continue;
-    if (limb->body == nullptr || limb->body->GetVelocity().MagnitudeSquared() >= c_restSpeedSquared) return false;
+    if (limb->body == nullptr || !AtRest(*limb)) return false;
   }
   return true;
+}
+
+bool gmAnimationControllerDismember::AtRest(const LimbNode& limb) {
+  // Slow alone is not enough: a limb thrown straight up is slow at the top of its flight. It must have met
+  // the level since it left.
+  return limb.body->GetVelocity().MagnitudeSquared() < c_restSpeedSquared &&
+         limb.collisionHandler.lastImpulse != gmLimbNode_CollisionHandler::c_noContact;
 }
 
 void gmAnimationControllerDismember::ExplodeRemainingLimbs() {

@@ -91,6 +91,8 @@ class gmAnimationControllerDismember : public anAnimationController {
   static int GetDamageBitCount() { return s_damageBits != nullptr ? static_cast<int>(s_damageBits->size()) : 0; }
 
  private:
+  // Slow and touched the level since it was thrown.
+  static bool AtRest(const LimbNode& limb);
   // The statics, with the first controller.
   static void BuildStatics();
   static void FreeStatics();
