@@ -38,7 +38,7 @@ TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhat
   std::filesystem::copy_file(disc, copy);
   const std::string emptyRoot = empty.Folder() + "/nothing";
   std::filesystem::create_directory(emptyRoot);
-  const std::vector<std::string> frames = {"--no-intro", "--headless", "--frames", "460", "--frame-hash"};
+  const std::vector<std::string> frames = {"--no-intro", "--headless", "--frames", "520", "--frame-hash"};
   std::vector<std::string> fromDisc = {"--data-root", emptyRoot, "--disc-image", copy.string()};
   fromDisc.insert(fromDisc.end(), frames.begin(), frames.end());
   const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, fromDisc);
@@ -55,8 +55,8 @@ TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhat
   // are the same.
   const std::vector<std::string> discHashes = tsFrameHashes(run.output);
   const std::vector<std::string> hostHashes = tsFrameHashes(host.output);
-  ASSERT_EQ(discHashes.size(), 460u) << run.output;
-  ASSERT_EQ(hostHashes.size(), 460u) << host.output;
+  ASSERT_EQ(discHashes.size(), 520u) << run.output;
+  ASSERT_EQ(hostHashes.size(), 520u) << host.output;
   std::vector<std::string> discGame = GamePictures(run.output);
   std::vector<std::string> hostGame = GamePictures(host.output);
   ASSERT_GT(discGame.size(), 100u);

@@ -19,8 +19,9 @@ TEST(FrameLimitRun, TheRunEndsWithStatusZeroWhetherTheScreenshotsFrameCameOrNot)
     int frames;
     bool written;
   };
-  // The level's first frame comes a little past refresh 200: game frame 60 a little past 260.
-  const Case cases[] = {{100, false}, {250, true}};
+  // The level's first frame comes a little past refresh 260: a limit of 100 ends the run while the level loads,
+  // one of 300 lets the level start first and so runs on to game frame 60 (a little past refresh 320).
+  const Case cases[] = {{100, false}, {300, true}};
   std::vector<std::string> commands;
   std::vector<tsTempDataRoot> folders(std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -46,7 +46,7 @@ int GroundDifference(const tlImage& a, const tlImage& b) {
 
 // Pictures counted from the game's first frame: 137 and 167 are the game's frames 68 and 83, while it walks.
 const char kFlags[] =
-    "--headless --frames 420 --frame-hash --audio-out level.wav --game-screenshot 137 --game-screenshot 167";
+    "--headless --frames 480 --frame-hash --audio-out level.wav --game-screenshot 137 --game-screenshot 167";
 
 TEST(GameLevelRun, TheLeftStickWalksTheWalkerAndTheLevelIsHeardAlikeInEveryRun) {
   tsTempDataRoot pushed;
@@ -59,7 +59,7 @@ TEST(GameLevelRun, TheLeftStickWalksTheWalkerAndTheLevelIsHeardAlikeInEveryRun) 
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_EQ(second.status, 0) << second.output;
   ASSERT_EQ(quiet.status, 0) << quiet.output;
-  EXPECT_EQ(first.hashLines.size(), 420u);
+  EXPECT_EQ(first.hashLines.size(), 480u);
   EXPECT_EQ(first.hashLines, second.hashLines);
   EXPECT_TRUE(first.wav == second.wav) << "two runs write the same sound";
 

@@ -85,7 +85,7 @@ TEST(GameHeadlessFrames, TheGamesFramesAreCountedFromItsFirstFrameHoweverLongLoa
     Run& run = runs[i];
     run.folder.Write("cross.pad", "30 0 Cross\n40 0 -\n");
     run.frames = RunGameFrames(run.folder.Folder(), std::string(sources[i]) +
-                                                        "--headless --frames 460 --frame-hash --pad-script cross.pad"
+                                                        "--headless --frames 520 --frame-hash --pad-script cross.pad"
                                                         " --game-screenshot 0 --game-screenshot 200");
     ASSERT_EQ(run.frames.status, 0) << run.frames.output;
     EXPECT_EQ(testsupport::LinesStartingWith(run.frames.output, "first game frame at refresh ").size(), 1u);
@@ -106,7 +106,7 @@ TEST(GameHeadlessFrames, TheGamesFramesAreCountedFromItsFirstFrameHoweverLongLoa
   EXPECT_GT(runs[0].start, runs[1].start) << "the disc loads more slowly than the host folder";
   const std::vector<std::string> disc = tsFrameHashes(runs[0].frames.output);
   const std::vector<std::string> host = tsFrameHashes(runs[1].frames.output);
-  ASSERT_EQ(disc.size(), 460u);
+  ASSERT_EQ(disc.size(), 520u);
   const std::size_t shown = disc.size() - static_cast<std::size_t>(runs[0].start);
   ASSERT_GT(shown, 200u);
   EXPECT_TRUE(std::equal(disc.begin() + runs[0].start, disc.end(), host.begin() + runs[1].start))

@@ -266,7 +266,8 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {225, 235, 245}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
+    // Rows through the grunt's body, below its head and shoulders (its shoulders at about 227 at 650).
+    for (const int y : {230, 237, 244}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
   }
 }
 
