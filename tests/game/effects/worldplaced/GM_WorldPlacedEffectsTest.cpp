@@ -88,8 +88,9 @@ class WorldPlaced : public ::testing::Test {
   tsRecordingDevice device;
   tsTempDataRoot disc;
   gxPrototypeArchive prototypes;
-  tsEffects::System system;
+  // The level outlives the effect system, as in the game: the placements give their nodes back when it stops.
   std::unique_ptr<gxSceneNode> level;
+  tsEffects::System system;
   Notify notify;
 };
 
@@ -202,6 +203,8 @@ TEST_F(WorldPlaced, APlacementAtTheOriginMovesToItsBoundsCentreBeforeItsFile) {
   EXPECT_FLOAT_EQ(node->GetBoundingVolume().GetSphereCentre().x, 0.0f);
   EXPECT_FLOAT_EQ(node->GetBoundingVolume().GetSphereRadius(), 1.5f);
   EXPECT_FLOAT_EQ(child->GetLocalToParentTransform()->GetTranslation().y, -4.0f);
+  // The placements let go of their nodes before this scene goes.
+  system.system.GetWorldPlacedEffects()->Shutdown();
 }
 
 // ---- Mesh records at draw time ----------------------------------------------------------------------------
