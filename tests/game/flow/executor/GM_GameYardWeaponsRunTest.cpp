@@ -1,8 +1,9 @@
 // The weapons on the yard, played headless from its own image with pad scripts and read back from the game's
 // debug lines and pictures:
 // - R1 fires the assault blaster at the grunt the robot targets (grunt 11, at (12, 0)); with the sidekick's
-//   blaster its health runs out and it is gone from a later picture; the right stick then tips the aim down
-//   and the blaster's shots mark the grass where they land;
+//   blaster its health runs out, it dies by its soldier's death where it stands and is gone from a picture
+//   after that death is done; the right stick then tips the aim down and the blaster's shots mark the grass
+//   where they land;
 // - after the cluster rocket pickup, a tap fires a salvo of two rockets; each strikes with a boom, a shake and a
 //   scorch, whose fireball shows, and whose scorch fades between pictures three seconds apart; meanwhile the
 //   grenade soldier's bolts strike the robot and take its health down five at a time;
@@ -73,13 +74,15 @@ class GameYardWeapons : public ::testing::Test {
 constexpr const char* kBlasterScript = "0 0 -\n10 0 R1\n150 0 -\n160 0 - 128 0 128 128\n172 0 -\n180 0 R1\n260 0 -\n";
 
 TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassTheyLandOn) {
-  const std::vector<std::string> lines = Play(kBlasterScript, 800, Shots({300, 540, 600, 790}));
+  const std::vector<std::string> lines = Play(kBlasterScript, 1000, Shots({311, 611, 801, 990}));
 
-  // Each hit on a grunt leaves it less health; the targeted grunt's runs out and it dies.
+  // Each hit on a grunt leaves it less health; the targeted grunt's runs out and it dies. A grunt with no health
+  // left is dying (its death runs on), and no shot strikes it again.
   std::map<unsigned int, float> health;
   std::map<unsigned int, bool> dead;
+  std::map<int, int> deaths;
   unsigned int target = 0;
-  int marks = 0, grass = 0;
+  int marks = 0, grass = 0, zeroHealth = 0;
   bool firstStrikeSeen = false;
   for (const std::string& line : lines) {
     unsigned int creature = 0;
@@ -98,8 +101,21 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
       if (health.count(creature) != 0) EXPECT_LT(left, health[creature]) << line;
       EXPECT_FALSE(dead[creature]) << "struck once dead: " << line;
       health[creature] = left;
-      dead[creature] = line.find(", dead") != std::string::npos;
-      EXPECT_EQ(dead[creature], left <= 0.0f) << line;
+      if (line.find(", dead") != std::string::npos) {
+        EXPECT_LE(left, 0.0f) << line;
+      }
+      dead[creature] = left <= 0.0f;
+      if (dead[creature]) ++zeroHealth;
+    }
+    int id = 0, state = 0, hit = 0, weapon = 0;
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d) at %f %f %f", &id,
+                    &state, &hit, &weapon, &at.x, &at.y, &at.z) == 7) {
+      ++deaths[id];
+      EXPECT_EQ(hit, 0x8) << line << ": a blaster's shot";
+      if (id == 11) {
+        EXPECT_NEAR(at.x, 12.0f, 0.05f) << line << ": where it stood";
+        EXPECT_NEAR(at.y, 0.0f, 0.05f) << line;
+      }
     }
     if (PointAfter(line, "gmMachineGunProjectile: MachineGun1 strikes the world at ", at)) {
       ++grass;
@@ -111,16 +127,21 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   }
   ASSERT_NE(target, 0u);
   EXPECT_TRUE(dead[target]) << "the first grunt struck dies";
+  EXPECT_EQ(deaths[11], 1) << "grunt 11 dies once";
+  EXPECT_EQ(static_cast<int>(deaths.size()), zeroHealth) << "each grunt whose health runs out dies";
+  for (const auto& [id, count] : deaths) EXPECT_EQ(count, 1) << "grunt " << id;
   EXPECT_GE(grass, 3) << "the tipped aim lands its shots on the grass";
   EXPECT_EQ(marks, grass) << "one mark for each shot on the grass";
 
+  // Grunt 11 dies at refresh ~378 and its death is done ten seconds later (~976); by then the aim is tipped down,
+  // so the place where it stood is higher in the picture.
   ExpectPixels(folder, {
-                           {"grunt 11 before it dies (refresh ~367)", 300, 322, 245, 0xF8F8F8},
-                           {"grass where grunt 11 stood, after it died", 540, 322, 245, 0x407820},
-                           {"grass ahead before the first shot lands on it (refresh ~605)", 600, 355, 235, 0x407820},
-                           {"grass ahead before the first shot lands on it", 600, 370, 232, 0x508830},
-                           {"the shots' marks", 790, 355, 235, 0x302008},
-                           {"the shots' marks", 790, 370, 232, 0x302008},
+                           {"grunt 11 before it dies (refresh ~378)", 311, 322, 245, 0xF8F8F8},
+                           {"grass where grunt 11 stood, its death done", 990, 335, 150, 0x487828},
+                           {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
+                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
+                           {"the shots' marks", 801, 360, 243, 0x302008},
+                           {"the shots' marks", 801, 372, 238, 0x302008},
                        });
 }
 
@@ -129,7 +150,7 @@ constexpr const char* kRocketScript =
     "0   0 -\n10  0 - 128 128 0 128\n50  0 - 128 128 128 255\n112 0 - 128 128 128 128\n150 0 R1\n156 0 -\n";
 
 TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchThatFadesAndTheBoltsHurtTheRobot) {
-  const std::vector<std::string> lines = Play(kRocketScript, 800, Shots({566, 576, 600, 780}));
+  const std::vector<std::string> lines = Play(kRocketScript, 800, Shots({566, 586, 600, 780}));
 
   std::vector<std::string> pickups;
   int salvos = 0;
@@ -183,12 +204,12 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   }
   EXPECT_GE(robotHealth.size(), 3u) << "the bolts take the robot's health";
 
-  // The first rocket strikes at refresh ~568: its fireball swells over grass that its scorch then darkens,
+  // The first rocket strikes at refresh ~578: its fireball swells over grass that its scorch then darkens,
   // lighter three seconds (180 refreshes) later as it fades.
   ExpectPixels(folder, {
                            {"grass before the strike", 566, 355, 240, 0x407828},
                            {"grass before the strike", 566, 300, 268, 0x488028},
-                           {"the fireball", 576, 355, 240, 0xF8F868},
+                           {"the fireball", 586, 355, 240, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
                            {"the scorch, faded", 780, 300, 268, 0x183810},
                            {"the scorch, faded", 780, 380, 268, 0x183008},
@@ -203,7 +224,7 @@ constexpr const char* kPulseScript =
 
 TEST_F(GameYardWeapons, TheEMPPulseGivesEachSoldierInReachOneRecordAndTwoRunsDrawAlike) {
   tsTempDataRoot second;
-  const std::string arguments = "--frames 760 --pad-script run.pad --frame-hash" + Shots({670, 690});
+  const std::string arguments = "--frames 760 --pad-script run.pad --frame-hash" + Shots({681, 701});
   folder.Write("run.pad", kPulseScript);
   second.Write("run.pad", kPulseScript);
   std::vector<std::string> outputs;
@@ -242,9 +263,9 @@ TEST_F(GameYardWeapons, TheEMPPulseGivesEachSoldierInReachOneRecordAndTwoRunsDra
 
   // The blast's pale blue ring spreads over the grass round the robot.
   ExpectPixels(folder, {
-                           {"grass before the pulse (refresh ~673)", 670, 200, 295, 0x487828},
-                           {"the ring on the grass", 690, 200, 295, 0x60A0A0},
-                           {"the ring on the grass", 690, 100, 296, 0x68A0B0},
+                           {"grass before the pulse (refresh ~684)", 681, 200, 295, 0x487828},
+                           {"the ring on the grass", 701, 200, 295, 0x60A0A0},
+                           {"the ring on the grass", 701, 100, 296, 0x68A0B0},
                        });
 }
 
