@@ -16,8 +16,8 @@
 namespace {
 
 // Game frames: looking from pad frame 60 (refresh 120 of the game), back from pad frame 120 (refresh 240). The
-// picture back over the shoulder is taken at refresh 285, before the medium soldier's next bolt strikes the
-// walker (by refresh 297) and lights it with its glow.
+// picture back over the shoulder is taken at 285, before the medium soldier's next bolt strikes the
+// walker and lights it with its glow (it does by 320).
 constexpr const char* kScript = "0 0 -\n60 0 Circle\n63 0 -\n120 0 Circle\n123 0 -\n";
 constexpr const char* kFlags =
     "--no-intro --headless --frames 700 --frame-hash --pad-script look.pad --game-screenshot 100 --game-screenshot 200 "
