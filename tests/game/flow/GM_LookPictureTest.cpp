@@ -15,11 +15,13 @@
 
 namespace {
 
-// Game frames: looking from pad frame 60 (refresh 120 of the game), back from pad frame 120 (refresh 240).
+// Game frames: looking from pad frame 60 (refresh 120 of the game), back from pad frame 120 (refresh 240). The
+// picture back over the shoulder is taken at 285, before the medium soldier's next bolt strikes the
+// walker and lights it with its glow (it does by 320).
 constexpr const char* kScript = "0 0 -\n60 0 Circle\n63 0 -\n120 0 Circle\n123 0 -\n";
 constexpr const char* kFlags =
     "--no-intro --headless --frames 700 --frame-hash --pad-script look.pad --game-screenshot 100 --game-screenshot 200 "
-    "--game-screenshot 320";
+    "--game-screenshot 285";
 // The walker's grey, the lit sides of its body (the birds share it, high in the sky).
 constexpr std::uint32_t kWalkerGrey = 0x787878;
 
@@ -39,7 +41,7 @@ LookRun RunLook() {
   run.hashes = testsupport::LinesStartingWith(run.output, "frame ");
   tlReadPng(folder.Folder() + "/game-screenshot-100.png", run.shoulder);
   tlReadPng(folder.Folder() + "/game-screenshot-200.png", run.eyes);
-  tlReadPng(folder.Folder() + "/game-screenshot-320.png", run.back);
+  tlReadPng(folder.Folder() + "/game-screenshot-285.png", run.back);
   return run;
 }
 

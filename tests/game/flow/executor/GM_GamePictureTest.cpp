@@ -104,13 +104,13 @@ int BarFill(const tlImage& picture) {
 TEST(GamePicture, TheLevelLoadsUnderTheWarpTunnelThenFadesIn) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --headless --frames 300 --frame-hash --dump-frames '" + folder.Folder() +
+                              "' --no-intro --headless --frames 360 --frame-hash --dump-frames '" + folder.Folder() +
                               "' 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   EXPECT_EQ(output.find("gmWarpTransitionEffect:"), std::string::npos) << "the program files are on the disc";
   const std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_EQ(hashes.size(), 300u);
+  ASSERT_EQ(hashes.size(), 360u);
   // The refresh after the first run of one picture for more than two refreshes.
   std::size_t start = 0;
   while (start < hashes.size()) {

@@ -263,7 +263,7 @@ TEST(GameVehicleForm, TheCarsDustCloudRisesBehindItsRearWheelsOnTheRampsMetal) {
     }
   }
   EXPECT_GT(puff, 100) << "the dust puff";
-  EXPECT_NE(with.At(182, 310) & 0xFFFFFF, kSky);
+  EXPECT_NE(with.At(190, 310) & 0xFFFFFF, kSky) << "the middle of the puff";
 }
 
 // The same script heard: the sound written to a WAV, on a disc copy whose level loads the player's bank alone

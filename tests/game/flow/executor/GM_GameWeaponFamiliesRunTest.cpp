@@ -90,9 +90,11 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
   // The robot's blaster: the tap's shot and the held trigger's.
   EXPECT_GE(Count(output, "gmWeaponBase2: MachineGun1 Fire"), 5) << output;
   const std::vector<Strike> strikes = Strikes(output);
-  // The sidekick's shots until the soldier they strike dies (then it turns on the next).
-  const std::size_t death = output.find(" of type 0x400 struck, health 0.00, dead\n");
-  EXPECT_NE(death, std::string::npos) << "the light soldier dies";
+  // The sidekick's shots until the soldier they strike dies (then it turns on the next). The shot that takes
+  // its last health starts its death, which it plays out before it counts as dead.
+  const std::size_t death = output.find(" of type 0x400 struck, health 0.00");
+  EXPECT_NE(death, std::string::npos) << "the light soldier's health runs out";
+  EXPECT_NE(output.rfind("gmShadelingDeath: ", death), std::string::npos) << "the light soldier dies";
   const std::size_t beforeDeath = Strikes(output.substr(0, death)).size();
   int sidekick = 0, bolts = 0, onTheRobot = 0;
   for (std::size_t i = 0; i < strikes.size(); ++i) {
