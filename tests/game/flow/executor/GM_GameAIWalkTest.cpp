@@ -308,10 +308,9 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
       {170, 205, kFightPictureSky, "sky left of his head"},
       {310, 240, kFightPictureSky, "sky right of his head"},
       {520, 250, kFightPictureSoldier, "the soldier on the right: head"},
-      // His body, his legs and the sky beside them lie under the faint red glow of the bolt he has just fired.
-      {520, 290, 0xF8F0F0, "the soldier on the right: body"},
-      {525, 310, 0xF8F0F0, "the soldier on the right: legs"},
-      {490, 290, 0xB8D0E8, "sky left of him"},
+      {520, 290, kFightPictureSoldier, "the soldier on the right: body"},
+      {525, 310, kFightPictureSoldier, "the soldier on the right: legs"},
+      {490, 290, kFightPictureSky, "sky left of him"},
       {560, 240, kFightPictureSky, "sky right of him"},
       {520, 215, kFightPictureSky, "sky over his head"},
   };
