@@ -272,7 +272,8 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
 
-  // The volleys of the soldier in the west, by game frame: one falls within a few frames of the picture.
+  // The volleys of the soldier in the west, by game frame: one falls within ten frames of the picture. Since his
+  // bolts strike the player he steps between volleys, so they no longer fall on one steady beat.
   const long start = tsGameStartRefresh(output);
   ASSERT_GE(start, 0);
   long refresh = -1;
@@ -291,7 +292,7 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   }
   ASSERT_GE(volleyFrames.size(), 3u) << output.substr(0, 3000);
   bool firing = false;
-  for (long f : volleyFrames) firing = firing || std::labs(f - kFightPictureFrame) <= 5;
+  for (long f : volleyFrames) firing = firing || std::labs(f - kFightPictureFrame) <= 10;
   EXPECT_TRUE(firing) << "a volley by the picture's frame";
 
   tlImage picture;
