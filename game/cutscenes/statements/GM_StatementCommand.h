@@ -1,6 +1,6 @@
 // "command word [parameter]": changes the game's state by its sub-keyword (the hero, the creatures, the
 // episode, the script's options) and lasts its time, blocking its thread meanwhile.
-// Least form: reads its words and lasts its time; the commands change nothing yet.
+// Stand-in: reads its words and lasts its time; the commands change nothing yet.
 #pragma once
 #include "game/cutscenes/GM_CutSceneStatementBase.h"
 

@@ -1,6 +1,6 @@
 // "specialEffect word [seconds ...]": screen and camera effects by sub-keyword (fades, letterbox bars,
 // camera shake, HUD, motion blur, lens filter, HQ message briefs), lasting their duration.
-// Least form: reads its words and lasts its time; the effects show nothing yet.
+// Stand-in: reads its words and lasts its time; the effects show nothing yet.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/cutscenes/GM_CutSceneParameter.h"
