@@ -1,7 +1,8 @@
 #include "game/render/GM_CreatureEffectsManager.h"
 
+#include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/creature/GM_StealthSuitParameters.h"
-#include "game/flow/executor/GM_CallRecord.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/flow/models/GM_ModelArchive.h"
 #include "game/flow/models/GM_ModelDescription.h"
@@ -174,7 +175,11 @@ void gmCreatureEffectsManager::CompileStateBlocks() {
     if (m_effectStateBlocks[effect] != nullptr) device->DeleteStateBlock(m_effectStateBlocks[effect]);
     m_effectStateBlocks[effect] = block;
   }
-  gmCallRecord::Note("gmEffectSceneNode::Optimise 0x20200");
+  if (gmDataDrivenEffectSystem* effects = gmDataDrivenEffectSystem::GetInstance())
+    if (gmEffectSceneNode* node = effects->GetDefaultEffectSceneNode()) {
+      unsigned int flags = kCompileOptimiseFlags;
+      node->Optimise(flags);
+    }
   for (int slot : {c_modelWarpTunnel, c_modelWarpTunnelRing})
     if (m_models[slot] != nullptr) gxSceneOptimiser::OptimiseTree(m_models[slot], kCompileOptimiseFlags);
   gmSniperCrosshair::Optimise();

@@ -1,6 +1,8 @@
 // The creature-effects display list (phases, sub-lists captured by a switcher, the render modes' passes)
 // and the creature-effects manager (state blocks, downsampled screens, the screen-effect behaviour).
+#include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/creature/GM_CreatureEffectSwitcher.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/flow/GM_FMVSystem.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/render/GM_CreatureEffectsManager.h"
@@ -410,6 +412,21 @@ TEST_F(CreatureEffectsManager, EffectsSixAndSevenCompileWithoutDepthTest) {
     EXPECT_NE(gmCreatureEffectsManager::s_instance->GetStateBlockOrNull(effect), nullptr);
   }
   EXPECT_EQ(gmCreatureEffectsManager::s_instance->GetStateBlockOrNull(0), nullptr);
+}
+
+TEST_F(CreatureEffectsManager, CompilingTheBlocksOptimisesTheEffectSceneNodeWithTheCompileFlags) {
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
+  gmEffectSceneNode* node = system.GetDefaultEffectSceneNode();
+  ASSERT_NE(node, nullptr);
+  const unsigned int before = node->GetOptimiseFlags();
+  gmCreatureEffectsManager::Startup();
+  gmCreatureEffectsManager::s_instance->CompileStateBlocks();
+  EXPECT_NE(before, 0x20200u);
+  EXPECT_EQ(node->GetOptimiseFlags(), 0x20200u);
+  // The screen node is not the manager's to compile.
+  EXPECT_NE(system.GetScreenEffectSceneNode()->GetOptimiseFlags(), 0x20200u);
+  system.Shutdown();
 }
 
 class DownsampleSurfaces : public tsDeviceTest<> {
