@@ -1,9 +1,13 @@
-// The village's square cut scene, played headless from the village's image (build/disc/village.iso): walking
-// ahead from warp gate 0 takes the robot into the square's trigger, which fires "CS_SampleTrigger"; the
-// playlist's script and its serialised twin start together, the HUD goes, the camera cuts to the view across
-// the square (the robot and its sidekick on the grass), then to the far side and pans, and at the end returns
-// behind the robot with the HUD back. Cross (command 7) skips the scene: both scripts end in that frame.
+// The village square's cut scene, played headless from the village's image (build/disc/village.iso): walking
+// straight ahead from warp gate 0 takes the robot a hundred units east into the square at the village's centre,
+// where its trigger fires "CS_SampleTrigger"; the playlist's script and its serialised twin start together, the
+// HUD goes, the camera cuts to the view across the square (the robot on the grass), then to the far side and
+// pans, and at the end returns behind the robot with the HUD back. Cross (command 7) skips the scene: both
+// scripts end in that frame. The configuration's "cutScenes" decides what is loaded: "Off" loads no script, so
+// the trigger fires and nothing plays; "NoHQ" holds back only the "HQ_" events, so the square's scene plays.
+// Every run of the suite is long (the walk to the square), so they are started together once.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -12,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,10 +30,18 @@ std::string VillageCommand(const tsTempDataRoot& folder, const std::string& argu
          "' --no-intro --headless " + arguments + " 2>&1";
 }
 
-// Ahead (+x) from frame 10 to 60: into the square's trigger 8 units ahead.
-constexpr const char* kIntoTheSquare = "0 0 -\n10 0 - 128 128 128 0\n60 0 - 128 128 128 128\n";
+// Ahead (+x) from frame 10 to 518: into the square's trigger, which the robot reaches at game frame 517.
+constexpr const char* kIntoTheSquare = "0 0 -\n10 0 - 128 128 128 0\n518 0 - 128 128 128 128\n";
 constexpr const char* kScript = "\"Levels/Village/Cinema/SampleTrigger.cs\"";
 constexpr const char* kTwin = "\"Levels/Village/Cinema/SampleTrigger.cst\"";
+constexpr const char* kFires = "gmCreatureTrigger: trigger 2 fires \"CS_SampleTrigger\"";
+// The pictures: held across the square, panning on the far side, back behind the robot.
+constexpr int kAcross = 1080;
+constexpr int kFarSide = 1240;
+constexpr int kBack = 1400;
+constexpr const char* kPlayArguments =
+    "--frames 1700 --pad-script square.pad --frame-hash --game-screenshot 1080 --game-screenshot 1240 "
+    "--game-screenshot 1400";
 
 bool Has(const std::string& output, const std::string& line) { return output.find(line + "\n") != std::string::npos; }
 
@@ -42,24 +55,87 @@ std::vector<std::string> Hashes(const std::string& output) {
   return hashes;
 }
 
-std::uint32_t Rgb(const tlImage& image, int x, int y) { return image.At(x, y) & 0xFFFFFF; }
+std::uint32_t Rgb(const std::string& folder, int frame, int x, int y) {
+  tlImage picture;
+  const std::string file = folder + "/game-screenshot-" + std::to_string(frame) + ".png";
+  if (!tlReadPng(file, picture)) {
+    ADD_FAILURE() << "no picture " << file;
+    return 0;
+  }
+  return picture.At(x, y) & 0xFFFFFF;
+}
 
-TEST(VillageCutSceneRun, TheSquaresTriggerPlaysTheSceneWithoutTheHUDAndTheCameraComesBackBehindTheRobot) {
-  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
+// The HUD's bar at the top left and its rings at the bottom left; sky and grass where they are hidden.
+constexpr int kBarX = 140, kBarY = 82, kRingsX = 90, kRingsY = 368;
+constexpr std::uint32_t kHud = 0xF8F8F8, kSky = 0xB8D8F0, kGrass = 0x488028;
+
+struct ConfigRun {
+  const char* value;
+  bool plays;
+};
+// ("NoMovies" differs from "Play" only where the playlist names movies, which the village's does not.)
+constexpr ConfigRun kConfigRuns[] = {{"Off", false}, {"NoHQ", true}};
+
+// A disc copy that starts in the village with "cutScenes" set to `value`.
+struct VillageWithCutScenes {
+  explicit VillageWithCutScenes(const char* value) {
+    const std::string config = "configs/0_defs.tmd";
+    error = tsCopyDiscWithChanges(
+        ts::BuiltDisc(), folder.Folder(),
+        {{config, "\"levelDirectory\" \"\" \"\"", "\"levelDirectory\" \"Levels/Village/\" \"\""},
+         {config, "\"cutScenes\" \"Play\"", std::string("\"cutScenes\" \"") + value + "\""}});
+    folder.Write("square.pad", kIntoTheSquare);
+  }
   tsTempDataRoot folder;
-  folder.Write("square.pad", kIntoTheSquare);
-  const std::string arguments =
-      "--frames 700 --pad-script square.pad --frame-hash --game-screenshot 130 --game-screenshot 300 "
-      "--game-screenshot 440";
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, arguments), output), 0) << output;
+  std::string error;
+};
 
-  EXPECT_TRUE(Has(output, "gmCreatureTrigger: trigger 2 fires \"CS_SampleTrigger\"")) << output;
+class VillageCutSceneRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_play = std::make_unique<tsTempDataRoot>();
+    s_twin = std::make_unique<tsTempDataRoot>();
+    s_skip = std::make_unique<tsTempDataRoot>();
+    for (tsTempDataRoot* folder : {s_play.get(), s_twin.get()}) folder->Write("square.pad", kIntoTheSquare);
+    // Cross shortly after the scene starts.
+    s_skip->Write("skip.pad", std::string(kIntoTheSquare) + "560 0 Cross\n564 0 -\n");
+    std::vector<std::string> commands = {
+        VillageCommand(*s_play, kPlayArguments), VillageCommand(*s_twin, kPlayArguments),
+        VillageCommand(*s_skip, "--frames 1420 --pad-script skip.pad --game-screenshot 1140")};
+    s_configs.clear();
+    for (const ConfigRun& run : kConfigRuns) {
+      s_configs.push_back(std::make_unique<VillageWithCutScenes>(run.value));
+      commands.push_back(ts::GameOnDiscCopyCommand(s_configs.back()->folder) +
+                         " --frames 1380 --pad-script square.pad --game-screenshot 1100 2>&1");
+    }
+    s_statuses = testsupport::RunCommands(commands, s_outputs);
+  }
+  static void TearDownTestSuite() {
+    s_play.reset();
+    s_twin.reset();
+    s_skip.reset();
+    s_configs.clear();
+  }
+  void SetUp() override { ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage(); }
+
+  static const std::string& Output(std::size_t run) { return s_outputs.at(run); }
+  static int Status(std::size_t run) { return s_statuses.at(run); }
+
+  static inline std::unique_ptr<tsTempDataRoot> s_play, s_twin, s_skip;
+  static inline std::vector<std::unique_ptr<VillageWithCutScenes>> s_configs;
+  static inline std::vector<std::string> s_outputs;
+  static inline std::vector<int> s_statuses;
+};
+
+TEST_F(VillageCutSceneRun, TheSquaresTriggerPlaysTheSceneWithoutTheHUDAndTheCameraComesBackBehindTheRobot) {
+  const std::string& output = Output(0);
+  ASSERT_EQ(Status(0), 0) << output;
+  EXPECT_TRUE(Has(output, kFires)) << output;
   for (const char* name : {kScript, kTwin}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " starts at game frame 57")) << output;
+    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " starts at game frame 517")) << output;
     // Two seconds held across the square, three panning on the far side.
-    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " ends at game frame 206")) << output;
+    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " ends at game frame 666")) << output;
   }
   EXPECT_EQ(output.find("skipped"), std::string::npos);
 
@@ -69,52 +145,54 @@ TEST(VillageCutSceneRun, TheSquaresTriggerPlaysTheSceneWithoutTheHUDAndTheCamera
     int x, y;
     std::uint32_t rgb;
   } kPixels[] = {
-      // The view across the square: sky where the HUD's bar stood, the robot and its sidekick on the grass.
-      {130, "no HUD bar", 140, 82, 0xB8D8F0},
-      {130, "no HUD rings", 90, 368, 0x488028},
-      {130, "the robot", 300, 368, 0xF8F8F8},
-      {130, "the sidekick", 348, 346, 0xF8F8F8},
-      // Panning on the far side, the figures seen from it.
-      {300, "no HUD bar", 140, 82, 0xB8D8F0},
-      {300, "a figure from the far side", 376, 328, 0xF8F8F8},
+      // The view across the square: sky where the HUD's bar stood, grass under its rings, the robot on the grass.
+      {kAcross, "no HUD bar", kBarX, kBarY, kSky},
+      {kAcross, "no HUD rings", kRingsX, kRingsY, kGrass},
+      {kAcross, "the robot", 347, 380, 0xF8F8F8},
+      // Panning on the far side: the robot in the middle, the sidekick at the left edge.
+      {kFarSide, "no HUD bar", kBarX, kBarY, kSky},
+      {kFarSide, "the robot from the far side", 286, 340, 0xF8F8F8},
+      {kFarSide, "the sidekick", 85, 405, 0xF8F8F8},
       // Back behind the robot, the HUD's bar and rings again.
-      {440, "the HUD bar", 140, 82, 0xF8F8F8},
-      {440, "the HUD rings", 90, 368, 0xF8F8F8},
+      {kBack, "the HUD bar", kBarX, kBarY, kHud},
+      {kBack, "the HUD rings", kRingsX, kRingsY, kHud},
   };
-  for (const auto& pixel : kPixels) {
-    tlImage picture;
-    const std::string file = folder.Folder() + "/game-screenshot-" + std::to_string(pixel.frame) + ".png";
-    ASSERT_TRUE(tlReadPng(file, picture)) << file;
-    EXPECT_EQ(Rgb(picture, pixel.x, pixel.y), pixel.rgb) << pixel.frame << ": " << pixel.what;
-  }
+  for (const auto& pixel : kPixels)
+    EXPECT_EQ(Rgb(s_play->Folder(), pixel.frame, pixel.x, pixel.y), pixel.rgb) << pixel.frame << ": " << pixel.what;
 
   // A second run draws every refresh alike.
-  tsTempDataRoot again;
-  again.Write("square.pad", kIntoTheSquare);
-  std::string second;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(again, arguments), second), 0) << second;
+  ASSERT_EQ(Status(1), 0) << Output(1);
   const std::vector<std::string> hashes = Hashes(output);
-  ASSERT_GT(hashes.size(), 650u);
-  EXPECT_EQ(Hashes(second), hashes);
+  ASSERT_GT(hashes.size(), 1650u);
+  EXPECT_EQ(Hashes(Output(1)), hashes);
 }
 
-TEST(VillageCutSceneRun, CrossSkipsTheSceneAndBothScriptsEndInThatFrame) {
-  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
-  tsTempDataRoot folder;
-  folder.Write("skip.pad", std::string(kIntoTheSquare) + "100 0 Cross\n104 0 -\n");
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 500 --pad-script skip.pad --game-screenshot 210"),
-                                    output),
-            0)
-      << output;
+TEST_F(VillageCutSceneRun, CrossSkipsTheSceneAndBothScriptsEndInThatFrame) {
+  const std::string& output = Output(2);
+  ASSERT_EQ(Status(2), 0) << output;
   for (const char* name : {kScript, kTwin}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " skipped at game frame 101")) << output;
-    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " ends at game frame 101")) << output;
+    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " skipped at game frame 561")) << output;
+    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " ends at game frame 561")) << output;
   }
-  tlImage picture;
-  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-210.png", picture));
-  EXPECT_EQ(Rgb(picture, 140, 82), 0xF8F8F8u) << "the HUD is back at once";
+  EXPECT_EQ(Rgb(s_skip->Folder(), 1140, kBarX, kBarY), kHud) << "the HUD is back at once";
+}
+
+TEST_F(VillageCutSceneRun, TheCutScenesSettingOffLoadsNoScriptAndTheOthersStillPlayTheSquare) {
+  for (std::size_t i = 0; i < std::size(kConfigRuns); ++i) {
+    const ConfigRun& run = kConfigRuns[i];
+    SCOPED_TRACE(run.value);
+    ASSERT_EQ(s_configs[i]->error, "");
+    const std::string& output = Output(3 + i);
+    ASSERT_EQ(Status(3 + i), 0) << output;
+    EXPECT_TRUE(Has(output, kFires)) << "the trigger is the level's, whatever plays";
+    for (const char* name : {kScript, kTwin})
+      EXPECT_EQ(Has(output, std::string("gmCutSceneScript: ") + name + " starts at game frame 517"), run.plays)
+          << name << "\n"
+          << output;
+    // Inside the scene's time: the view across the square, or the HUD still over the game.
+    EXPECT_EQ(Rgb(s_configs[i]->folder.Folder(), 1100, kBarX, kBarY), run.plays ? kSky : kHud);
+  }
 }
 
 }  // namespace shVillageCutSceneRunTest

@@ -6,9 +6,9 @@ actor Camera1 Camera
 actor Hero Player
 
 // Name, position x y z, orientation w x y z, field of view.
-keyframeDef Across  (-84 -14 6)  (0.4772 0 0 0.8788) 60
-keyframeDef FarSide (-72 10 5)   (0 0 0 1) 55
-keyframeDef PanEnd  (-72 -10 5)  (0 0 0 1) 55
+keyframeDef Across  (8 -14 6)    (0.4772 0 0 0.8788) 60
+keyframeDef FarSide (20 10 5)    (0 0 0 1) 55
+keyframeDef PanEnd  (20 -10 5)   (0 0 0 1) 55
 
 thread Square CS_SampleTrigger
 {
