@@ -5,8 +5,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationPrototype.h"
 #include "bench/BN_AnimationLibrary.h"
-#include "bench/BN_MedianRecorder.h"
-#include "graphics/device/GX_RenderDeviceBase.h"
+#include "bench/BN_CullComparison.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_DisplayListPerNode.h"
@@ -15,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,22 +91,9 @@ BENCHMARK(BM_FlockCull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetiti
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  {
-    bnAnimationLibrary library;
-    gxRenderDeviceBase device;
-    bnMedianRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    // The recorder keeps seconds for millisecond benchmarks too: adjusted real time is in the unit.
-    const double copied = recorder.Median("BM_FlockCull/0");
-    const double instanced = recorder.Median("BM_FlockCull/1");
-    if (copied > 0.0 && instanced > 0.0) {
-      std::printf("\n%d figures x %d joints, cull per frame (median):\n", kFigures, kJoints);
-      bnPrintFrameTime("copied", 10, copied);
-      bnPrintFrameTime("instanced", 10, instanced);
-      std::printf("instanced against copied: %.2fx\n", instanced / copied);
-    }
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bnRunCullComparison(argc, argv,
+                             {"BM_FlockCull",
+                              std::to_string(kFigures) + " figures x " + std::to_string(kJoints) +
+                                  " joints, cull per frame (median):",
+                              "copied", "instanced", 10});
 }

@@ -4,7 +4,7 @@
 // is placed at its own world transform and shown, and its bowl's mesh record is linked for the draw. The
 // summary prints the median time per frame of each beside the 33.4 ms frame budget, and the ratio.
 #include "bench/BN_AnimationLibrary.h"
-#include "bench/BN_MedianRecorder.h"
+#include "bench/BN_CullComparison.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/worldplaced/GM_WorldPlacedEffects.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
@@ -15,7 +15,6 @@
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_DisplayListPerNode.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
-#include "graphics/device/GX_RenderDeviceBase.h"
 #include "tools/TL_SceneDescription.h"
 #include "tools/effects/TL_EffectFiles.h"
 
@@ -149,21 +148,7 @@ BENCHMARK(BM_LevelCull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetiti
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  {
-    bnAnimationLibrary library;
-    gxRenderDeviceBase device;
-    bnMedianRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    const double without = recorder.Median("BM_LevelCull/0");
-    const double with = recorder.Median("BM_LevelCull/1");
-    if (without > 0.0 && with > 0.0) {
-      std::printf("\n%d instanced braziers, cull per frame (median):\n", kBraziers);
-      bnPrintFrameTime("without", 14, without);
-      bnPrintFrameTime("placed", 14, with);
-      std::printf("placed against without: %.2fx\n", with / without);
-    }
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bnRunCullComparison(argc, argv,
+                             {"BM_LevelCull", std::to_string(kBraziers) + " instanced braziers, cull per frame (median):",
+                              "without", "placed", 14});
 }
