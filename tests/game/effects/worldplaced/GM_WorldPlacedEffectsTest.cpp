@@ -123,6 +123,11 @@ TEST_F(WorldPlaced, NodesBecomePlacementsOfEffectsNamedUpToTheirSecondUnderscore
   gmWorldPlacedEffectNodeID* root = gmWorldPlacedEffectNode::GetRootID();
   ASSERT_EQ(root->GetChildren().size(), 3u);
   EXPECT_EQ(root->GetInstances().size(), 3u) << "the two smokes and the bare one";
+  // Without an effect an instance has nowhere to be placed: its slots hold no pointer, in any of their bytes.
+  for (gmWorldPlacedEffectInstance* instance : root->GetInstances()) {
+    EXPECT_EQ(instance->GetPosition(), nullptr);
+    EXPECT_EQ(instance->GetOrientation(), nullptr);
+  }
   EXPECT_EQ(gmWorldPlacedEffectNode::GetIDCount(), 4);
   for (gmWorldPlacedEffectNodeID* id : root->GetChildren()) {
     ASSERT_EQ(id->GetInstances().size(), 1u);
