@@ -4,9 +4,12 @@
 //   blaster its health runs out, it dies by its soldier's death where it stands and is gone from a picture
 //   after that death is done; the right stick then tips the aim down and the blaster's shots mark the grass
 //   where they land;
+// - the light grunts answer the robot with volleys of their bolts, which fly across the picture and strike it,
+//   four health each;
 // - after the cluster rocket pickup, a tap fires a salvo of two rockets; each strikes with a boom, a shake and a
 //   scorch, whose fireball shows, and whose scorch fades between pictures three seconds apart; meanwhile the
-//   grenade soldier's bolts strike the robot and take its health down five at a time;
+//   soldiers' bolts strike the robot and take its health down, four (a light grunt's) or five (the grenade
+//   soldier's) at a time;
 // - the EMP companion's pulse gives each soldier in reach one EMP record, and two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -74,10 +77,10 @@ class GameYardWeapons : public ::testing::Test {
 constexpr const char* kBlasterScript = "0 0 -\n10 0 R1\n150 0 -\n160 0 - 128 0 128 128\n172 0 -\n180 0 R1\n260 0 -\n";
 
 TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassTheyLandOn) {
-  const std::vector<std::string> lines = Play(kBlasterScript, 1000, Shots({311, 611, 801, 990}));
+  const std::vector<std::string> lines = Play(kBlasterScript, 1010, Shots({311, 611, 801, 1005}));
 
-  // Each hit on a grunt leaves it less health; the targeted grunt's runs out and it dies. A grunt with no health
-  // left is dying (its death runs on), and no shot strikes it again.
+  // Each hit on a soldier leaves it less health; the targeted grunt's runs out and it dies. A grunt with no
+  // health left is dying (its death runs on), and no shot strikes it again.
   std::map<unsigned int, float> health;
   std::map<unsigned int, bool> dead;
   std::map<int, int> deaths;
@@ -96,7 +99,7 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
     }
     if (std::sscanf(line.c_str(), "gmWeaponDirectCollisionHandler: creature %u of type 0x%llx struck, health %f",
                     &creature, &type, &left) == 3) {
-      EXPECT_EQ(type, 0x400ull) << "only the light grunts are struck: " << line;
+      EXPECT_TRUE(type == 0x400ull || type == 0x800ull) << "only the soldiers are struck: " << line;
       if (target == 0) target = creature;
       if (health.count(creature) != 0) EXPECT_LT(left, health[creature]) << line;
       EXPECT_FALSE(dead[creature]) << "struck once dead: " << line;
@@ -133,15 +136,82 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   EXPECT_GE(grass, 3) << "the tipped aim lands its shots on the grass";
   EXPECT_EQ(marks, grass) << "one mark for each shot on the grass";
 
-  // Grunt 11 dies at refresh ~378 and its death is done ten seconds later (~976); by then the aim is tipped down,
+  // Grunt 11 dies at refresh ~391 and its death is done ten seconds later (~989); by then the aim is tipped down,
   // so the place where it stood is higher in the picture.
   ExpectPixels(folder, {
-                           {"grunt 11 before it dies (refresh ~378)", 311, 322, 245, 0xF8F8F8},
-                           {"grass where grunt 11 stood, its death done", 990, 335, 150, 0x487828},
+                           {"grunt 11 before it dies (refresh ~391)", 311, 322, 245, 0xF8F8F8},
+                           {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x487828},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
                            {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
                            {"the shots' marks", 801, 360, 243, 0x302008},
                            {"the shots' marks", 801, 372, 238, 0x302008},
+                       });
+}
+
+// The robot stands at the centre; the right stick turns it a little to the left for eight frames, so that the
+// light grunts' bolts cross the picture on their way to it.
+constexpr const char* kStandScript = "0 0 -\n20 0 - 0 128 128 128\n28 0 -\n";
+
+TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobotAndTakeItsHealth) {
+  const std::vector<std::string> lines = Play(kStandScript, 520, Shots({360, 372, 374}));
+
+  // Each grunt's volleys, counted from 1 where it stands in the row.
+  const std::map<int, Point> row = {{10, {10.0f, -2.0f}}, {11, {12.0f, 0.0f}}, {12, {14.0f, 2.0f}}};
+  std::map<int, int> volleys;
+  int fired = 0, struck = 0, hurt = 0;
+  float health = 100.0f;
+  bool boltStruck = false;
+  for (const std::string& line : lines) {
+    int id = 0, count = 0;
+    Point at;
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &at.x, &at.y) == 4) {
+      ASSERT_EQ(row.count(id), 1u) << line;
+      EXPECT_EQ(count, volleys[id] + 1) << line;
+      volleys[id] = count;
+      EXPECT_FLOAT_EQ(at.x, row.at(id).x) << line << ": where it stands";
+      EXPECT_FLOAT_EQ(at.y, row.at(id).y) << line;
+    }
+    if (line == "gmWeaponBase2: LaserLG Fire") ++fired;
+    EXPECT_EQ(line.find("LaserMG"), std::string::npos) << "the grenade soldier, behind the row, holds its fire";
+    if (PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes an object at ", at)) {
+      // The robot's chest, at the centre.
+      EXPECT_NEAR(at.x, 0.3f, 0.3f) << line;
+      EXPECT_NEAR(at.y, 0.0f, 0.4f) << line;
+      EXPECT_GT(at.z, 1.0f) << line;
+      EXPECT_LT(at.z, 1.7f) << line;
+      ++struck;
+      boltStruck = true;
+    }
+    float amount = 0.0f, left = 0.0f, most = 0.0f;
+    unsigned int hit = 0;
+    int weapon = 0;
+    if (std::sscanf(line.c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
+                    &amount, &hit, &weapon, &left, &most) == 5) {
+      EXPECT_TRUE(boltStruck) << "hurt by a bolt that struck it: " << line;
+      boltStruck = false;
+      EXPECT_EQ(weapon, 28) << "LaserLG: " << line;
+      EXPECT_EQ(hit, 0x8u) << line;
+      EXPECT_FLOAT_EQ(amount, 4.0f) << "the bolt's damage: " << line;
+      EXPECT_FLOAT_EQ(left, health - amount) << line;
+      health = left;
+      ++hurt;
+    }
+  }
+  // Volleys a little more than a second apart: three from each grunt in the run.
+  EXPECT_EQ(volleys, (std::map<int, int>{{10, 3}, {11, 3}, {12, 3}}));
+  EXPECT_EQ(fired, 9) << "one bolt a volley";
+  EXPECT_GE(struck, 8) << "the bolts strike the robot (the last may still fly)";
+  EXPECT_EQ(hurt, struck) << "each bolt that strikes takes its damage";
+  EXPECT_FLOAT_EQ(health, 100.0f - 4.0f * static_cast<float>(struck));
+
+  // The first volley leaves at refresh ~365: white-hot bolts in their red glow over the sky between the grunts and
+  // the robot, nearer it two refreshes later.
+  ExpectPixels(folder, {
+                           {"sky before the volley", 360, 465, 228, 0xB0D0E0},
+                           {"sky before the volley", 360, 475, 218, 0xB8D8F0},
+                           {"a bolt", 372, 475, 218, 0xF8E8E8},
+                           {"the bolt, nearer", 374, 467, 228, 0xF8F8F8},
+                           {"its glow", 374, 475, 218, 0xD87868},
                        });
 }
 
@@ -156,7 +226,8 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   int salvos = 0;
   std::vector<Point> strikes, booms;
   std::vector<float> robotHealth;
-  bool boltStruck = false;
+  // The weapon type of the last bolt that struck the robot, 0 once its damage is taken.
+  int boltStruck = 0;
   for (const std::string& line : lines) {
     Point at;
     if (line.rfind("gmPickupManager: companion ", 0) == 0) pickups.push_back(line);
@@ -168,21 +239,24 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
       EXPECT_EQ(line.find("(no effect)"), std::string::npos) << "the burst's effect is on the disc";
       booms.push_back(at);
     }
-    if (PointAfter(line, "gmEnergyBlastProjectile: LaserMG strikes an object at ", at)) {
-      // The robot stands near (-9.5, 4.6); the bolts strike its body.
-      EXPECT_NEAR(at.x, -9.5f, 0.8f) << line;
+    const bool light = PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes an object at ", at);
+    if (light || PointAfter(line, "gmEnergyBlastProjectile: LaserMG strikes an object at ", at)) {
+      // The robot walks west along y = 4.6 to x = -9.5; the bolts strike its body.
+      EXPECT_GT(at.x, -10.3f) << line;
+      EXPECT_LT(at.x, 0.5f) << line;
       EXPECT_NEAR(at.y, 4.6f, 0.5f) << line;
       EXPECT_GT(at.z, 0.8f) << line;
-      boltStruck = true;
+      boltStruck = light ? 28 : 29;
     }
     float amount = 0.0f, left = 0.0f, most = 0.0f;
     unsigned int hit = 0;
     int weapon = 0;
     if (std::sscanf(line.c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
                     &amount, &hit, &weapon, &left, &most) == 5) {
-      EXPECT_TRUE(boltStruck) << "hurt by a bolt that struck it: " << line;
-      boltStruck = false;
-      EXPECT_EQ(weapon, 29) << "the grenade soldier's LaserMG";
+      EXPECT_NE(boltStruck, 0) << "hurt by a bolt that struck it: " << line;
+      EXPECT_EQ(weapon, boltStruck) << "the light grunts' LaserLG (28) or the grenade soldier's LaserMG (29)";
+      EXPECT_FLOAT_EQ(amount, weapon == 28 ? 4.0f : 5.0f) << line;
+      boltStruck = 0;
       EXPECT_EQ(hit, 0x8u);
       EXPECT_FLOAT_EQ(most, 100.0f);
       EXPECT_FLOAT_EQ(left, (robotHealth.empty() ? most : robotHealth.back()) - amount);
@@ -209,10 +283,12 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   ExpectPixels(folder, {
                            {"grass before the strike", 566, 355, 240, 0x407828},
                            {"grass before the strike", 566, 300, 268, 0x488028},
-                           {"the fireball", 586, 355, 240, 0xF8F858},
+                           {"grass before the strike", 566, 310, 268, 0x488028},
+                           {"the fireball", 586, 350, 235, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
+                           {"the scorch", 600, 310, 268, 0x080800},
                            {"the scorch, faded", 780, 300, 268, 0x183810},
-                           {"the scorch, faded", 780, 380, 268, 0x183008},
+                           {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
 }
 
