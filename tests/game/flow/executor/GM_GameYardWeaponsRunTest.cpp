@@ -9,14 +9,18 @@
 // - after the cluster rocket pickup, a tap fires a salvo of two rockets; each strikes with a boom, a shake and a
 //   scorch, whose fireball shows, and whose scorch fades between pictures three seconds apart; meanwhile the
 //   soldiers' bolts strike the robot and take its health down, four (a light grunt's) or five (the grenade
-//   soldier's) at a time;
+//   soldier's) at a time; the boom is heard in the sound mix from the first strike on;
 // - the EMP companion's pulse gives each soldier in reach one EMP record, and two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WavSamples.h"
 #include "tests/support/TS_YardRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -290,6 +294,58 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
                            {"the scorch, faded", 780, 300, 268, 0x183810},
                            {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
+}
+
+// The salvo's boom in the sound mix: the yard from two copies of the disc, one as built and one with the boom on a
+// tone that no library holds (silence). The two mixes are alike until the first rocket strikes and differ,
+// loudly, from just after it.
+TEST_F(GameYardWeapons, TheSalvosBoomIsHeardInTheMixAsTheFirstRocketStrikes) {
+  const std::string boomEntry =
+      "~Boom\n\t{\n\t\tMinDist:        8\n\t\tVolume:         0.6\n\t\tMinPitchBend:   0.7\n"
+      "\t\tMaxPitchBend:   0.9\n\t\tStem:           2\n\t\tParent:         \"None\"\n\t\t";
+  const tsDiscChange silentBoom{"soundlst.txt", boomEntry + "\"RocketBoom\"", boomEntry + "\"NoSuchTone\""};
+  tsTempDataRoot silent;
+  tsTempDataRoot* copies[2] = {&folder, &silent};
+  const std::vector<tsDiscChange> changes[2] = {{ts::YardLevelChange()}, {ts::YardLevelChange(), silentBoom}};
+  std::vector<std::string> commands;
+  for (int i = 0; i < 2; ++i) {
+    copies[i]->Write("run.pad", kRocketScript);
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), copies[i]->Folder(), changes[i]), "");
+    commands.push_back(ts::GameOnDiscCopyCommand(*copies[i]) +
+                       " --frames 640 --pad-script run.pad --frame-hash --audio-out run.wav 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  EXPECT_EQ(outputs[0].find("no loaded tone library has"), std::string::npos) << "every sound of the run is heard";
+
+  // The refresh of each run's booms: the last frame line before each.
+  std::vector<long> booms[2];
+  int silenced = 0;
+  for (int run = 0; run < 2; ++run) {
+    long refresh = -1;
+    for (const std::string& line : ts::OutputLines(outputs[run])) {
+      long frame = 0;
+      if (std::sscanf(line.c_str(), "frame %ld hash", &frame) == 1) refresh = frame;
+      if (line.rfind("gmRocketLauncherImpact: boom, shake and scorch at ", 0) == 0) booms[run].push_back(refresh);
+      if (line.find("no loaded tone library has \"NoSuchTone\"") != std::string::npos) ++silenced;
+    }
+  }
+  ASSERT_EQ(booms[0].size(), 2u) << "the salvo's two rockets strike and boom: " << outputs[0];
+  EXPECT_EQ(booms[1], booms[0]) << "the silent boom changes nothing else";
+  EXPECT_EQ(silenced, 2) << "each boom of the second run plays the silent tone";
+
+  const std::vector<std::int16_t> heard = ts::WavSamples(folder.Folder() + "/run.wav");
+  const std::vector<std::int16_t> quiet = ts::WavSamples(silent.Folder() + "/run.wav");
+  ASSERT_FALSE(heard.empty());
+  const std::size_t first = ts::FirstDifference(heard, quiet);
+  ASSERT_LT(first, std::min(heard.size(), quiet.size())) << "the boom is heard";
+  // The mix reaches the output some ten refreshes after the frame that starts a sound.
+  const double refresh = ts::RefreshOfSample(first);
+  EXPECT_GE(refresh, static_cast<double>(booms[0][0])) << "not before the first strike";
+  EXPECT_LE(refresh, static_cast<double>(booms[0][0]) + 20.0) << "within a third of a second of it";
+  EXPECT_GT(ts::LoudestDifference(heard, quiet, first), 1000.0) << "a boom, not a whisper";
 }
 
 // Left to the pickups' row and west along all six to the EMP companion, then forward (east) towards the grunts,
