@@ -4,6 +4,8 @@
 //   blaster its health runs out, it dies by its soldier's death where it stands and is gone from a picture
 //   after that death is done; the right stick then tips the aim down and the blaster's shots mark the grass
 //   where they land;
+// - the super-heavy blaster's shot, charged in full, strikes a grunt and blasts it and the soldiers round it
+//   (an explosion of the explosions' manager, weapon type 2), damage falling off with distance;
 // - the light grunts answer the robot with volleys of their bolts, which fly across the picture and strike it,
 //   four health each;
 // - after the cluster rocket pickup, a tap fires a salvo of two rockets; each strikes with a boom, a shake and a
@@ -149,6 +151,82 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
                            {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
                            {"the shots' marks", 801, 360, 243, 0x302008},
                            {"the shots' marks", 801, 372, 238, 0x302008},
+                       });
+}
+
+// Left to the pickups' row, west along it over the heavy and super-heavy blasters, a stand, right (-y) to just
+// short of grunt 10's line, a stand, then R1 held for six frames and released: the super-heavy blaster's shot,
+// charged in full.
+constexpr const char* kChargeScript =
+    "0 0 -\n10 0 - 128 128 0 128\n50 0 - 128 128 128 255\n90 0 -\n115 0 - 128 128 255 128\n155 0 -\n175 0 R1\n"
+    "181 0 -\n";
+
+TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundTheGruntItStrikes) {
+  const std::vector<std::string> lines = Play(kChargeScript, 700, Shots({612, 650}));
+
+  std::vector<std::string> pickups;
+  std::vector<Point> strikes, blasts;
+  // Each soldier the blast reaches: its damage and distance from the centre.
+  std::map<unsigned int, std::pair<float, float>> victims;
+  int deaths = 0;
+  for (const std::string& line : lines) {
+    Point at;
+    if (line.rfind("gmPickupManager: companion ", 0) == 0) pickups.push_back(line);
+    if (PointAfter(line, "gmMachineGunProjectile: MachineGun3 strikes an object at ", at)) strikes.push_back(at);
+    if (PointAfter(line, "gmExplosionManager: explosion of weapon type 2 (hit type 0x20) at ", at)) {
+      // Charged in full: 2 wider by the record's 6, and 10 stronger by its 40; the blast is not shown.
+      EXPECT_NE(line.find(", radius 2.00 to 8.00, damage 50.00 to 10.00, not shown"), std::string::npos) << line;
+      blasts.push_back(at);
+    }
+    unsigned int creature = 0, hit = 0;
+    unsigned long long type = 0;
+    int weapon = 0;
+    float amount = 0.0f, distance = 0.0f;
+    if (std::sscanf(line.c_str(),
+                    "gmExplosionObject: creature %u of type 0x%llx takes %f (hit type 0x%x, weapon type %d), %f from the "
+                    "centre",
+                    &creature, &type, &amount, &hit, &weapon, &distance) == 6) {
+      EXPECT_TRUE(type == 0x400ull || type == 0x800ull) << "only the soldiers, never the robot: " << line;
+      EXPECT_EQ(hit, 0x20u) << line;
+      EXPECT_EQ(weapon, 2) << line;
+      EXPECT_GE(amount, 10.0f) << line;
+      EXPECT_LE(amount, 50.0f) << line;
+      EXPECT_LT(distance, 8.0f + 2.0f) << "within the end radius of the soldier's body: " << line;
+      EXPECT_EQ(victims.count(creature), 0u) << "once each: " << line;
+      victims[creature] = {amount, distance};
+    }
+    int id = 0, state = 0, weaponOfDeath = 0;
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
+                    &hit, &weaponOfDeath) == 4 &&
+        weaponOfDeath == 2) {
+      ++deaths;
+      EXPECT_EQ(id, 10) << "the grunt the shot strikes: " << line;
+      EXPECT_EQ(hit, 0x20u) << line;
+      EXPECT_EQ(state, 1) << "an explosion throws its ragdoll: " << line;
+    }
+  }
+  EXPECT_EQ(pickups, (std::vector<std::string>{"gmPickupManager: companion 2 to slot 0",
+                                               "gmPickupManager: companion 4 to slot 0"}));
+  ASSERT_EQ(strikes.size(), 1u) << "one charged shot";
+  EXPECT_NEAR(strikes[0].x, 10.0f, 0.5f) << "on grunt 10";
+  EXPECT_NEAR(strikes[0].y, -2.0f, 0.5f);
+  ASSERT_EQ(blasts.size(), 1u) << "its blast";
+  EXPECT_EQ(blasts[0].x, strikes[0].x) << "where it strikes";
+  EXPECT_EQ(blasts[0].y, strikes[0].y);
+  EXPECT_EQ(blasts[0].z, strikes[0].z);
+  // The three light grunts and the grenade soldier are all within reach; the farther, the less (to 10 at the end).
+  EXPECT_EQ(victims.size(), 4u);
+  for (const auto& [a, near] : victims)
+    for (const auto& [b, far] : victims)
+      if (near.second < far.second) EXPECT_GE(near.first, far.first) << a << " nearer than " << b;
+  EXPECT_EQ(deaths, 1) << "the blast kills the grunt it strikes";
+
+  // Grunt 10 stands straight ahead before the shot (refresh ~615) and is gone from there, thrown, after it.
+  ExpectPixels(folder, {
+                           {"grunt 10 before the shot", 612, 360, 250, 0xF8F8F8},
+                           {"grunt 10 before the shot", 612, 365, 265, 0xF8F8F8},
+                           {"grass where it stood, the blast over", 650, 360, 250, 0x407820},
+                           {"grass where it stood, the blast over", 650, 365, 265, 0x488028},
                        });
 }
 
