@@ -42,6 +42,18 @@ bool PointAfter(const std::string& line, const std::string& prefix, Point& point
          std::sscanf(line.c_str() + prefix.size(), "(%f, %f, %f)", &point.x, &point.y, &point.z) == 3;
 }
 
+// The robot's damage: "gmMorphonCreature: takes AMOUNT (hit type 0xHIT, weapon type WEAPON); health LEFT of MOST".
+struct Hurt {
+  float amount = 0.0f, left = 0.0f, most = 0.0f;
+  unsigned int hit = 0;
+  int weapon = 0;
+};
+
+bool RobotHurt(const std::string& line, Hurt& hurt) {
+  return std::sscanf(line.c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
+                     &hurt.amount, &hurt.hit, &hurt.weapon, &hurt.left, &hurt.most) == 5;
+}
+
 // A pixel colour expected in a picture of the run.
 struct Pixel {
   const char* what;
@@ -264,18 +276,15 @@ TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobot
       ++struck;
       boltStruck = true;
     }
-    float amount = 0.0f, left = 0.0f, most = 0.0f;
-    unsigned int hit = 0;
-    int weapon = 0;
-    if (std::sscanf(line.c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
-                    &amount, &hit, &weapon, &left, &most) == 5) {
+    Hurt robot;
+    if (RobotHurt(line, robot)) {
       EXPECT_TRUE(boltStruck) << "hurt by a bolt that struck it: " << line;
       boltStruck = false;
-      EXPECT_EQ(weapon, 28) << "LaserLG: " << line;
-      EXPECT_EQ(hit, 0x8u) << line;
-      EXPECT_FLOAT_EQ(amount, 4.0f) << "the bolt's damage: " << line;
-      EXPECT_FLOAT_EQ(left, health - amount) << line;
-      health = left;
+      EXPECT_EQ(robot.weapon, 28) << "LaserLG: " << line;
+      EXPECT_EQ(robot.hit, 0x8u) << line;
+      EXPECT_FLOAT_EQ(robot.amount, 4.0f) << "the bolt's damage: " << line;
+      EXPECT_FLOAT_EQ(robot.left, health - robot.amount) << line;
+      health = robot.left;
       ++hurt;
     }
   }
@@ -330,19 +339,16 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
       EXPECT_GT(at.z, 0.8f) << line;
       boltStruck = light ? 28 : 29;
     }
-    float amount = 0.0f, left = 0.0f, most = 0.0f;
-    unsigned int hit = 0;
-    int weapon = 0;
-    if (std::sscanf(line.c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
-                    &amount, &hit, &weapon, &left, &most) == 5) {
+    Hurt robot;
+    if (RobotHurt(line, robot)) {
       EXPECT_NE(boltStruck, 0) << "hurt by a bolt that struck it: " << line;
-      EXPECT_EQ(weapon, boltStruck) << "the light grunts' LaserLG (28) or the grenade soldier's LaserMG (29)";
-      EXPECT_FLOAT_EQ(amount, weapon == 28 ? 4.0f : 5.0f) << line;
+      EXPECT_EQ(robot.weapon, boltStruck) << "the light grunts' LaserLG (28) or the grenade soldier's LaserMG (29)";
+      EXPECT_FLOAT_EQ(robot.amount, robot.weapon == 28 ? 4.0f : 5.0f) << line;
       boltStruck = 0;
-      EXPECT_EQ(hit, 0x8u);
-      EXPECT_FLOAT_EQ(most, 100.0f);
-      EXPECT_FLOAT_EQ(left, (robotHealth.empty() ? most : robotHealth.back()) - amount);
-      robotHealth.push_back(left);
+      EXPECT_EQ(robot.hit, 0x8u);
+      EXPECT_FLOAT_EQ(robot.most, 100.0f);
+      EXPECT_FLOAT_EQ(robot.left, (robotHealth.empty() ? robot.most : robotHealth.back()) - robot.amount);
+      robotHealth.push_back(robot.left);
     }
   }
   // The blasters and the cluster rockets taken, not the heavy cluster rockets beyond.
