@@ -1,7 +1,9 @@
 // Runs of the game program on the yard's own image (build/disc/yard.iso), headless and without the intro, in a
-// test's folder that takes the pad script and the pictures; the output's lines and the pictures' pixels.
+// test's folder that takes the pad script and the pictures; the change that makes a copy of the built disc
+// (TS_DiscCopy.h) start in the yard as that image does; the output's lines and the pictures' pixels.
 // Header-only.
 #pragma once
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -20,6 +22,11 @@ inline std::filesystem::path YardImage() { return BuiltDisc() / "yard.iso"; }
 inline std::string YardCommand(const tsTempDataRoot& folder, const std::string& arguments) {
   return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + YardImage().string() +
          "' --no-intro --headless " + arguments + " 2>&1";
+}
+
+// The configuration's "levelDirectory" set to the yard, as the disc builder sets it for yard.iso.
+inline tsDiscChange YardLevelChange() {
+  return {"configs/0_defs.tmd", "\"levelDirectory\" \"\" \"\"", "\"levelDirectory\" \"Levels/Yard/\" \"\""};
 }
 
 inline std::vector<std::string> OutputLines(const std::string& output) {

@@ -1,6 +1,7 @@
 #include "game/weapons/explosions/GM_ExplosionManager.h"
 
 #include "collision/PL_CollisionManager.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
 #include "game/flow/collision/GM_CollisionEntityName.h"
@@ -47,6 +48,13 @@ void gmExplosionManager::Place(plCollisionMaterial* material, gmCreatureBase* at
                                int ignoreMask) {
   auto* explosion = static_cast<gmExplosionObject*>(ReserveProjectile());
   if (explosion == nullptr) return;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmExplosionManager: explosion of weapon type %d (hit type 0x%x) at (%.2f, %.2f, %.2f), radius %.2f to %.2f, "
+      "damage %.2f to %.2f, %s\n",
+      static_cast<int>(weaponType), static_cast<unsigned int>(hitType), static_cast<double>(centre.x),
+      static_cast<double>(centre.y), static_cast<double>(centre.z), static_cast<double>(startRadius),
+      static_cast<double>(endRadius), static_cast<double>(fullDamage), static_cast<double>(edgeDamage),
+      effect ? "shown" : "not shown"));
   explosion->SetMaterial(material);
   explosion->CustomSetup(attacker, centre, startRadius, endRadius, edgeDamage, fullDamage, weaponType, hitType, effect,
                          ignoreMask);

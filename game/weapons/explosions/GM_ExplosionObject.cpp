@@ -6,6 +6,7 @@
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModel.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/actors/GM_ActorMediumGrunt.h"
@@ -196,6 +197,13 @@ void gmExplosionObject::DamageCreature(const plCollisionEvent& event, gmCreature
   record.direction = direction;
   const float f = m_endRadius > 0.0f ? std::clamp(distance / m_endRadius, 0.0f, 1.0f) : 1.0f;
   record.pushStrength = c_forcePerRadius * m_endRadius * (1.0f - 0.5f * f);
+  // (Reported before the damage, which may end the creature.)
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmExplosionObject: creature %u of type 0x%llx takes %.2f (hit type 0x%x, weapon type %d), %.2f from the "
+      "centre%s\n",
+      creature->GetUniqueGenerationID(), static_cast<unsigned long long>(creature->GetCreatureType()),
+      static_cast<double>(amount), static_cast<unsigned int>(m_hitType), static_cast<int>(m_weaponType),
+      static_cast<double>(distance), throughHitLocation ? ", through a hit location" : ""));
   creature->TakeDamage(record);
 }
 

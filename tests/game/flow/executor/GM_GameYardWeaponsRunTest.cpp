@@ -4,16 +4,25 @@
 //   blaster its health runs out, it dies by its soldier's death where it stands and is gone from a picture
 //   after that death is done; the right stick then tips the aim down and the blaster's shots mark the grass
 //   where they land;
+// - the super-heavy blaster's shot, charged in full, strikes a grunt and blasts it and the soldiers round it
+//   (an explosion of the explosions' manager, weapon type 2), damage falling off with distance;
+// - the light grunts answer the robot with volleys of their bolts, which fly across the picture and strike it,
+//   four health each;
 // - after the cluster rocket pickup, a tap fires a salvo of two rockets; each strikes with a boom, a shake and a
 //   scorch, whose fireball shows, and whose scorch fades between pictures three seconds apart; meanwhile the
-//   grenade soldier's bolts strike the robot and take its health down five at a time;
+//   soldiers' bolts strike the robot and take its health down, four (a light grunt's) or five (the grenade
+//   soldier's) at a time; the boom is heard in the sound mix from the first strike on;
 // - the EMP companion's pulse gives each soldier in reach one EMP record, and two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WavSamples.h"
 #include "tests/support/TS_YardRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +40,18 @@ struct Point {
 bool PointAfter(const std::string& line, const std::string& prefix, Point& point) {
   return line.rfind(prefix, 0) == 0 &&
          std::sscanf(line.c_str() + prefix.size(), "(%f, %f, %f)", &point.x, &point.y, &point.z) == 3;
+}
+
+// The robot's damage: "gmMorphonCreature: takes AMOUNT (hit type 0xHIT, weapon type WEAPON); health LEFT of MOST".
+struct Hurt {
+  float amount = 0.0f, left = 0.0f, most = 0.0f;
+  unsigned int hit = 0;
+  int weapon = 0;
+};
+
+bool RobotHurt(const std::string& line, Hurt& hurt) {
+  return std::sscanf(line.c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
+                     &hurt.amount, &hurt.hit, &hurt.weapon, &hurt.left, &hurt.most) == 5;
 }
 
 // A pixel colour expected in a picture of the run.
@@ -74,10 +95,10 @@ class GameYardWeapons : public ::testing::Test {
 constexpr const char* kBlasterScript = "0 0 -\n10 0 R1\n150 0 -\n160 0 - 128 0 128 128\n172 0 -\n180 0 R1\n260 0 -\n";
 
 TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassTheyLandOn) {
-  const std::vector<std::string> lines = Play(kBlasterScript, 1000, Shots({311, 611, 801, 990}));
+  const std::vector<std::string> lines = Play(kBlasterScript, 1010, Shots({311, 611, 801, 1005}));
 
-  // Each hit on a grunt leaves it less health; the targeted grunt's runs out and it dies. A grunt with no health
-  // left is dying (its death runs on), and no shot strikes it again.
+  // Each hit on a soldier leaves it less health; the targeted grunt's runs out and it dies. A grunt with no
+  // health left is dying (its death runs on), and no shot strikes it again.
   std::map<unsigned int, float> health;
   std::map<unsigned int, bool> dead;
   std::map<int, int> deaths;
@@ -96,7 +117,7 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
     }
     if (std::sscanf(line.c_str(), "gmWeaponDirectCollisionHandler: creature %u of type 0x%llx struck, health %f",
                     &creature, &type, &left) == 3) {
-      EXPECT_EQ(type, 0x400ull) << "only the light grunts are struck: " << line;
+      EXPECT_TRUE(type == 0x400ull || type == 0x800ull) << "only the soldiers are struck: " << line;
       if (target == 0) target = creature;
       if (health.count(creature) != 0) EXPECT_LT(left, health[creature]) << line;
       EXPECT_FALSE(dead[creature]) << "struck once dead: " << line;
@@ -133,15 +154,155 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   EXPECT_GE(grass, 3) << "the tipped aim lands its shots on the grass";
   EXPECT_EQ(marks, grass) << "one mark for each shot on the grass";
 
-  // Grunt 11 dies at refresh ~378 and its death is done ten seconds later (~976); by then the aim is tipped down,
+  // Grunt 11 dies at refresh ~391 and its death is done ten seconds later (~989); by then the aim is tipped down,
   // so the place where it stood is higher in the picture.
   ExpectPixels(folder, {
-                           {"grunt 11 before it dies (refresh ~378)", 311, 322, 245, 0xF8F8F8},
-                           {"grass where grunt 11 stood, its death done", 990, 335, 150, 0x487828},
+                           {"grunt 11 before it dies (refresh ~391)", 311, 322, 245, 0xF8F8F8},
+                           {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x487828},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
                            {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
                            {"the shots' marks", 801, 360, 243, 0x302008},
                            {"the shots' marks", 801, 372, 238, 0x302008},
+                       });
+}
+
+// Left to the pickups' row, west along it over the heavy and super-heavy blasters, a stand, right (-y) to just
+// short of grunt 10's line, a stand, then R1 held for six frames and released: the super-heavy blaster's shot,
+// charged in full.
+constexpr const char* kChargeScript =
+    "0 0 -\n10 0 - 128 128 0 128\n50 0 - 128 128 128 255\n90 0 -\n115 0 - 128 128 255 128\n155 0 -\n175 0 R1\n"
+    "181 0 -\n";
+
+TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundTheGruntItStrikes) {
+  const std::vector<std::string> lines = Play(kChargeScript, 700, Shots({612, 650}));
+
+  std::vector<std::string> pickups;
+  std::vector<Point> strikes, blasts;
+  // Each soldier the blast reaches: its damage and distance from the centre.
+  std::map<unsigned int, std::pair<float, float>> victims;
+  int deaths = 0;
+  for (const std::string& line : lines) {
+    Point at;
+    if (line.rfind("gmPickupManager: companion ", 0) == 0) pickups.push_back(line);
+    if (PointAfter(line, "gmMachineGunProjectile: MachineGun3 strikes an object at ", at)) strikes.push_back(at);
+    if (PointAfter(line, "gmExplosionManager: explosion of weapon type 2 (hit type 0x20) at ", at)) {
+      // Charged in full: 2 wider by the record's 6, and 10 stronger by its 40; the blast is not shown.
+      EXPECT_NE(line.find(", radius 2.00 to 8.00, damage 50.00 to 10.00, not shown"), std::string::npos) << line;
+      blasts.push_back(at);
+    }
+    unsigned int creature = 0, hit = 0;
+    unsigned long long type = 0;
+    int weapon = 0;
+    float amount = 0.0f, distance = 0.0f;
+    if (std::sscanf(line.c_str(),
+                    "gmExplosionObject: creature %u of type 0x%llx takes %f (hit type 0x%x, weapon type %d), %f from the "
+                    "centre",
+                    &creature, &type, &amount, &hit, &weapon, &distance) == 6) {
+      EXPECT_TRUE(type == 0x400ull || type == 0x800ull) << "only the soldiers, never the robot: " << line;
+      EXPECT_EQ(hit, 0x20u) << line;
+      EXPECT_EQ(weapon, 2) << line;
+      EXPECT_GE(amount, 10.0f) << line;
+      EXPECT_LE(amount, 50.0f) << line;
+      EXPECT_LT(distance, 8.0f + 2.0f) << "within the end radius of the soldier's body: " << line;
+      EXPECT_EQ(victims.count(creature), 0u) << "once each: " << line;
+      victims[creature] = {amount, distance};
+    }
+    int id = 0, state = 0, weaponOfDeath = 0;
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
+                    &hit, &weaponOfDeath) == 4 &&
+        weaponOfDeath == 2) {
+      ++deaths;
+      EXPECT_EQ(id, 10) << "the grunt the shot strikes: " << line;
+      EXPECT_EQ(hit, 0x20u) << line;
+      EXPECT_EQ(state, 1) << "an explosion throws its ragdoll: " << line;
+    }
+  }
+  EXPECT_EQ(pickups, (std::vector<std::string>{"gmPickupManager: companion 2 to slot 0",
+                                               "gmPickupManager: companion 4 to slot 0"}));
+  ASSERT_EQ(strikes.size(), 1u) << "one charged shot";
+  EXPECT_NEAR(strikes[0].x, 10.0f, 0.5f) << "on grunt 10";
+  EXPECT_NEAR(strikes[0].y, -2.0f, 0.5f);
+  ASSERT_EQ(blasts.size(), 1u) << "its blast";
+  EXPECT_EQ(blasts[0].x, strikes[0].x) << "where it strikes";
+  EXPECT_EQ(blasts[0].y, strikes[0].y);
+  EXPECT_EQ(blasts[0].z, strikes[0].z);
+  // The three light grunts and the grenade soldier are all within reach; the farther, the less (to 10 at the end).
+  EXPECT_EQ(victims.size(), 4u);
+  for (const auto& [a, near] : victims)
+    for (const auto& [b, far] : victims)
+      if (near.second < far.second) EXPECT_GE(near.first, far.first) << a << " nearer than " << b;
+  EXPECT_EQ(deaths, 1) << "the blast kills the grunt it strikes";
+
+  // Grunt 10 stands straight ahead before the shot (refresh ~615) and is gone from there, thrown, after it.
+  ExpectPixels(folder, {
+                           {"grunt 10 before the shot", 612, 360, 250, 0xF8F8F8},
+                           {"grunt 10 before the shot", 612, 365, 265, 0xF8F8F8},
+                           {"grass where it stood, the blast over", 650, 360, 250, 0x407820},
+                           {"grass where it stood, the blast over", 650, 365, 265, 0x488028},
+                       });
+}
+
+// The robot stands at the centre; the right stick turns it a little to the left for eight frames, so that the
+// light grunts' bolts cross the picture on their way to it.
+constexpr const char* kStandScript = "0 0 -\n20 0 - 0 128 128 128\n28 0 -\n";
+
+TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobotAndTakeItsHealth) {
+  const std::vector<std::string> lines = Play(kStandScript, 520, Shots({360, 372, 374}));
+
+  // Each grunt's volleys, counted from 1 where it stands in the row.
+  const std::map<int, Point> row = {{10, {10.0f, -2.0f}}, {11, {12.0f, 0.0f}}, {12, {14.0f, 2.0f}}};
+  std::map<int, int> volleys;
+  int fired = 0, struck = 0, hurt = 0;
+  float health = 100.0f;
+  bool boltStruck = false;
+  for (const std::string& line : lines) {
+    int id = 0, count = 0;
+    Point at;
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &at.x, &at.y) == 4) {
+      ASSERT_EQ(row.count(id), 1u) << line;
+      EXPECT_EQ(count, volleys[id] + 1) << line;
+      volleys[id] = count;
+      EXPECT_FLOAT_EQ(at.x, row.at(id).x) << line << ": where it stands";
+      EXPECT_FLOAT_EQ(at.y, row.at(id).y) << line;
+    }
+    if (line == "gmWeaponBase2: LaserLG Fire") ++fired;
+    EXPECT_EQ(line.find("LaserMG"), std::string::npos) << "the grenade soldier, behind the row, holds its fire";
+    if (PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes an object at ", at)) {
+      // The robot's chest, at the centre.
+      EXPECT_NEAR(at.x, 0.3f, 0.3f) << line;
+      EXPECT_NEAR(at.y, 0.0f, 0.4f) << line;
+      EXPECT_GT(at.z, 1.0f) << line;
+      EXPECT_LT(at.z, 1.7f) << line;
+      ++struck;
+      boltStruck = true;
+    }
+    Hurt robot;
+    if (RobotHurt(line, robot)) {
+      EXPECT_TRUE(boltStruck) << "hurt by a bolt that struck it: " << line;
+      boltStruck = false;
+      EXPECT_EQ(robot.weapon, 28) << "LaserLG: " << line;
+      EXPECT_EQ(robot.hit, 0x8u) << line;
+      EXPECT_FLOAT_EQ(robot.amount, 4.0f) << "the bolt's damage: " << line;
+      EXPECT_FLOAT_EQ(robot.left, health - robot.amount) << line;
+      health = robot.left;
+      ++hurt;
+    }
+  }
+  // Volleys a little more than a second apart: three from each grunt in the run.
+  EXPECT_EQ(volleys, (std::map<int, int>{{10, 3}, {11, 3}, {12, 3}}));
+  EXPECT_EQ(fired, 9) << "one bolt a volley";
+  EXPECT_GE(struck, 8) << "the bolts strike the robot (the last may still fly)";
+  EXPECT_EQ(hurt, struck) << "each bolt that strikes takes its damage";
+  EXPECT_FLOAT_EQ(health, 100.0f - 4.0f * static_cast<float>(struck));
+
+  // The first volley leaves at refresh ~365: white-hot bolts in their red glow over the sky between the grunts and
+  // the robot, nearer it two refreshes later.
+  ExpectPixels(folder, {
+                           {"sky before the volley", 360, 465, 228, 0xB0D0E0},
+                           {"sky before the volley", 360, 475, 218, 0xB8D8F0},
+                           {"a bolt", 372, 475, 218, 0xF8E8E8},
+                           {"the bolt, nearer", 374, 467, 228, 0xF8F8F8},
+                           {"its glow", 374, 475, 218, 0xD87868},
                        });
 }
 
@@ -156,7 +317,8 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   int salvos = 0;
   std::vector<Point> strikes, booms;
   std::vector<float> robotHealth;
-  bool boltStruck = false;
+  // The weapon type of the last bolt that struck the robot, 0 once its damage is taken.
+  int boltStruck = 0;
   for (const std::string& line : lines) {
     Point at;
     if (line.rfind("gmPickupManager: companion ", 0) == 0) pickups.push_back(line);
@@ -168,25 +330,25 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
       EXPECT_EQ(line.find("(no effect)"), std::string::npos) << "the burst's effect is on the disc";
       booms.push_back(at);
     }
-    if (PointAfter(line, "gmEnergyBlastProjectile: LaserMG strikes an object at ", at)) {
-      // The robot stands near (-9.5, 4.6); the bolts strike its body.
-      EXPECT_NEAR(at.x, -9.5f, 0.8f) << line;
+    const bool light = PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes an object at ", at);
+    if (light || PointAfter(line, "gmEnergyBlastProjectile: LaserMG strikes an object at ", at)) {
+      // The robot walks west along y = 4.6 to x = -9.5; the bolts strike its body.
+      EXPECT_GT(at.x, -10.3f) << line;
+      EXPECT_LT(at.x, 0.5f) << line;
       EXPECT_NEAR(at.y, 4.6f, 0.5f) << line;
       EXPECT_GT(at.z, 0.8f) << line;
-      boltStruck = true;
+      boltStruck = light ? 28 : 29;
     }
-    float amount = 0.0f, left = 0.0f, most = 0.0f;
-    unsigned int hit = 0;
-    int weapon = 0;
-    if (std::sscanf(line.c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
-                    &amount, &hit, &weapon, &left, &most) == 5) {
-      EXPECT_TRUE(boltStruck) << "hurt by a bolt that struck it: " << line;
-      boltStruck = false;
-      EXPECT_EQ(weapon, 29) << "the grenade soldier's LaserMG";
-      EXPECT_EQ(hit, 0x8u);
-      EXPECT_FLOAT_EQ(most, 100.0f);
-      EXPECT_FLOAT_EQ(left, (robotHealth.empty() ? most : robotHealth.back()) - amount);
-      robotHealth.push_back(left);
+    Hurt robot;
+    if (RobotHurt(line, robot)) {
+      EXPECT_NE(boltStruck, 0) << "hurt by a bolt that struck it: " << line;
+      EXPECT_EQ(robot.weapon, boltStruck) << "the light grunts' LaserLG (28) or the grenade soldier's LaserMG (29)";
+      EXPECT_FLOAT_EQ(robot.amount, robot.weapon == 28 ? 4.0f : 5.0f) << line;
+      boltStruck = 0;
+      EXPECT_EQ(robot.hit, 0x8u);
+      EXPECT_FLOAT_EQ(robot.most, 100.0f);
+      EXPECT_FLOAT_EQ(robot.left, (robotHealth.empty() ? robot.most : robotHealth.back()) - robot.amount);
+      robotHealth.push_back(robot.left);
     }
   }
   // The blasters and the cluster rockets taken, not the heavy cluster rockets beyond.
@@ -209,11 +371,65 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   ExpectPixels(folder, {
                            {"grass before the strike", 566, 355, 240, 0x407828},
                            {"grass before the strike", 566, 300, 268, 0x488028},
-                           {"the fireball", 586, 355, 240, 0xF8F858},
+                           {"grass before the strike", 566, 310, 268, 0x488028},
+                           {"the fireball", 586, 350, 235, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
+                           {"the scorch", 600, 310, 268, 0x080800},
                            {"the scorch, faded", 780, 300, 268, 0x183810},
-                           {"the scorch, faded", 780, 380, 268, 0x183008},
+                           {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
+}
+
+// The salvo's boom in the sound mix: the yard from two copies of the disc, one as built and one with the boom on a
+// tone that no library holds (silence). The two mixes are alike until the first rocket strikes and differ,
+// loudly, from just after it.
+TEST_F(GameYardWeapons, TheSalvosBoomIsHeardInTheMixAsTheFirstRocketStrikes) {
+  const std::string boomEntry =
+      "~Boom\n\t{\n\t\tMinDist:        8\n\t\tVolume:         0.6\n\t\tMinPitchBend:   0.7\n"
+      "\t\tMaxPitchBend:   0.9\n\t\tStem:           2\n\t\tParent:         \"None\"\n\t\t";
+  const tsDiscChange silentBoom{"soundlst.txt", boomEntry + "\"RocketBoom\"", boomEntry + "\"NoSuchTone\""};
+  tsTempDataRoot silent;
+  tsTempDataRoot* copies[2] = {&folder, &silent};
+  const std::vector<tsDiscChange> changes[2] = {{ts::YardLevelChange()}, {ts::YardLevelChange(), silentBoom}};
+  std::vector<std::string> commands;
+  for (int i = 0; i < 2; ++i) {
+    copies[i]->Write("run.pad", kRocketScript);
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), copies[i]->Folder(), changes[i]), "");
+    commands.push_back(ts::GameOnDiscCopyCommand(*copies[i]) +
+                       " --frames 640 --pad-script run.pad --frame-hash --audio-out run.wav 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  EXPECT_EQ(outputs[0].find("no loaded tone library has"), std::string::npos) << "every sound of the run is heard";
+
+  // The refresh of each run's booms: the last frame line before each.
+  std::vector<long> booms[2];
+  int silenced = 0;
+  for (int run = 0; run < 2; ++run) {
+    long refresh = -1;
+    for (const std::string& line : ts::OutputLines(outputs[run])) {
+      long frame = 0;
+      if (std::sscanf(line.c_str(), "frame %ld hash", &frame) == 1) refresh = frame;
+      if (line.rfind("gmRocketLauncherImpact: boom, shake and scorch at ", 0) == 0) booms[run].push_back(refresh);
+      if (line.find("no loaded tone library has \"NoSuchTone\"") != std::string::npos) ++silenced;
+    }
+  }
+  ASSERT_EQ(booms[0].size(), 2u) << "the salvo's two rockets strike and boom: " << outputs[0];
+  EXPECT_EQ(booms[1], booms[0]) << "the silent boom changes nothing else";
+  EXPECT_EQ(silenced, 2) << "each boom of the second run plays the silent tone";
+
+  const std::vector<std::int16_t> heard = ts::WavSamples(folder.Folder() + "/run.wav");
+  const std::vector<std::int16_t> quiet = ts::WavSamples(silent.Folder() + "/run.wav");
+  ASSERT_FALSE(heard.empty());
+  const std::size_t first = ts::FirstDifference(heard, quiet);
+  ASSERT_LT(first, std::min(heard.size(), quiet.size())) << "the boom is heard";
+  // The mix reaches the output some ten refreshes after the frame that starts a sound.
+  const double refresh = ts::RefreshOfSample(first);
+  EXPECT_GE(refresh, static_cast<double>(booms[0][0])) << "not before the first strike";
+  EXPECT_LE(refresh, static_cast<double>(booms[0][0]) + 20.0) << "within a third of a second of it";
+  EXPECT_GT(ts::LoudestDifference(heard, quiet, first), 1000.0) << "a boom, not a whisper";
 }
 
 // Left to the pickups' row and west along all six to the EMP companion, then forward (east) towards the grunts,
