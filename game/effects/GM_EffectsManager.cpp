@@ -4,6 +4,8 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/environment/weather/GM_Rain.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "game/render/renderstates/GM_RenderStateBlockArchive.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/effects/GX_ParticleEmitterBase.h"
@@ -43,6 +45,12 @@ void gmEffectsManager::StartupPhaseTwo() {
     if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance())
       trees->AttachNode(m_scheduledObjects, gmScheduledObjectArchive::c_managedNodeType);
   }
+  // The weather's effect nodes the level's look asks for, drawn among the effects.
+  const gmVisualEnvironmentState* look = gmVisualEnvironmentState::s_instance;
+  if (m_rain == nullptr && look != nullptr && look->HasRain()) {
+    m_rain = new gmRain;
+    if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(m_rain, gmRain::c_managedNodeType);
+  }
   qorPlatformOutputDebugString("Effects manager: phase two\n");
 }
 
@@ -61,4 +69,6 @@ void gmEffectsManager::Shutdown() {
   // Deleting the node takes it out of the scene.
   delete m_scheduledObjects;
   m_scheduledObjects = nullptr;
+  delete m_rain;
+  m_rain = nullptr;
 }

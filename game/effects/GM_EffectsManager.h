@@ -2,6 +2,7 @@
 // archive (phase one) and, in phase two, the scene-node side of the level's effects.
 #pragma once
 
+class gmRain;
 class gmRenderStateBlockArchive;
 class gmScheduledObjectArchive;
 
@@ -26,11 +27,14 @@ class gmEffectsManager {
   int GetUpdateCount() const { return m_updates; }
   // Made in phase two, deleted at shut-down.
   gmScheduledObjectArchive* GetScheduledObjectArchive() const { return m_scheduledObjects; }
+  // The rain node, made in phase two when the level's look has rain, deleted at shut-down.
+  gmRain* GetRain() const { return m_rain; }
 
  private:
   gmScheduledObjectArchive* m_scheduledObjects = nullptr;
   gmRenderStateBlockArchive* m_renderStateBlocks = nullptr;
   void* m_snow = nullptr;
+  gmRain* m_rain = nullptr;
   int m_updates = 0;
   static gmEffectsManager* s_instance;
 };
