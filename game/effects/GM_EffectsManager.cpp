@@ -5,6 +5,7 @@
 #include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/environment/weather/GM_Rain.h"
+#include "game/environment/weather/GM_WeatherManager.h"
 #include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "game/render/renderstates/GM_RenderStateBlockArchive.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
@@ -49,6 +50,10 @@ void gmEffectsManager::StartupPhaseTwo() {
   const gmVisualEnvironmentState* look = gmVisualEnvironmentState::s_instance;
   if (m_rain == nullptr && look != nullptr && look->HasRain()) {
     m_rain = new gmRain;
+    const gmRainGlobals& g = *gmWeatherManager::GetRainGlobals();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Effects manager: rain, %d patches in a cube of %g, drawn to %g\n", gmRain::c_patchCount,
+        static_cast<double>(g.cubeSize), static_cast<double>(g.drawDistance)));
     if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(m_rain, gmRain::c_managedNodeType);
   }
   qorPlatformOutputDebugString("Effects manager: phase two\n");

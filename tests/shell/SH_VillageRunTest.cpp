@@ -6,7 +6,9 @@
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_PicturePixels.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,43 @@ TEST(VillageRun, TheWeatherWalkGoesThroughRainSnowAndMistWithClearGroundBetween)
             0);
   hashes.resize(700);
   EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
+}
+
+// In the rain (refresh 480, the camera well inside the rain's inner radius) streaks cross the sky that the
+// clear start (refresh 300) shows plain: the drops' colour (0.75, 0.8, 0.95) at half brightness, blended at
+// alpha 0.65 x 0.9 over the sky's pale blue. The effects manager made the rain node from the village's look.
+TEST(VillageRun, TheRainDrawsStreaksOverTheSkyThatTheClearGroundLacks) {
+  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
+  tsTempDataRoot folder;
+  folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_walk.pad"));
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(
+                VillageCommand(folder, "--frames 481 --pad-script walk.pad --screenshot 300 --screenshot 480"), output),
+            0)
+      << output;
+  EXPECT_NE(output.find("Effects manager: rain, 50 patches in a cube of 80, drawn to 100\n"), std::string::npos)
+      << output;
+  tlImage clear;
+  tlImage rain;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-300.png", clear));
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-480.png", rain));
+  constexpr std::uint32_t kSky = 0xB8D8F0;
+  const struct {
+    int x, y;
+    std::uint32_t rain;
+  } pixels[] = {{14, 100, 0x707878}, {102, 100, 0x686870}};
+  for (const auto& p : pixels) {
+    EXPECT_EQ(tsRgb(clear, p.x, p.y), kSky) << p.x << ", " << p.y;
+    EXPECT_EQ(tsRgb(rain, p.x, p.y), p.rain) << p.x << ", " << p.y;
+  }
+  // Streaks over much of the sky: rows 100 to 199 away from the HUD and the aiming ring.
+  int streaked = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (x > 290 && x < 350 && y > 190) continue;
+      if (tsRgb(clear, x, y) == kSky && tsRgb(rain, x, y) != kSky) ++streaked;
+    }
+  EXPECT_GT(streaked, 300) << output;
 }
 
 }  // namespace shVillageRunTest
