@@ -4,6 +4,7 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/environment/GM_Mist.h"
 #include "game/environment/weather/GM_Rain.h"
 #include "game/environment/weather/GM_WeatherManager.h"
 #include "game/render/lighting/GM_VisualEnvironmentState.h"
@@ -56,6 +57,13 @@ void gmEffectsManager::StartupPhaseTwo() {
         static_cast<double>(g.cubeSize), static_cast<double>(g.drawDistance)));
     if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(m_rain, gmRain::c_managedNodeType);
   }
+  if (m_mist == nullptr && look != nullptr && look->HasMist()) {
+    m_mist = new gmMist;
+    if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(m_mist, gmMist::c_managedNodeType);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Effects manager: mist, %d particles in a box of %g%s\n", gmMist::c_particleCount,
+        static_cast<double>(gmMist::c_boxSize), m_mist->GetTexture() != nullptr ? "" : ", no texture"));
+  }
   qorPlatformOutputDebugString("Effects manager: phase two\n");
 }
 
@@ -76,4 +84,6 @@ void gmEffectsManager::Shutdown() {
   m_scheduledObjects = nullptr;
   delete m_rain;
   m_rain = nullptr;
+  delete m_mist;
+  m_mist = nullptr;
 }

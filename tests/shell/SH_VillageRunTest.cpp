@@ -3,6 +3,7 @@
 // into the rain, out of it, into the snow, out, into the mist and out again, as the weather's lines say, with
 // the clear default between the regions. Two runs show the same pictures.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -107,6 +108,57 @@ TEST(VillageRun, TheRainDrawsStreaksOverTheSkyThatTheClearGroundLacks) {
       if (tsRgb(clear, x, y) == kSky && tsRgb(rain, x, y) != kSky) ++streaked;
     }
   EXPECT_GT(streaked, 300) << output;
+}
+
+// The village from a copy of the disc's folder (its configuration's "levelDirectory" set), its look changed.
+std::string VillageCopyCommand(const tsTempDataRoot& folder, const std::string& copy, const std::string& arguments) {
+  return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --data-root '" + copy +
+         "' --host-files --no-intro --headless " + arguments + " 2>&1";
+}
+
+const tsDiscChange kVillageLevel = {"configs/0_defs.tmd", "\"levelDirectory\" \"\" \"\"",
+                                    "\"levelDirectory\" \"Levels/Village/\" \"\""};
+// The look's "SnowDensity", "HasMist" and "HasRain", the mist switched off.
+const tsDiscChange kNoMist = {"Levels/Village/environment.tdb", "\t\tNotDefault 1\n\t\tNotDefault true\n\t\tNotDefault true\n",
+                              "\t\tNotDefault 1\n\t\tNotDefault false\n\t\tNotDefault true\n"};
+
+// Deep in the mist (refresh 1440) the sprites' pale green haze lies over the grass and the sky, where the same
+// walk on a village whose look has no mist shows them under the mist setting's green lens filter alone.
+TEST(VillageRun, TheMistLaysAPaleHazeOverTheViewThatAVillageWithoutMistLacks) {
+  tsTempDataRoot folder;
+  folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_walk.pad"));
+  const std::string with = folder.Folder() + "/with";
+  const std::string without = folder.Folder() + "/without";
+  std::filesystem::create_directories(with);
+  std::filesystem::create_directories(without);
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), with, {kVillageLevel}), "");
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), without, {kVillageLevel, kNoMist}), "");
+  tlImage pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    std::string output;
+    ASSERT_EQ(testsupport::RunCommand(VillageCopyCommand(folder, run == 0 ? with : without,
+                                                         "--frames 1441 --pad-script walk.pad --screenshot 1440"),
+                                      output),
+              0)
+        << output;
+    EXPECT_EQ(output.find("Effects manager: mist, 392 particles in a box of 75\n") != std::string::npos, run == 0)
+        << output;
+    EXPECT_NE(output.find("\"Mist\" 0.02 \"Clear\" 0.98"), std::string::npos) << "the walk reached the mist";
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-1440.png", pictures[run]));
+  }
+  // The mist's colour (0.85, 0.95, 0.85) takes a little blue from the sky and lightens the grass.
+  const struct {
+    int x, y;
+    std::uint32_t mist, none;
+  } pixels[] = {{20, 20, 0xB8D8E8, 0xB8D8F0}, {20, 260, 0x588838, 0x488028}, {440, 260, 0x70A060, 0x488028}};
+  for (const auto& p : pixels) {
+    EXPECT_EQ(tsRgb(pictures[0], p.x, p.y), p.mist) << p.x << ", " << p.y;
+    EXPECT_EQ(tsRgb(pictures[1], p.x, p.y), p.none) << p.x << ", " << p.y;
+  }
+  int hazed = 0;
+  for (int y = 0; y < 448; y += 4)
+    for (int x = 0; x < 640; x += 4) hazed += tsRgb(pictures[0], x, y) != tsRgb(pictures[1], x, y) ? 1 : 0;
+  EXPECT_GT(hazed, 1000);
 }
 
 }  // namespace shVillageRunTest
