@@ -6,6 +6,7 @@
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/environment/GM_Mist.h"
 #include "game/environment/weather/GM_Rain.h"
+#include "game/environment/weather/GM_SnowEffect.h"
 #include "game/environment/weather/GM_WeatherManager.h"
 #include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "game/render/renderstates/GM_RenderStateBlockArchive.h"
@@ -64,6 +65,13 @@ void gmEffectsManager::StartupPhaseTwo() {
         "Effects manager: mist, %d particles in a box of %g%s\n", gmMist::c_particleCount,
         static_cast<double>(gmMist::c_boxSize), m_mist->GetTexture() != nullptr ? "" : ", no texture"));
   }
+  if (m_snow == nullptr && look != nullptr && look->GetSnowDensity() > 0.0f) {
+    m_snow = new gmSnowEffect;
+    if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(m_snow, gmSnowEffect::c_managedNodeType);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Effects manager: snow, %d clusters of %d flakes%s\n", m_snow->GetMeshCount(), gmSnowEffect::c_flakeCount,
+        m_snow->GetTexture() != nullptr ? "" : ", no texture"));
+  }
   qorPlatformOutputDebugString("Effects manager: phase two\n");
 }
 
@@ -72,6 +80,7 @@ void gmEffectsManager::Update() {
   // The level's scheduled objects (its decal sets) age by the fixed frame, then the particle pipeline
   // manager is stepped (its effects are advanced by the components that own them).
   if (m_scheduledObjects != nullptr) m_scheduledObjects->Update();
+  if (m_snow != nullptr) m_snow->Update();
   if (gmParticlePipelineManager* pipelines = gmParticlePipelineManager::GetInstance())
     pipelines->Update(utLocalisation::GetTimeStep());
 }
@@ -86,4 +95,6 @@ void gmEffectsManager::Shutdown() {
   m_rain = nullptr;
   delete m_mist;
   m_mist = nullptr;
+  delete m_snow;
+  m_snow = nullptr;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 class gmMist;
+class gmSnowEffect;
 class gmRain;
 class gmRenderStateBlockArchive;
 class gmScheduledObjectArchive;
@@ -32,11 +33,13 @@ class gmEffectsManager {
   gmRain* GetRain() const { return m_rain; }
   // The mist node, made in phase two when the level's look has mist, deleted at shut-down.
   gmMist* GetMist() const { return m_mist; }
+  // The snow node, made in phase two when the level's look has snow, updated every frame, deleted at shut-down.
+  gmSnowEffect* GetSnow() const { return m_snow; }
 
  private:
   gmScheduledObjectArchive* m_scheduledObjects = nullptr;
   gmRenderStateBlockArchive* m_renderStateBlocks = nullptr;
-  void* m_snow = nullptr;
+  gmSnowEffect* m_snow = nullptr;
   gmRain* m_rain = nullptr;
   gmMist* m_mist = nullptr;
   int m_updates = 0;
