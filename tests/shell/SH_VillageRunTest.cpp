@@ -122,43 +122,83 @@ const tsDiscChange kVillageLevel = {"configs/0_defs.tmd", "\"levelDirectory\" \"
 const tsDiscChange kNoMist = {"Levels/Village/environment.tdb", "\t\tNotDefault 1\n\t\tNotDefault true\n\t\tNotDefault true\n",
                               "\t\tNotDefault 1\n\t\tNotDefault false\n\t\tNotDefault true\n"};
 
-// Deep in the mist (refresh 1440) the sprites' pale green haze lies over the grass and the sky, where the same
-// walk on a village whose look has no mist shows them under the mist setting's green lens filter alone.
-TEST(VillageRun, TheMistLaysAPaleHazeOverTheViewThatAVillageWithoutMistLacks) {
+// The same refresh of the walk on the village as built and on one whose look has `change`: the two pictures,
+// each run having passed the weather's line `reached` and said (or not) `made`.
+void WalkBothWays(const tsDiscChange& change, int refresh, const std::string& reached, const std::string& made,
+                  tlImage (&pictures)[2]) {
   tsTempDataRoot folder;
   folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_walk.pad"));
-  const std::string with = folder.Folder() + "/with";
-  const std::string without = folder.Folder() + "/without";
-  std::filesystem::create_directories(with);
-  std::filesystem::create_directories(without);
-  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), with, {kVillageLevel}), "");
-  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), without, {kVillageLevel, kNoMist}), "");
-  tlImage pictures[2];
+  const std::string copies[2] = {folder.Folder() + "/as-built", folder.Folder() + "/changed"};
   for (int run = 0; run < 2; ++run) {
+    std::filesystem::create_directories(copies[run]);
+    std::vector<tsDiscChange> changes = {kVillageLevel};
+    if (run == 1) changes.push_back(change);
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), copies[run], changes), "");
     std::string output;
-    ASSERT_EQ(testsupport::RunCommand(VillageCopyCommand(folder, run == 0 ? with : without,
-                                                         "--frames 1441 --pad-script walk.pad --screenshot 1440"),
+    const std::string frames = std::to_string(refresh);
+    ASSERT_EQ(testsupport::RunCommand(VillageCopyCommand(folder, copies[run],
+                                                         "--frames " + std::to_string(refresh + 1) +
+                                                             " --pad-script walk.pad --screenshot " + frames),
                                       output),
               0)
         << output;
-    EXPECT_EQ(output.find("Effects manager: mist, 392 particles in a box of 75\n") != std::string::npos, run == 0)
-        << output;
-    EXPECT_NE(output.find("\"Mist\" 0.02 \"Clear\" 0.98"), std::string::npos) << "the walk reached the mist";
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-1440.png", pictures[run]));
+    EXPECT_EQ(output.find(made) != std::string::npos, run == 0) << output;
+    EXPECT_NE(output.find(reached), std::string::npos) << "the walk reached the region";
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + frames + ".png", pictures[run]));
   }
-  // The mist's colour (0.85, 0.95, 0.85) takes a little blue from the sky and lightens the grass.
-  const struct {
-    int x, y;
-    std::uint32_t mist, none;
-  } pixels[] = {{20, 20, 0xB8D8E8, 0xB8D8F0}, {20, 260, 0x588838, 0x488028}, {440, 260, 0x70A060, 0x488028}};
-  for (const auto& p : pixels) {
-    EXPECT_EQ(tsRgb(pictures[0], p.x, p.y), p.mist) << p.x << ", " << p.y;
-    EXPECT_EQ(tsRgb(pictures[1], p.x, p.y), p.none) << p.x << ", " << p.y;
-  }
-  int hazed = 0;
+}
+
+struct PixelPair {
+  int x, y;
+  std::uint32_t built, changed;
+};
+
+// How many of every fourth pixel on every fourth row differ between the pictures.
+int Differing(const tlImage (&pictures)[2]) {
+  int count = 0;
   for (int y = 0; y < 448; y += 4)
-    for (int x = 0; x < 640; x += 4) hazed += tsRgb(pictures[0], x, y) != tsRgb(pictures[1], x, y) ? 1 : 0;
-  EXPECT_GT(hazed, 1000);
+    for (int x = 0; x < 640; x += 4) count += tsRgb(pictures[0], x, y) != tsRgb(pictures[1], x, y) ? 1 : 0;
+  return count;
+}
+
+// Deep in the mist (refresh 1440) the sprites' pale green haze lies over the grass and the sky, where the same
+// walk on a village whose look has no mist shows them under the mist setting's lens filter alone.
+TEST(VillageRun, TheMistLaysAPaleHazeOverTheViewThatAVillageWithoutMistLacks) {
+  tlImage pictures[2];
+  WalkBothWays(kNoMist, 1440, "\"Mist\" 0.02 \"Clear\" 0.98", "Effects manager: mist, 392 particles in a box of 75\n",
+               pictures);
+  // The mist's colour (0.85, 0.95, 0.85) takes a little blue from the sky and lightens the grass.
+  const PixelPair pixels[] = {{20, 20, 0xB8D8E8, 0xB8D8F0}, {20, 260, 0x588838, 0x488028}, {440, 260, 0x70A060, 0x488028}};
+  for (const auto& p : pixels) {
+    EXPECT_EQ(tsRgb(pictures[0], p.x, p.y), p.built) << p.x << ", " << p.y;
+    EXPECT_EQ(tsRgb(pictures[1], p.x, p.y), p.changed) << p.x << ", " << p.y;
+  }
+  EXPECT_GT(Differing(pictures), 1000);
+}
+
+// The look's snow density 0: no snow node.
+const tsDiscChange kNoSnow = {"Levels/Village/environment.tdb", "\t\tNotDefault 1\n\t\tNotDefault true\n\t\tNotDefault true\n",
+                              "\t\tNotDefault 0\n\t\tNotDefault true\n\t\tNotDefault true\n"};
+
+// In the snow (refresh 1040) white flakes fall over the sky and the grass that a village without snow shows
+// bare.
+TEST(VillageRun, SnowflakesFallOverTheViewThatAVillageWithoutSnowShowsBare) {
+  tlImage pictures[2];
+  WalkBothWays(kNoSnow, 1040, "\"Snow\" 0.01 \"Clear\" 0.99", "Effects manager: snow, 45 clusters of 720 flakes\n",
+               pictures);
+  int whiter = 0;
+  for (int y = 0; y < 448; y += 2)
+    for (int x = 0; x < 640; x += 2) {
+      const std::uint32_t a = tsRgb(pictures[0], x, y), b = tsRgb(pictures[1], x, y);
+      if (a != b && tsChannel(a, 16) >= tsChannel(b, 16) && tsChannel(a, 0) >= tsChannel(b, 0)) ++whiter;
+    }
+  EXPECT_GT(whiter, 500);
+  // Flakes near enough to be white discs over the sky's pale blue.
+  const PixelPair pixels[] = {{320, 60, 0xF8F8F8, 0xB8D8F0}, {128, 62, 0xF8F8F8, 0xB8D8F0}, {64, 12, 0xF8F8F8, 0xB8D8F0}};
+  for (const auto& p : pixels) {
+    EXPECT_EQ(tsRgb(pictures[0], p.x, p.y), p.built) << p.x << ", " << p.y;
+    EXPECT_EQ(tsRgb(pictures[1], p.x, p.y), p.changed) << p.x << ", " << p.y;
+  }
 }
 
 }  // namespace shVillageRunTest
