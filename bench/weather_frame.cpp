@@ -4,7 +4,7 @@
 // where the walk is: on the clear ground before the rain, in the rain (the oct-tree walk of the cube cells
 // round the camera, the disc's 30 patches of 42 drops a cell) and in the snow (45 proxies of the 720-flake
 // brush). Prints the median and worst of each beside the console's 33.4 ms frame, as ratios.
-#include <unistd.h>
+#include "bench/BN_GameRefreshes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,19 +32,7 @@ int main() {
   const std::string command = "stdbuf -oL '" + std::string(ROBOTS_GAME_PROGRAM) + "' --disc-image '" +
                               ROBOTS_VILLAGE_IMAGE + "' --no-intro --headless --frames " + std::to_string(kRefreshes) +
                               " --frame-hash --pad-script '" + ROBOTS_WALK_PAD + "' 2>/dev/null";
-  FILE* game = popen(command.c_str(), "r");
-  if (game == nullptr) {
-    std::printf("the game did not run\n");
-    return 1;
-  }
-  using Clock = std::chrono::steady_clock;
-  std::vector<Clock::time_point> refreshes;
-  char line[256];
-  while (std::fgets(line, sizeof line, game) != nullptr) {
-    unsigned int refresh = 0;
-    if (std::sscanf(line, "frame %u hash", &refresh) == 1) refreshes.push_back(Clock::now());
-  }
-  pclose(game);
+  const auto refreshes = bnGameRefreshTimes(command);
   if (refreshes.size() < static_cast<std::size_t>(kRefreshes)) {
     std::printf("the game ran %zu refreshes of %d\n", refreshes.size(), kRefreshes);
     return 1;
