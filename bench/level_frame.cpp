@@ -5,6 +5,7 @@
 // every second hash line, once the level runs, is one frame of the host. Runs it with one drawing thread
 // ("ROBOTS_DRAW_THREADS=1") and with a drawing helper per CPU the process may use, and prints the median and the
 // worst frame of each beside the console's 33.4 ms frame, as ratios.
+#include "bench/BN_GameRefreshes.h"
 #include "bench/BN_MedianRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -37,17 +38,8 @@ std::vector<double> RunGame(int threads) {
   // The hash lines leave the game line by line, so that each is read when its refresh is shown.
   const std::string command = drawing + "stdbuf -oL '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames " +
                               std::to_string(kRefreshes) + " --frame-hash --audio-out '" + audio + "' 2>/dev/null";
-  FILE* game = popen(command.c_str(), "r");
   std::vector<double> frames;
-  if (game == nullptr) return frames;
-  using Clock = std::chrono::steady_clock;
-  std::vector<Clock::time_point> refreshes;
-  char line[256];
-  while (std::fgets(line, sizeof line, game) != nullptr) {
-    unsigned int refresh = 0;
-    if (std::sscanf(line, "frame %u hash", &refresh) == 1) refreshes.push_back(Clock::now());
-  }
-  pclose(game);
+  const auto refreshes = bnGameRefreshTimes(command);
   std::filesystem::remove(audio);
   for (std::size_t i = kFirstTimedRefresh + kRefreshesPerFrame; i < refreshes.size(); i += kRefreshesPerFrame) {
     const auto span = refreshes[i] - refreshes[i - kRefreshesPerFrame];

@@ -4,6 +4,11 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/particles/GM_ParticlePipelineManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/environment/GM_Mist.h"
+#include "game/environment/weather/GM_Rain.h"
+#include "game/environment/weather/GM_SnowEffect.h"
+#include "game/environment/weather/GM_WeatherManager.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "game/render/renderstates/GM_RenderStateBlockArchive.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/effects/GX_ParticleEmitterBase.h"
@@ -43,6 +48,30 @@ void gmEffectsManager::StartupPhaseTwo() {
     if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance())
       trees->AttachNode(m_scheduledObjects, gmScheduledObjectArchive::c_managedNodeType);
   }
+  // The weather's effect nodes the level's look asks for, drawn among the effects.
+  const gmVisualEnvironmentState* look = gmVisualEnvironmentState::s_instance;
+  if (m_rain == nullptr && look != nullptr && look->HasRain()) {
+    m_rain = new gmRain;
+    const gmRainGlobals& g = *gmWeatherManager::GetRainGlobals();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Effects manager: rain, %d patches in a cube of %g, drawn to %g\n", gmRain::c_patchCount,
+        static_cast<double>(g.cubeSize), static_cast<double>(g.drawDistance)));
+    if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(m_rain, gmRain::c_managedNodeType);
+  }
+  if (m_mist == nullptr && look != nullptr && look->HasMist()) {
+    m_mist = new gmMist;
+    if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(m_mist, gmMist::c_managedNodeType);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Effects manager: mist, %d particles in a box of %g%s\n", gmMist::c_particleCount,
+        static_cast<double>(gmMist::c_boxSize), m_mist->GetTexture() != nullptr ? "" : ", no texture"));
+  }
+  if (m_snow == nullptr && look != nullptr && look->GetSnowDensity() > 0.0f) {
+    m_snow = new gmSnowEffect;
+    if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(m_snow, gmSnowEffect::c_managedNodeType);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Effects manager: snow, %d clusters of %d flakes%s\n", m_snow->GetMeshCount(), gmSnowEffect::c_flakeCount,
+        m_snow->GetTexture() != nullptr ? "" : ", no texture"));
+  }
   qorPlatformOutputDebugString("Effects manager: phase two\n");
 }
 
@@ -51,6 +80,7 @@ void gmEffectsManager::Update() {
   // The level's scheduled objects (its decal sets) age by the fixed frame, then the particle pipeline
   // manager is stepped (its effects are advanced by the components that own them).
   if (m_scheduledObjects != nullptr) m_scheduledObjects->Update();
+  if (m_snow != nullptr) m_snow->Update();
   if (gmParticlePipelineManager* pipelines = gmParticlePipelineManager::GetInstance())
     pipelines->Update(utLocalisation::GetTimeStep());
 }
@@ -61,4 +91,10 @@ void gmEffectsManager::Shutdown() {
   // Deleting the node takes it out of the scene.
   delete m_scheduledObjects;
   m_scheduledObjects = nullptr;
+  delete m_rain;
+  m_rain = nullptr;
+  delete m_mist;
+  m_mist = nullptr;
+  delete m_snow;
+  m_snow = nullptr;
 }

@@ -636,13 +636,96 @@ void ColorTransform(MicroprogramContext& c) {
   }
 }
 
-// ---- not written yet ----
+// ---- rain ----
 
-void Rain(MicroprogramContext& c) {
-  if (!support::AtStage(c)) return;
-  platform::ee::Fail("vu: gmShaderMicrocode_Rain has no program yet (its shader uploads no rows)");
+constexpr std::uint64_t kRainLineRegisters = 0x41;  // RGBAQ XYZF2
+constexpr std::uint32_t kRainLineQuadwords = 4;     // two ends of RGBAQ and XYZF2
+
+// One field of rain: its register block, then for each pending patch every drop of the brush as a streak
+// from drop + the patch's start to drop + its end, through the field's model-to-clip rows, cut at the clip
+// planes and taken to the screen by the clip-to-screen matrix. The packet is kicked whenever the batch's
+// buffer is full, each time after the field's block.
+void DrawRainField(const MicroprogramContext& c, std::uint32_t start, std::uint32_t block, const Matrix& toClip,
+                   const Vec3* drops, std::uint32_t dropCount) {
+  const Matrix toScreen(c, vp::kClipToScreen);
+  const float* parameters = c.Vector(c.context + gc::kRainParameters);
+  const float* colour = c.Vector(c.context + gc::kRainColour);
+  const std::uint32_t pending =
+      parameters[0] > 0.0f ? std::min(static_cast<std::uint32_t>(parameters[0]), gc::kRainMaximumPatches) : 0;
+  const float fadeDistance = parameters[1];
+  // The drop's alpha before the fade: the alpha (128 full) times the colour's alpha.
+  const float alpha = parameters[2] * colour[3] / 128.0f;
+  const std::uint32_t prim =
+      (support::TagPrim(c.Quadword(vp::kStripTag)) & support::kPrimAttributes) | support::kPrimLine;
+  const std::uint32_t end = c.itop + vp::kBufferSize;
+  auto endOf = [&](const Vec3& drop, const float* patch) {
+    support::ClipVertex v{};
+    const float model[4] = {drop.x + patch[0], drop.y + patch[1], drop.z + patch[2], 1.0f};
+    toClip.Transform(model, v.clip);
+    const float fade =
+        fadeDistance > 0.0f ? std::clamp(1.0f - v.clip[3] / fadeDistance, 0.0f, 1.0f) : 1.0f;
+    v.colour[0] = colour[0];
+    v.colour[1] = colour[1];
+    v.colour[2] = colour[2];
+    v.colour[3] = alpha * fade;
+    return v;
+  };
+  std::uint32_t patch = 0;
+  std::uint32_t drop = 0;
+  if (dropCount == 0) return;
+  while (patch < pending) {
+    support::GifWriter out(c, start);
+    out.Copy(block, context::kFieldBlockQuadwords);
+    const std::uint32_t tag = out.End();
+    out.Tag(prim, 0, 2, kRainLineRegisters);
+    const std::uint32_t room = (end - out.End()) / kRainLineQuadwords;
+    std::uint32_t lines = 0;
+    while (patch < pending && lines < room) {
+      const float* first = c.Vector(c.context + gc::kRainPatches + 2 * patch);
+      const float* last = c.Vector(c.context + gc::kRainPatches + 2 * patch + 1);
+      support::ClipVertex ends[2] = {endOf(drops[drop], first), endOf(drops[drop], last)};
+      if (++drop == dropCount) {
+        drop = 0;
+        ++patch;
+      }
+      if (!support::ClipLine(ends[0], ends[1])) continue;
+      for (const support::ClipVertex& v : ends) {
+        float screen[4];
+        toScreen.Transform(v.clip, screen);
+        const float q = screen[3] != 0.0f ? 1.0f / screen[3] : 1.0f;
+        std::uint32_t rgba[4];
+        for (int k = 0; k < 4; ++k) rgba[k] = Byte(v.colour[k]);
+        out.Rgbaq(rgba);
+        out.Xyz(screen[0] * q, screen[1] * q, screen[2] * q);
+      }
+      ++lines;
+    }
+    c.Quadword(tag)[0] = 2 * lines;
+    out.Kick();
+  }
 }
 
+// Rain: the brush is a line batch (position at H + 2 + 2i) of drops; the context's pending patches place it
+// (VU_ShaderContextFormat.h). Each drop of each patch is a streak from its start to its end position, its
+// colour the colour row and its alpha the alpha row times the colour's alpha over 128, falling linearly with
+// the depth (clip w) to 0 at the fade distance. The first field through its rows, then the second.
+void Rain(MicroprogramContext& c) {
+  if (!support::AtStage(c)) return;
+  const support::BatchHeader header = support::ReadHeader(c, c.itop, vp::kMaximumBatch);
+  const bool compressed = header.layout == vp::kLayoutCompressed || header.layout == vp::kLayoutCompressedRadius;
+  Vec3 drops[vp::kMaximumBatch];
+  for (std::uint32_t i = 0; i < header.count; ++i) {
+    const float* p = c.Vector(c.itop + 2 + 2 * i);
+    drops[i] = compressed ? Vec3{vp::DecodeFraction(p[0], header.row), vp::DecodeFraction(p[1], header.row),
+                                 vp::DecodeFraction(p[2], header.row)}
+                          : Xyz(p);
+  }
+  const std::uint32_t start = c.itop + 1 + 2 * header.count + 1;
+  DrawRainField(c, start, c.context + gc::kRainFirstBlock, Matrix(c, c.context + gc::kRainModelToClip), drops,
+                header.count);
+  DrawRainField(c, start, c.context + gc::kRainSecondBlock, Matrix(c, c.context + gc::kRainSecondModelToClip),
+                drops, header.count);
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 //   positions or coordinates by their two harmonics;
 // - FastDualTransform and FastDualTextureTransform run the engine's dual-field stages;
 // - ColorTransform scales the vertex colours and adds an offset (the effects' mesh colours).
-// "gmShaderMicrocode_Rain" stops the program, naming itself: its shader uploads no rows yet.
+// - Rain draws the drops of its brush as streaks, once per pending patch of its context, on both fields.
 #pragma once
 
 namespace platform::vu {

@@ -90,6 +90,38 @@ bool OnScreen(const float screen[3]) {
   return screen[0] >= 0.0f && screen[0] <= kScreenLimit && screen[1] >= 0.0f && screen[1] <= kScreenLimit;
 }
 
+namespace {
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
+  ClipVertex r{};
+  for (int k = 0; k < 4; ++k) {
+    r.clip[k] = a.clip[k] + (b.clip[k] - a.clip[k]) * t;
+    r.colour[k] = a.colour[k] + (b.colour[k] - a.colour[k]) * t;
+  }
+  return r;
+}
+
+}  // namespace
+
+bool ClipLine(ClipVertex& a, ClipVertex& b) {
+  float t0 = 0.0f;
+  float t1 = 1.0f;
+  for (int plane = 0; plane < 6; ++plane) {
+    const int axis = plane / 2;
+    const float sign = plane % 2 == 0 ? 1.0f : -1.0f;
+    const float da = a.clip[3] + sign * a.clip[axis];
+    const float db = b.clip[3] + sign * b.clip[axis];
+    if (da < 0.0f && db < 0.0f) return false;
+    if (da < 0.0f) t0 = std::max(t0, da / (da - db));
+    if (db < 0.0f) t1 = std::min(t1, da / (da - db));
+    if (t0 > t1) return false;
+  }
+  const ClipVertex start = Lerp(a, b, t0);
+  b = Lerp(a, b, t1);
+  a = start;
+  return true;
+}
+
 BatchHeader ReadHeader(const MicroprogramContext& c, std::uint32_t h, std::uint32_t limit) {
   const std::uint32_t* header = c.Quadword(h);
   BatchHeader b{};

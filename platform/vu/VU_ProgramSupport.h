@@ -64,6 +64,14 @@ bool Project(const Matrix& toScreen, const float model[4], float screen[3]);
 // Whether a projected position lies inside the drawable screen range.
 bool OnScreen(const float screen[3]);
 
+// A line end in clip space with its colour (0-255 a channel).
+struct ClipVertex {
+  float clip[4];
+  float colour[4];
+};
+// Cuts the line to -W <= X, Y, Z <= W (colours interpolated); false when nothing is left.
+bool ClipLine(ClipVertex& a, ClipVertex& b);
+
 // The batch header at `h`: vertex count (at most `limit`), layout code and row value.
 struct BatchHeader {
   std::uint32_t count;

@@ -240,6 +240,19 @@ constexpr std::uint32_t kColorTransformScale = 0;   // red, green, blue, alpha f
 constexpr std::uint32_t kColorTransformOffset = 1;  // 128 x (red, green, blue, alpha)
 constexpr std::uint32_t kColorTransformQuadwords = 2;
 
+// Rain (62 qw at most): the two fields' register set-ups, each field's model-to-clip matrix (the cell's
+// offset included), the pending patch count with the fade distance and alpha, the colour, then the start and
+// end position of each pending patch. A load of n patches sends 16 + 2n quadwords.
+constexpr std::uint32_t kRainFirstBlock = 0;        // 0-2
+constexpr std::uint32_t kRainSecondBlock = 3;       // 3-5
+constexpr std::uint32_t kRainSecondModelToClip = 6;  // 6-9 camera 2's model to clip . offset
+constexpr std::uint32_t kRainModelToClip = 10;       // 10-13 the device's model to clip . offset
+constexpr std::uint32_t kRainParameters = 14;        // (pending count, fade distance, alpha 0-128, 0)
+constexpr std::uint32_t kRainColour = 15;            // 128 x (red, green, blue, alpha)
+constexpr std::uint32_t kRainPatches = 16;           // 16 + 2i start, 17 + 2i end of patch i
+constexpr std::uint32_t kRainMaximumPatches = 23;
+constexpr std::uint32_t kRainQuadwords = 62;
+
 // The screen-copy texture coordinates the screen programs write: the projected position's x / w and y / w
 // where the rows hold the screen map (haze, translucent water), else 0.5 x / w + 0.5 and 0.5 y / w + 0.5
 // (ice, crystal). The crystal shifts them by this per unit of model-space normal; the ice projects the

@@ -58,39 +58,8 @@ Position PositionOf(const MicroprogramContext& c, const support::BatchHeader& he
   return {c.Vector(c.itop + 3 + vp::kSlotQuadwords * i), Compressed(header.layout), header.row};
 }
 
-struct LineVertex {
-  float clip[4];
-  float colour[4];
-};
-
-LineVertex Lerp(const LineVertex& a, const LineVertex& b, float t) {
-  LineVertex r{};
-  for (int k = 0; k < 4; ++k) {
-    r.clip[k] = a.clip[k] + (b.clip[k] - a.clip[k]) * t;
-    r.colour[k] = a.colour[k] + (b.colour[k] - a.colour[k]) * t;
-  }
-  return r;
-}
-
-// Cuts the line to -W <= X, Y, Z <= W; false when nothing is left.
-bool ClipLine(LineVertex& a, LineVertex& b) {
-  float t0 = 0.0f;
-  float t1 = 1.0f;
-  for (int plane = 0; plane < 6; ++plane) {
-    const int axis = plane / 2;
-    const float sign = plane % 2 == 0 ? 1.0f : -1.0f;
-    const float da = a.clip[3] + sign * a.clip[axis];
-    const float db = b.clip[3] + sign * b.clip[axis];
-    if (da < 0.0f && db < 0.0f) return false;
-    if (da < 0.0f) t0 = std::max(t0, da / (da - db));
-    if (db < 0.0f) t1 = std::min(t1, da / (da - db));
-    if (t0 > t1) return false;
-  }
-  const LineVertex start = Lerp(a, b, t0);
-  b = Lerp(a, b, t1);
-  a = start;
-  return true;
-}
+using LineVertex = support::ClipVertex;
+using support::ClipLine;
 
 void LineClip(MicroprogramContext& c) {
   if (!support::AtStage(c)) return;

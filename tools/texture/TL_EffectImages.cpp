@@ -159,6 +159,38 @@ tlImage DrawPuff() {
   return image;
 }
 
+// The weather's mist: a wide soft white cloud, faint at its heart and thinning out to clear well before the rim,
+// so that large sprites of it overlap into an even haze.
+tlImage DrawMist() {
+  constexpr int kSize = 32;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float d = std::fmin(1.0f, std::sqrt(u * u + v * v));
+      const float fall = 1.0f - d;
+      image.pixels.push_back(Pack(0.6f * fall * fall, 1.0f, 1.0f, 1.0f));
+    }
+  }
+  return image;
+}
+
+// A snowflake: a small white disc, solid to half its radius and soft to the rim.
+tlImage DrawSnowflake() {
+  constexpr int kSize = 16;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float d = std::sqrt(u * u + v * v);
+      image.pixels.push_back(Pack(std::fmin(1.0f, std::fmax(0.0f, (1.0f - d) * 2.0f)), 1.0f, 1.0f, 1.0f));
+    }
+  }
+  return image;
+}
+
 // A boot's print pressed into snow, its toe at the top of the picture (the quad's front): a rounded sole and a
 // heel apart from it, in the blue-grey of shadowed snow, soft at the rim and clear round it.
 tlImage DrawSnowFootprint() {
@@ -248,6 +280,8 @@ std::vector<tlNamedImage> tlEffectImages() {
       {"FXtxtr/CircleShadow", DrawCircleShadow()},
       {"FXtxtr/Ripple", DrawRipple()},
       {"FXtxtr/Puff", DrawPuff()},
+      {"FXtxtr/Mist", DrawMist()},
+      {"FXtxtr/snowflake", DrawSnowflake()},
       {"FXtxtr/SnowFootprint", DrawSnowFootprint()},
       {"FXtxtr/SnowTreads", DrawSnowTreads(false)},
       {"FXtxtr/SnowTreads2", DrawSnowTreads(true)},

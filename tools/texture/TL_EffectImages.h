@@ -1,6 +1,7 @@
 // The sample disc's effect and material textures, by their path below the disc's root (without ".qtf"): the
 // creature effects' textures in "FXtxtr/", the impact marks "FXtxtr/ImpactMark_Dirt", "_Rock" and "_Metal" (its
-// right half the glow), the scorch "FXtxtr/Scorch", the round shadow spot "FXtxtr/CircleShadow", the wake's ring "FXtxtr/Ripple", the particles' soft white "FXtxtr/Puff", the snow's
+// right half the glow), the scorch "FXtxtr/Scorch", the round shadow spot "FXtxtr/CircleShadow", the wake's ring "FXtxtr/Ripple", the particles' soft white "FXtxtr/Puff", the weather's mist "FXtxtr/Mist" and
+// snowflake "FXtxtr/snowflake", the snow's
 // footprint "FXtxtr/SnowFootprint" and tyre tracks "FXtxtr/SnowTreads" and "FXtxtr/SnowTreads2", the pool's ripples "Textures/water", the crystal pillar's faint
 // facets "Textures/crystal", the chrome's environment map
 // "FXtxtr/chrome", the first episode's reflection map "reflections/amazon1", and the front end's: the warp

@@ -508,10 +508,151 @@ TEST_F(GamePrograms, TheColourTransformScalesAndOffsetsEachChannel) {
   }
 }
 
-TEST_F(GameProgramsDeathTest, StubsAndOversizedBatchesStopNamingThemselves) {
-  WriteSquare({0, 0, 1});
-  EXPECT_EXIT(ts::RunVuStage("gmShaderMicrocode_Rain", kBatch, kContext), ::testing::ExitedWithCode(1),
-              "gmShaderMicrocode_Rain has no program yet");
+// ---- rain ----
+
+// The rain's rows: model (x, y, z) goes to clip (x + shift z, y, 0, z), and clip to the screen by
+// (320 + 320 X / W, 224 + 224 Y / W), so that a point at depth z lies at pixel (320 + 320 (x / z + shift),
+// 224 + 224 y / z). Lines with blending (IIP, ABE); the first field draws the even rows, the second the odd.
+class RainProgram : public GamePrograms {
+ protected:
+  void SetUp() override {
+    GamePrograms::SetUp();
+    const std::uint32_t lines[4] = {0x8000, 1u << 14 | 0x49u << 15 | 2u << 28, 0x41, 0};
+    ts::WriteVu1(vp::kStripTag, lines, 1);
+    const float toScreen[16] = {320, 0, 0, 0, 0, 224, 0, 0, 0, 0, 0, 0, 320, 224, 1000, 1};
+    ts::WriteVu1Matrix(vp::kClipToScreen, toScreen);
+    WriteFieldToClip(gc::kRainModelToClip, 0.0f);
+    WriteFieldToClip(gc::kRainSecondModelToClip, 0.5f);
+    WriteBlocks(false);
+  }
+  static void WriteFieldToClip(std::uint32_t row, float shift) {
+    const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, shift, 0, 0, 1, 0, 0, 0, 0};
+    ts::WriteVu1Matrix(kContext + row, m);
+  }
+  // Each field's block: its scan mask and no blend; with `blend`, the blend (Cs - Cd) As + Cd and PRIM's
+  // attributes in use (PRMODECONT), every row drawn.
+  static void WriteBlocks(bool blend) {
+    const std::uint64_t tag = 0x1000000000000002ull;
+    const std::uint64_t first[6] = {tag, 0xE, blend ? 0x44u : 3u, blend ? 0x42u : 0x22u, blend ? 1u : 3u, 0x22u - (blend ? 8u : 0u)};
+    const std::uint64_t second[6] = {tag, 0xE, blend ? 0x44u : 2u, blend ? 0x42u : 0x22u, blend ? 1u : 2u, 0x22u - (blend ? 8u : 0u)};
+    ts::WriteVu1(kContext + gc::kRainFirstBlock, first, 3);
+    ts::WriteVu1(kContext + gc::kRainSecondBlock, second, 3);
+  }
+  // A brush of drops (a line batch: position at H + 2 + 2i).
+  static void WriteBrush(const std::vector<Normal>& drops) {
+    const std::uint32_t header[4] = {static_cast<std::uint32_t>(drops.size()) | vp::kHeaderFlag, vp::kLayoutPlain, 0,
+                                     0};
+    ts::WriteVu1(kBatch, header, 1);
+    for (std::uint32_t i = 0; i < drops.size(); ++i)
+      ts::WriteVu1Floats(kBatch + 2 + 2 * i, drops[i].x, drops[i].y, drops[i].z, 1.0f);
+  }
+  struct Patch {
+    Normal start, end;
+  };
+  static void WritePatches(const std::vector<Patch>& patches, float pending, float fade, float alpha,
+                           const float (&colour)[4]) {
+    ts::WriteVu1Floats(kContext + gc::kRainParameters, pending, fade, alpha, 0);
+    ts::WriteVu1Floats(kContext + gc::kRainColour, colour[0], colour[1], colour[2], colour[3]);
+    for (std::uint32_t i = 0; i < patches.size(); ++i) {
+      const Patch& p = patches[i];
+      ts::WriteVu1Floats(kContext + gc::kRainPatches + 2 * i, p.start.x, p.start.y, p.start.z, 1);
+      ts::WriteVu1Floats(kContext + gc::kRainPatches + 2 * i + 1, p.end.x, p.end.y, p.end.z, 1);
+    }
+  }
+};
+
+constexpr float kOrange[4] = {128, 64, 0, 128};
+
+TEST_F(RainProgram, EachDropOfEachPendingPatchIsAStreakFromItsStartToItsEndOnBothFields) {
+  // Two drops: the second 0.25 right of the first (40 pixels at depth 2). Patch 0 runs from y -0.5 to 0.5 at
+  // depth 2 (rows 168 to 280), patch 1 across from x -0.5 to -0.375 at y 0.75 (columns 240 to 260, row 308).
+  const std::vector<Patch> patches = {{{0, -0.5f, 2}, {0, 0.5f, 2}}, {{-0.5f, 0.75f, 2}, {-0.375f, 0.75f, 2}}};
+  const struct {
+    float pending;
+    int x, y;
+    std::uint32_t pixel;
+  } cases[] = {
+      // Patch 0, drop 0: the first field's even rows at x 320, the second field's odd rows 160 right.
+      {2, 320, 170, 0x004080}, {2, 320, 278, 0x004080}, {2, 320, 171, 0}, {2, 480, 171, 0x004080},
+      {2, 480, 170, 0}, {2, 320, 164, 0}, {2, 320, 284, 0},
+      // Drop 1 of patch 0, 40 pixels right.
+      {2, 360, 224, 0x004080}, {2, 340, 224, 0},
+      // Patch 1 (row 308 is even: the first field alone), drops 0 and 1.
+      {2, 242, 308, 0x004080}, {2, 258, 308, 0x004080}, {2, 282, 308, 0x004080}, {2, 298, 308, 0x004080},
+      {2, 270, 308, 0}, {2, 236, 308, 0},
+      // One pending patch: patch 1 is not drawn; none pending, nothing.
+      {1, 320, 224, 0x004080}, {1, 250, 308, 0}, {0, 320, 224, 0}, {0, 480, 225, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pending << " patches, pixel " << c.x << ", " << c.y);
+    ts::PrepareVuStage();
+    SetUp();
+    WriteBrush({{0, 0, 0}, {0.25f, 0, 0}});
+    WritePatches(patches, c.pending, 0.0f, 128.0f, kOrange);
+    ts::RunVuStage("gmShaderMicrocode_Rain", kBatch, kContext);
+    EXPECT_EQ(ts::VuStagePixel(c.x, c.y), c.pixel);
+  }
+}
+
+TEST_F(RainProgram, AStreakFadesWithDepthToNothingAtTheFadeDistance) {
+  // One drop; the patch spans y -0.25 z to 0.25 z at depth z, always rows 168 to 280 at x 320. Blending over
+  // black gives Cs x As / 128: As = alpha x colour alpha / 128 x (1 - z / fade), fade 100.
+  const struct {
+    float depth;
+    float colourAlpha;
+    std::uint32_t pixel;
+  } cases[] = {
+      {1, 128, 0x003F7E},   // As 126 (0.99 of 128): red 126, green 63
+      {50, 128, 0x002040},  // As 64
+      {50, 64, 0x001020},   // half the colour's alpha: As 32
+      {75, 128, 0x001020},  // As 32
+      {100, 128, 0},        // at the fade distance
+      {150, 128, 0},        // beyond it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    ts::PrepareVuStage();
+    SetUp();
+    WriteBlocks(true);
+    WriteBrush({{0, 0, 0}});
+    const float colour[4] = {128, 64, 0, c.colourAlpha};
+    WritePatches({{{0, -0.25f * c.depth, c.depth}, {0, 0.25f * c.depth, c.depth}}}, 1, 100.0f, 128.0f, colour);
+    ts::RunVuStage("gmShaderMicrocode_Rain", kBatch, kContext);
+    EXPECT_EQ(ts::VuStagePixel(320, 224), c.pixel);
+  }
+}
+
+TEST_F(RainProgram, AStreakReachingBehindTheCameraIsCutAtTheNearPlaneAndAFullBatchStaysInItsBuffer) {
+  // From depth 2 (row 280) to 2 behind the camera: the streak is cut where Y meets W, the bottom of the view
+  // (row 448), and drawn from row 280 down to there.
+  WriteBrush({{0, 0, 0}});
+  WritePatches({{{0, 0.5f, 2}, {0, 0.5f, -2}}}, 1, 0.0f, 128.0f, kOrange);
+  ts::RunVuStage("gmShaderMicrocode_Rain", kBatch, kContext);
+  EXPECT_EQ(ts::VuStagePixel(320, 282), 0x004080u);
+  EXPECT_EQ(ts::VuStagePixel(320, 278), 0u);
+
+  // 29 drops of 23 patches: 667 streaks a field, kicked in pieces that each fit the batch's buffer (the
+  // next buffer is left as it was).
+  ts::PrepareVuStage();
+  SetUp();
+  std::vector<Normal> drops;
+  for (int i = 0; i < 29; ++i) drops.push_back({0.01f * static_cast<float>(i), 0, 0});
+  WriteBrush(drops);
+  std::vector<Patch> patches(23, Patch{{0, -0.5f, 2}, {0, 0.5f, 2}});
+  for (int i = 0; i < 23; ++i) patches[static_cast<std::size_t>(i)].start.x = patches[static_cast<std::size_t>(i)].end.x =
+      0.3f * static_cast<float>(i) - 3.0f;
+  WritePatches(patches, 23, 0.0f, 128.0f, kOrange);
+  ts::WriteVu1Floats(vp::BufferAddress(1), 7, 7, 7, 7);
+  ts::RunVuStage("gmShaderMicrocode_Rain", kBatch, kContext);
+  const float* next = reinterpret_cast<const float*>(ts::Vu1Quadword(vp::BufferAddress(1)));
+  EXPECT_EQ(next[0], 7.0f);
+  // Patch i's drops lie from column 320 + 48 (i - 10) to 44.8 pixels right of it: patches 10, 11 and 16
+  // (drawn after 500 streaks; its drop 10 is 16 pixels right), and the gap after patch 10's last drop.
+  for (int x : {320, 368, 608, 608 + 16}) EXPECT_EQ(ts::VuStagePixel(x, 224), 0x004080u) << x;
+  EXPECT_EQ(ts::VuStagePixel(366, 224), 0u);
+}
+
+TEST_F(GameProgramsDeathTest, OversizedBatchesStopNamingThemselves) {
   const std::uint32_t header[4] = {30 | vp::kHeaderFlag, vp::kLayoutNormals, 0, 0};
   ts::WriteVu1(kBatch, header, 1);
   EXPECT_EXIT(ts::RunVuStage("gmShaderMicrocode_Glass", kBatch, kContext), ::testing::ExitedWithCode(1),

@@ -1,0 +1,20 @@
+// The host time at which each display refresh of a game run is shown: the run's "frame N hash" lines read as
+// the game prints them (the command should print them line by line). Header-only.
+#pragma once
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+inline std::vector<std::chrono::steady_clock::time_point> bnGameRefreshTimes(const std::string& command) {
+  std::vector<std::chrono::steady_clock::time_point> refreshes;
+  FILE* game = popen(command.c_str(), "r");
+  if (game == nullptr) return refreshes;
+  char line[256];
+  while (std::fgets(line, sizeof line, game) != nullptr) {
+    unsigned int refresh = 0;
+    if (std::sscanf(line, "frame %u hash", &refresh) == 1) refreshes.push_back(std::chrono::steady_clock::now());
+  }
+  pclose(game);
+  return refreshes;
+}
