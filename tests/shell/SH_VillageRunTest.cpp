@@ -73,24 +73,26 @@ TEST(VillageRun, TheWeatherWalkGoesThroughRainSnowAndMistWithClearGroundBetween)
   EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
 }
 
-// In the rain (refresh 480, the camera well inside the rain's inner radius) streaks cross the sky that the
-// clear start (refresh 300) shows plain: the drops' colour (0.75, 0.8, 0.95) at half brightness, blended at
-// alpha 0.65 x 0.9 over the sky's pale blue. The effects manager made the rain node from the village's look.
+// In the rain (game screenshot 229, the camera well inside the rain's inner radius) streaks cross the sky that
+// the clear start (game screenshot 49) shows plain. The pictures count from the game's first frame, so the drops
+// stand where they stand however many refreshes the level takes to load. The drops' colour (0.75, 0.8, 0.95) at
+// half brightness, blended at alpha 0.65 x 0.9 over the sky's pale blue. The effects manager made the rain node from the village's look.
 TEST(VillageRun, TheRainDrawsStreaksOverTheSkyThatTheClearGroundLacks) {
   ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
   tsTempDataRoot folder;
   folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_walk.pad"));
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(
-                VillageCommand(folder, "--frames 481 --pad-script walk.pad --screenshot 300 --screenshot 480"), output),
+                VillageCommand(folder, "--frames 560 --pad-script walk.pad --game-screenshot 49 --game-screenshot 229"),
+                output),
             0)
       << output;
   EXPECT_NE(output.find("Effects manager: rain, 50 patches in a cube of 80, drawn to 100\n"), std::string::npos)
       << output;
   tlImage clear;
   tlImage rain;
-  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-300.png", clear));
-  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-480.png", rain));
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-49.png", clear));
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-229.png", rain));
   constexpr std::uint32_t kSky = 0xB8D8F0;
   const struct {
     int x, y;
