@@ -181,13 +181,9 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   const std::vector<std::int16_t> heard = ts::WavSamples(folders[2].Folder() + "/mix.wav");
   const std::vector<std::int16_t> silent = ts::WavSamples(folders[3].Folder() + "/mix.wav");
   ASSERT_FALSE(heard.empty());
-  const std::size_t length = std::min(heard.size(), silent.size());
-  std::size_t first = length;
-  for (std::size_t k = 0; k < length && first == length; ++k)
-    if (heard[k] != silent[k]) first = k;
-  ASSERT_LT(first, length) << "the burst is heard";
-  // The refresh a sample (both channels) falls in, at 48 kHz and 60000/1001 refreshes a second.
-  const double refresh = static_cast<double>(first / 2) / 48000.0 * 60000.0 / 1001.0;
+  const std::size_t first = ts::FirstDifferingSample(heard, silent);
+  ASSERT_LT(first, std::min(heard.size(), silent.size())) << "the burst is heard";
+  const double refresh = ts::RefreshOfSample(first);
   EXPECT_GE(refresh, firstBurst - 2.0) << "not before the first burst";
   // (The mix is written a few refreshes behind the frame that plays the sound: 10 here.)
   EXPECT_LT(refresh, firstBurst + 20.0) << "with the first burst";
