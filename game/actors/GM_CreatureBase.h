@@ -98,6 +98,8 @@ class gmCreatureBase : public gmTakeDamageBase {
   void HandleCollisionNormalisation(const mlMatrix3x4& m) { DoHandleCollisionNormalisation(m); }
 
   bool IsCreatureState(std::uint32_t bits) const { return (m_creatureState & bits) != 0; }
+  // An AI creature whose death has started (its dying flag).
+  bool IsDying() const;
   void SetCreatureState(std::uint32_t bits) { m_creatureState |= bits; }
   void ClearCreatureState(std::uint32_t bits) { m_creatureState &= ~bits; }
 
@@ -149,7 +151,6 @@ class gmCreatureBase : public gmTakeDamageBase {
  private:
   // Gives the creature a placeholder at its present place; false when the pool has none.
   bool TakePlaceholder(const mlVector3D& position, const mlQuaternion& orientation);
-  bool IsDying() const;
 
   std::uint32_t m_uniqueGenerationID;
   std::uint64_t m_creatureType;

@@ -158,9 +158,11 @@ bool PoolFull(const gmCreatureBase* c) {
   return pool != nullptr && !gmActorPoolManager::CanICreateNewActor(pool);
 }
 
+// A dying creature is never suspended by range: suspending it would end its death unplayed (a body thrown out
+// of sight would vanish before it bursts), so it plays on until its death check kills it.
 bool RangeSuspendable(const gmCreatureBase* c) {
   return c->IsOfCreatureType(gmCreatureSystem::c_rangeSuspendableTypes) &&
-         c->IsCreatureState(gmCreatureBase::State_SuspendableByRange);
+         c->IsCreatureState(gmCreatureBase::State_SuspendableByRange) && !c->IsDying();
 }
 
 int IntegerField(const dbObject& object, const qorString& label, int defaultValue) {
@@ -545,7 +547,7 @@ bool gmCreatureSystem::UpdateSpecialResumeStates() {
   chosen->Resume();
   if (chosen->IsStatus(gmCreatureBase::Status_Suspended)) {
     for (const gmCreatureListSortData* sort : d.activeAI.GetSortData()) {
-      if (sort->creature->IsCreatureState(gmCreatureBase::State_SuspendableByRange)) {
+      if (sort->creature->IsCreatureState(gmCreatureBase::State_SuspendableByRange) && !sort->creature->IsDying()) {
         sort->creature->Suspend();
         break;
       }

@@ -2,6 +2,7 @@
 
 #include "animation/AN_AnimationManager.h"
 #include "files/PK_Directory.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
@@ -12,6 +13,7 @@
 #include "game/weapons/dismember/UT_NodeNameList.h"
 
 #include <string>
+#include <utility>
 
 gmShadelingExplosionManager* gmShadelingExplosionManager::s_instance = nullptr;
 
@@ -51,6 +53,11 @@ gmDismemberSetup* gmShadelingExplosionManager::GetExplosionSetup(const qorString
     explosion = effects->GetEffect(std::string(explosionEffectName.c_str()), s_DismemberEffectParametersDescription,
                                    false, nullptr);
     limb = effects->GetEffect(std::string(limbEffectName.c_str()), s_LimbEffectParametersDescription, false, nullptr);
+    // A blast without its effects still throws its limbs; say which is missing from the disc.
+    for (const auto& [handle, effectName] : {std::pair{explosion, &explosionEffectName}, std::pair{limb, &limbEffectName}})
+      if (handle == nullptr || handle->GetEffect() == nullptr)
+        qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+            "gmShadelingExplosionManager: the setup \"%s\" has no effect \"%s\"\n", name.c_str(), effectName->c_str()));
   }
   auto* setup = new gmDismemberSetup(name, new gmAnimationSourceDismember(description, explosion, limb));
   m_setups.push_back(setup);

@@ -1,15 +1,21 @@
 // A rocket salvo kills the yard's light grunts, played headless from the yard's image: the robot takes the
 // cluster rockets on the pickups' row, walks back to the centre line and east, and fires; each grunt a salvo
 // kills falls as a ragdoll of the level's enemy pool and bursts into its six limbs when it strikes the ground
-// after half a second, and the limbs land on the 128 x 128 ground, come to rest on it and vanish. Two runs draw
-// alike.
+// after half a second, and the limbs land on the 128 x 128 ground, come to rest on it and vanish. The pictures
+// show the body falling and lying, the burst's fragments, a limb on the grass, and no standing figure left where
+// a burst grunt stood; the mix holds the burst's "Explosion_Electrical" from the burst on. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WavSamples.h"
+#include "tests/support/TS_YardRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -39,9 +45,10 @@ constexpr const char* kRocketsScript = R"(0 0 -
 371 0 -
 )";
 
-std::string YardCommand(const tsTempDataRoot& folder, const std::string& arguments) {
-  return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" +
-         (ts::BuiltDisc() / "yard.iso").string() + "' --no-intro --headless " + arguments + " 2>&1";
+// A disc copy that starts in the yard (its configuration's level directory), with further changes.
+std::string YardDiscCopy(const tsTempDataRoot& folder, std::vector<tsDiscChange> changes) {
+  changes.push_back({"configs/0_defs.tmd", "\"levelDirectory\" \"\"", "\"levelDirectory\" \"Levels/Yard/\""});
+  return tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), changes);
 }
 
 // The frame each line of the death prints on, by creature id: the frame hash lines count the frames.
@@ -68,16 +75,30 @@ DeathFrames FramesOfDeaths(const std::string& output) {
 }
 
 TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTheGround) {
-  tsTempDataRoot folders[2];
-  std::vector<std::string> commands;
-  for (tsTempDataRoot& folder : folders) {
-    folder.Write("rockets.pad", kRocketsScript);
-    commands.push_back(YardCommand(folder, "--frames 1100 --pad-script rockets.pad --frame-hash"));
-  }
+  // Twice from the yard's image, the first with its pictures; and, for the mix, from two disc copies that start in
+  // the yard: as built, and with the burst's sound on a tone that no library holds (silence). The copies are read
+  // as host files, so their level starts earlier: they run to their first burst and two seconds on.
+  tsTempDataRoot folders[4];
+  const std::string electrical = "~Explosion_Electrical\n\t{\n\t\tMinDist:        15\n\t\tVolume:         1.0\n"
+                                 "\t\tMinPitchBend:   0.8\n\t\tMaxPitchBend:   1.0\n\t\tStem:           2\n"
+                                 "\t\tParent:         \"None\"\n\t\t";
+  ASSERT_EQ(YardDiscCopy(folders[2], {}), "");
+  ASSERT_EQ(YardDiscCopy(folders[3], {{"soundlst.txt", electrical + "\"Knock\"", electrical + "\"NoSuchTone\""}}), "");
+  std::string pictures;
+  for (const int refresh : {760, 780, 790, 806, 900, 912, 920}) pictures += " --screenshot " + std::to_string(refresh);
+  const std::string arguments = "--frames 1100 --pad-script rockets.pad --frame-hash";
+  const std::string mix = " --frames 760 --pad-script rockets.pad --frame-hash --audio-out mix.wav 2>&1";
+  std::vector<std::string> commands = {ts::YardCommand(folders[0], arguments + pictures),
+                                       ts::YardCommand(folders[1], arguments),
+                                       ts::GameOnDiscCopyCommand(folders[2]) + mix,
+                                       ts::GameOnDiscCopyCommand(folders[3]) + mix};
+  for (tsTempDataRoot& folder : folders) folder.Write("rockets.pad", kRocketsScript);
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
-  for (int i = 0; i < 2; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
   const std::string& output = outputs[0];
+  EXPECT_EQ(output.find("gmShadelingExplosionManager: "), std::string::npos) << "the burst's effects are on the disc";
+  EXPECT_NE(outputs[3].find("no loaded tone library has \"NoSuchTone\""), std::string::npos) << outputs[3];
 
   const std::vector<std::string> deaths = testsupport::LinesStartingWith(output, "gmShadelingDeath: 1");
   int died = 0, burst = 0;
@@ -96,9 +117,10 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   }
   EXPECT_GE(died, 1) << output;
   EXPECT_GE(burst, 1) << output;
-  EXPECT_LE(burst, died);
+  // Each body bursts, one thrown out of sight too: range never suspends a dying grunt.
+  EXPECT_EQ(burst, died);
   // A thrown body bursts on striking the ground once past half a second, well before its time limit of 2 s at
-  // the least (the game draws 60 frames a second). A body thrown out of view is culled unburst.
+  // the least (the game draws 60 frames a second).
   const DeathFrames frames = FramesOfDeaths(output);
   for (const auto& [id, at] : frames.burst) {
     ASSERT_EQ(frames.died.count(id), 1u) << id;
@@ -123,6 +145,48 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
     EXPECT_LT(t, 10.0f) << line;
   }
   EXPECT_GE(rested, 1) << output;
+
+  // Grunt 10 dies at refresh ~765 and bursts at ~795, grunt 11 dies at ~847 and bursts at ~877. Standing, the
+  // grunt wears its white figure; struck, it falls as its own grey joints and lies on the grass; it bursts into
+  // fragments over the sky, and a limb with its spark lies on the grass before it comes to rest (~923). Where a
+  // burst grunt's figure stood (the figure stayed there until its death ended) the sky and the grass show.
+  const struct {
+    const char* what;
+    int refresh, x, y;
+    std::uint32_t rgb;
+  } pixels[] = {
+      {"grunt 10's figure, standing", 760, 310, 250, 0xF8F8F8},
+      {"grunt 10 falling: a box of its ragdoll", 780, 298, 250, 0x787878},
+      {"grunt 10 falling: its figure gone from where it stood", 780, 316, 246, 0x407820},
+      {"grunt 10 lying on the grass", 790, 292, 258, 0x787878},
+      {"the grass over grunt 10 lying", 790, 292, 248, 0x407820},
+      {"sky before the burst", 760, 248, 100, 0xB8D8F0},
+      {"the burst's fragments over the sky", 806, 248, 100, 0x787878},
+      {"the burst's fragments over the sky", 806, 264, 124, 0x707070},
+      {"grass before the limb rolls in", 912, 260, 256, 0x488028},
+      {"a limb on the grass with its spark", 920, 260, 256, 0xE0B038},
+      {"sky where a burst grunt's figure stood", 900, 258, 205, 0xB8D8F0},
+      {"sky where a burst grunt's figure stood", 900, 258, 225, 0xB8D8F0},
+      {"grass where a burst grunt's figure stood", 900, 258, 240, 0x488028},
+  };
+  for (const auto& p : pixels)
+    EXPECT_EQ(ts::ScreenshotRgb(folders[0], p.refresh, p.x, p.y), p.rgb)
+        << p.what << " at (" << p.x << ", " << p.y << ") of refresh " << p.refresh;
+
+  // The burst's sound: the mixes with and without it are alike until the first burst, and differ from it on.
+  const DeathFrames copied = FramesOfDeaths(outputs[2]);
+  ASSERT_FALSE(copied.burst.empty()) << outputs[2];
+  int firstBurst = 1 << 30;
+  for (const auto& [id, at] : copied.burst) firstBurst = std::min(firstBurst, at);
+  const std::vector<std::int16_t> heard = ts::WavSamples(folders[2].Folder() + "/mix.wav");
+  const std::vector<std::int16_t> silent = ts::WavSamples(folders[3].Folder() + "/mix.wav");
+  ASSERT_FALSE(heard.empty());
+  const std::size_t first = ts::FirstDifference(heard, silent);
+  ASSERT_LT(first, std::min(heard.size(), silent.size())) << "the burst is heard";
+  const double refresh = ts::RefreshOfSample(first);
+  EXPECT_GE(refresh, firstBurst - 2.0) << "not before the first burst";
+  // (The mix is written a few refreshes behind the frame that plays the sound: 10 here.)
+  EXPECT_LT(refresh, firstBurst + 20.0) << "with the first burst";
 
   // The same run draws alike, frame for frame.
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),

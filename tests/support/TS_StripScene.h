@@ -66,17 +66,24 @@ inline plCollisionSceneStrips* LoadStripScene(const std::vector<StripData>& stri
   return LoadCollisionWorld(world, binary);
 }
 
-// The sample disc's collision world, from the sample scene description and the prototypes of its instances
-// (which must parse).
-inline tl::CollisionWorld SampleCollisionWorld() {
+// A level's collision world as the disc builder makes it ("Levels/LEVEL/Collision/"): from the level's scene
+// description data/Scenes/LEVEL.scene and the prototypes of its instances (which must parse).
+inline tl::CollisionWorld LevelCollisionWorld(const std::string& level) {
   std::string error;
   const auto readPrototype = [](const std::string& name, std::string& text) {
     text = SampleDataFile("Scenes/" + name);
     return !text.empty();
   };
-  tl::CollisionWorld world = tl::CollisionWorldFromSceneText(SampleSceneDescription(), readPrototype, error);
-  EXPECT_EQ(error, "");
+  const std::string description = SampleDataFile("Scenes/" + level + ".scene");
+  EXPECT_FALSE(description.empty()) << level;
+  tl::CollisionWorld world = tl::CollisionWorldFromSceneText(description, readPrototype, error);
+  EXPECT_EQ(error, "") << level;
   return world;
+}
+
+// The sample disc's collision world (the sample level's).
+inline tl::CollisionWorld SampleCollisionWorld() {
+  return LevelCollisionWorld("Sample");
 }
 
 // The sample disc's collision scene file, as the disc builder writes it. The collision scene must not be

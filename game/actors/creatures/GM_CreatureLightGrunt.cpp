@@ -71,9 +71,14 @@ gmCreatureLightGrunt::~gmCreatureLightGrunt() {
   }
 }
 
+void gmCreatureLightGrunt::TakeDamage(const gmDamageDetails& details) {
+  gmCreatureAI::TakeDamage(details);
+  if (IsStateFlagSet(AISTATE_DYING)) HideFigure();
+}
+
 void gmCreatureLightGrunt::SetActor(gmActorBase* actor) {
   gmCreatureAI::SetActor(actor);
-  if (actor != nullptr && !actor->IsSuspendedActor())
+  if (actor != nullptr && !actor->IsSuspendedActor() && !IsStateFlagSet(AISTATE_DYING))
     ShowFigure();
   else
     HideFigure();

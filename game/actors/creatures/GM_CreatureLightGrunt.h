@@ -1,7 +1,8 @@
 // The light cloned soldier.
-// Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a body it shows a
-// stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
-// body's place and turn in the level's creature partition. It is alert exactly while it can see the player (a
+// Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a living body it shows
+// a stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
+// body's place and turn in the level's creature partition. From the blow that starts its death only the body's
+// own joints show (its ragdoll, its limbs). It is alert exactly while it can see the player (a
 // debug line at each change). The first time it sees the player it plans its alert reaction (turning to the
 // player on the spot) and a short idle, with a debug line of its facing and place as the turn starts and as it
 // ends. Placed with behaviour type 1, on a level with a navigation map, it always knows where the player is:
@@ -47,8 +48,12 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   explicit gmCreatureLightGrunt(const dbObject* object);
   ~gmCreatureLightGrunt() override;
 
-  // The figure shown while the creature has a body; null without one or without a level scene.
+  // The figure shown while the creature has a living body; null without one, once dying, or without a level
+  // scene.
   gxSceneNode* GetFigure() const { return m_figure; }
+
+  // The blow that starts its death takes the figure away: the dying body shows its own joints.
+  void TakeDamage(const gmDamageDetails& details) override;
 
   void UpdateDecisionLogic(float dt) override;
   void UpdateGoals(float dt) override;

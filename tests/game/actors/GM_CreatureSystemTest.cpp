@@ -133,6 +133,26 @@ TEST_F(CreatureSystem, FarCreaturesAreSuspendedAndNearOnesResumedOneAFrame) {
   EXPECT_EQ(gmCreatureSystem::GetNumberOfActiveAICreatures(), 1);
 }
 
+// Suspending a dying creature would end its death unplayed (a grunt thrown out of sight would vanish before it
+// bursts): range leaves it active however far it goes, and makes room by suspending a living one instead.
+TEST_F(CreatureSystem, ADyingCreatureIsNeverSuspendedByRange) {
+  Start({Grunt(1, 5, 0), Grunt(2, 10, 0)});
+  Frames(2);
+  ASSERT_EQ(AI(1)->GetStatus(), gmCreatureBase::Status_Active);
+  ASSERT_EQ(AI(2)->GetStatus(), gmCreatureBase::Status_Active);
+  AI(2)->SetStateFlag(gmCreatureAI::AISTATE_DYING);
+  AI(2)->GetActor()->SetPosition(mlVector3D(60, 0, 0));
+  Frames(3);
+  EXPECT_EQ(AI(2)->GetStatus(), gmCreatureBase::Status_Active) << "dying, 2 keys out";
+  EXPECT_NE(AI(2)->GetActor(), nullptr);
+  EXPECT_FALSE(AI(2)->GetActor()->IsSuspendedActor()) << "its own body, not a placeholder";
+  // A living one as far away is suspended as before.
+  AI(1)->GetActor()->SetPosition(mlVector3D(0, 60, 0));
+  Frames(2);
+  EXPECT_EQ(AI(1)->GetStatus(), gmCreatureBase::Status_Suspended);
+  EXPECT_EQ(AI(2)->GetStatus(), gmCreatureBase::Status_Active);
+}
+
 TEST_F(CreatureSystem, SpawnsAreQueuedOnceWaitForAClearPlayerAndOverflowSpawnsAtOnce) {
   std::vector<Object> level = {{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}},
                                Grunt(2, 5, 0, false),

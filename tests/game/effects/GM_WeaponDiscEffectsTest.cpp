@@ -55,6 +55,8 @@ TEST_F(WeaponDiscEffects, EachLoadsWithItsCallersListAndEveryComponentSitsAtTheC
       {"RocketLauncher1Impact", s_WeaponImpactEffectParametersDescription},
       {"ExplosionBlast", s_EMPBlastParametersDescription},
       {"EMPBlast", s_EMPBlastParametersDescription},
+      {"BadBotExplosion", s_DismemberEffectParametersDescription},
+      {"BadBotLimbDetach", s_LimbEffectParametersDescription},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);

@@ -143,14 +143,10 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
   const std::vector<std::int16_t> heard = ts::WavSamples(folders[0].Folder() + "/fire.wav");
   const std::vector<std::int16_t> silent = ts::WavSamples(folders[2].Folder() + "/fire.wav");
   ASSERT_FALSE(heard.empty());
-  const std::size_t length = std::min(heard.size(), silent.size());
-  std::size_t first = length;
-  for (std::size_t k = 0; k < length && first == length; ++k)
-    if (heard[k] != silent[k]) first = k;
-  ASSERT_LT(first, length) << "the blaster is heard";
+  const std::size_t first = ts::FirstDifference(heard, silent);
+  ASSERT_LT(first, std::min(heard.size(), silent.size())) << "the blaster is heard";
   // The pad frame a sample index (both channels) falls in: frame K is read before refresh start + 2K.
-  const double firstFrame =
-      (static_cast<double>(first / 2) / 48000.0 * 60000.0 / 1001.0 - static_cast<double>(start)) / 2.0;
+  const double firstFrame = (ts::RefreshOfSample(first) - static_cast<double>(start)) / 2.0;
   EXPECT_GE(firstFrame, 9.0) << "not before the tap";
   EXPECT_LT(firstFrame, 20.0) << "with the tap's shot, long before the trigger is held at 60";
 }

@@ -480,8 +480,8 @@ TEST_F(GameYardWeapons, TheEMPPulseGivesEachSoldierInReachOneRecordAndTwoRunsDra
   // The blast's pale blue ring spreads over the grass round the robot.
   ExpectPixels(folder, {
                            {"grass before the pulse (refresh ~684)", 681, 200, 295, 0x487828},
-                           {"the ring on the grass", 701, 200, 295, 0x60A0A0},
-                           {"the ring on the grass", 701, 100, 296, 0x68A0B0},
+                           {"the ring on the grass", 701, 200, 296, 0x68A0B0},
+                           {"the ring on the grass", 701, 100, 302, 0x68A0B0},
                        });
 }
 
