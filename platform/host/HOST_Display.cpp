@@ -201,13 +201,35 @@ void ResetDisplay() {
 }
 
 std::uint64_t Display::PictureHash(const platform::gs::Picture& picture) {
-  std::uint64_t hash = 14695981039346656037ull;
-  auto mix = [&hash](std::uint32_t word) {
-    for (int i = 0; i < 4; ++i) hash = (hash ^ ((word >> (8 * i)) & 0xFF)) * 1099511628211ull;
+  // Four lanes take the pixels two at a time, each word multiplied and rotated into its lane, so that the lanes'
+  // multiplications overlap: a byte at a time, one chain of multiplications cost as much as drawing the picture.
+  constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
+  constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull, kPrime4 = 0x85EBCA77C2B2AE63ull;
+  const auto rotate = [](std::uint64_t value, int bits) { return value << bits | value >> (64 - bits); };
+  const auto take = [&rotate](std::uint64_t lane, std::uint64_t word) {
+    return rotate(lane + word * kPrime2, 31) * kPrime1;
   };
-  mix(static_cast<std::uint32_t>(picture.width));
-  mix(static_cast<std::uint32_t>(picture.height));
-  for (std::uint32_t p : picture.pixels) mix(p);
+  const std::uint32_t* pixels = picture.pixels.data();
+  const std::size_t count = picture.pixels.size();
+  std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (int lane = 0; lane < 4; ++lane) {
+      const std::uint64_t word = pixels[i + 2 * lane] | std::uint64_t{pixels[i + 2 * lane + 1]} << 32;
+      lanes[lane] = take(lanes[lane], word);
+    }
+  }
+  std::uint64_t hash = rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) + rotate(lanes[3], 18);
+  for (std::uint64_t lane : lanes) hash = (hash ^ take(0, lane)) * kPrime1 + kPrime4;
+  // The pixels past the last eight, then the picture's size.
+  for (; i < count; ++i) hash = rotate(hash ^ pixels[i] * kPrime1, 23) * kPrime2 + kPrime3;
+  hash ^= static_cast<std::uint32_t>(picture.width) | std::uint64_t{static_cast<std::uint32_t>(picture.height)} << 32;
+  hash = rotate(hash, 27) * kPrime1 + kPrime4;
+  hash ^= hash >> 33;
+  hash *= kPrime2;
+  hash ^= hash >> 29;
+  hash *= kPrime3;
+  hash ^= hash >> 32;
   return hash;
 }
 
