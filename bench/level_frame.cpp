@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     std::vector<double> cpu = CpuPerFrame(threads);
     if (!cpu.empty()) {
       std::sort(cpu.begin(), cpu.end());
-      std::printf("    CPU time a frame, all threads (median of %zu runs): %.3f ms, ratio %.2f\n", cpu.size(),
+      std::printf("    CPU time a frame on average, all threads (median of %zu runs): %.3f ms, ratio %.2f\n", cpu.size(),
                   cpu[cpu.size() / 2], cpu[cpu.size() / 2] / kConsoleFrameMilliseconds);
     }
   }
