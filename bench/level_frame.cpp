@@ -4,7 +4,9 @@
 // is hashed and printed on its own line; a game frame (30 a second) spans two refreshes, so the time between
 // every second hash line, once the level runs, is one frame of the host. Runs it with one drawing thread
 // ("ROBOTS_DRAW_THREADS=1") and with a drawing helper per CPU the process may use, and prints the median and the
-// worst frame of each beside the console's 33.4 ms frame, as ratios.
+// worst frame of each beside the console's 33.4 ms frame, as ratios; and the CPU time the game took over the timed
+// frames, all its threads together, a frame: on a machine shared with other work the wall time says as much about
+// the others as about the game, the CPU time less so (it shows what helpers waiting for work cost too).
 #include "bench/BN_GameRefreshes.h"
 #include "bench/BN_MedianRecorder.h"
 
@@ -16,6 +18,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,28 @@ constexpr int kRefreshes = 1200;
 constexpr int kFirstTimedRefresh = 400;
 constexpr int kRefreshesPerFrame = 2;
 
+// The CPU time process `pid` has taken so far, all its threads, in milliseconds (-1 when it cannot be read).
+double ProcessCpuMilliseconds(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command's name, which is in brackets and may hold spaces: utime and stime are the 12th
+  // and 13th of them.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  for (int k = 0; k < 11; ++k) fields >> field;
+  unsigned long long user = 0, system = 0;
+  if (!(fields >> user >> system)) return -1;
+  return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The CPU time a timed frame took, by the threads it was drawn with (0: a helper per CPU), one figure a run.
+std::vector<double>& CpuPerFrame(int threads) {
+  static std::vector<double> figures[2];
+  return figures[threads > 0 ? 1 : 0];
+}
+
 // The host time of each game frame of one run of the game, in milliseconds, drawing with `threads` threads (0: a
 // helper per CPU).
 std::vector<double> RunGame(int threads) {
@@ -36,11 +63,29 @@ std::vector<double> RunGame(int threads) {
   const std::string drawing =
       threads > 0 ? "env ROBOTS_DRAW_THREADS=" + std::to_string(threads) + " " : std::string("env -u ROBOTS_DRAW_THREADS ");
   // The hash lines leave the game line by line, so that each is read when its refresh is shown.
-  const std::string command = drawing + "stdbuf -oL '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames " +
-                              std::to_string(kRefreshes) + " --frame-hash --audio-out '" + audio + "' 2>/dev/null";
+  // The shell names its process first; env and stdbuf become the game in the same process.
+  const std::string command = "echo process $$; exec " + drawing + "stdbuf -oL '" + ROBOTS_GAME_PROGRAM +
+                              "' --no-intro --headless --frames " + std::to_string(kRefreshes) +
+                              " --frame-hash --audio-out '" + audio + "' 2>/dev/null";
   std::vector<double> frames;
-  const auto refreshes = bnGameRefreshTimes(command);
+  long pid = -1;
+  double cpuFirst = -1, cpuLast = -1;
+  std::size_t cpuLastRefresh = 0;
+  const auto refreshes = bnGameRefreshTimes(
+      command, [&](const char* line) { if (pid < 0) std::sscanf(line, "process %ld", &pid); },
+      [&](std::size_t shown) {
+        if (shown == kFirstTimedRefresh) cpuFirst = ProcessCpuMilliseconds(pid);
+        // The last refresh is read before the game ends, while its process can still be read.
+        if (shown > kFirstTimedRefresh && (shown - kFirstTimedRefresh) % kRefreshesPerFrame == 0) {
+          cpuLast = ProcessCpuMilliseconds(pid);
+          cpuLastRefresh = shown;
+        }
+      });
   std::filesystem::remove(audio);
+  if (cpuFirst >= 0 && cpuLast >= cpuFirst && cpuLastRefresh > kFirstTimedRefresh) {
+    const double timedFrames = static_cast<double>(cpuLastRefresh - kFirstTimedRefresh) / kRefreshesPerFrame;
+    CpuPerFrame(threads).push_back((cpuLast - cpuFirst) / timedFrames);
+  }
   for (std::size_t i = kFirstTimedRefresh + kRefreshesPerFrame; i < refreshes.size(); i += kRefreshesPerFrame) {
     const auto span = refreshes[i] - refreshes[i - kRefreshesPerFrame];
     frames.push_back(std::chrono::duration<double, std::milli>(span).count());
@@ -104,6 +149,12 @@ int main(int argc, char** argv) {
     std::printf("  %s (%zu frames): median %.3f ms, ratio %.2f (%.1f times inside); worst %.3f ms, ratio %.2f\n", label,
                 frames.size(), median, median / kConsoleFrameMilliseconds, kConsoleFrameMilliseconds / median, worst,
                 worst / kConsoleFrameMilliseconds);
+    std::vector<double> cpu = CpuPerFrame(threads);
+    if (!cpu.empty()) {
+      std::sort(cpu.begin(), cpu.end());
+      std::printf("    CPU time a frame on average, all threads (median of %zu runs): %.3f ms, ratio %.2f\n", cpu.size(),
+                  cpu[cpu.size() / 2], cpu[cpu.size() / 2] / kConsoleFrameMilliseconds);
+    }
   }
   benchmark::Shutdown();
   return ran ? 0 : 1;

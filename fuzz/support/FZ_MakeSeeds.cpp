@@ -1219,11 +1219,57 @@ void fzMakeSeeds_WorldPlacedFiles(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_WorldPlacedFile", "parameters.wpb", s.Bytes());
 }
 
+// The GS drawing's pass through the other view of its frame: the harness's 16-bit frame written as a 16-bit depth
+// view under a mask, from sprites 8 pixels wide every 16 columns that each read the 8 columns before them through
+// the colour view, drawn with the widest pixel paths and again with the baseline ones. The bytes are the harness's
+// steps: register writes (step 0, the register's place in its list, eight bytes), PRIM (step 1, two bytes), a draw
+// (step 2; 0x82 for the baseline paths) and vertices (step 3: colour, texel, position as the harness maps it).
+void fzMakeSeeds_GsOtherView(const std::filesystem::path& root) {
+  std::string bytes;
+  auto put = [&bytes](std::uint64_t value, int count) {
+    for (int k = 0; k < count; ++k) bytes += static_cast<char>((value >> (8 * k)) & 0xFF);
+  };
+  // Places in the harness's list of registers.
+  enum : int { kTex0 = 6, kTex1 = 7, kTest = 9, kAlpha = 10, kFrame = 11, kZbuf = 12 };
+  auto write = [&](int place, std::uint64_t value) {
+    put(0, 1);
+    put(static_cast<std::uint64_t>(place), 1);
+    put(value, 8);
+  };
+  write(kFrame, 10ull << 16 | 0x32ull << 24 | 0x3FFFull << 32);  // PSMZ16 over the frame, blue and alpha kept
+  write(kZbuf, 4608 / 32 | 1ull << 24 | 1ull << 32);             // depth masked
+  write(kTest, 1ull << 16 | 1ull << 17);                          // depth test always
+  write(kTex0, 10ull << 14 | 2ull << 20 | 10ull << 26 | 9ull << 30 | 1ull << 34 | 1ull << 35);  // PSMCT16, decal
+  write(kTex1, 0);
+  write(kAlpha, 0xA8 | 0x80ull << 32);  // Cs x FIX 128
+  // A position the harness maps to (x, y) in 1/16 pixels: y from the upper bytes, x from the whole modulo 800 x 16.
+  auto vertex = [&](int u, int v, int x, int y) {
+    put(3, 1);
+    put(0x80808080u, 4);
+    put(static_cast<std::uint64_t>(u) | static_cast<std::uint64_t>(v) << 16, 4);
+    const std::uint64_t high = static_cast<std::uint64_t>(y + 76 * 16);
+    const std::uint64_t low = (static_cast<std::uint64_t>(x + 80 * 16) + 800 * 16 - (high << 16) % (800 * 16)) %
+                              (800 * 16);
+    put(high << 16 | low, 6);
+  };
+  for (const int draw : {0x02, 0x82}) {
+    put(static_cast<std::uint64_t>(draw), 1);
+    put(1, 1);
+    put(6 | 1 << 4 | 1 << 6 | 1 << 8, 2);  // sprites, textured, blended, UV
+    for (int left = 8; left < 640; left += 16) {
+      vertex((left - 8) * 16, 0, left * 16, 0);
+      vertex(left * 16, 448 * 16, (left + 8) * 16, 448 * 16);
+    }
+  }
+  fzMakeSeeds_Write(root / "FZ_GsDrawing", "otherview.bin", bytes);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
 
   fzMakeSeeds_Textures(root);
+  fzMakeSeeds_GsOtherView(root);
   fzMakeSeeds_VU1Module(root);
   fzMakeSeeds_RenderStateGroups(root);
   fzMakeSeeds_GeometrySets(root);

@@ -20,8 +20,9 @@ constexpr int kMaxThreads = 8;
 // usually a band's time away, and a yield is a call into the kernel.
 constexpr std::chrono::microseconds kCallerSpin{200};
 // How long a helper polls for the next job before it sleeps: the passes of a frame come in quick succession, and
-// waking sleeping threads costs the caller more than a pass's set-up.
-constexpr std::chrono::microseconds kHelperSpin{300};
+// waking sleeping threads costs the caller more than a pass's set-up. Longer polls kept the level's frame no faster
+// (level_frame), and took CPU time from the other processes of a shared machine: 300 us cost a fifth more of it.
+constexpr std::chrono::microseconds kHelperSpin{50};
 // Jobs of up to this many bands are handed out band by band from a mask, each helper taking its own first.
 constexpr int kMaskBands = 64;
 // Rounds between looks at the clock.

@@ -48,6 +48,17 @@ bool AccessesShareColumns(const GS_BatchAccess& a, const GS_BatchAccess& b) {
   return pageRow != 0 && apart % pageRow == 0;
 }
 
+// Both row-local through the same base and width, in layouts whose pages are alike: page row n of one is the memory
+// of page row n of the other.
+bool AccessesSharePageRows(const GS_BatchAccess& a, const GS_BatchAccess& b) {
+  return a.rowLocal && b.rowLocal && a.bp == b.bp && a.bw == b.bw && a.layout->pageWidth == b.layout->pageWidth &&
+         a.layout->pageHeight == b.layout->pageHeight;
+}
+
+bool PairKeepsPageRows(const GS_BatchAccess& a, const GS_BatchAccess& b) {
+  return !(a.write || b.write) || AccessesApart(a, b) || AccessesSharePageRows(a, b);
+}
+
 // The ways two accesses let the parts that make them be drawn.
 unsigned PairWays(const GS_BatchAccess& a, const GS_BatchAccess& b) {
   if (!(a.write || b.write) || AccessesApart(a, b)) return GS_SpriteBatch::kEitherWay;
@@ -87,6 +98,34 @@ unsigned GS_SpriteBatch::Ways(const GS_BatchItem& item) const {
   return ways;
 }
 
+bool GS_SpriteBatch::PageRowsAlone(const GS_BatchItem& item) {
+  for (std::size_t i = 0; i < item.accesses.size(); ++i) {
+    const GS_BatchAccess& a = item.accesses[i];
+    // Each page row of what the rectangle writes is written from its own part alone.
+    if (a.write && !a.rowLocal) return false;
+    for (std::size_t j = i + 1; j < item.accesses.size(); ++j) {
+      if (!PairKeepsPageRows(a, item.accesses[j])) return false;
+    }
+  }
+  return true;
+}
+
+bool GS_SpriteBatch::PageRowsAfter(const GS_BatchItem& item) const {
+  if (!PageRowsAlone(item) || (!items_.empty() && !pageRows_)) return false;
+  for (const GS_BatchAccess& a : touched_) {
+    for (const GS_BatchAccess& b : item.accesses) {
+      if (!PairKeepsPageRows(a, b)) return false;
+    }
+  }
+  return true;
+}
+
+bool GS_SpriteBatch::Fits(const GS_BatchItem& item) const {
+  if (Ways(item) != kNoWay) return true;
+  // A queue that may still go in stripes or column groups is not made to go in page rows.
+  return (items_.empty() || ways_ == kNoWay) && PageRowsAfter(item);
+}
+
 bool GS_SpriteBatch::FineAfter(const GS_BatchItem& item) const {
   // Like stripes, quarter stripes share a rectangle's rows among threads.
   if (!item.rowsApart || (!items_.empty() && !fine_)) return false;
@@ -108,6 +147,7 @@ void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
   }
   ways_ = Ways(*item);
   fine_ = FineAfter(*item);
+  pageRows_ = PageRowsAfter(*item);
   // Two accesses alike but for blocks that meet touch what one access over both touches: the ways stay the same.
   for (const GS_BatchAccess& b : item->accesses) {
     auto alike = [&b](const GS_BatchAccess& a) {
@@ -171,8 +211,8 @@ void GS_SpriteBatch::Drawing::DrawPart(int part) const {
     }
     return;
   }
-  const int rows = kStripeRows / cuts;
-  const int top = (first + part / cuts) * kStripeRows + part % cuts * rows;
+  const int rows = (1 << stripeShift) / cuts;
+  const int top = (first + part / cuts) * (1 << stripeShift) + part % cuts * rows;
   for (const auto& item : items) {
     const int yFirst = std::max(item->y0, top), yLast = std::min(item->y1, top + rows - 1);
     if (yFirst <= yLast) item->Draw(yFirst, yLast, item->x0, item->x1);
@@ -192,6 +232,7 @@ void GS_SpriteBatch::Hand() {
   drawing.items.swap(items_);
   drawing.runs = 1;
   drawing.cuts = 1;
+  drawing.stripeShift = kStripeShift;
   drawing.group = GroupOf(x0_);
   drawing.groups = GroupOf(x1_) - drawing.group + 1;
   if (pixels_ < kMinQueuedPixelsToShare) {
@@ -203,6 +244,18 @@ void GS_SpriteBatch::Hand() {
             item->Draw(item->y0, item->y1, item->x0, item->x1);
         },
         &drawing);
+  } else if (ways_ == kNoWay) {
+    // Page rows, the only way left (Fits let no rectangle in otherwise): parts as tall as the tallest page of
+    // anything the queue touches, whole page rows of every buffer.
+    drawing.columns = false;
+    for (const GS_BatchAccess& access : touched_) {
+      drawing.stripeShift = std::max(drawing.stripeShift, access.layout->pageHeightShift);
+    }
+    drawing.first = y0_ >> drawing.stripeShift;
+    const int parts = (y1_ >> drawing.stripeShift) - drawing.first + 1;
+    drawing.job = workers.Start(
+        parts, [](void* context, int part) { static_cast<const Drawing*>(context)->DrawPart(part); }, &drawing,
+        [](const void* context, int part) { return static_cast<const Drawing*>(context)->Home(part); });
   } else {
     drawing.columns = !(ways_ & kStripes) || ((ways_ & kColumns) && drawing.groups >= kMinGroupsForColumns);
     drawing.first = drawing.columns ? GroupOf(x0_) : StripeOf(y0_);
@@ -227,6 +280,7 @@ void GS_SpriteBatch::Hand() {
   pixels_ = 0;
   ways_ = kEitherWay;
   fine_ = true;
+  pageRows_ = true;
   touched_.clear();
 }
 

@@ -55,9 +55,15 @@ class GS_BatchItem {
 // A queue drawn in stripes that has too few of them to keep every thread busy is drawn in quarter stripes instead
 // when the rule holds for those too (a blur on a small buffer, whose rows read only their own rows).
 // A queue is drawn in stripes when the rule holds for stripes, else in column groups. A rectangle that keeps the
-// rule neither way with the waiting ones starts a new queue, drawn after them; one whose own pixels keep it
-// neither way never waits: it is drawn by the caller, after the queue. What the ways are is found from the
-// addresses the rectangles read and write, never from who drew them.
+// rule neither way with the waiting ones starts a new queue, drawn after them.
+// A third way, coarser, is kept for passes that read a buffer through another layout of the same memory (a pass
+// that writes a 16-bit frame's green into the alpha of its other 16-bit view): page rows, each part the rows of
+// whole page rows of every buffer, drawn top to bottom by one thread. The rule holds for page rows when every
+// access that meets a write is row-local through the same base and width, in layouts of the same page size: a
+// page row of one layout is then the same memory as that page row of the other. A queue goes in page rows only
+// when it may go no other way, and so takes only rectangles that may go no other way either.
+// A rectangle whose own pixels keep the rule no way at all never waits: it is drawn by the caller, after the queue.
+// What the ways are is found from the addresses the rectangles read and write, never from who drew them.
 class alignas(64) GS_SpriteBatch {
  public:
   static constexpr int kStripeShift = 4;
@@ -80,13 +86,17 @@ class alignas(64) GS_SpriteBatch {
   // The ways `item` may be drawn by itself, or after the waiting rectangles (kNoWay: not at all).
   static unsigned WaysAlone(const GS_BatchItem& item);
   unsigned Ways(const GS_BatchItem& item) const;
-  // True when `item` may be drawn after the waiting rectangles.
-  bool Fits(const GS_BatchItem& item) const { return Ways(item) != kNoWay; }
+  // True when `item` may be drawn after the waiting rectangles: a way the queue may go holds for it, or the queue
+  // may go only in page rows (or waits empty) and they hold for it.
+  bool Fits(const GS_BatchItem& item) const;
   // True when the waiting rectangles and `item` after them may be drawn in quarter stripes.
   bool FineAfter(const GS_BatchItem& item) const;
+  // True when `item` may be drawn by itself in page rows; when it and the waiting rectangles before it may.
+  static bool PageRowsAlone(const GS_BatchItem& item);
+  bool PageRowsAfter(const GS_BatchItem& item) const;
 
-  // Queues `item` (the caller has checked Fits, or handed the queue over, and WaysAlone is not kNoWay); hands the
-  // queue over when it is large.
+  // Queues `item` (the caller has checked Fits, or handed the queue over, and WaysAlone is not kNoWay or
+  // PageRowsAlone holds); hands the queue over when it is large.
   void Add(std::unique_ptr<GS_BatchItem> item);
 
   // Hands the waiting rectangles to the worker threads, drawn after everything handed to them before, and returns
@@ -112,6 +122,8 @@ class alignas(64) GS_SpriteBatch {
     int runs = 1, group = 0, groups = 1;
     // Stripes cut into `cuts` parts of whole quarter stripes each (1: whole stripes).
     int cuts = 1;
+    // Rows of a stripe: kStripeRows, or those of a page row when the queue goes in page rows.
+    int stripeShift = kStripeShift;
     std::uint64_t job = 0;  // its job on the worker threads
     void DrawPart(int part) const;
     // The stripe or column group a part draws (its first stripe, for tiles).
@@ -127,7 +139,8 @@ class alignas(64) GS_SpriteBatch {
   // The worker threads read the rectangles they draw while the caller fills the next queue: apart in the cache.
   alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> items_;
   unsigned ways_ = kEitherWay;
-  bool fine_ = true;  // the waiting rectangles may be drawn in quarter stripes
+  bool fine_ = true;      // the waiting rectangles may be drawn in quarter stripes
+  bool pageRows_ = true;  // ... in page rows
   // What the waiting rectangles touch: accesses alike in all but their blocks, and whose blocks meet, as one.
   std::vector<GS_BatchAccess> touched_;
   Drawing drawing_[kInFlight];

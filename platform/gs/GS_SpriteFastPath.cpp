@@ -1693,7 +1693,7 @@ bool Queue(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vect
     batch.Flush();
     return false;
   }
-  if (GS_SpriteBatch::WaysAlone(*p) == GS_SpriteBatch::kNoWay) {
+  if (GS_SpriteBatch::WaysAlone(*p) == GS_SpriteBatch::kNoWay && !GS_SpriteBatch::PageRowsAlone(*p)) {
     batch.Flush();
     DrawNow(*p);
     return true;

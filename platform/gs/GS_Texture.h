@@ -142,7 +142,7 @@ class GS_Sampler {
     return Reads4() || (kind_ == Kind::k16 && layout_->bits == 16 && layout_->columnOffsets != nullptr);
   }
 
-  // Level0Nearest4, Level0Bilinear4 and Colours4 for eight pixels, pixel k in lane k, by AVX2 gathers (only from code
+  // Level0Nearest4, Level0Bilinear4 and Colours4 for eight pixels, pixel k in lane k, by Gather8 (only from code
   // built for AVX2), for the textures Reads8 serves: the same words and colours, lane for lane. `kHalves`: texels of
   // 16 bits (kind k16), each in the low half of its lane.
   template <bool kHalves = false>
@@ -324,9 +324,15 @@ class GS_Sampler {
     const __m256i alpha = _mm256_blendv_epi8(low, _mm256_set1_epi32(ta1_), opaque);
     return _mm256_or_si256(rgb, _mm256_slli_epi32(alpha, 24));
   }
-  // table[index[k]] in lane k of eight.
+  // table[index[k]] in lane k of eight, a load a lane: on the processors measured (gs_fill_rate) an AVX2 gather of
+  // eight words takes longer than its eight loads, and the texel reads take three gathers.
   [[gnu::target("avx2"), gnu::always_inline]] static __m256i Gather8(const std::uint32_t* table, __m256i index) {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
+    alignas(32) std::uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    return _mm256_setr_epi32(static_cast<int>(table[at[0]]), static_cast<int>(table[at[1]]),
+                             static_cast<int>(table[at[2]]), static_cast<int>(table[at[3]]),
+                             static_cast<int>(table[at[4]]), static_cast<int>(table[at[5]]),
+                             static_cast<int>(table[at[6]]), static_cast<int>(table[at[7]]));
   }
   // GS_SplitIndex's parts for four texel columns or rows of 0 … 2,047: the page's worked out in the lanes, the
   // place inside it from the tables.

@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Clock.h"
 #include "platform/ee/EE_DisplayClock.h"
 #include "platform/ee/EE_Poll.h"
+#include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/host/HOST_Audio.h"
 #include "platform/host/HOST_Options.h"
@@ -200,14 +201,68 @@ void ResetDisplay() {
   g_display = DisplayState{};
 }
 
+namespace {
+
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull, kPrime4 = 0x85EBCA77C2B2AE63ull;
+// The picture's pixels are hashed in this many bands, side by side on the drawing threads, while they are in the
+// caches of the threads that composed them; the bands' hashes are then taken in order.
+constexpr int kHashBands = 16;
+
+constexpr std::uint64_t Rotate(std::uint64_t value, int bits) {
+  return value << bits | value >> (64 - bits);
+}
+constexpr std::uint64_t Take(std::uint64_t lane, std::uint64_t word) {
+  return Rotate(lane + word * kPrime2, 31) * kPrime1;
+}
+
+// The hash of `count` pixels. Four lanes take them two at a time, each word multiplied and rotated into its lane, so
+// that the lanes' multiplications overlap: a byte at a time, one chain of multiplications cost as much as drawing
+// the picture.
+std::uint64_t HashPixels(const std::uint32_t* pixels, std::size_t count) {
+  std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (int lane = 0; lane < 4; ++lane) {
+      const std::uint64_t word = pixels[i + 2 * lane] | std::uint64_t{pixels[i + 2 * lane + 1]} << 32;
+      lanes[lane] = Take(lanes[lane], word);
+    }
+  }
+  std::uint64_t hash = Rotate(lanes[0], 1) + Rotate(lanes[1], 7) + Rotate(lanes[2], 12) + Rotate(lanes[3], 18);
+  for (std::uint64_t lane : lanes) hash = (hash ^ Take(0, lane)) * kPrime1 + kPrime4;
+  // The pixels past the last eight.
+  for (; i < count; ++i) hash = Rotate(hash ^ pixels[i] * kPrime1, 23) * kPrime2 + kPrime3;
+  return hash;
+}
+
+struct HashBands {
+  const std::uint32_t* pixels;
+  std::size_t count;
+  std::uint64_t hashes[kHashBands];
+  std::size_t First(int band) const { return count * static_cast<std::size_t>(band) / kHashBands; }
+};
+
+}  // namespace
+
 std::uint64_t Display::PictureHash(const platform::gs::Picture& picture) {
-  std::uint64_t hash = 14695981039346656037ull;
-  auto mix = [&hash](std::uint32_t word) {
-    for (int i = 0; i < 4; ++i) hash = (hash ^ ((word >> (8 * i)) & 0xFF)) * 1099511628211ull;
-  };
-  mix(static_cast<std::uint32_t>(picture.width));
-  mix(static_cast<std::uint32_t>(picture.height));
-  for (std::uint32_t p : picture.pixels) mix(p);
+  HashBands bands{picture.pixels.data(), picture.pixels.size(), {}};
+  platform::gs::GS_BandWorkers::Instance().Run(
+      kHashBands,
+      [](void* context, int band) {
+        HashBands& b = *static_cast<HashBands*>(context);
+        b.hashes[band] = HashPixels(b.pixels + b.First(band), b.First(band + 1) - b.First(band));
+      },
+      &bands);
+  // The bands in order, then the picture's size.
+  std::uint64_t hash = kPrime4;
+  for (std::uint64_t band : bands.hashes) hash = Rotate(hash ^ Take(0, band), 27) * kPrime1 + kPrime4;
+  hash ^= static_cast<std::uint32_t>(picture.width) | std::uint64_t{static_cast<std::uint32_t>(picture.height)} << 32;
+  hash = Rotate(hash, 27) * kPrime1 + kPrime4;
+  hash ^= hash >> 33;
+  hash *= kPrime2;
+  hash ^= hash >> 29;
+  hash *= kPrime3;
+  hash ^= hash >> 32;
   return hash;
 }
 

@@ -35,7 +35,8 @@ class Display {
   static bool FrameLimitReached();
   // True without a window: "--headless", no display, or a window that could not open.
   static bool IsHeadless();
-  // The hash of a picture printed by "--frame-hash" (64-bit FNV-1a over its size and pixels).
+  // The hash of a picture printed by "--frame-hash": 64 bits over its size and every pixel. Runs of one build
+  // compare their hashes; nothing keeps them from one build to the next.
   static std::uint64_t PictureHash(const platform::gs::Picture& picture);
 };
 

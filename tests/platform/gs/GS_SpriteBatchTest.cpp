@@ -193,6 +193,66 @@ TEST(GSSpriteBatch, QuarterStripesNeedEveryRowReadInItsOwnQuarter) {
   }
 }
 
+// Page rows: a pass that reads its buffer through another layout of the same memory keeps each page row's words in
+// one part when both layouts have pages of one size and every access that meets a write keeps to its rows; such a
+// queue takes only what may go no other way.
+TEST(GSSpriteBatch, PageRowsNeedTheSameBaseWidthAndPageSize) {
+  const GS_PsmLayout* z16 = gsLayout(PSMZ16);
+  const GS_PsmLayout* ct16 = gsLayout(PSMCT16);
+  const GS_PsmLayout* ct32 = gsLayout(PSMCT32);
+  // Blocks 0 … 127 of a 16-bit buffer two pages (64 blocks a page row) wide.
+  auto at = [](const GS_PsmLayout* layout, std::uint32_t bp, bool write, bool rows, std::uint32_t bw = 2) {
+    return GS_BatchAccess{layout, bp, bw, bp, bp + 127, write, rows, false};
+  };
+  struct Case {
+    const char* name;
+    GS_BatchAccess waiting, joining;
+    bool pageRows;
+  };
+  const Case cases[] = {
+      {"another layout with pages alike", at(z16, 0, true, true), at(ct16, 0, false, true), true},
+      {"written back through the other layout", at(ct16, 0, false, true), at(z16, 0, true, true), true},
+      {"pages of another height", at(ct32, 0, true, true), at(ct16, 0, false, true), false},
+      {"another base", at(z16, 0, true, true), at(ct16, 32, false, true), false},
+      {"another width", at(z16, 0, true, true), at(ct16, 0, false, true, 4), false},
+      {"a read that strays from its rows", at(z16, 0, true, true), at(ct16, 0, false, false), false},
+      {"a write that strays from its rows", at(ct16, 512, false, false), at(z16, 0, true, false), false},
+      {"blocks apart", at(z16, 0, true, true), at(ct16, 128, false, false), true},
+  };
+  GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
+  for (const Case& c : cases) {
+    WaysItem alone;
+    alone.accesses = {c.waiting, c.joining};
+    alone.rowsApart = false;
+    EXPECT_EQ(GS_SpriteBatch::PageRowsAlone(alone), c.pageRows) << c.name << ": by itself";
+    auto first = std::make_unique<WaysItem>();
+    first->accesses = {c.waiting};
+    batch.Add(std::move(first));
+    WaysItem second;
+    second.accesses = {c.joining};
+    EXPECT_EQ(batch.PageRowsAfter(second), c.pageRows) << c.name;
+    batch.Flush();
+  }
+  // Stripes and column groups go first: a queue that may go in stripes hands itself over rather than take a
+  // rectangle that may go only in page rows; a queue that goes only in page rows takes another.
+  WaysItem otherView;
+  otherView.rowsApart = false;
+  otherView.accesses = {at(z16, 0, true, true), at(ct16, 0, false, true)};
+  ASSERT_EQ(GS_SpriteBatch::WaysAlone(otherView), GS_SpriteBatch::kNoWay);
+  EXPECT_TRUE(batch.Fits(otherView)) << "an empty batch";
+  auto stripes = std::make_unique<WaysItem>();
+  stripes->accesses = {at(z16, 0, true, true)};
+  batch.Add(std::move(stripes));
+  EXPECT_FALSE(batch.Fits(otherView)) << "behind a queue that may go in stripes";
+  batch.Flush();
+  batch.Add(std::make_unique<WaysItem>(otherView));
+  EXPECT_TRUE(batch.Fits(otherView)) << "behind a queue that goes in page rows";
+  WaysItem stray;
+  stray.accesses = {at(ct16, 0, false, false)};
+  EXPECT_FALSE(batch.Fits(stray)) << "a read of other rows behind the page rows";
+  batch.Flush();
+}
+
 // 128 × 128 buffers over 1,024 blocks of random memory: two 32-bit ones, a 16-bit one, and depth.
 constexpr std::uint32_t kUsedWords = 1024 * 64;
 constexpr std::uint32_t kWidth = 2;  // × 64 pixels
@@ -219,6 +279,7 @@ struct PassState {
   bool tcc = false, tfx = false;
   std::uint32_t wms = 1, wmt = 1;
   std::uint64_t alpha = kBlends[0];
+  std::uint32_t fbmsk = 0;
 };
 
 void WritePass(const Buffer& frame, const Buffer& texture, const PassState& p) {
@@ -226,6 +287,7 @@ void WritePass(const Buffer& frame, const Buffer& texture, const PassState& p) {
   f.FBP = frame.bp / 32;
   f.FBW = kWidth;
   f.PSM = frame.psm;
+  f.FBMSK = p.fbmsk;
   GS_ZBUF zbuf{};
   zbuf.ZBP = kDepthBlock / 32;
   zbuf.PSM = p.zPsm;
@@ -367,6 +429,36 @@ void DrawSelfReadingPass(std::mt19937& random) {
   tsGsWrite({{SCANMSK, 0}});
 }
 
+// A pass that reads its buffer through the other layout of the same memory, as the pass that writes the green of a
+// 16-bit frame into its alpha does: sprites 8 pixels wide every 16 columns, each reading the 8 columns before it
+// through the other view, under a frame mask; now and then from other rows, and through views whose pages differ.
+void DrawOtherViewPass(std::mt19937& random) {
+  struct Pair {
+    Buffer frame, texture;
+  };
+  const Pair pairs[] = {
+      {{512, PSMZ16}, {512, PSMCT16}},   {{512, PSMCT16}, {512, PSMZ16}}, {{512, PSMZ16S}, {512, PSMCT16S}},
+      {{0, PSMZ32}, {0, PSMCT32}},       {{256, PSMCT32}, {256, PSMZ24}}, {{0, PSMCT32}, {0, PSMCT16}},
+      {{512, PSMCT16S}, {512, PSMZ16S}},
+  };
+  const Pair& pair = pairs[random() % std::size(pairs)];
+  PassState p;
+  p.bilinear = random() % 4 == 0;
+  p.alpha = kBlends[random() % 4];
+  p.fbmsk = random() % 2 ? static_cast<std::uint32_t>(random()) : 0;
+  p.tcc = random() % 2;
+  p.tfx = random() % 2;
+  WritePass(pair.frame, pair.texture, p);
+  const int dv = random() % 4 == 0 ? static_cast<int>(random() % 65) - 32 : 0;
+  const std::uint32_t flags = kTsTme | (random() % 2 ? kTsAbe : 0) | kTsFst;
+  const std::uint32_t z = random(), colour = random();
+  for (int left = 8 * 16; left < 128 * 16; left += 16 * 16) {
+    tsGsWrite({{PRIM, tsPrim(kSprite, flags)}});
+    Vertex(left - 8 * 16, dv, left, 0, z, colour);
+    Vertex(left, 128 * 16 + dv, left + 8 * 16, 128 * 16, z, colour);
+  }
+}
+
 // Random memory and a sequence of passes with no flush between them; the memory afterwards.
 std::vector<std::uint32_t> DrawSequence(std::uint32_t seed, bool fast, void (*pass)(std::mt19937&), int passes) {
   std::mt19937 random(seed);
@@ -425,6 +517,11 @@ TEST(GSSpriteBatch, RowsReadFromAnotherQuarterOfTheirStripeKeepTheirOrder) {
 TEST(GSSpriteBatch, PassesThatReadWhatTheyWriteDrawWhatTheGeneralPathDraws) {
   ExpectTheSameOnOneThreadOrSeveral(
       [](std::mt19937& random) { random() % 3 == 0 ? DrawMixedPass(random) : DrawSelfReadingPass(random); }, 10, 24);
+}
+
+TEST(GSSpriteBatch, PassesThatReadTheirBufferThroughAnotherLayoutDrawWhatTheGeneralPathDraws) {
+  ExpectTheSameOnOneThreadOrSeveral(
+      [](std::mt19937& random) { random() % 4 == 0 ? DrawMixedPass(random) : DrawOtherViewPass(random); }, 12, 24);
 }
 
 }  // namespace gs_sprite_batch_test

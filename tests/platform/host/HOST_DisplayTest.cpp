@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,18 +79,41 @@ TEST(HostDisplay, PngHoldsThePicturesSizeAndColours) {
 }
 
 TEST(HostDisplay, HashFollowsEveryPixel) {
+  // 643 x 3 pixels: pixels in each of the lanes of eight, and three past the last eight.
   platform::gs::Picture a;
-  a.width = 640;
-  a.height = 448;
-  a.pixels.assign(640 * 448, 0xFF000000);
-  platform::gs::Picture b = a;
-  EXPECT_EQ(platform::host::Display::PictureHash(a), platform::host::Display::PictureHash(b));
-  b.pixels[640 * 447 + 639] ^= 1;
-  EXPECT_NE(platform::host::Display::PictureHash(a), platform::host::Display::PictureHash(b));
-  b = a;
-  b.height = 447;
-  b.pixels.resize(640 * 447);
-  EXPECT_NE(platform::host::Display::PictureHash(a), platform::host::Display::PictureHash(b));
+  a.width = 643;
+  a.height = 3;
+  a.pixels.assign(643 * 3, 0xFF000000);
+  const std::uint64_t hash = platform::host::Display::PictureHash(a);
+  platform::gs::Picture same = a;
+  EXPECT_EQ(platform::host::Display::PictureHash(same), hash);
+  // A single bit of any pixel, wherever it falls in the words taken together, changes the hash.
+  const struct {
+    std::size_t pixel;
+    std::uint32_t bit;
+  } flips[] = {{0, 1}, {1, 0x80000000}, {2, 1u << 8}, {5, 1u << 16}, {7, 1u << 24}, {8, 1}, {1000, 1u << 31},
+               {643 * 3 - 9, 1}, {643 * 3 - 3, 1}, {643 * 3 - 1, 1u << 4}};
+  for (const auto& flip : flips) {
+    platform::gs::Picture b = a;
+    b.pixels[flip.pixel] ^= flip.bit;
+    EXPECT_NE(platform::host::Display::PictureHash(b), hash) << "pixel " << flip.pixel << " bit " << flip.bit;
+  }
+  // The order of the pixels counts, within a lane and across lanes.
+  a.pixels[0] = 0xFF0000FF;
+  const std::uint64_t red = platform::host::Display::PictureHash(a);
+  for (const std::size_t to : {1u, 2u, 8u, 643u * 3 - 1}) {
+    platform::gs::Picture b = a;
+    std::swap(b.pixels[0], b.pixels[to]);
+    EXPECT_NE(platform::host::Display::PictureHash(b), red) << "pixel 0 moved to " << to;
+  }
+  // So does the size: the same pixels as another shape, or a row fewer.
+  platform::gs::Picture turned = a;
+  std::swap(turned.width, turned.height);
+  EXPECT_NE(platform::host::Display::PictureHash(turned), red);
+  platform::gs::Picture shorter = a;
+  shorter.height = 2;
+  shorter.pixels.resize(643 * 2);
+  EXPECT_NE(platform::host::Display::PictureHash(shorter), red);
 }
 
 // Refreshes until `count` have come since the display clock started.
