@@ -1,6 +1,7 @@
 // The sample level's placed effects seen in the game: turned north from the start, the view shows the three
-// braziers' torches, the arc between its two posts and the discovery capsule open over the edge; the sign's
-// colour moves between frames a second apart; two runs draw alike.
+// braziers' torches, the arc between its two posts, the discovery capsule open over the edge and the shield's
+// dome between the robot and the arc; the sign's colour moves between frames a second apart; two runs draw
+// alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -41,7 +42,7 @@ std::vector<NorthRun> RunNorthTwice() {
   return runs;
 }
 
-TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcAndTheOpenCapsule) {
+TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcTheOpenCapsuleAndTheShield) {
   const std::vector<NorthRun> runs = RunNorthTwice();
   const NorthRun& first = runs[0];
   EXPECT_NE(first.output.find("World-placed effects: 6 effects on 6 placement nodes, 8 instances\n"), std::string::npos)
@@ -61,6 +62,11 @@ TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcAndTheOpenCapsul
       {"a shell piece moved out", 540, 195, 0x40A0F8},
       {"the top piece, high over the beam's foot", 590, 165, 0x40A0F8},
       {"the sky above the torches", 173, 230, 0xB8D8F0},
+      // The dome's membrane, faint over the sky behind it (a line of each field), and the sky beside it.
+      {"the shield's dome", 450, 250, 0xB0D8F8},
+      {"the shield's dome", 450, 251, 0xB0D8F8},
+      {"the shield's dome, high", 460, 230, 0xB0D8F8},
+      {"the sky beside the dome", 491, 230, 0xB8D8F0},
   };
   for (const auto& p : points) EXPECT_EQ(first.late.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.what;
   // The sign pulses from white towards its tint: a second earlier its squares were another colour.
