@@ -1,7 +1,7 @@
 // The sample level's placed effects seen in the game: turned north from the start, the view shows the three
-// braziers' torches, the arc between its two posts, the discovery capsule open over the edge and the shield's
-// dome between the robot and the arc; the sign's colour moves between frames a second apart; two runs draw
-// alike.
+// braziers' torches, the arc's bolt and its ribbon strand between its two posts, the discovery capsule open
+// over the edge and the shield's dome between the robot and the arc; the sign's colour moves between frames a
+// second apart; two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -57,7 +57,12 @@ TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcTheOpenCapsuleAn
       {"the east torch's flame", 216, 282, 0xF08820},
       {"the arc between its posts", 505, 262, 0xF8F8F8},
       {"the arc's middle", 520, 262, 0xF8F8F8},
-      {"the sky under the arc", 520, 270, 0xB8D8F0},
+      // Under the bolt the arc's ribbon strand, which its key drew from post to post, with sky between.
+      {"the sky between the bolt and the ribbon", 520, 267, 0xB8D8F0},
+      {"the sky between the bolt and the ribbon", 520, 268, 0xB8D8F0},
+      {"the arc's ribbon", 510, 270, 0xF8F8F8},
+      {"the arc's ribbon", 530, 269, 0xF8F8F8},
+      {"the sky under the ribbon", 520, 276, 0xB8D8F0},
       {"a post", 495, 250, 0xC8C8B8},
       {"a shell piece moved out", 540, 195, 0x40A0F8},
       {"the top piece, high over the beam's foot", 590, 165, 0x40A0F8},
