@@ -1,7 +1,7 @@
 // The sample level's placed effects seen in the game: turned north from the start, the view shows the three
 // braziers' torches, the arc's bolt and its ribbon strand between its two posts, the discovery capsule open
-// over the edge and the shield's dome between the robot and the arc; the sign's colour moves between frames a
-// second apart; two runs draw alike.
+// over the edge, the shield's dome between the robot and the arc and the sign's two orbs, each in its own
+// palette of one texture; the sign's colour moves between frames a second apart; two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -72,6 +72,13 @@ TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcTheOpenCapsuleAn
       {"the shield's dome", 450, 251, 0xB0D8F8},
       {"the shield's dome, high", 460, 230, 0xB0D8F8},
       {"the sky beside the dome", 491, 230, 0xB8D8F0},
+      // Over the torches the sign's two multi-palette orbs, one model and one texture: palette 0 shows the
+      // texture's red bands, palette 1 the same bands with the colour channels turned round, blue.
+      {"the first orb's top band, palette 0", 155, 164, 0xF83030},
+      {"the second orb's top band, palette 1", 198, 164, 0x3030F8},
+      {"the first orb's dark band, palette 0", 155, 186, 0xC01818},
+      {"the second orb's dark band, palette 1", 198, 186, 0x1818C0},
+      {"the sky between the orbs", 176, 177, 0xB8D8F0},
   };
   for (const auto& p : points) EXPECT_EQ(first.late.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.what;
   // The sign pulses from white towards its tint: a second earlier its squares were another colour.
