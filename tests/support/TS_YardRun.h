@@ -45,4 +45,13 @@ inline std::uint32_t ScreenshotRgb(const tsTempDataRoot& folder, int refresh, in
   return image.At(x, y) & 0xFFFFFFu;
 }
 
+// The same for the picture of game frame `frame` ("--game-screenshot", counted from the game's first refresh).
+inline std::uint32_t GameScreenshotRgb(const tsTempDataRoot& folder, int frame, int x, int y) {
+  tlImage image;
+  if (!tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(frame) + ".png", image) || x >= image.width ||
+      y >= image.height)
+    return 0xFF000000u;
+  return image.At(x, y) & 0xFFFFFFu;
+}
+
 }  // namespace ts

@@ -1,5 +1,6 @@
 #include "tools/texture/TL_EffectImages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -255,6 +256,15 @@ tlImage DrawArc() {
 // ---- end of the bands' images ----
 
 }  // namespace
+
+tlNamedImage tlPaletteOrbImage() {
+  // Three bands from top to bottom, so that every palette's three colours show on the orb's sides.
+  constexpr std::uint32_t kBands[3] = {0xFFE02020, 0xFFF0F0F0, 0xFF801010};
+  tlImage image{16, 16, {}};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) image.pixels.push_back(kBands[std::min(2, y * 3 / 16)]);
+  return {"FXtxtr/PaletteOrb", image};
+}
 
 std::vector<tlNamedImage> tlEffectImages() {
   return {

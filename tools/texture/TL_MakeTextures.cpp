@@ -101,6 +101,14 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
     if (!WriteFile(path.string(), tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions{}), false))) return 1;
     ++count;
   }
+  // The multi-palette model's texture keeps its palettes.
+  const tlNamedImage orb = tlPaletteOrbImage();
+  tlQtfOptions orbOptions;
+  orbOptions.code = kTlPaletteOrbCode;
+  orbOptions.palettes = kTlPaletteOrbPalettes;
+  if (!WriteFile((fs::path(outDir) / (orb.name + ".qtf")).string(), tlWriteQtf(tlEncodeQtf(orb.image, orbOptions), false)))
+    return 1;
+  ++count;
   std::printf("textures: %zu images drawn, %d textures written\n", images.size(), count);
   return 0;
 }

@@ -22,19 +22,28 @@ namespace detailTextureGameRunTest {
 
 constexpr const char* kRule = "\t\tNotDefault \"DetailPatch\"\n\t\tNotDefault \"Textures/patchgrain\"\n\t\tNotDefault 12";
 
-tlImage RunPatch(const std::vector<tsDiscChange>& changes, std::string& output) {
+// The right stick turns the robot and its camera right round to face the patch from beside it.
+constexpr const char* kBesidePad = "0 0 -\n60 0 - 255 128 128 128\n200 0 - 128 128 128 128\n";
+// The robot walks out along +x past the boxes, then the right stick turns the view right round to the
+// south-west: the patch lies ahead across the level, its nearest corner some 14 units from the camera (which
+// stands near (8.6, 1.6), 2 units up), beyond the rule's fade end of 12.
+constexpr const char* kAcrossPad = "0 0 -\n10 0 - 128 128 128 20\n150 0 - 255 128 128 128\n200 0 - 128 128 128 128\n";
+
+// The frame `shot` of a run on a disc copy with the changes, played from the pad script.
+tlImage RunPatch(const std::vector<tsDiscChange>& changes, std::string& output, const char* pad = kBesidePad,
+                 int frames = 500, int shot = 200) {
   const std::filesystem::path disc = ts::BuiltDisc();
   EXPECT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
   EXPECT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), changes), "");
-  // The right stick turns the robot and its camera right round to face the patch.
-  root.Write("patch.pad", "0 0 -\n60 0 - 255 128 128 128\n200 0 - 128 128 128 128\n");
+  root.Write("patch.pad", pad);
+  const std::string name = "game-screenshot-" + std::to_string(shot) + ".png";
   const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --data-root . --host-files --headless --pad-script patch.pad "
-                              "--frames 500 --game-screenshot 200 2>&1";
+                              "' --no-intro --data-root . --host-files --headless --pad-script patch.pad --frames " +
+                              std::to_string(frames) + " --game-screenshot " + std::to_string(shot) + " 2>&1";
   EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
   tlImage picture;
-  EXPECT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-200.png", picture));
+  EXPECT_TRUE(tlReadPng(root.Folder() + "/" + name, picture));
   return picture;
 }
 
@@ -73,6 +82,33 @@ TEST(DetailTextureGameRun, ThePatchSeenFromBesideItShowsItsDetailAndNothingElseC
   int added = 0;
   for (std::uint32_t colour : patchColours) added += plainColours.count(colour) == 0;
   EXPECT_GE(added, 2);
+}
+
+// Seen from across the level, beyond its fade end of 12 units, the patch shows no detail: the frame is the
+// same, pixel for pixel, as on a copy whose rule matches no texture. On a copy whose detail fades out only by
+// 60 units the same frame shows the detail on the patch, so the patch is in view and only its distance hides it.
+TEST(DetailTextureGameRun, ThePatchSeenFromBeyondItsFadeEndShowsNoDetail) {
+  std::string output;
+  const auto rule = [](const char* texture, const char* fadeEnd) {
+    return std::string("\t\tNotDefault \"") + texture + "\"\n\t\tNotDefault \"Textures/patchgrain\"\n\t\tNotDefault " +
+           fadeEnd;
+  };
+  const char* file = "Levels/Sample/Materials/StaticSceneMaterialAssignment.tdb";
+  const tlImage real = RunPatch({{file, kRule, kRule}}, output, kAcrossPad, 720, 440);
+  const tlImage none = RunPatch({{file, kRule, rule("NoSuchTexture", "12")}}, output, kAcrossPad, 720, 440);
+  const tlImage longer = RunPatch({{file, kRule, rule("DetailPatch", "60")}}, output, kAcrossPad, 720, 440);
+  ASSERT_EQ(real.width, 640);
+  ASSERT_EQ(none.width, 640);
+  ASSERT_EQ(longer.width, 640);
+  int different = 0, shown = 0;
+  for (int y = 0; y < 448; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      different += (real.At(x, y) & 0xFFFFFF) != (none.At(x, y) & 0xFFFFFF);
+      shown += (longer.At(x, y) & 0xFFFFFF) != (none.At(x, y) & 0xFFFFFF);
+    }
+  }
+  EXPECT_EQ(different, 0) << "no detail beyond 12 units";
+  EXPECT_GT(shown, 100) << "the patch is in view: fading out by 60 units its detail shows";
 }
 
 }  // namespace detailTextureGameRunTest

@@ -1,6 +1,7 @@
 // The sample level's placed effects seen in the game: turned north from the start, the view shows the three
-// braziers' torches, the arc between its two posts and the discovery capsule open over the edge; the sign's
-// colour moves between frames a second apart; two runs draw alike.
+// braziers' torches, the arc's bolt and its ribbon strand between its two posts, the discovery capsule open
+// over the edge, the shield's dome between the robot and the arc and the sign's two orbs, each in its own
+// palette of one texture; the sign's colour moves between frames a second apart; two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -41,7 +42,7 @@ std::vector<NorthRun> RunNorthTwice() {
   return runs;
 }
 
-TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcAndTheOpenCapsule) {
+TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcTheOpenCapsuleAndTheShield) {
   const std::vector<NorthRun> runs = RunNorthTwice();
   const NorthRun& first = runs[0];
   EXPECT_NE(first.output.find("World-placed effects: 6 effects on 6 placement nodes, 8 instances\n"), std::string::npos)
@@ -56,11 +57,28 @@ TEST(WorldPlacedGameRun, TurnedNorthTheViewShowsTheTorchesTheArcAndTheOpenCapsul
       {"the east torch's flame", 216, 282, 0xF08820},
       {"the arc between its posts", 505, 262, 0xF8F8F8},
       {"the arc's middle", 520, 262, 0xF8F8F8},
-      {"the sky under the arc", 520, 270, 0xB8D8F0},
+      // Under the bolt the arc's ribbon strand, which its key drew from post to post, with sky between.
+      {"the sky between the bolt and the ribbon", 520, 267, 0xB8D8F0},
+      {"the sky between the bolt and the ribbon", 520, 268, 0xB8D8F0},
+      {"the arc's ribbon", 510, 270, 0xF8F8F8},
+      {"the arc's ribbon", 530, 269, 0xF8F8F8},
+      {"the sky under the ribbon", 520, 276, 0xB8D8F0},
       {"a post", 495, 250, 0xC8C8B8},
       {"a shell piece moved out", 540, 195, 0x40A0F8},
       {"the top piece, high over the beam's foot", 590, 165, 0x40A0F8},
       {"the sky above the torches", 173, 230, 0xB8D8F0},
+      // The dome's membrane, faint over the sky behind it (a line of each field), and the sky beside it.
+      {"the shield's dome", 450, 250, 0xB0D8F8},
+      {"the shield's dome", 450, 251, 0xB0D8F8},
+      {"the shield's dome, high", 460, 230, 0xB0D8F8},
+      {"the sky beside the dome", 491, 230, 0xB8D8F0},
+      // Over the torches the sign's two multi-palette orbs, one model and one texture: palette 0 shows the
+      // texture's red bands, palette 1 the same bands with the colour channels turned round, blue.
+      {"the first orb's top band, palette 0", 155, 164, 0xF83030},
+      {"the second orb's top band, palette 1", 198, 164, 0x3030F8},
+      {"the first orb's dark band, palette 0", 155, 186, 0xC01818},
+      {"the second orb's dark band, palette 1", 198, 186, 0x1818C0},
+      {"the sky between the orbs", 176, 177, 0xB8D8F0},
   };
   for (const auto& p : points) EXPECT_EQ(first.late.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.what;
   // The sign pulses from white towards its tint: a second earlier its squares were another colour.

@@ -307,7 +307,9 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
       {250, 370, kFightPictureSoldier, "the soldier on the left: legs"},
       // Lower down, left of his head, the north edge's sign stands behind him now.
       {170, 205, kFightPictureSky, "sky left of his head"},
-      {310, 240, kFightPictureSky, "sky right of his head"},
+      {276, 240, kFightPictureSky, "sky right of his head"},
+      // Beyond it the shield's dome on the north edge, its membrane faint over the sky.
+      {310, 240, 0xB0D8F8, "the shield's dome right of his head"},
       {520, 250, kFightPictureSoldier, "the soldier on the right: head"},
       {520, 290, kFightPictureSoldier, "the soldier on the right: body"},
       {525, 310, kFightPictureSoldier, "the soldier on the right: legs"},

@@ -61,15 +61,20 @@ struct Pixel {
   std::uint32_t rgb;
 };
 
+// The pictures are taken by the game's frames, so that they stay where they are when the disc's loading takes
+// a few refreshes more or less: the refreshes here count from the program's start for a game whose first frame
+// is refresh 254.
+constexpr int kGameStartRefresh = 254;
+
 void ExpectPixels(const tsTempDataRoot& folder, const std::vector<Pixel>& pixels) {
   for (const Pixel& p : pixels)
-    EXPECT_EQ(ts::ScreenshotRgb(folder, p.refresh, p.x, p.y), p.rgb)
+    EXPECT_EQ(ts::GameScreenshotRgb(folder, p.refresh - kGameStartRefresh, p.x, p.y), p.rgb)
         << p.what << " at (" << p.x << ", " << p.y << ") of refresh " << p.refresh;
 }
 
 std::string Shots(std::initializer_list<int> refreshes) {
   std::string out;
-  for (int refresh : refreshes) out += " --screenshot " + std::to_string(refresh);
+  for (int refresh : refreshes) out += " --game-screenshot " + std::to_string(refresh - kGameStartRefresh);
   return out;
 }
 
