@@ -36,12 +36,12 @@ inline bool gmParameterTypeHasStore(int type) {
 
 // One value slot: an int, a float or a pointer (vectors point at their store). Pointer-wide on this host, so
 // a parameter structure lays its fields out one slot each.
-// A slot made without a value holds a null pointer in all its bytes: made from {} it would otherwise clear only
-// the four bytes of its first member, and a pointer read from it would hold whatever the memory held.
+// (A slot made from {} clears only the four bytes of its first member: a slot that may be read as a pointer
+// before anything is written to it is made with gmPointerSlot(nullptr).)
 union gmParameterSlot {
   std::int32_t i;
   float f;
-  void* p = nullptr;
+  void* p;
 };
 static_assert(sizeof(gmParameterSlot) == sizeof(void*), "a slot holds a pointer");
 

@@ -35,7 +35,8 @@ class gmWorldPlacedEffectInstance : public gmDDE_MeshDataSource {
   gmDDE_MeshData* GetMeshDataEntry(int i) const { return m_meshData + i; }
 
  private:
-  gmParameterSlot m_block[2] = {};
+  // Null in all their bytes until the effect instance fills them: an instance without an effect is never placed.
+  gmParameterSlot m_block[2] = {gmPointerSlot(nullptr), gmPointerSlot(nullptr)};
   gmWorldPlacedEffectNode* m_owner;
   gmDataDrivenEffectInstance* m_effectInstance = nullptr;
   int m_meshDataCount = 0;
