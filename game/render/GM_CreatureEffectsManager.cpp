@@ -1,8 +1,6 @@
 #include "game/render/GM_CreatureEffectsManager.h"
 
-#include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/creature/GM_StealthSuitParameters.h"
-#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/flow/models/GM_ModelArchive.h"
 #include "game/flow/models/GM_ModelDescription.h"
@@ -175,15 +173,14 @@ void gmCreatureEffectsManager::CompileStateBlocks() {
     if (m_effectStateBlocks[effect] != nullptr) device->DeleteStateBlock(m_effectStateBlocks[effect]);
     m_effectStateBlocks[effect] = block;
   }
-  if (gmDataDrivenEffectSystem* effects = gmDataDrivenEffectSystem::GetInstance())
-    if (gmEffectSceneNode* node = effects->GetDefaultEffectSceneNode()) {
-      unsigned int flags = kCompileOptimiseFlags;
-      node->Optimise(flags);
-    }
   for (int slot : {c_modelWarpTunnel, c_modelWarpTunnelRing})
     if (m_models[slot] != nullptr) gxSceneOptimiser::OptimiseTree(m_models[slot], kCompileOptimiseFlags);
   gmSniperCrosshair::Optimise();
   if (region != nullptr) region->EndStateBlockCompile(group);
+  // The effect scene node is not optimised here: this runs before the effect system's second phase resolves the
+  // effects' texture group, so blocks compiled now would keep texture addresses that phase then moves (the
+  // pool's wake drew in the colours of another texture). That phase optimises the effects' partition with the
+  // same flags once their textures are resolved.
 }
 
 void* gmCreatureEffectsManager::GetStateBlockOrNull(int effect) const {

@@ -414,7 +414,8 @@ TEST_F(CreatureEffectsManager, EffectsSixAndSevenCompileWithoutDepthTest) {
   EXPECT_EQ(gmCreatureEffectsManager::s_instance->GetStateBlockOrNull(0), nullptr);
 }
 
-TEST_F(CreatureEffectsManager, CompilingTheBlocksOptimisesTheEffectSceneNodeWithTheCompileFlags) {
+TEST_F(CreatureEffectsManager, CompilingTheBlocksLeavesTheEffectSceneNodeToTheEffectSystemsSecondPhase) {
+  // The effects' texture group is resolved only in that phase, after the creatures' blocks are compiled.
   gmDataDrivenEffectSystem system;
   system.StartupPhase1();
   gmEffectSceneNode* node = system.GetDefaultEffectSceneNode();
@@ -422,10 +423,8 @@ TEST_F(CreatureEffectsManager, CompilingTheBlocksOptimisesTheEffectSceneNodeWith
   const unsigned int before = node->GetOptimiseFlags();
   gmCreatureEffectsManager::Startup();
   gmCreatureEffectsManager::s_instance->CompileStateBlocks();
+  EXPECT_EQ(node->GetOptimiseFlags(), before);
   EXPECT_NE(before, 0x20200u);
-  EXPECT_EQ(node->GetOptimiseFlags(), 0x20200u);
-  // The screen node is not the manager's to compile.
-  EXPECT_NE(system.GetScreenEffectSceneNode()->GetOptimiseFlags(), 0x20200u);
   system.Shutdown();
 }
 
