@@ -1,7 +1,6 @@
 #include "game/weapons/attributes/GM_WeaponKinds.h"
 
 #include "game/weapons/GM_WeaponLogicAttribute.h"
-#include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_AreaFlakBurst.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Cannon.h"
@@ -12,8 +11,10 @@
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Mine.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Beam.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_FlakBurst.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_GrenadeLauncher.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_HomingMissile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Launcher.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_Mortar.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_RibbonBeam.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
@@ -121,10 +122,10 @@ gmWeaponLogicAttribute* CreateLogicKind(K::LogicKind kind) {
       return new gmWeaponLogicAttribute_RibbonBeam;
     case K::Logic_FlakBurst:
       return new gmWeaponLogicAttribute_FlakBurst;
-    // Both artillery kinds keep the AI's least artillery attribute for now.
     case K::Logic_GrenadeLauncher:
+      return new gmWeaponLogicAttribute_GrenadeLauncher;
     case K::Logic_Mortar:
-      return new gmWeaponLogicAttributeArtillery;
+      return new gmWeaponLogicAttribute_Mortar;
     case K::Logic_Launcher:
       return new gmWeaponLogicAttribute_Launcher;
     case K::Logic_None:
