@@ -1,0 +1,86 @@
+#include "game/weapons/missile/GM_MissileProjectile.h"
+
+#include "collision/PL_CollisionHelper.h"
+#include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionModelSphere.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/weapons/GM_WeaponBase2.h"
+#include "game/weapons/GM_WeaponManagerBase2.h"
+#include "game/weapons/handlers/GM_WeaponAreaCollisionHandler.h"
+#include "game/weapons/logic/GM_WeaponLogic2.h"
+#include "sound/game/GM_LoopingSoundPlayer.h"
+
+gmMissileProjectile::gmMissileProjectile(const gmDataDrivenEffectHandle* trail)
+    : m_trail(new gmDataDrivenEffectInstance(trail, m_block, s_ProjectileEffectParametersDescription)) {}
+
+gmMissileProjectile::~gmMissileProjectile() {
+  EndEffects();
+  delete m_trail;
+}
+
+bool gmMissileProjectile::CreateCollisionData(const qorString& materialName) {
+  plCollisionMaterial* material = !materialName.empty() && plCollisionManager::IsRunning()
+                                      ? plCollisionManager::GetMaterial(materialName)
+                                      : nullptr;
+  if (material == nullptr) return false;
+  auto* helper = new plCollisionHelper;
+  helper->Setup(plCollisionModelSphere(mlVector3DZero, c_collisionRadius), material);
+  AdoptCollisionData(helper, new gmWeaponAreaCollisionHandler(this, 0.0f));
+  return true;
+}
+
+void gmMissileProjectile::Setup(const mlVector3D& position, const mlQuaternion& orientation) {
+  gmWeaponProjectileBase2::Setup(position, orientation);
+  m_trail->StartEffect();
+  gmWeaponManagerBase2::PlayOneShot(gmSoundID_HeavyGrunt_MissileFire, position, 2);
+  if (gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance()) {
+    if (m_trailVoice != 0) loops->StopVoice(m_trailVoice, false);
+    m_trailVoice = loops->PlayVoice(gmSoundID_HeavyGrunt_MissileTrail, position, true,
+                                    gmWeaponManagerBase2::c_oneShotPriority, false, false);
+  }
+}
+
+bool gmMissileProjectile::Update(float dt) {
+  const bool flying = gmWeaponProjectileBase2::Update(dt);
+  if (m_trailVoice != 0 && GetLogic() != nullptr) {
+    if (gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance())
+      loops->SetVoicePosition(m_trailVoice, GetLogic()->GetPosition(), false);
+  }
+  return flying;
+}
+
+void gmMissileProjectile::UpdateEffects() {
+  const gmWeaponLogic2* logic = GetLogic();
+  if (logic == nullptr) return;
+  const mlVector3D forward = logic->GetMatrix().row0;
+  m_block.position = logic->GetPosition();
+  m_block.orientation = logic->GetOrientation();
+  m_block.forward = forward;
+  m_block.back = forward * -1.0f;
+}
+
+void gmMissileProjectile::EndEffects() {
+  m_trail->EndEffect();
+  if (m_trailVoice == 0) return;
+  if (gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance()) loops->StopVoice(m_trailVoice, false);
+  m_trailVoice = 0;
+}
+
+void gmMissileProjectile::Impact(gmSurfaceImpactManager::ImpactEvent& event, gmSoundID sound) {
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmMissileProjectile: a missile explodes at (%.2f, %.2f, %.2f)\n", static_cast<double>(event.position.x),
+      static_cast<double>(event.position.y), static_cast<double>(event.position.z)));
+  EndEffects();
+  gmWeaponManagerBase2* manager = GetWeapon() != nullptr ? GetWeapon()->GetWeaponManager() : nullptr;
+  if (manager != nullptr) manager->ApplyImpact(event, this);
+  gmWeaponManagerBase2::PlayOneShot(sound, event.position);
+}
+
+void gmMissileProjectile::ObjectImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {
+  Impact(event, gmSoundID_Boom_Near);
+}
+
+void gmMissileProjectile::WorldImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {
+  Impact(event, gmSoundID_Explosion_Debris);
+}
