@@ -97,7 +97,11 @@ void gmArtilleryCollisionHandler::Bounce(const plCollisionEvent& event) {
   const float s = v.Magnitude();
   const mlVector3D& n = event.GetNormal();
   const float k = BounceFactor(SurfaceOf(event));
+  const mlVector3D at = event.GetPosition();
   if (s * k <= c_restSpeed) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmArtilleryCollisionHandler: a shell comes to rest on surface 0x%x at (%.2f, %.2f, %.2f)\n",
+        SurfaceOf(event), static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z)));
     logic->SetInFlight(false);
     logic->SetVelocity(mlVector3DZero);
     logic->SetPosition(logic->GetPosition() + n * c_restLift);
@@ -107,6 +111,10 @@ void gmArtilleryCollisionHandler::Bounce(const plCollisionEvent& event) {
     const float c = std::clamp(n * (d * -1.0f), 0.0f, 1.0f);
     const mlVector3D mirrored = d - n * (2.0f * (d * n));
     logic->SetVelocity(mirrored * (s * k * (1.0f - c_headOnLoss * c)));
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmArtilleryCollisionHandler: a shell bounces off surface 0x%x at (%.2f, %.2f, %.2f) at %.2f, leaving at %.2f\n",
+        SurfaceOf(event), static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z),
+        static_cast<double>(s), static_cast<double>(logic->GetVelocity().Magnitude())));
     SpawnImpact(event, 0, false);
     // Clear of the surface, short of whatever lies that way.
     const mlVector3D end = logic->GetPosition() + n * c_clearance;

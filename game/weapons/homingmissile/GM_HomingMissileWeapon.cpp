@@ -1,11 +1,15 @@
 #include "game/weapons/homingmissile/GM_HomingMissileWeapon.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_HomingMissile.h"
 #include "game/weapons/homingmissile/GM_HomingMissileProjectile.h"
+#include "game/weapons/logic/GM_WeaponLogic2_HomingMissile.h"
 
 gmHomingMissileWeapon::gmHomingMissileWeapon(const gmDataDrivenEffectHandle* fire, gmWeaponLogicAttribute* attribute)
     : gmWeaponBase2(attribute),
@@ -57,6 +61,13 @@ void gmHomingMissileWeapon::InitialiseProjectileForFiring(gmWeaponProjectileBase
         missile->SetTarget(aimed);
     }
   }
+  const gmCreatureBase* target = missile->GetHomingLogic() != nullptr ? missile->GetHomingLogic()->GetTarget() : nullptr;
+  const mlVector3D heading = q.TransformVectorX();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmHomingMissileWeapon: a missile leaves (%.2f, %.2f, %.2f) heading (%.2f, %.2f, %.2f) for creature %d\n",
+      static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(position.z),
+      static_cast<double>(heading.x), static_cast<double>(heading.y), static_cast<double>(heading.z),
+      target != nullptr && target->GetInitialData() != nullptr ? target->GetInitialData()->GetObjectID() : -1));
   m_fire->StartEffect();
   gmWeaponManagerBase2::PlayOneShot(players ? gmSoundID_HomingMissile_Launch_Player : gmSoundID_HomingMissile_Launch,
                                     position, 2);

@@ -1,5 +1,6 @@
 #include "game/weapons/managers/GM_WeaponEffectImpact.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 
@@ -18,6 +19,10 @@ void gmWeaponEffectImpact::SetImpactData(const mlVector3D& position, const mlVec
 
 void gmWeaponEffectImpact::Start(float life) {
   m_life = life;
+  const mlVector3D at = m_block.position;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmWeaponEffectImpact: an impact of %.2f s and a scorch at (%.2f, %.2f, %.2f)\n", static_cast<double>(life),
+      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z)));
   m_impact->StartEffect();
   if (gmSurfaceImpactManager::s_instance != nullptr) gmSurfaceImpactManager::s_instance->SpawnScorch(m_block.position);
 }
