@@ -1,8 +1,5 @@
 #include "game/weapons/artillery/GM_ArtilleryProjectile.h"
 
-#include "collision/PL_CollisionHelper.h"
-#include "collision/PL_CollisionManager.h"
-#include "collision/PL_CollisionModelSphere.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/flow/UT_RandomSeed.h"
@@ -49,15 +46,7 @@ int gmArtilleryProjectile::GetWeaponType() const {
 }
 
 bool gmArtilleryProjectile::CreateCollisionData(const qorString& materialName) {
-  plCollisionMaterial* material = !materialName.empty() && plCollisionManager::IsRunning()
-                                      ? plCollisionManager::GetMaterial(materialName)
-                                      : nullptr;
-  // Without its material the shell flies without collision, as every projectile does.
-  if (material == nullptr) return false;
-  auto* helper = new plCollisionHelper;
-  helper->Setup(plCollisionModelSphere(mlVector3DZero, c_collisionRadius), material);
-  AdoptCollisionData(helper, new gmArtilleryCollisionHandler(this, 1.0f));
-  return true;
+  return CreateSphereCollision(materialName, c_collisionRadius, new gmArtilleryCollisionHandler(this, 1.0f));
 }
 
 void gmArtilleryProjectile::SetReboundAngle(float angle) {

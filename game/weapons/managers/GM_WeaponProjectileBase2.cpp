@@ -92,6 +92,21 @@ void gmWeaponProjectileBase2::AdoptCollisionData(plCollisionHelper* helper, gmWe
   if (m_logic != nullptr) m_logic->SetCollisionHelper(m_collisionHelper);
 }
 
+bool gmWeaponProjectileBase2::CreateSphereCollision(const qorString& materialName, float radius,
+                                                    gmWeaponCollisionHandler* handler) {
+  plCollisionMaterial* material = !materialName.empty() && plCollisionManager::IsRunning()
+                                      ? plCollisionManager::GetMaterial(materialName)
+                                      : nullptr;
+  if (material == nullptr) {
+    delete handler;
+    return false;
+  }
+  auto* helper = new plCollisionHelper;
+  helper->Setup(plCollisionModelSphere(mlVector3DZero, radius), material);
+  AdoptCollisionData(helper, handler);
+  return true;
+}
+
 void gmWeaponProjectileBase2::SetCollisionHandler(gmWeaponCollisionHandler* handler) {
   if (handler == m_collisionHandler) return;
   delete m_collisionHandler;

@@ -71,6 +71,10 @@ class gmWeaponProjectileBase2 {
   // Collision data a family builds itself: the helper and handler replace those held (both owned from then on),
   // the handler becomes the helper's event handler and the logic moves the helper.
   void AdoptCollisionData(plCollisionHelper* helper, gmWeaponCollisionHandler* handler);
+  // A family's own collision data: a sphere of `radius` on the projectile with the named material, and the
+  // handler (owned from then on). A material the collision manager lacks builds nothing and deletes the
+  // handler: false, and the projectile flies without collision.
+  bool CreateSphereCollision(const qorString& materialName, float radius, gmWeaponCollisionHandler* handler);
 
  private:
   friend class gmWeaponPoolList<gmWeaponProjectileBase2>;

@@ -1,8 +1,5 @@
 #include "game/weapons/missile/GM_MissileProjectile.h"
 
-#include "collision/PL_CollisionHelper.h"
-#include "collision/PL_CollisionManager.h"
-#include "collision/PL_CollisionModelSphere.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/GM_WeaponBase2.h"
@@ -20,14 +17,7 @@ gmMissileProjectile::~gmMissileProjectile() {
 }
 
 bool gmMissileProjectile::CreateCollisionData(const qorString& materialName) {
-  plCollisionMaterial* material = !materialName.empty() && plCollisionManager::IsRunning()
-                                      ? plCollisionManager::GetMaterial(materialName)
-                                      : nullptr;
-  if (material == nullptr) return false;
-  auto* helper = new plCollisionHelper;
-  helper->Setup(plCollisionModelSphere(mlVector3DZero, c_collisionRadius), material);
-  AdoptCollisionData(helper, new gmWeaponAreaCollisionHandler(this, 0.0f));
-  return true;
+  return CreateSphereCollision(materialName, c_collisionRadius, new gmWeaponAreaCollisionHandler(this, 0.0f));
 }
 
 void gmMissileProjectile::Setup(const mlVector3D& position, const mlQuaternion& orientation) {

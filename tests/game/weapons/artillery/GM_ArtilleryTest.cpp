@@ -5,11 +5,7 @@
 // fades, and the whistle's pitch.
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
-#include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
-#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
-#include "game/effects/decals/GM_ProjectedSprite.h"
-#include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/artillery/GM_ArtilleryCollisionHandler.h"
@@ -22,14 +18,12 @@
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_EMP.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_GrenadeLauncher.h"
 #include "game/weapons/damage/GM_AreaDamageSystem.h"
-#include "game/weapons/impacts/GM_SurfaceImpactScorch.h"
 #include "game/weapons/logic/GM_WeaponLogicArtillery.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
-#include "sound/game/GM_SoundSystem3.h"
-#include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
+#include "tests/game/weapons/TS_WeaponFamily.h"
 #include "tests/sound/TS_SoundGame.h"
 
 #include <gtest/gtest.h>
@@ -48,18 +42,6 @@ using AH = gmArtilleryCollisionHandler;
 class Artillery : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_effects.StartupPhase1();
-    m_game.Start(tsSoundListFile({
-        {"GrenadeLauncher_Launch_Player", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"GrenadeLauncher_Explode", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
-        {"Projectile_Whistle", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"Projectile_Whistle_HLXMortar", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"ArtilleryGuy_Fire", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"Boom", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
-        {"Boom_Near", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
-    }));
-    gmSoundSystem3::BeginFrame();
-    gmCollisionManager::Startup();
     m_areas.Startup(20, 10);
     // No surface impact manager: the contacts' surface impacts and scorches are left out.
     m_record = new gmWeaponLogicAttribute_GrenadeLauncher;
@@ -69,13 +51,8 @@ class Artillery : public ::testing::Test {
   }
   void TearDown() override {
     m_manager.reset();
-    m_surfaces.reset();
-    m_archive.reset();
     m_areas.Shutdown();
-    gmCollisionManager::Shutdown();
-    m_effects.Shutdown();
     gmCallRecord::SetRecord(nullptr);
-    if (gmSoundSystem3::GetAudioDevice() && gmSoundSystem3::GetAudioDevice()->IsInFrame()) gmSoundSystem3::EndFrame();
   }
   // The type's manager with one weapon and two shells; a damage attribute of the type's kind.
   gmArtilleryWeapon* Start(WT::WeaponType type) {
@@ -100,7 +77,7 @@ class Artillery : public ::testing::Test {
   gmArtilleryProjectile* Shell() const {
     return static_cast<gmArtilleryProjectile*>(m_manager->GetProjectilePool()->GetFirstActiveProjectile());
   }
-  int Active() const { return 2 - m_manager->GetFreeProjecitleCount(0); }
+  int Active() const { return static_cast<int>(tsWeaponFamily::Active<gmArtilleryProjectile>(*m_manager).size()); }
   // A contact with the level's surface of the flags, facing up, below the shell.
   void Land(gmArtilleryProjectile* shell, unsigned int surface, int typeBits = 0x0F000000) {
     m_ground = std::make_unique<plCollisionMaterial>(qorString("Ground"), typeBits, true);
@@ -126,11 +103,16 @@ class Artillery : public ::testing::Test {
   }
   bool Detonated(gmArtilleryProjectile* shell) const { return !shell->GetCollisionHandler()->IsEnabled(); }
 
-  tsSoundGame m_game;
-  gmDataDrivenEffectSystem m_effects;
+  tsWeaponFamily::Services m_services{{
+      {"GrenadeLauncher_Launch_Player", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"GrenadeLauncher_Explode", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+      {"Projectile_Whistle", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"Projectile_Whistle_HLXMortar", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"ArtilleryGuy_Fire", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"Boom", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+      {"Boom_Near", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+  }};
   gmAreaDamageSystem m_areas;
-  std::unique_ptr<gmScheduledObjectArchive> m_archive;
-  std::unique_ptr<gmSurfaceImpactManager> m_surfaces;
   std::unique_ptr<plCollisionMaterial> m_ground;
   gmWeaponAttribute m_attribute;
   gmWeaponLogicAttribute_GrenadeLauncher* m_record = nullptr;

@@ -5,9 +5,6 @@
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
-#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
-#include "game/effects/decals/GM_ProjectedSprite.h"
-#include "game/flow/collision/GM_CollisionManager.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_HomingMissile.h"
@@ -15,13 +12,11 @@
 #include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/homingmissile/GM_HomingMissileProjectile.h"
 #include "game/weapons/homingmissile/GM_HomingMissileWeapon.h"
-#include "game/weapons/impacts/GM_SurfaceImpactScorch.h"
 #include "game/weapons/logic/GM_WeaponLogic2_HomingMissile.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
-#include "sound/game/GM_SoundSystem3.h"
-#include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
+#include "tests/game/weapons/TS_WeaponFamily.h"
 #include "tests/sound/TS_SoundGame.h"
 #include "tests/support/TS_ShakeViews.h"
 
@@ -48,30 +43,12 @@ class Living : public tsDamage::Victim {
 class HomingMissiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_effects.StartupPhase1();
-    m_game.Start(tsSoundListFile({
-        {"HomingMissile_Launch", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"HomingMissile_Launch_Player", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"HomingMissile_Trail", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"Boom", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
-        {"Boom_Near", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
-    }));
-    gmSoundSystem3::BeginFrame();
-    gmCollisionManager::Startup();
     m_logic = new gmWeaponLogicAttribute_HomingMissile;
     m_logic->maxTravelDistance = 1000.0f;
     m_attribute.logicAttribute = m_logic;
     m_attribute.damageAttribute = new gmWeaponDamageAttribute_Area;
     m_attribute.weaponMaterialType = 3;
     m_muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 1.0f));
-  }
-  void TearDown() override {
-    m_manager.reset();
-    m_surfaces.reset();
-    m_archive.reset();
-    gmCollisionManager::Shutdown();
-    m_effects.Shutdown();
-    if (gmSoundSystem3::GetAudioDevice() && gmSoundSystem3::GetAudioDevice()->IsInFrame()) gmSoundSystem3::EndFrame();
   }
   gmHomingMissileWeapon* Start(HMM::WeaponLevel level, int missiles = 3) {
     m_manager = std::make_unique<HMM>(level);
@@ -81,21 +58,17 @@ class HomingMissiles : public ::testing::Test {
     return weapon;
   }
   std::vector<gmHomingMissileProjectile*> Flying() const {
-    std::vector<gmHomingMissileProjectile*> missiles;
-    for (gmWeaponProjectileBase2* p = m_manager->GetProjectilePool()->GetFirstActiveProjectile(); p != nullptr;
-         p = m_manager->GetProjectilePool()->GetNextProjectile(p))
-      missiles.push_back(static_cast<gmHomingMissileProjectile*>(p));
-    return missiles;
+    return tsWeaponFamily::Active<gmHomingMissileProjectile>(*m_manager);
   }
-  int LitScorches() const {
-    int lit = 0;
-    for (int i = 0; i < gmSurfaceImpactManager::c_scorchCount; ++i)
-      lit += m_surfaces->GetScorch(i).GetSprite()->IsEnabled() ? 1 : 0;
-    return lit;
-  }
+  int LitScorches() const { return tsWeaponFamily::LitScorches(*m_surfaces); }
 
-  tsSoundGame m_game;
-  gmDataDrivenEffectSystem m_effects;
+  tsWeaponFamily::Services m_services{{
+      {"HomingMissile_Launch", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"HomingMissile_Launch_Player", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"HomingMissile_Trail", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"Boom", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+      {"Boom_Near", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+  }};
   std::unique_ptr<gmScheduledObjectArchive> m_archive;
   std::unique_ptr<gmSurfaceImpactManager> m_surfaces;
   gmWeaponAttribute m_attribute;

@@ -2,22 +2,17 @@
 // played twice with one engine loop per shot, the loop stopped by a hit, the two kinds of hit sound, a missile
 // ending by range going quietly, and the muzzle flash that only a spider tank's gun carries along.
 #include "game/effects/GM_ScheduledObjectArchive.h"
-#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
-#include "game/effects/decals/GM_ProjectedSprite.h"
-#include "game/flow/collision/GM_CollisionManager.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
-#include "game/weapons/impacts/GM_SurfaceImpactScorch.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
 #include "game/weapons/missile/GM_MissileImpact.h"
 #include "game/weapons/missile/GM_MissileManager.h"
 #include "game/weapons/missile/GM_MissileProjectile.h"
 #include "game/weapons/missile/GM_MissileWeapon.h"
-#include "sound/game/GM_SoundSystem3.h"
-#include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
+#include "tests/game/weapons/TS_WeaponFamily.h"
 #include "tests/sound/TS_SoundGame.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +26,6 @@ using WT = gmWeaponTypes;
 class Missiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_effects.StartupPhase1();
-    m_game.Start(tsSoundListFile({
-        {"HeavyGrunt_MissileFire", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"HeavyGrunt_MissileTrail", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
-        {"Boom_Near", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
-        {"Explosion_Debris", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
-    }));
-    gmSoundSystem3::BeginFrame();
-    gmCollisionManager::Startup();
     m_archive = std::make_unique<gmScheduledObjectArchive>();
     m_surfaces = std::make_unique<gmSurfaceImpactManager>();
     m_logic = new gmWeaponLogicAttribute_StraightRocket;
@@ -55,26 +41,17 @@ class Missiles : public ::testing::Test {
     m_muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 2.0f));
     m_weapon->SetMuzzleByTransform(&m_muzzle);
   }
-  void TearDown() override {
-    m_manager.reset();
-    m_surfaces.reset();
-    m_archive.reset();
-    gmCollisionManager::Shutdown();
-    m_effects.Shutdown();
-    if (gmSoundSystem3::GetAudioDevice() && gmSoundSystem3::GetAudioDevice()->IsInFrame()) gmSoundSystem3::EndFrame();
-  }
   gmMissileProjectile* First() const {
     return static_cast<gmMissileProjectile*>(m_manager->GetProjectilePool()->GetFirstActiveProjectile());
   }
-  int LitScorches() const {
-    int lit = 0;
-    for (int i = 0; i < gmSurfaceImpactManager::c_scorchCount; ++i)
-      lit += m_surfaces->GetScorch(i).GetSprite()->IsEnabled() ? 1 : 0;
-    return lit;
-  }
+  int LitScorches() const { return tsWeaponFamily::LitScorches(*m_surfaces); }
 
-  tsSoundGame m_game;
-  gmDataDrivenEffectSystem m_effects;
+  tsWeaponFamily::Services m_services{{
+      {"HeavyGrunt_MissileFire", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"HeavyGrunt_MissileTrail", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"Boom_Near", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+      {"Explosion_Debris", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+  }};
   std::unique_ptr<gmScheduledObjectArchive> m_archive;
   std::unique_ptr<gmSurfaceImpactManager> m_surfaces;
   gmWeaponAttribute m_attribute;
