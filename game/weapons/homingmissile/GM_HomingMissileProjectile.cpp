@@ -43,10 +43,7 @@ void gmHomingMissileProjectile::InitEffects(int) {
 
 bool gmHomingMissileProjectile::Update(float dt) {
   const bool flying = gmWeaponProjectileBase2::Update(dt);
-  if (m_trailVoice != 0 && GetLogic() != nullptr) {
-    if (gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance())
-      loops->SetVoicePosition(m_trailVoice, GetLogic()->GetPosition(), false);
-  }
+  MoveVoiceToLogic(m_trailVoice);
   return flying;
 }
 

@@ -14,6 +14,7 @@
 #include "game/weapons/attributes/GM_WeaponDamageAttribute.h"
 #include "game/weapons/handlers/GM_WeaponDirectCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
+#include "sound/game/GM_LoopingSoundPlayer.h"
 
 namespace gmWeaponProjectileBase2Impl {
 
@@ -141,4 +142,21 @@ void gmWeaponProjectileBase2::EnableCollision() {
 void gmWeaponProjectileBase2::DisableCollision() {
   if (m_collisionHelper != nullptr) m_collisionHelper->Disable();
   if (m_collisionHandler != nullptr) m_collisionHandler->Disable();
+}
+
+void gmWeaponProjectileBase2::MoveVoiceToLogic(unsigned int voice) const {
+  gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance();
+  if (voice != 0 && loops != nullptr && m_logic != nullptr) loops->SetVoicePosition(voice, m_logic->GetPosition(), false);
+}
+
+mlVector3D gmWeaponProjectileBase2::LogicPosition() const {
+  return m_logic->GetPosition();
+}
+
+mlVector3D gmWeaponProjectileBase2::LogicForward() const {
+  return m_logic->GetMatrix().row0;
+}
+
+mlQuaternion gmWeaponProjectileBase2::LogicOrientation() const {
+  return m_logic->GetOrientation();
 }

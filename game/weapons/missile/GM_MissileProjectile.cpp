@@ -33,21 +33,12 @@ void gmMissileProjectile::Setup(const mlVector3D& position, const mlQuaternion& 
 
 bool gmMissileProjectile::Update(float dt) {
   const bool flying = gmWeaponProjectileBase2::Update(dt);
-  if (m_trailVoice != 0 && GetLogic() != nullptr) {
-    if (gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance())
-      loops->SetVoicePosition(m_trailVoice, GetLogic()->GetPosition(), false);
-  }
+  MoveVoiceToLogic(m_trailVoice);
   return flying;
 }
 
 void gmMissileProjectile::UpdateEffects() {
-  const gmWeaponLogic2* logic = GetLogic();
-  if (logic == nullptr) return;
-  const mlVector3D forward = logic->GetMatrix().row0;
-  m_block.position = logic->GetPosition();
-  m_block.orientation = logic->GetOrientation();
-  m_block.forward = forward;
-  m_block.back = forward * -1.0f;
+  WriteFlightBlock(m_block);
 }
 
 void gmMissileProjectile::EndEffects() {
