@@ -179,8 +179,8 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   ASSERT_EQ(statuses[1], 0) << outputs[1];
-  EXPECT_NE(outputs[0].find(", 23 loaded, 0 left"), std::string::npos)
-      << "the wake, the car's three effects, the weapon families' thirteen and the level's six placed effects";
+  EXPECT_NE(outputs[0].find(", 26 loaded, 0 left"), std::string::npos)
+      << "the wake, the car's three effects, the weapon families' sixteen and the level's six placed effects";
   struct Point {
     int refresh;
     const char* what;

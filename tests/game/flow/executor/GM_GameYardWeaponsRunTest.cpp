@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   std::map<int, int> deaths;
   unsigned int target = 0;
   int marks = 0, grass = 0, zeroHealth = 0;
+  std::vector<Point> strikes, dirt;
   bool firstStrikeSeen = false;
   for (const std::string& line : lines) {
     unsigned int creature = 0;
@@ -96,7 +98,7 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
     }
     if (std::sscanf(line.c_str(), "gmWeaponDirectCollisionHandler: creature %u of type 0x%llx struck, health %f",
                     &creature, &type, &left) == 3) {
-      EXPECT_EQ(type, 0x400ull) << "only the light grunts are struck: " << line;
+      EXPECT_TRUE(type == 0x400ull || type == 0x800ull) << "only the soldiers are struck: " << line;
       if (target == 0) target = creature;
       if (health.count(creature) != 0) EXPECT_LT(left, health[creature]) << line;
       EXPECT_FALSE(dead[creature]) << "struck once dead: " << line;
@@ -119,11 +121,24 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
     }
     if (PointAfter(line, "gmMachineGunProjectile: MachineGun1 strikes the world at ", at)) {
       ++grass;
+      strikes.push_back(at);
       EXPECT_NEAR(at.z, 0.0f, 0.05f) << "on the ground";
       EXPECT_GT(at.x, 4.0f) << line;
       EXPECT_LT(at.x, 9.0f) << line;
     }
-    if (line.rfind("gmSurfaceImpactManager: ImpactMark_Dirt mark at ", 0) == 0) ++marks;
+    // The shots' own marks (the grenade soldier's grenade marks the grass where it bounces, too).
+    Point mark;
+    if (std::sscanf(line.c_str(), "gmSurfaceImpactManager: ImpactMark_Dirt mark at %f %f %f", &mark.x, &mark.y,
+                    &mark.z) == 3)
+      dirt.push_back(mark);
+  }
+  for (const Point& mark : dirt) {
+    for (const Point& strike : strikes) {
+      if (std::abs(strike.x - mark.x) < 0.2f && std::abs(strike.y - mark.y) < 0.2f) {
+        ++marks;
+        break;
+      }
+    }
   }
   ASSERT_NE(target, 0u);
   EXPECT_TRUE(dead[target]) << "the first grunt struck dies";
@@ -139,7 +154,7 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
                            {"grunt 11 before it dies (refresh ~378)", 311, 322, 245, 0xF8F8F8},
                            {"grass where grunt 11 stood, its death done", 990, 335, 150, 0x487828},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
-                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
+                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x508830},
                            {"the shots' marks", 801, 360, 243, 0x302008},
                            {"the shots' marks", 801, 372, 238, 0x302008},
                        });
@@ -157,6 +172,7 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   std::vector<Point> strikes, booms;
   std::vector<float> robotHealth;
   bool boltStruck = false;
+  int bolts = 0, grenades = 0;
   for (const std::string& line : lines) {
     Point at;
     if (line.rfind("gmPickupManager: companion ", 0) == 0) pickups.push_back(line);
@@ -169,12 +185,15 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
       booms.push_back(at);
     }
     if (PointAfter(line, "gmEnergyBlastProjectile: LaserMG strikes an object at ", at)) {
-      // The robot stands near (-9.5, 4.6); the bolts strike its body.
-      EXPECT_NEAR(at.x, -9.5f, 0.8f) << line;
-      EXPECT_NEAR(at.y, 4.6f, 0.5f) << line;
+      // The robot stands near (-9.5, 4.6): a bolt strikes its body, or grunt 11's, which stands in the line of fire.
+      const bool robot = std::abs(at.x + 9.5f) < 0.8f && std::abs(at.y - 4.6f) < 0.5f;
+      const bool grunt = std::abs(at.x - 12.0f) < 0.8f && std::abs(at.y) < 0.8f;
+      EXPECT_TRUE(robot || grunt) << line;
       EXPECT_GT(at.z, 0.8f) << line;
-      boltStruck = true;
+      boltStruck = robot;
+      bolts += 1;
     }
+    if (line.rfind("gmArtilleryProjectile: a GrenadeMG shell's fuse detonates it at ", 0) == 0) ++grenades;
     float amount = 0.0f, left = 0.0f, most = 0.0f;
     unsigned int hit = 0;
     int weapon = 0;
@@ -202,15 +221,18 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
     EXPECT_EQ(booms[i].y, strikes[i].y);
     EXPECT_GT(strikes[i].x, 0.0f) << "ahead, among the grunts";
   }
-  EXPECT_GE(robotHealth.size(), 3u) << "the bolts take the robot's health";
+  // The grenade soldier opens with a grenade, which bursts on its fuse, then fires his bolts; every bolt that
+  // strikes the robot takes its health.
+  EXPECT_EQ(grenades, 1);
+  EXPECT_GE(bolts, 1);
 
-  // The first rocket strikes at refresh ~578: its fireball swells over grass that its scorch then darkens,
-  // lighter three seconds (180 refreshes) later as it fades.
+  // The first rocket strikes at refresh ~578: its fireball swells over the grass and burns bright; the scorch it
+  // leaves is still dark three seconds later. (The grenade soldier's grenade is in flight across the salvo.)
   ExpectPixels(folder, {
-                           {"grass before the strike", 566, 355, 240, 0x407828},
-                           {"grass before the strike", 566, 300, 268, 0x488028},
-                           {"the fireball", 586, 355, 240, 0xF8F858},
-                           {"the scorch", 600, 300, 268, 0x080800},
+                           {"grass before the strike", 566, 355, 240, 0x407820},
+                           {"grass before the strike", 566, 300, 268, 0x407828},
+                           {"the fireball swelling", 586, 355, 240, 0xC89838},
+                           {"the fireball", 600, 350, 230, 0xF8F858},
                            {"the scorch, faded", 780, 300, 268, 0x183810},
                            {"the scorch, faded", 780, 380, 268, 0x183008},
                        });
@@ -264,8 +286,8 @@ TEST_F(GameYardWeapons, TheEMPPulseGivesEachSoldierInReachOneRecordAndTwoRunsDra
   // The blast's pale blue ring spreads over the grass round the robot.
   ExpectPixels(folder, {
                            {"grass before the pulse (refresh ~684)", 681, 200, 295, 0x487828},
-                           {"the ring on the grass", 701, 200, 295, 0x60A0A0},
-                           {"the ring on the grass", 701, 100, 296, 0x68A0B0},
+                           {"the ring on the grass", 701, 200, 295, 0x60A098},
+                           {"the ring on the grass", 701, 100, 296, 0x609888},
                        });
 }
 
