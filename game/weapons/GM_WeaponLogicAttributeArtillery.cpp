@@ -5,4 +5,8 @@
 void gmWeaponLogicAttributeArtillery::LoadAttribute(dbObject* object) {
   gmWeaponAttributeReader::ReadFloat(object, "ProjectileMass", projectileMass);
   gmWeaponAttributeReader::ReadFloat(object, "StartingSpeed", startingSpeed);
+  gmWeaponAttributeReader::ReadFloat(object, "TimeTilDetonation", timeTilDetonation);
+  gmWeaponAttributeReader::ReadFloat(object, "DamageRadius", damageRadius);
+  gmWeaponAttributeReader::ReadFloat(object, "MaxTravelDistance", maxTravelDistance);
+  gmWeaponAttributeReader::ReadEnum(object, "StartDetonationTimer", fuseStartMode);
 }

@@ -5,7 +5,9 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "foundation/support/QOR_MemoryManager.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectConfig.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
@@ -13,6 +15,7 @@
 #include "game/weapons/managers/GM_Weapon2Pool.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
 
 gmWeaponManagerBase2::gmWeaponManagerBase2(gmWeaponTypes::HitType hitType, gmWeaponTypes::WeaponType weaponType,
                                            gmSurfaceImpactManager::gmImpactType impactType)
@@ -223,4 +226,16 @@ const gmDataDrivenEffectHandle* gmWeaponManagerBase2::FindEffect(const char* nam
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
   const gmDataDrivenEffectHandle* handle = archive != nullptr ? archive->GetEffect(name, actual) : nullptr;
   return handle != nullptr && handle->GetEffect() != nullptr ? handle : nullptr;
+}
+
+float gmWeaponManagerBase2::GetEffectLength(const gmDataDrivenEffectHandle* effect, float fallback) {
+  const gmDataDrivenEffect* dde = effect != nullptr ? effect->GetEffect() : nullptr;
+  const gmDataDrivenEffectConfig* config = dde != nullptr ? dde->GetCurrentConfig() : nullptr;
+  return config != nullptr ? config->GetMaxComponentEndTime() : fallback;
+}
+
+void gmWeaponManagerBase2::PlayOneShot(gmSoundID sound, const mlVector3D& position, int times) {
+  gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
+  if (player == nullptr) return;
+  for (int i = 0; i < times; ++i) player->PlayVoice(sound, position, true, c_oneShotPriority, false, false);
 }

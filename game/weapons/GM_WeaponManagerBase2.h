@@ -24,6 +24,8 @@ class gmWeaponProjectileBase2;
 
 class gmWeaponManagerBase2 {
  public:
+  // The priority of the families' one-shot sounds.
+  static constexpr int c_oneShotPriority = 5;
   // Weapon type -1, hit type 0x1, impact type 0, no pools.
   gmWeaponManagerBase2() = default;
   gmWeaponManagerBase2(gmWeaponTypes::HitType hitType, gmWeaponTypes::WeaponType weaponType,
@@ -77,6 +79,11 @@ class gmWeaponManagerBase2 {
   // no archive or no such effect (the family then lacks that visual).
   static const gmDataDrivenEffectHandle* FindEffect(const char* name, const gmParameterDescription* actual);
   int GetEffectsMemory() const { return m_effectsMemory; }
+  // The longest component end time of the effect's configuration; `fallback` without an effect or one.
+  static float GetEffectLength(const gmDataDrivenEffectHandle* effect, float fallback);
+  // A one-shot positional sound of priority 5, `times` voices started together (louder); nothing without the
+  // one-shot player.
+  static void PlayOneShot(gmSoundID sound, const mlVector3D& position, int times = 1);
 
   gmWeaponTypes::WeaponType GetWeaponType() const { return m_weaponType; }
   gmWeaponTypes::HitType GetHitType() const { return m_hitType; }

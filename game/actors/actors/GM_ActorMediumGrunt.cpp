@@ -81,7 +81,7 @@ void gmActorMediumGrunt::DoInitialise(const mlVector3D& position, const mlQuater
   if (m_hasGrenades && m_grenade != nullptr) {
     if (m_grenadeWeapon == nullptr) {
       m_grenadeWeapon = new gmActorWeaponBallistic(this);
-      m_grenadeWeapon->GetSetup()->weaponType = gmWeaponTypes::WeaponType_TestWeapon;
+      m_grenadeWeapon->GetSetup()->weaponType = gmWeaponTypes::WeaponType_GrenadeMG;
       m_grenade->GetSetup()->weaponCount = 1;
       m_grenade->GetSetup()->weapons[0] = m_grenadeWeapon;
     }

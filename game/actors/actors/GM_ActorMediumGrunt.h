@@ -4,8 +4,8 @@
 // initialisation the type's "ShieldHealth" (100 without one) times the health multiplier for a creature that
 // carries a shield, else 0. It walks along paths as the light soldier does, and its attack command 1 is a
 // looping attack with the body's gun, the energy blast "LaserMG". A creature that carries grenades throws them
-// through its grenade command ("wave" as the throw, with a mixer) with a ballistic stand-in weapon on the
-// grunt's muzzle (the grenade's own family is not built yet).
+// through its grenade command ("wave" as the throw, with a mixer): a ballistic weapon of the "GrenadeMG"
+// grenades on the grunt's muzzle.
 #pragma once
 #include "game/actors/actors/GM_ActorGruntForm.h"
 

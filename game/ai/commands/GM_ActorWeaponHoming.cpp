@@ -1,7 +1,7 @@
 #include "game/ai/commands/GM_ActorWeaponHoming.h"
 
 #include "game/actors/actors/GM_ActorInterestPointInfo.h"
-#include "game/weapons/GM_HomingMissileWeapon.h"
+#include "game/weapons/homingmissile/GM_HomingMissileWeapon.h"
 
 bool gmActorWeaponHoming::Fire(const mlVector3D&) {
   if (m_weapon == nullptr || m_interest == nullptr) return false;

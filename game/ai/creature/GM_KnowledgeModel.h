@@ -62,7 +62,7 @@ class gmKnowledgeModel {
   // The projectile last reported near the creature.
   struct ProximalProjectile {
     gmCreatureBase* shooter = nullptr;
-    gmPathEstimator* estimator = nullptr;
+    const gmPathEstimator* estimator = nullptr;
     float time = 0.0f;
     mlVector3D position = mlVector3DZero;
     mlVector3D direction = mlVector3DZero;

@@ -5,7 +5,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 
 void gmProjectileMessageManager::SubmitProjectileStatus(const mlVector3D& position, const mlVector3D& direction,
-                                                        gmCreatureBase* shooter, gmPathEstimator* estimator) {
+                                                        gmCreatureBase* shooter, const gmPathEstimator* estimator) {
   if (estimator == nullptr) return;
   const float reachSq = direction.MagnitudeSquared();
   for (int i = 0; i < gmCreatureSystem::GetNumberOfActiveAICreatures(); ++i) {

@@ -11,5 +11,5 @@ class gmProjectileMessageManager {
   // Nothing without an estimator; otherwise the report goes to every active AI creature whose squared
   // distance from `position` is below the squared length of `direction`.
   static void SubmitProjectileStatus(const mlVector3D& position, const mlVector3D& direction, gmCreatureBase* shooter,
-                                     gmPathEstimator* estimator);
+                                     const gmPathEstimator* estimator);
 };

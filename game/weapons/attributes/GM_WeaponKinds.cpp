@@ -1,7 +1,6 @@
 #include "game/weapons/attributes/GM_WeaponKinds.h"
 
 #include "game/weapons/GM_WeaponLogicAttribute.h"
-#include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_AreaFlakBurst.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Cannon.h"
@@ -12,17 +11,22 @@
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Mine.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Beam.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_FlakBurst.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_GrenadeLauncher.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_HomingMissile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Launcher.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_Mortar.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_RibbonBeam.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
+#include "game/weapons/artillery/GM_ArtilleryManager.h"
 #include "game/weapons/energyblast/GM_EnergyBlastManager.h"
 #include "game/weapons/explosions/GM_EMPManager.h"
 #include "game/weapons/explosions/GM_ExplosionManager.h"
+#include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
+#include "game/weapons/missile/GM_MissileManager.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
 #include "game/weapons/testweapon/GM_TestWeaponManager.h"
 
@@ -121,10 +125,10 @@ gmWeaponLogicAttribute* CreateLogicKind(K::LogicKind kind) {
       return new gmWeaponLogicAttribute_RibbonBeam;
     case K::Logic_FlakBurst:
       return new gmWeaponLogicAttribute_FlakBurst;
-    // Both artillery kinds keep the AI's least artillery attribute for now.
     case K::Logic_GrenadeLauncher:
+      return new gmWeaponLogicAttribute_GrenadeLauncher;
     case K::Logic_Mortar:
-      return new gmWeaponLogicAttributeArtillery;
+      return new gmWeaponLogicAttribute_Mortar;
     case K::Logic_Launcher:
       return new gmWeaponLogicAttribute_Launcher;
     case K::Logic_None:
@@ -193,6 +197,17 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       return new gmMachineGunManager(row.type);
     case WT::WeaponType_RocketLauncher1:
       return new gmRocketLauncherManager(gmRocketLauncherManager::Level_0);
+    case WT::WeaponType_HomingMissile1:
+      return new gmHomingMissileManager(gmHomingMissileManager::Level_0);
+    case WT::WeaponType_HomingMissile2:
+      return new gmHomingMissileManager(gmHomingMissileManager::Level_1);
+    case WT::WeaponType_MissileHG:
+    case WT::WeaponType_GltMissile:
+    case WT::WeaponType_HulloxHomingMissile:
+      return new gmHomingMissileManager(gmHomingMissileManager::Level_2);
+    case WT::WeaponType_MissileSarge:
+    case WT::WeaponType_SkyrendMissile:
+      return new gmMissileManager(row.type);
     case WT::WeaponType_EMPBlast:
       return new gmEMPManager;
     case WT::WeaponType_ExplosionBlast:
@@ -202,6 +217,7 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       break;
   }
   if (gmEnergyBlastManager::FindTypeData(row.type) != nullptr) return new gmEnergyBlastManager(row.type);
+  if (gmArtilleryManager::FindTypeData(row.type) != nullptr) return new gmArtilleryManager(row.type);
   // The families not built yet.
   return new gmWeaponManagerRecording(row.hitType, row.managerType, row.type);
 }

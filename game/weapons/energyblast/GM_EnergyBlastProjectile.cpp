@@ -60,20 +60,12 @@ void gmEnergyBlastProjectile::InitEffects(int level) {
 
 bool gmEnergyBlastProjectile::Update(float dt) {
   const bool flying = gmWeaponProjectileBase2::Update(dt);
-  gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance();
-  if (m_trailVoice != 0 && loops != nullptr && GetLogic() != nullptr)
-    loops->SetVoicePosition(m_trailVoice, GetLogic()->GetPosition(), false);
+  MoveVoiceToLogic(m_trailVoice);
   return flying;
 }
 
 void gmEnergyBlastProjectile::UpdateEffects() {
-  const gmWeaponLogic2* logic = GetLogic();
-  if (logic == nullptr) return;
-  const mlVector3D forward = logic->GetMatrix().row0;
-  m_block.position = logic->GetPosition();
-  m_block.orientation = logic->GetOrientation();
-  m_block.forward = forward;
-  m_block.back = forward * -1.0f;
+  WriteFlightBlock(m_block);
 }
 
 void gmEnergyBlastProjectile::EndEffects() {

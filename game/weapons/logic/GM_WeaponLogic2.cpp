@@ -1,6 +1,9 @@
 #include "game/weapons/logic/GM_WeaponLogic2.h"
 
 #include "collision/PL_CollisionHelper.h"
+#include "game/weapons/logic/GM_PathEstimator_Straight.h"
+
+const gmPathEstimator_Straight c_straightPathEstimator;
 
 void gmWeaponLogic2::SetPositionAndOrientation(const mlVector3D& position, const mlQuaternion& orientation) {
   if (m_collisionHelper == nullptr) return;

@@ -8,6 +8,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class gmPathEstimator;
+class gmPathEstimator_Straight;
 class plCollisionHelper;
 
 class gmWeaponLogic2 {
@@ -24,8 +25,8 @@ class gmWeaponLogic2 {
   virtual void SetImpactForce(mlVector3D, float) {}
   virtual bool HasVelocity() const { return false; }
   virtual mlVector3D GetVelocity() const { return mlVector3DZero; }
-  // The estimate of the path the AI's projectile warnings use; none until those warnings exist.
-  virtual gmPathEstimator* GetPathEstimator() const { return nullptr; }
+  // The estimate of the path the AI's projectile warnings use; a motion without one warns nobody.
+  virtual const gmPathEstimator* GetPathEstimator() const { return nullptr; }
   virtual mlVector3D GetVelocityNormalised() const { return mlVector3DZero; }
   virtual float GetVelocityForce() const { return -1.0f; }
   virtual bool CanRebound() const { return false; }
@@ -50,3 +51,6 @@ class gmWeaponLogic2 {
   plCollisionHelper* m_collisionHelper = nullptr;
   bool m_active = false;
 };
+
+// The one estimator of every projectile that flies straight (the rockets and the homing missiles).
+extern const gmPathEstimator_Straight c_straightPathEstimator;

@@ -1,6 +1,7 @@
 #include "game/weapons/logic/GM_WeaponLogic2_StraightRocket.h"
 
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
+#include "game/weapons/logic/GM_PathEstimator_Straight.h"
 
 #include <algorithm>
 
@@ -24,4 +25,8 @@ void gmWeaponLogic2_StraightRocket::Update(float dt) {
   m_distance += step;
   if (!(m_distance <= m_attribute->GetRange())) m_active = false;
   SetPosition(GetPosition() + GetMatrix().row0 * step);
+}
+
+const gmPathEstimator* gmWeaponLogic2_StraightRocket::GetPathEstimator() const {
+  return &c_straightPathEstimator;
 }

@@ -13,6 +13,7 @@ class gmWeaponLogic2_StraightRocket : public gmWeaponLogic2 {
   void Reset() override;
   bool HasVelocity() const override { return true; }
   mlVector3D GetVelocity() const override { return GetMatrix().row0 * m_speed; }
+  const gmPathEstimator* GetPathEstimator() const override;
 
   void SetLogicAttribute(const gmWeaponLogicAttribute_StraightRocket* attribute) { m_attribute = attribute; }
   float GetSpeed() const { return m_speed; }

@@ -2,6 +2,7 @@
 
 #include "foundation/maths/ML_Scalar.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
+#include "game/weapons/logic/GM_PathEstimator_Straight.h"
 
 #include <algorithm>
 #include <numbers>
@@ -113,4 +114,8 @@ void gmWeaponLogic2_TwistRocket::MoveWithGravity(float dt) {
   mlVector3D direction = next - position;
   if (direction.NormaliseSafe()) SetOrientation(mlQuaternionFromVectorRotation(mlVectorX, direction));
   SetPosition(next);
+}
+
+const gmPathEstimator* gmWeaponLogic2_TwistRocket::GetPathEstimator() const {
+  return &c_straightPathEstimator;
 }

@@ -19,6 +19,7 @@ class gmWeaponLogic2_TwistRocket : public gmWeaponLogic2 {
   void SetImpactForce(mlVector3D force, float amount) override;
   bool HasVelocity() const override { return true; }
   mlVector3D GetVelocity() const override { return m_heading * m_speed; }
+  const gmPathEstimator* GetPathEstimator() const override;
   mlVector3D GetVelocityNormalised() const override { return m_heading; }
   float GetVelocityForce() const override { return m_lastStep; }
   bool CanRebound() const override { return m_rebounds < c_maxRebounds; }

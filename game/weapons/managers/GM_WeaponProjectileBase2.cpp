@@ -14,6 +14,7 @@
 #include "game/weapons/attributes/GM_WeaponDamageAttribute.h"
 #include "game/weapons/handlers/GM_WeaponDirectCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2.h"
+#include "sound/game/GM_LoopingSoundPlayer.h"
 
 namespace gmWeaponProjectileBase2Impl {
 
@@ -92,6 +93,21 @@ void gmWeaponProjectileBase2::AdoptCollisionData(plCollisionHelper* helper, gmWe
   if (m_logic != nullptr) m_logic->SetCollisionHelper(m_collisionHelper);
 }
 
+bool gmWeaponProjectileBase2::CreateSphereCollision(const qorString& materialName, float radius,
+                                                    gmWeaponCollisionHandler* handler) {
+  plCollisionMaterial* material = !materialName.empty() && plCollisionManager::IsRunning()
+                                      ? plCollisionManager::GetMaterial(materialName)
+                                      : nullptr;
+  if (material == nullptr) {
+    delete handler;
+    return false;
+  }
+  auto* helper = new plCollisionHelper;
+  helper->Setup(plCollisionModelSphere(mlVector3DZero, radius), material);
+  AdoptCollisionData(helper, handler);
+  return true;
+}
+
 void gmWeaponProjectileBase2::SetCollisionHandler(gmWeaponCollisionHandler* handler) {
   if (handler == m_collisionHandler) return;
   delete m_collisionHandler;
@@ -126,4 +142,21 @@ void gmWeaponProjectileBase2::EnableCollision() {
 void gmWeaponProjectileBase2::DisableCollision() {
   if (m_collisionHelper != nullptr) m_collisionHelper->Disable();
   if (m_collisionHandler != nullptr) m_collisionHandler->Disable();
+}
+
+void gmWeaponProjectileBase2::MoveVoiceToLogic(unsigned int voice) const {
+  gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance();
+  if (voice != 0 && loops != nullptr && m_logic != nullptr) loops->SetVoicePosition(voice, m_logic->GetPosition(), false);
+}
+
+mlVector3D gmWeaponProjectileBase2::LogicPosition() const {
+  return m_logic->GetPosition();
+}
+
+mlVector3D gmWeaponProjectileBase2::LogicForward() const {
+  return m_logic->GetMatrix().row0;
+}
+
+mlQuaternion gmWeaponProjectileBase2::LogicOrientation() const {
+  return m_logic->GetOrientation();
 }

@@ -71,9 +71,29 @@ class gmWeaponProjectileBase2 {
   // Collision data a family builds itself: the helper and handler replace those held (both owned from then on),
   // the handler becomes the helper's event handler and the logic moves the helper.
   void AdoptCollisionData(plCollisionHelper* helper, gmWeaponCollisionHandler* handler);
+  // A family's own collision data: a sphere of `radius` on the projectile with the named material, and the
+  // handler (owned from then on). A material the collision manager lacks builds nothing and deletes the
+  // handler: false, and the projectile flies without collision.
+  bool CreateSphereCollision(const qorString& materialName, float radius, gmWeaponCollisionHandler* handler);
+  // A looping voice (0 for none) moved to where the logic is; nothing without a logic or the looping player.
+  void MoveVoiceToLogic(unsigned int voice) const;
+  // The position, forward and back directions and orientation of a projectile effect's block from the logic.
+  template <class Block>
+  void WriteFlightBlock(Block& block) const {
+    if (m_logic == nullptr) return;
+    const mlVector3D forward = LogicForward();
+    block.position = LogicPosition();
+    block.orientation = LogicOrientation();
+    block.forward = forward;
+    block.back = forward * -1.0f;
+  }
 
  private:
   friend class gmWeaponPoolList<gmWeaponProjectileBase2>;
+
+  mlVector3D LogicPosition() const;
+  mlVector3D LogicForward() const;
+  mlQuaternion LogicOrientation() const;
 
   gmWeaponBase2* m_weapon = nullptr;
   plCollisionHelper* m_collisionHelper = nullptr;

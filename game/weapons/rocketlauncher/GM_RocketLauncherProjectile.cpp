@@ -1,8 +1,5 @@
 #include "game/weapons/rocketlauncher/GM_RocketLauncherProjectile.h"
 
-#include "collision/PL_CollisionHelper.h"
-#include "collision/PL_CollisionManager.h"
-#include "collision/PL_CollisionModelSphere.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/GM_WeaponBase2.h"
@@ -22,15 +19,8 @@ gmWeaponLogic2_TwistRocket* gmRocketLauncherProjectile::GetTwistLogic() const {
 }
 
 bool gmRocketLauncherProjectile::CreateCollisionData(const qorString& materialName) {
-  plCollisionMaterial* material = !materialName.empty() && plCollisionManager::IsRunning()
-                                      ? plCollisionManager::GetMaterial(materialName)
-                                      : nullptr;
-  // Without its material the rocket flies without collision, as every projectile does.
-  if (material == nullptr) return false;
-  auto* helper = new plCollisionHelper;
-  helper->Setup(plCollisionModelSphere(mlVector3DZero, c_collisionRadius), material);
-  AdoptCollisionData(helper, new gmWeaponAreaCollisionHandler(this, c_reboundThreshold));
-  return true;
+  return CreateSphereCollision(materialName, c_collisionRadius,
+                               new gmWeaponAreaCollisionHandler(this, c_reboundThreshold));
 }
 
 void gmRocketLauncherProjectile::Setup(const mlVector3D& position, const mlQuaternion& orientation) {

@@ -25,7 +25,12 @@
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_PlayerManager.h"
+#include "collision/PL_CollisionHelper.h"
 #include "game/weapons/GM_WeaponBase2.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
+#include "game/weapons/logic/GM_PathEstimator_Straight.h"
+#include "game/weapons/logic/GM_WeaponLogic2_StraightRocket.h"
+#include "game/weapons/managers/GM_WeaponProjectileBase2.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystemHooks.h"
 #include "tests/game/actors/TS_ActorsData.h"
@@ -656,7 +661,9 @@ TEST_F(AIKnowledge, TheSoundLayerHearsThroughTheCreatureSystemsHooks) {
 // A straight path that always passes.
 class Straight : public gmPathEstimator {
  public:
-  bool Intersects(const mlVector3D&, const mlVector3D&, const mlVector3D&, float, mlVector3D&) override { return true; }
+  bool Intersects(const mlVector3D&, const mlVector3D&, const mlVector3D&, float, mlVector3D&) const override {
+    return true;
+  }
 };
 
 TEST_F(AIKnowledge, AProjectileIsReportedToTheCreaturesWithinItsReach) {
@@ -673,6 +680,53 @@ TEST_F(AIKnowledge, AProjectileIsReportedToTheCreaturesWithinItsReach) {
   EXPECT_EQ(record->time, 4.0f);
   EXPECT_EQ(record->direction.y, 11.0f);
   EXPECT_EQ(record->position.x, 10.0f);
+}
+
+// A rocket flying at a steady speed along -x (half a turn about z) from where it is put.
+struct PlayerRocket {
+  PlayerRocket(gmCreatureBase* owner, float speed) {
+    tuning.startingSpeed = speed;
+    tuning.acceleration = 0.0f;
+    tuning.maxSpeed = speed;
+    tuning.maxTravelDistance = 1000.0f;
+    auto* motion = new gmWeaponLogic2_StraightRocket;
+    motion->SetLogicAttribute(&tuning);
+    projectile.SetLogic(motion);
+    // The rocket has no collision data: its motion moves a helper of its own.
+    motion->SetCollisionHelper(&helper);
+    weapon.SetWeaponOwner(owner);
+    projectile.SetWeapon(&weapon);
+  }
+  void FlyFrom(const mlVector3D& at) {
+    projectile.Setup(at, mlQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    projectile.Update(0.0f);
+  }
+  gmWeaponLogicAttribute_StraightRocket tuning;
+  plCollisionHelper helper;
+  gmWeaponBase2 weapon;
+  gmWeaponProjectileBase2 projectile;
+};
+
+TEST_F(AIKnowledge, ThePlayersRocketWarnsACreatureWithinOneSecondOfItsFlightTheLastReportStanding) {
+  PlayerRocket slow(Player(), 25.0f);
+  slow.FlyFrom({30, 0, 0});
+  EXPECT_EQ(Knows(1)->GetProximalProjectile()->estimator, nullptr) << "30 units away at 25 a second";
+  slow.FlyFrom({24, 0, 0});
+  const gmKnowledgeModel::ProximalProjectile* record = Knows(1)->GetProximalProjectile();
+  EXPECT_EQ(record->estimator, &c_straightPathEstimator);
+  EXPECT_EQ(record->shooter, Player());
+  EXPECT_NEAR(record->direction.x, -25.0f, 1e-3f);
+  EXPECT_EQ(record->position.x, 24.0f);
+  PlayerRocket other(Player(), 25.0f);
+  other.FlyFrom({0, 20, 0});
+  slow.FlyFrom({22, 0, 0});
+  EXPECT_EQ(record->position.x, 22.0f) << "the one reported last stands";
+  other.FlyFrom({0, 20, 0});
+  EXPECT_EQ(record->position.y, 20.0f);
+
+  PlayerRocket foreign(AI(1), 25.0f);
+  foreign.FlyFrom({5, 0, 0});
+  EXPECT_EQ(record->position.y, 20.0f) << "only the player's projectiles warn";
 }
 
 TEST_F(AIKnowledge, ATransformedMessageTurnsTheFormsAndRestartsTheCombatTime) {

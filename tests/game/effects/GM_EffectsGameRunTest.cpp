@@ -40,9 +40,10 @@ TEST(EffectsGameRun, TheLevelStartsStepsAndEndsItsEffectsInOrderAndRunsAlike) {
   const std::size_t end = first.output.find("Effect system: shut down; ", at);
   ASSERT_NE(end, std::string::npos);
   const std::string summary = first.output.substr(end, first.output.find('\n', end) - end);
-  // The player's five, the thirteen of the weapon families the level builds (their shots, muzzles, impacts,
-  // rockets and blasts), the six the level places on its north edge and the light soldier's burst and limb.
-  EXPECT_NE(summary.find(", 26 loaded, 0 left"), std::string::npos) << summary;
+  // The player's five, the sixteen of the weapon families the level builds (their shots, muzzles, impacts,
+  // rockets, grenades and blasts), the six the level places on its north edge and the light soldier's burst and
+  // limb.
+  EXPECT_NE(summary.find(", 29 loaded, 0 left"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("; 0 effect names"), std::string::npos) << "the player's effects are asked for";
 
   const tsGameRun second = tsRunGame(ROBOTS_GAME_PROGRAM, arguments);
@@ -89,10 +90,10 @@ TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
   const Run with = run(true);
   const Run without = run(false);
   EXPECT_NE(with.output.find("gmPickupManager: companion 70368744177664 to slot 2"), std::string::npos);
-  EXPECT_NE(with.output.find("; 57 effect names asked for, 26 loaded, 0 left"), std::string::npos)
-      << "the wake, the car's two kick-ups and its exhaust, the boost jump, the weapon families' thirteen, the "
+  EXPECT_NE(with.output.find("; 60 effect names asked for, 29 loaded, 0 left"), std::string::npos)
+      << "the wake, the car's two kick-ups and its exhaust, the boost jump, the weapon families' sixteen, the "
          "level's six placed effects and the light soldier's burst and limb";
-  EXPECT_NE(without.output.find("; 57 effect names asked for, 25 loaded, 0 left"), std::string::npos);
+  EXPECT_NE(without.output.find("; 60 effect names asked for, 28 loaded, 0 left"), std::string::npos);
   // Orange where the flames are, the ground's colour there without them.
   const struct {
     int x, y;

@@ -13,7 +13,6 @@
 #include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
-#include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/attributes/GM_MeleeAttribute.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
@@ -21,12 +20,19 @@
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Cannon.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Direct.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectChargeUp.h"
+#include "game/weapons/artillery/GM_ArtilleryManager.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_GrenadeLauncher.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_HomingMissile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Launcher.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_Mortar.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
 #include "game/weapons/energyblast/GM_EnergyBlastManager.h"
+#include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
+#include "game/weapons/missile/GM_MissileManager.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -100,12 +106,20 @@ TEST_F(WeaponSystem, EachCountedTypeGetsItsManagerWithItsCountsAndTheKindsItsTyp
        &typeid(gmWeaponDamageAttribute_Area), typeid(gmRocketLauncherManager)},
       {WT::WeaponType_Cannon, 1, 6, typeid(gmWeaponLogicAttribute_Launcher), nullptr,
        typeid(gmWeaponManagerRecording)},
-      {WT::WeaponType_GrenadeLauncher, 1, 10, typeid(gmWeaponLogicAttributeArtillery),
-       &typeid(gmWeaponDamageAttribute_Area), typeid(gmWeaponManagerRecording)},
+      {WT::WeaponType_GrenadeLauncher, 1, 10, typeid(gmWeaponLogicAttribute_GrenadeLauncher),
+       &typeid(gmWeaponDamageAttribute_Area), typeid(gmArtilleryManager)},
+      {WT::WeaponType_Mortar, 1, 12, typeid(gmWeaponLogicAttribute_Mortar), &typeid(gmWeaponDamageAttribute_Area),
+       typeid(gmArtilleryManager)},
+      {WT::WeaponType_HomingMissile1, 1, 4, typeid(gmWeaponLogicAttribute_HomingMissile),
+       &typeid(gmWeaponDamageAttribute_Area), typeid(gmHomingMissileManager)},
+      {WT::WeaponType_MissileHG, 1, 6, typeid(gmWeaponLogicAttribute_HomingMissile),
+       &typeid(gmWeaponDamageAttribute_Area), typeid(gmHomingMissileManager)},
+      {WT::WeaponType_MissileSarge, 1, 6, typeid(gmWeaponLogicAttribute_StraightRocket),
+       &typeid(gmWeaponDamageAttribute_Area), typeid(gmMissileManager)},
       {WT::WeaponType_LaserLG, 3, 16, typeid(gmWeaponLogicAttribute_StraightProjectile),
        &typeid(gmWeaponDamageAttribute_Direct), typeid(gmEnergyBlastManager)},
-      {WT::WeaponType_GrenadeMG, 1, 6, typeid(gmWeaponLogicAttributeArtillery), &typeid(gmWeaponDamageAttribute_Area),
-       typeid(gmWeaponManagerRecording)},
+      {WT::WeaponType_GrenadeMG, 1, 6, typeid(gmWeaponLogicAttribute_GrenadeLauncher),
+       &typeid(gmWeaponDamageAttribute_Area), typeid(gmArtilleryManager)},
   };
   for (const Case& c : cases) system.IncreaseWeaponCount(c.type, c.weapons);
   // Counted, but without a row in the kinds' table: never built.
@@ -138,6 +152,10 @@ TEST_F(WeaponSystem, EachCountedTypeGetsItsManagerWithItsCountsAndTheKindsItsTyp
       << "group 1 takes no range bonus";
   EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_LaserLG)->GetWeaponType(), WT::WeaponType_LaserLG);
   EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_GrenadeMG)->GetHitType(), WT::HitType_Explosion);
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MissileHG)->GetWeaponType(), WT::WeaponType_HomingMissile2)
+      << "the enemies' homing missiles keep the second launcher's type";
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MissileHG)->GetWeaponLevel(), 2);
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MissileSarge)->GetWeaponLevel(), WT::WeaponType_MissileSarge);
   EXPECT_FLOAT_EQ(system.GetWeaponAttribute(WT::WeaponType_MachineGun1)->inaccuracy, 0.02f);
   EXPECT_EQ(system.GetWeaponAttribute(WT::WeaponType_MachineGun1)->GetWeaponMaterialType(), "PlayerVitrionWeapon");
 }

@@ -10,7 +10,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/weapons/GM_HomingMissileWeapon.h"
+#include "game/weapons/homingmissile/GM_HomingMissileWeapon.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
@@ -36,7 +36,7 @@ class ActorWeapon : public tsCommand::Fixture {
   ActorWeapon() : actor(Make()) {
     artillery.projectileMass = 1.0f;
     // The pool lends the weapon added last first: the plain one, then the homing one.
-    manager.AddWeapon(new gmHomingMissileWeapon(&artillery));
+    manager.AddWeapon(new gmHomingMissileWeapon(nullptr, &artillery));
     manager.AddWeapon(new gmWeaponBase2(&artillery));
     weapons.SetWeaponManager(gmWeaponTypes::WeaponType_TestWeapon, &manager);
   }

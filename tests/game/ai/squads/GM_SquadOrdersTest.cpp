@@ -341,7 +341,8 @@ TEST_F(Orders, ThePunchRuleWantsRobotFormAPunchAndTheRightHeight) {
 // A path estimator whose path always passes the creature.
 class Always : public gmPathEstimator {
  public:
-  bool Intersects(const mlVector3D&, const mlVector3D&, const mlVector3D& point, float, mlVector3D& predicted) override {
+  bool Intersects(const mlVector3D&, const mlVector3D&, const mlVector3D& point, float,
+                  mlVector3D& predicted) const override {
     predicted = point;
     return true;
   }

@@ -179,8 +179,8 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   ASSERT_EQ(statuses[1], 0) << outputs[1];
-  EXPECT_NE(outputs[0].find(", 25 loaded, 0 left"), std::string::npos)
-      << "the wake, the car's three effects, the weapon families' thirteen, the level's six placed effects and the "
+  EXPECT_NE(outputs[0].find(", 28 loaded, 0 left"), std::string::npos)
+      << "the wake, the car's three effects, the weapon families' sixteen, the level's six placed effects and the "
          "light soldier's burst and limb";
   struct Point {
     int refresh;

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,6 +110,7 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   std::map<int, int> deaths;
   unsigned int target = 0;
   int marks = 0, grass = 0, zeroHealth = 0;
+  std::vector<Point> strikes, dirt;
   bool firstStrikeSeen = false;
   for (const std::string& line : lines) {
     unsigned int creature = 0;
@@ -145,11 +147,24 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
     }
     if (PointAfter(line, "gmMachineGunProjectile: MachineGun1 strikes the world at ", at)) {
       ++grass;
+      strikes.push_back(at);
       EXPECT_NEAR(at.z, 0.0f, 0.05f) << "on the ground";
       EXPECT_GT(at.x, 4.0f) << line;
       EXPECT_LT(at.x, 9.0f) << line;
     }
-    if (line.rfind("gmSurfaceImpactManager: ImpactMark_Dirt mark at ", 0) == 0) ++marks;
+    // The shots' own marks (the grenade soldier's grenade marks the grass where it bounces, too).
+    Point mark;
+    if (std::sscanf(line.c_str(), "gmSurfaceImpactManager: ImpactMark_Dirt mark at %f %f %f", &mark.x, &mark.y,
+                    &mark.z) == 3)
+      dirt.push_back(mark);
+  }
+  for (const Point& mark : dirt) {
+    for (const Point& strike : strikes) {
+      if (std::abs(strike.x - mark.x) < 0.2f && std::abs(strike.y - mark.y) < 0.2f) {
+        ++marks;
+        break;
+      }
+    }
   }
   ASSERT_NE(target, 0u);
   EXPECT_TRUE(dead[target]) << "the first grunt struck dies";
@@ -165,7 +180,7 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
                            {"grunt 11 before it dies (refresh ~391)", 311, 322, 245, 0xF8F8F8},
                            {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x487828},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
-                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
+                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x508830},
                            {"the shots' marks", 801, 360, 243, 0x302008},
                            {"the shots' marks", 801, 372, 238, 0x302008},
                        });
@@ -369,10 +384,13 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
     EXPECT_EQ(booms[i].y, strikes[i].y);
     EXPECT_GT(strikes[i].x, 0.0f) << "ahead, among the grunts";
   }
-  EXPECT_GE(robotHealth.size(), 3u) << "the bolts take the robot's health";
+  // The grenade soldier opens with a grenade, which bursts on its fuse, then fires his bolts; every bolt that
+  // strikes the robot takes its health.
+  EXPECT_EQ(grenades, 1);
+  EXPECT_GE(bolts, 1);
 
-  // The first rocket strikes at refresh ~578: its fireball swells over grass that its scorch then darkens,
-  // lighter three seconds (180 refreshes) later as it fades.
+  // The first rocket strikes at refresh ~578: its fireball swells over the grass and burns bright; the scorch it
+  // leaves is still dark three seconds later. (The grenade soldier's grenade is in flight across the salvo.)
   ExpectPixels(folder, {
                            {"grass before the strike", 566, 355, 240, 0x407828},
                            {"grass before the strike", 566, 300, 268, 0x488028},

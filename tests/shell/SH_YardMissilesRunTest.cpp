@@ -1,0 +1,185 @@
+// The homing missiles and the grenades on the yard, played headless from the yard's image. The robot takes the
+// grenade launcher and the homing missiles on the row east of the centre (the missiles, taken last, on R1),
+// comes back and fires three missiles: each leaves along the robot's aim, scattered, and curves into the soldier
+// it was sent after or a grunt on the way, which dies of the homing missile; the first one's explosion flashes
+// beside the grunts. Meanwhile the grenade soldier's grenade bounces on the grass, comes to rest near the robot
+// and explodes on its fuse, leaving a scorch. In a second run the robot takes only the grenade launcher, turns
+// away from the soldiers and lobs two grenades that bounce on the grass, rest and explode on their fuses. Two
+// runs of the missiles draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace shYardMissilesRunTest {
+
+// Right to y -5 and west over the grenade launcher (x -2.5) to the homing missiles (x -5), left back and on
+// towards the soldiers, and three missiles.
+constexpr const char* kMissilesScript = R"(0 0 -
+10 0 - 128 128 255 128
+50 0 - 128 128 128 255
+72 0 - 128 128 128 128
+76 0 - 128 128 0 128
+116 0 - 128 128 128 128
+120 0 - 128 128 128 0
+130 0 - 128 128 128 128
+200 0 R1
+206 0 -
+260 0 R1
+266 0 -
+320 0 R1
+326 0 -
+)";
+
+// Right to y -5 and just onto the grenade launcher, a turn of the aim to the left, and two grenades.
+constexpr const char* kGrenadesScript = R"(0 0 -
+10 0 - 128 128 255 128
+50 0 - 128 128 128 255
+55 0 - 128 128 128 128
+70 0 - 0 128 128 128
+86 0 - 128 128 128 128
+140 0 R1
+146 0 -
+180 0 R1
+186 0 -
+)";
+
+struct Vector {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+float Length(const Vector& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+// The angle in degrees between two directions.
+float Degrees(const Vector& a, const Vector& b) {
+  const float c = (a.x * b.x + a.y * b.y + a.z * b.z) / (Length(a) * Length(b));
+  return std::acos(std::fmax(-1.0f, std::fmin(1.0f, c))) * 57.29578f;
+}
+
+// The yard's soldiers where they stand (the grenade soldier where he has stepped to fire).
+const Vector kSoldiers[] = {{10, -2, 0}, {12, 0, 0}, {14, 2, 0}, {15.2f, -2.7f, 0}};
+
+float HorizontalDistanceToNearestSoldier(const Vector& p) {
+  float nearest = 1e9f;
+  for (const Vector& s : kSoldiers) nearest = std::fmin(nearest, std::hypot(p.x - s.x, p.y - s.y));
+  return nearest;
+}
+
+std::uint32_t GamePixel(const tsTempDataRoot& folder, int frame, int x, int y) {
+  tlImage image;
+  if (!tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(frame) + ".png", image)) return 0xFF000000u;
+  return image.At(x, y) & 0xFFFFFFu;
+}
+
+TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAndBurstOnTheirFuses) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  tsTempDataRoot folders[3];
+  std::vector<std::string> commands;
+  for (int i = 0; i < 2; ++i) {
+    folders[i].Write("missiles.pad", kMissilesScript);
+    commands.push_back(ts::YardCommand(
+        folders[i], "--frames 1000 --pad-script missiles.pad --frame-hash --game-screenshot 240"));
+  }
+  folders[2].Write("grenades.pad", kGrenadesScript);
+  commands.push_back(ts::YardCommand(folders[2], "--frames 1000 --pad-script grenades.pad"));
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+
+  // The missiles: launch and explosion, in turn (each explodes before the next leaves).
+  struct Flight {
+    Vector from, heading, to;
+    int creature = -1;
+    bool ended = false;
+  };
+  std::vector<Flight> flights;
+  int homingDeaths = 0;
+  for (const std::string& line : ts::OutputLines(outputs[0])) {
+    Flight f;
+    Vector at;
+    int id = 0, state = 0, hit = 0, weapon = 0;
+    if (std::sscanf(line.c_str(),
+                    "gmHomingMissileWeapon: a missile leaves (%f, %f, %f) heading (%f, %f, %f) for creature %d",
+                    &f.from.x, &f.from.y, &f.from.z, &f.heading.x, &f.heading.y, &f.heading.z, &f.creature) == 7) {
+      flights.push_back(f);
+    } else if (std::sscanf(line.c_str(), "gmHomingMissileProjectile: a missile explodes at (%f, %f, %f)", &at.x, &at.y,
+                           &at.z) == 3) {
+      ASSERT_FALSE(flights.empty()) << line;
+      flights.back().to = at;
+      flights.back().ended = true;
+    } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id,
+                           &state, &hit, &weapon) == 4 &&
+               weapon == 7) {
+      ++homingDeaths;
+    }
+  }
+  ASSERT_EQ(flights.size(), 3u) << outputs[0];
+  float largestBend = 0.0f;
+  for (int i = 0; i < 2; ++i) {
+    const Flight& f = flights[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(f.creature, 20) << "the robot's target, the grenade soldier";
+    ASSERT_TRUE(f.ended);
+    EXPECT_LT(HorizontalDistanceToNearestSoldier(f.to), 2.5f) << "at a soldier (the grenade soldier steps about)";
+    EXPECT_GT(f.to.z, 0.5f) << "in a body, not the ground";
+    const Vector chord{f.to.x - f.from.x, f.to.y - f.from.y, f.to.z - f.from.z};
+    largestBend = std::fmax(largestBend, Degrees(f.heading, chord));
+  }
+  EXPECT_GT(largestBend, 8.0f) << "a missile left well off the line to where it struck: it curved into it";
+  EXPECT_GE(homingDeaths, 2) << outputs[0];
+
+  // The grenade soldier's grenade: bounces on the grass, rests near the robot, bursts on its fuse, scorches.
+  const std::vector<std::string> grenadeLines =
+      testsupport::LinesStartingWith(outputs[0], "gmArtilleryProjectile: a GrenadeMG shell's fuse detonates it at");
+  ASSERT_EQ(grenadeLines.size(), 1u) << outputs[0];
+  Vector burst;
+  ASSERT_EQ(std::sscanf(grenadeLines[0].c_str(),
+                        "gmArtilleryProjectile: a GrenadeMG shell's fuse detonates it at (%f, %f, %f)", &burst.x,
+                        &burst.y, &burst.z),
+            3);
+  EXPECT_LT(std::hypot(burst.x + 1.7f, burst.y + 1.6f), 10.0f) << "near the robot";
+  EXPECT_GE(testsupport::LinesStartingWith(outputs[0], "gmArtilleryCollisionHandler: a shell bounces off surface 0x4")
+                .size(),
+            1u);
+  char scorch[96];
+  std::snprintf(scorch, sizeof scorch, "gmWeaponEffectImpact: an impact of 1.20 s and a scorch at (%.2f, %.2f,",
+                burst.x, burst.y);
+  EXPECT_EQ(testsupport::LinesStartingWith(outputs[0], scorch).size(), 1u) << outputs[0];
+
+  // The first missile's explosion flashes orange beside the grunts, over the grass.
+  EXPECT_EQ(GamePixel(folders[0], 240, 241, 222), 0xF8B818u);
+  EXPECT_EQ(GamePixel(folders[0], 240, 250, 300), 0x508030u) << "the grass below";
+
+  // The robot's own grenades: two bounces or more on the grass each, a rest, and a burst on the fuse with a
+  // scorch; none strikes a soldier.
+  const std::string& lobs = outputs[2];
+  EXPECT_EQ(testsupport::LinesStartingWith(lobs, "gmWeaponBase2: GrenadeLauncher Fire").size(), 2u) << lobs;
+  EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a shell bounces off surface 0x4").size(),
+            4u);
+  EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a shell comes to rest on surface 0x4")
+                .size(),
+            2u);
+  EXPECT_EQ(
+      testsupport::LinesStartingWith(lobs, "gmArtilleryProjectile: a GrenadeLauncher shell's fuse detonates it").size(),
+      2u);
+  EXPECT_TRUE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a GrenadeLauncher shell detonates")
+                  .empty());
+  EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmWeaponEffectImpact: an impact of 1.20 s and a scorch").size(), 2u);
+
+  const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
+                                              testsupport::LinesStartingWith(outputs[1], "frame ")};
+  ASSERT_GT(hashes[0].size(), 700u);
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace shYardMissilesRunTest
