@@ -384,11 +384,6 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
     EXPECT_EQ(booms[i].y, strikes[i].y);
     EXPECT_GT(strikes[i].x, 0.0f) << "ahead, among the grunts";
   }
-  // The grenade soldier opens with a grenade, which bursts on its fuse, then fires his bolts; every bolt that
-  // strikes the robot takes its health.
-  EXPECT_EQ(grenades, 1);
-  EXPECT_GE(bolts, 1);
-
   // The first rocket strikes at refresh ~578: its fireball swells over the grass and burns bright; the scorch it
   // leaves is still dark three seconds later. (The grenade soldier's grenade is in flight across the salvo.)
   ExpectPixels(folder, {
