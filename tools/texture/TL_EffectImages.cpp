@@ -28,6 +28,21 @@ tlImage Draw(int size, float r, float g, float b, Field field) {
   return image;
 }
 
+// A picture of `size` square pixels, the packed colour of each given by `pixel(u, v)`, u and v running from -1 to
+// 1 across it from the middle.
+template <class Pixel>
+tlImage DrawCentred(int size, Pixel pixel) {
+  tlImage image{size, size, {}};
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      image.pixels.push_back(pixel(u, v));
+    }
+  }
+  return image;
+}
+
 // Jagged bright lines across the picture, as lightning.
 float Bolts(float u, float v, float count) {
   const float wave = 0.5f + 0.35f * std::sin(v * 2.0f * kPi * 3.0f) * std::sin(v * 2.0f * kPi * 1.3f + 1.0f);
@@ -113,103 +128,61 @@ tlImage DrawImpactMark(float r, float g, float b, bool glow) {
 // The round shadow spot that the ground-shadow pass adds up: white in the middle, falling off to black and clear
 // over the outer half of its radius.
 tlImage DrawCircleShadow() {
-  constexpr int kSize = 32;
-  tlImage image{kSize, kSize, {}};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float spot = std::fmin(1.0f, std::fmax(0.0f, (1.0f - std::sqrt(u * u + v * v)) * 2.0f));
-      image.pixels.push_back(Pack(spot, spot, spot, spot));
-    }
-  }
-  return image;
+  return DrawCentred(32, [](float u, float v) {
+    const float spot = std::fmin(1.0f, std::fmax(0.0f, (1.0f - std::sqrt(u * u + v * v)) * 2.0f));
+    return Pack(spot, spot, spot, spot);
+  });
 }
 
 // The wake's ring: a soft white band round the middle of the picture, clear inside and outside it, so that a
 // quad growing over the water shows a widening circle.
 tlImage DrawRipple() {
-  constexpr int kSize = 64;
-  tlImage image{kSize, kSize, {}};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float d = std::sqrt(u * u + v * v);
-      const float ring = std::fmax(0.0f, 1.0f - std::fabs(d - kTlRippleRadius) / kTlRippleHalfWidth);
-      image.pixels.push_back(Pack(ring, 1.0f, 1.0f, 1.0f));
-    }
-  }
-  return image;
+  return DrawCentred(64, [](float u, float v) {
+    const float d = std::sqrt(u * u + v * v);
+    const float ring = std::fmax(0.0f, 1.0f - std::fabs(d - kTlRippleRadius) / kTlRippleHalfWidth);
+    return Pack(ring, 1.0f, 1.0f, 1.0f);
+  });
 }
 
 // A puff of smoke or dust: a soft round white blob, opaque in the middle, its alpha falling smoothly to clear at
 // the rim, so that particles tinted by their colour blend into one another.
 tlImage DrawPuff() {
-  constexpr int kSize = 32;
-  tlImage image{kSize, kSize, {}};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float d = std::fmin(1.0f, std::sqrt(u * u + v * v));
-      const float fall = 1.0f - d * d;
-      image.pixels.push_back(Pack(fall * fall, 1.0f, 1.0f, 1.0f));
-    }
-  }
-  return image;
+  return DrawCentred(32, [](float u, float v) {
+    const float d = std::fmin(1.0f, std::sqrt(u * u + v * v));
+    const float fall = 1.0f - d * d;
+    return Pack(fall * fall, 1.0f, 1.0f, 1.0f);
+  });
 }
 
 // The weather's mist: a wide soft white cloud, faint at its heart and thinning out to clear well before the rim,
 // so that large sprites of it overlap into an even haze.
 tlImage DrawMist() {
-  constexpr int kSize = 32;
-  tlImage image{kSize, kSize, {}};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float d = std::fmin(1.0f, std::sqrt(u * u + v * v));
-      const float fall = 1.0f - d;
-      image.pixels.push_back(Pack(0.6f * fall * fall, 1.0f, 1.0f, 1.0f));
-    }
-  }
-  return image;
+  return DrawCentred(32, [](float u, float v) {
+    const float d = std::fmin(1.0f, std::sqrt(u * u + v * v));
+    const float fall = 1.0f - d;
+    return Pack(0.6f * fall * fall, 1.0f, 1.0f, 1.0f);
+  });
 }
 
 // A snowflake: a small white disc, solid to half its radius and soft to the rim.
 tlImage DrawSnowflake() {
-  constexpr int kSize = 16;
-  tlImage image{kSize, kSize, {}};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float d = std::sqrt(u * u + v * v);
-      image.pixels.push_back(Pack(std::fmin(1.0f, std::fmax(0.0f, (1.0f - d) * 2.0f)), 1.0f, 1.0f, 1.0f));
-    }
-  }
-  return image;
+  return DrawCentred(16, [](float u, float v) {
+    const float d = std::sqrt(u * u + v * v);
+    return Pack(std::fmin(1.0f, std::fmax(0.0f, (1.0f - d) * 2.0f)), 1.0f, 1.0f, 1.0f);
+  });
 }
 
 // A boot's print pressed into snow, its toe at the top of the picture (the quad's front): a rounded sole and a
 // heel apart from it, in the blue-grey of shadowed snow, soft at the rim and clear round it.
 tlImage DrawSnowFootprint() {
-  constexpr int kSize = 32;
-  tlImage image{kSize, kSize, {}};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      // The sole: an ellipse over the front, the heel: a smaller one at the back.
-      const float sole = std::sqrt((u / 0.42f) * (u / 0.42f) + ((v + 0.3f) / 0.6f) * ((v + 0.3f) / 0.6f));
-      const float heel = std::sqrt((u / 0.34f) * (u / 0.34f) + ((v - 0.62f) / 0.28f) * ((v - 0.62f) / 0.28f));
-      const float d = std::fmin(sole, heel);
-      const float alpha = std::fmin(1.0f, std::fmax(0.0f, (1.0f - d) * 4.0f)) * 0.85f;
-      image.pixels.push_back(Pack(alpha, 0.5f, 0.56f, 0.68f));
-    }
-  }
-  return image;
+  return DrawCentred(32, [](float u, float v) {
+    // The sole: an ellipse over the front, the heel: a smaller one at the back.
+    const float sole = std::sqrt((u / 0.42f) * (u / 0.42f) + ((v + 0.3f) / 0.6f) * ((v + 0.3f) / 0.6f));
+    const float heel = std::sqrt((u / 0.34f) * (u / 0.34f) + ((v - 0.62f) / 0.28f) * ((v - 0.62f) / 0.28f));
+    const float d = std::fmin(sole, heel);
+    const float alpha = std::fmin(1.0f, std::fmax(0.0f, (1.0f - d) * 4.0f)) * 0.85f;
+    return Pack(alpha, 0.5f, 0.56f, 0.68f);
+  });
 }
 
 // A tyre's track, white so that the mark's own colour shows: ribs across the direction of travel, straight in
