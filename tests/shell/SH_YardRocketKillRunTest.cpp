@@ -82,7 +82,7 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[3], {{"soundlst.txt", electrical + "\"Knock\"", electrical + "\"NoSuchTone\""}}),
             "");
   std::string pictures;
-  for (const int frame : {505, 525, 535, 551, 645, 657, 665}) pictures += " --game-screenshot " + std::to_string(frame);
+  for (const int frame : {505, 525, 535, 551, 592, 645, 657, 665}) pictures += " --game-screenshot " + std::to_string(frame);
   const std::string arguments = " --frames 950 --pad-script rockets.pad --frame-hash";
   const std::string mix = " --frames 760 --pad-script rockets.pad --frame-hash --audio-out mix.wav 2>&1";
   std::vector<std::string> commands = {ts::GameOnDiscCopyCommand(folders[0]) + arguments + pictures + " 2>&1",
@@ -146,9 +146,9 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   // Counted from the game's first refresh, grunt 10 dies at ~510 and bursts at ~540, grunts 11 and 12 die at
   // ~596 and ~606 and burst at ~626 and ~636. Standing, the grunt wears its white figure; struck, it falls as its
   // own grey joints and lies on the grass; it bursts into fragments over the sky, and one of its limbs, with its
-  // spark, rolls onto the grass at the robot's right before it comes to rest (~662). Where the burst grunts'
-  // figures stood (each stayed there until its death ended) the sky, a little hazed by the smoke, and the grass
-  // show.
+  // spark, rolls onto the grass at the robot's right before it comes to rest (~662). Where grunts 11 and 12
+  // stood just before the salvo struck them, the sky (a little hazed by the smoke) and the grass show once they
+  // have burst: no standing figure is left behind.
   const struct {
     const char* what;
     int frame, x, y;
@@ -165,9 +165,14 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
       {"the burst's fragments over the sky", 551, 282, 100, 0x787878},
       {"grass before the limb rolls in", 657, 490, 265, 0x407820},
       {"a limb on the grass with its spark", 665, 490, 265, 0xF0A838},
-      {"sky where a burst grunt's figure stood", 645, 258, 205, 0xB0D0E8},
-      {"sky where a burst grunt's figure stood", 645, 258, 225, 0xB0D0E0},
-      {"grass where a burst grunt's figure stood", 645, 258, 240, 0x487828},
+      {"grunt 11's figure, standing", 592, 237, 220, 0xF8F8F8},
+      {"grunt 11's figure, standing", 592, 237, 240, 0xF8F8F8},
+      {"grunt 12's figure, standing", 592, 172, 225, 0xF8F8F8},
+      {"grunt 12's figure, standing", 592, 172, 240, 0xF8F8F8},
+      {"sky where grunt 11's figure stood", 645, 237, 220, 0xB8D8F0},
+      {"grass where grunt 11's figure stood", 645, 237, 240, 0x488028},
+      {"sky where grunt 12's figure stood", 645, 172, 225, 0xB0D0E0},
+      {"grass where grunt 12's figure stood", 645, 172, 240, 0x508830},
   };
   for (const auto& p : pixels)
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb)
