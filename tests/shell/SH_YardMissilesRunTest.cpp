@@ -1,4 +1,6 @@
-// The homing missiles and the grenades on the yard, played headless from the yard's image. The robot takes the
+// The homing missiles and the grenades on the yard, played headless. The missiles are fired on a copy of the
+// yard's disc whose light grunts stand at peace where they were placed (fighting, they step into the robot's aim
+// and draw its target off the soldier); the robot's own grenades are lobbed on the yard's image. The robot takes the
 // grenade launcher and the homing missiles on the row east of the centre (the missiles, taken last, on R1),
 // comes back and fires three missiles: each leaves along the robot's aim, scattered, and curves into the soldier
 // it was sent after or a grunt on the way, which dies of the homing missile; the first one's explosion flashes
@@ -10,7 +12,6 @@
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
-#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -75,20 +76,15 @@ float HorizontalDistanceToNearestSoldier(const Vector& p) {
   return nearest;
 }
 
-std::uint32_t GamePixel(const tsTempDataRoot& folder, int frame, int x, int y) {
-  tlImage image;
-  if (!tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(frame) + ".png", image)) return 0xFF000000u;
-  return image.At(x, y) & 0xFFFFFFu;
-}
-
 TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAndBurstOnTheirFuses) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   tsTempDataRoot folders[3];
   std::vector<std::string> commands;
   for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[i]), "");
     folders[i].Write("missiles.pad", kMissilesScript);
-    commands.push_back(ts::YardCommand(
-        folders[i], "--frames 1000 --pad-script missiles.pad --frame-hash --game-screenshot 240"));
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) +
+                       " --frames 1000 --pad-script missiles.pad --frame-hash --game-screenshot 240 2>&1");
   }
   folders[2].Write("grenades.pad", kGrenadesScript);
   commands.push_back(ts::YardCommand(folders[2], "--frames 1000 --pad-script grenades.pad"));
@@ -157,8 +153,8 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
   EXPECT_EQ(testsupport::LinesStartingWith(outputs[0], scorch).size(), 1u) << outputs[0];
 
   // The first missile's explosion flashes orange beside the grunts, over the grass.
-  EXPECT_EQ(GamePixel(folders[0], 240, 241, 222), 0xF8B818u);
-  EXPECT_EQ(GamePixel(folders[0], 240, 250, 300), 0x508030u) << "the grass below";
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 240, 241, 222), 0xF8B818u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 240, 250, 300), 0x508030u) << "the grass below";
 
   // The robot's own grenades: two bounces or more on the grass each, a rest, and a burst on the fuse with a
   // scorch; none strikes a soldier.

@@ -1,4 +1,6 @@
-// A rocket salvo kills the yard's light grunts, played headless from the yard's image: the robot takes the
+// A rocket salvo kills the yard's light grunts, played headless on a copy of the yard's disc whose grunts stand at
+// peace where they were placed (fighting, they step about and fire, and the salvo strikes where they happen to
+// be): the robot takes the
 // cluster rockets on the pickups' row, walks back to the centre line and east, and fires; each grunt a salvo
 // kills falls as a ragdoll of the level's enemy pool and bursts into its six limbs when it strikes the ground
 // after half a second, and the limbs land on the 128 x 128 ground, come to rest on it and vanish. The pictures
@@ -45,12 +47,6 @@ constexpr const char* kRocketsScript = R"(0 0 -
 371 0 -
 )";
 
-// A disc copy that starts in the yard (its configuration's level directory), with further changes.
-std::string YardDiscCopy(const tsTempDataRoot& folder, std::vector<tsDiscChange> changes) {
-  changes.push_back({"configs/0_defs.tmd", "\"levelDirectory\" \"\"", "\"levelDirectory\" \"Levels/Yard/\""});
-  return tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), changes);
-}
-
 // The frame each line of the death prints on, by creature id: the frame hash lines count the frames.
 struct DeathFrames {
   std::map<int, int> died, burst;
@@ -75,21 +71,22 @@ DeathFrames FramesOfDeaths(const std::string& output) {
 }
 
 TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTheGround) {
-  // Twice from the yard's image, the first with its pictures; and, for the mix, from two disc copies that start in
-  // the yard: as built, and with the burst's sound on a tone that no library holds (silence). The copies are read
-  // as host files, so their level starts earlier: they run to their first burst and two seconds on.
+  // Twice with the grunts at peace, the first with its pictures; and, for the mix, from two more such copies: as
+  // built, and with the burst's sound on a tone that no library holds (silence); these run to their first burst
+  // and two seconds on.
   tsTempDataRoot folders[4];
   const std::string electrical = "~Explosion_Electrical\n\t{\n\t\tMinDist:        15\n\t\tVolume:         1.0\n"
                                  "\t\tMinPitchBend:   0.8\n\t\tMaxPitchBend:   1.0\n\t\tStem:           2\n"
                                  "\t\tParent:         \"None\"\n\t\t";
-  ASSERT_EQ(YardDiscCopy(folders[2], {}), "");
-  ASSERT_EQ(YardDiscCopy(folders[3], {{"soundlst.txt", electrical + "\"Knock\"", electrical + "\"NoSuchTone\""}}), "");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[i]), "");
+  ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[3], {{"soundlst.txt", electrical + "\"Knock\"", electrical + "\"NoSuchTone\""}}),
+            "");
   std::string pictures;
-  for (const int refresh : {760, 780, 790, 806, 900, 912, 920}) pictures += " --screenshot " + std::to_string(refresh);
-  const std::string arguments = "--frames 1100 --pad-script rockets.pad --frame-hash";
+  for (const int frame : {505, 525, 535, 551, 592, 645, 657, 665}) pictures += " --game-screenshot " + std::to_string(frame);
+  const std::string arguments = " --frames 950 --pad-script rockets.pad --frame-hash";
   const std::string mix = " --frames 760 --pad-script rockets.pad --frame-hash --audio-out mix.wav 2>&1";
-  std::vector<std::string> commands = {ts::YardCommand(folders[0], arguments + pictures),
-                                       ts::YardCommand(folders[1], arguments),
+  std::vector<std::string> commands = {ts::GameOnDiscCopyCommand(folders[0]) + arguments + pictures + " 2>&1",
+                                       ts::GameOnDiscCopyCommand(folders[1]) + arguments + " 2>&1",
                                        ts::GameOnDiscCopyCommand(folders[2]) + mix,
                                        ts::GameOnDiscCopyCommand(folders[3]) + mix};
   for (tsTempDataRoot& folder : folders) folder.Write("rockets.pad", kRocketsScript);
@@ -146,32 +143,40 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   }
   EXPECT_GE(rested, 1) << output;
 
-  // Grunt 10 dies at refresh ~765 and bursts at ~795, grunt 11 dies at ~847 and bursts at ~877. Standing, the
-  // grunt wears its white figure; struck, it falls as its own grey joints and lies on the grass; it bursts into
-  // fragments over the sky, and a limb with its spark lies on the grass before it comes to rest (~923). Where a
-  // burst grunt's figure stood (the figure stayed there until its death ended) the sky and the grass show.
+  // Counted from the game's first refresh, grunt 10 dies at ~510 and bursts at ~540, grunts 11 and 12 die at
+  // ~596 and ~606 and burst at ~626 and ~636. Standing, the grunt wears its white figure; struck, it falls as its
+  // own grey joints and lies on the grass; it bursts into fragments over the sky, and one of its limbs, with its
+  // spark, rolls onto the grass at the robot's right before it comes to rest (~662). Where grunts 11 and 12
+  // stood just before the salvo struck them, the sky (a little hazed by the smoke) and the grass show once they
+  // have burst: no standing figure is left behind.
   const struct {
     const char* what;
-    int refresh, x, y;
+    int frame, x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"grunt 10's figure, standing", 760, 310, 250, 0xF8F8F8},
-      {"grunt 10 falling: a box of its ragdoll", 780, 298, 250, 0x787878},
-      {"grunt 10 falling: its figure gone from where it stood", 780, 316, 246, 0x407820},
-      {"grunt 10 lying on the grass", 790, 292, 258, 0x787878},
-      {"the grass over grunt 10 lying", 790, 292, 248, 0x407820},
-      {"sky before the burst", 760, 248, 100, 0xB8D8F0},
-      {"the burst's fragments over the sky", 806, 248, 100, 0x787878},
-      {"the burst's fragments over the sky", 806, 264, 124, 0x707070},
-      {"grass before the limb rolls in", 912, 260, 256, 0x488028},
-      {"a limb on the grass with its spark", 920, 260, 256, 0xE0B038},
-      {"sky where a burst grunt's figure stood", 900, 258, 205, 0xB8D8F0},
-      {"sky where a burst grunt's figure stood", 900, 258, 225, 0xB8D8F0},
-      {"grass where a burst grunt's figure stood", 900, 258, 240, 0x488028},
+      {"grunt 10's figure, standing", 505, 310, 250, 0xF8F8F8},
+      {"grunt 10 falling: a box of its ragdoll", 525, 298, 250, 0x787878},
+      {"grunt 10 falling: its figure gone from where it stood", 525, 316, 246, 0x407820},
+      {"grunt 10 lying on the grass", 535, 292, 258, 0x787878},
+      {"the grass over grunt 10 lying", 535, 292, 248, 0x407820},
+      {"sky before the burst", 505, 262, 140, 0xB8D8F0},
+      {"sky before the burst", 505, 282, 100, 0xB8D8F0},
+      {"the burst's fragments over the sky", 551, 262, 140, 0x707070},
+      {"the burst's fragments over the sky", 551, 282, 100, 0x787878},
+      {"grass before the limb rolls in", 657, 490, 265, 0x407820},
+      {"a limb on the grass with its spark", 665, 490, 265, 0xF0A838},
+      {"grunt 11's figure, standing", 592, 237, 220, 0xF8F8F8},
+      {"grunt 11's figure, standing", 592, 237, 240, 0xF8F8F8},
+      {"grunt 12's figure, standing", 592, 172, 225, 0xF8F8F8},
+      {"grunt 12's figure, standing", 592, 172, 240, 0xF8F8F8},
+      {"sky where grunt 11's figure stood", 645, 237, 220, 0xB8D8F0},
+      {"grass where grunt 11's figure stood", 645, 237, 240, 0x488028},
+      {"sky where grunt 12's figure stood", 645, 172, 225, 0xB0D0E0},
+      {"grass where grunt 12's figure stood", 645, 172, 240, 0x508830},
   };
   for (const auto& p : pixels)
-    EXPECT_EQ(ts::ScreenshotRgb(folders[0], p.refresh, p.x, p.y), p.rgb)
-        << p.what << " at (" << p.x << ", " << p.y << ") of refresh " << p.refresh;
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb)
+        << p.what << " at (" << p.x << ", " << p.y << ") of game frame " << p.frame;
 
   // The burst's sound: the mixes with and without it are alike until the first burst, and differ from it on.
   const DeathFrames copied = FramesOfDeaths(outputs[2]);

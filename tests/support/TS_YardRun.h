@@ -29,6 +29,27 @@ inline tsDiscChange YardLevelChange() {
   return {"configs/0_defs.tmd", "\"levelDirectory\" \"\" \"\"", "\"levelDirectory\" \"Levels/Yard/\" \"\""};
 }
 
+// The changes that keep the yard's light grunts from fighting (with YardLevelChange, on a disc copy): their
+// behaviour type leaves the creature file's dictionary and each grunt's record, so they stand where they were
+// placed, facing the robot, and no volleys or steps of theirs move what a run shows.
+inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string grunt = "\t\tNotDefault true\n\t\tNotDefault 2\n";
+  std::vector<tsDiscChange> changes = {
+      {file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
+  for (int i = 0; i < 3; ++i) changes.push_back({file, grunt, "\t\tNotDefault true\n"});
+  return changes;
+}
+
+// Copies the built disc to `folder` so that it starts in the yard with its light grunts at peace, and makes
+// `changes` besides; "" when done, else what went wrong. ts::GameOnDiscCopyCommand runs the game on it.
+inline std::string YardAtPeaceDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
+  std::vector<tsDiscChange> all = YardGruntsAtPeaceChanges();
+  all.push_back(YardLevelChange());
+  all.insert(all.end(), changes.begin(), changes.end());
+  return tsCopyDiscWithChanges(BuiltDisc(), folder.Folder(), all);
+}
+
 inline std::vector<std::string> OutputLines(const std::string& output) {
   std::vector<std::string> lines;
   std::istringstream in(output);
