@@ -29,6 +29,18 @@ inline tsDiscChange YardLevelChange() {
   return {"configs/0_defs.tmd", "\"levelDirectory\" \"\" \"\"", "\"levelDirectory\" \"Levels/Yard/\" \"\""};
 }
 
+// The changes that make a copy of the disc whose light grunts stand and hold their fire: their "BehaviourType"
+// taken out of the yard's creatures, from the dictionary and from each grunt's record.
+inline std::vector<tsDiscChange> YardGruntsHoldFireChanges() {
+  const std::string path = "Levels/Yard/creature.tdb";
+  const tsDiscChange grunt{path, "\t\tNotDefault true\n\t\tNotDefault 2\n\t}", "\t\tNotDefault true\n\t}"};
+  return {YardLevelChange(),
+          {path, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"},
+          grunt,
+          grunt,
+          grunt};
+}
+
 inline std::vector<std::string> OutputLines(const std::string& output) {
   std::vector<std::string> lines;
   std::istringstream in(output);
