@@ -93,15 +93,30 @@ class GameYardWeapons : public ::testing::Test {
         << output;
     return ts::OutputLines(output);
   }
+  // The same on a copy of the disc whose light grunts stand and hold their fire, for the runs whose subject is
+  // the robot's own weapon rather than the fight.
+  std::vector<std::string> PlayWithGruntsHoldingFire(const char* script, int refreshes, const std::string& arguments) {
+    folder.Write("run.pad", script);
+    EXPECT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
+    std::string output;
+    EXPECT_EQ(testsupport::RunCommand(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(refreshes) +
+                                          " --pad-script run.pad " + arguments + " 2>&1",
+                                      output),
+              0)
+        << output;
+    return ts::OutputLines(output);
+  }
   tsTempDataRoot folder;
 };
 
 // R1 held while the robot stands at the centre facing the grunts; the right stick pushed up for twelve frames
-// tips the aim at the grass five to eight ahead; R1 held again.
+// tips the aim at the grass five to eight ahead; R1 held again. The run is on a copy of the disc whose light
+// grunts hold their fire: fighting, their bolts and the grenade soldier's burst grenade keep the robot from
+// aiming its second burst at the grass.
 constexpr const char* kBlasterScript = "0 0 -\n10 0 R1\n150 0 -\n160 0 - 128 0 128 128\n172 0 -\n180 0 R1\n260 0 -\n";
 
 TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassTheyLandOn) {
-  const std::vector<std::string> lines = Play(kBlasterScript, 1010, Shots({311, 611, 801, 1005}));
+  const std::vector<std::string> lines = PlayWithGruntsHoldingFire(kBlasterScript, 1010, Shots({311, 611, 801, 1005}));
 
   // Each hit on a soldier leaves it less health; the targeted grunt's runs out and it dies. A grunt with no
   // health left is dying (its death runs on), and no shot strikes it again.
@@ -180,7 +195,7 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
                            {"grunt 11 before it dies (refresh ~391)", 311, 322, 245, 0xF8F8F8},
                            {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x487828},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
-                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x508830},
+                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
                            {"the shots' marks", 801, 360, 243, 0x302008},
                            {"the shots' marks", 801, 372, 238, 0x302008},
                        });
@@ -272,13 +287,20 @@ TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobot
   // Each grunt's volleys, counted from 1 where it stands in the row.
   const std::map<int, Point> row = {{10, {10.0f, -2.0f}}, {11, {12.0f, 0.0f}}, {12, {14.0f, 2.0f}}};
   std::map<int, int> volleys;
-  int fired = 0, struck = 0, hurt = 0;
+  int fired = 0, struck = 0, hurt = 0, grenades = 0;
   float health = 100.0f;
   bool boltStruck = false;
   for (const std::string& line : lines) {
     int id = 0, count = 0;
     Point at;
+    if (PointAfter(line, "gmArtilleryCollisionHandler: a GrenadeMG shell detonates on contact at ", at)) {
+      // The grenade soldier's grenade, thrown over the row at the robot, bursts on grunt 11 in its way.
+      EXPECT_NEAR(at.x, 12.0f, 0.5f) << line;
+      EXPECT_NEAR(at.y, 0.0f, 0.5f) << line;
+      ++grenades;
+    }
     if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &at.x, &at.y) == 4) {
+      EXPECT_EQ(grenades, 0) << "the grenade's burst among them breaks off their volleys: " << line;
       ASSERT_EQ(row.count(id), 1u) << line;
       EXPECT_EQ(count, volleys[id] + 1) << line;
       volleys[id] = count;
@@ -286,7 +308,7 @@ TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobot
       EXPECT_FLOAT_EQ(at.y, row.at(id).y) << line;
     }
     if (line == "gmWeaponBase2: LaserLG Fire") ++fired;
-    EXPECT_EQ(line.find("LaserMG"), std::string::npos) << "the grenade soldier, behind the row, holds its fire";
+    EXPECT_EQ(line.find("LaserMG"), std::string::npos) << "the grenade soldier, behind the row, holds his bolts";
     if (PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes an object at ", at)) {
       // The robot's chest, at the centre.
       EXPECT_NEAR(at.x, 0.3f, 0.3f) << line;
@@ -308,14 +330,16 @@ TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobot
       ++hurt;
     }
   }
-  // Volleys a little more than a second apart: three from each grunt in the run.
-  EXPECT_EQ(volleys, (std::map<int, int>{{10, 3}, {11, 3}, {12, 3}}));
-  EXPECT_EQ(fired, 9) << "one bolt a volley";
-  EXPECT_GE(struck, 8) << "the bolts strike the robot (the last may still fly)";
+  // Volleys a little more than a second apart (refreshes ~370 and ~440): two from each grunt before the grenade
+  // soldier's grenade bursts among them (~484).
+  EXPECT_EQ(grenades, 1);
+  EXPECT_EQ(volleys, (std::map<int, int>{{10, 2}, {11, 2}, {12, 2}}));
+  EXPECT_EQ(fired, 6) << "one bolt a volley";
+  EXPECT_EQ(struck, fired) << "every bolt strikes the robot";
   EXPECT_EQ(hurt, struck) << "each bolt that strikes takes its damage";
   EXPECT_FLOAT_EQ(health, 100.0f - 4.0f * static_cast<float>(struck));
 
-  // The first volley leaves at refresh ~365: white-hot bolts in their red glow over the sky between the grunts and
+  // The first volley leaves at refresh ~370: white-hot bolts in their red glow over the sky between the grunts and
   // the robot, nearer it two refreshes later.
   ExpectPixels(folder, {
                            {"sky before the volley", 360, 465, 228, 0xB0D0E0},
@@ -339,6 +363,7 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   std::vector<float> robotHealth;
   // The weapon type of the last bolt that struck the robot, 0 once its damage is taken.
   int boltStruck = 0;
+  int grenades = 0;
   for (const std::string& line : lines) {
     Point at;
     if (line.rfind("gmPickupManager: companion ", 0) == 0) pickups.push_back(line);
@@ -370,6 +395,7 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
       EXPECT_FLOAT_EQ(robot.left, (robotHealth.empty() ? robot.most : robotHealth.back()) - robot.amount);
       robotHealth.push_back(robot.left);
     }
+    if (line.rfind("gmArtilleryProjectile: a GrenadeMG shell's fuse detonates it at ", 0) == 0) ++grenades;
   }
   // The blasters and the cluster rockets taken, not the heavy cluster rockets beyond.
   EXPECT_EQ(pickups, (std::vector<std::string>{"gmPickupManager: companion 2 to slot 0",
@@ -384,6 +410,11 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
     EXPECT_EQ(booms[i].y, strikes[i].y);
     EXPECT_GT(strikes[i].x, 0.0f) << "ahead, among the grunts";
   }
+  // The grenade soldier opens with a grenade, which bursts on its fuse; the light grunts' bolts strike the robot
+  // meanwhile, and every one takes its health.
+  EXPECT_EQ(grenades, 1) << "one grenade, burst on its fuse";
+  EXPECT_GE(robotHealth.size(), 3u) << "the bolts take the robot's health";
+
   // The first rocket strikes at refresh ~578: its fireball swells over the grass and burns bright; the scorch it
   // leaves is still dark three seconds later. (The grenade soldier's grenade is in flight across the salvo.)
   ExpectPixels(folder, {
@@ -393,7 +424,7 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
                            {"the fireball", 586, 350, 235, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
                            {"the scorch", 600, 310, 268, 0x080800},
-                           {"the scorch, faded", 780, 300, 268, 0x183810},
+                           {"the scorch, faded", 780, 300, 268, 0x183010},
                            {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
 }
@@ -422,21 +453,29 @@ TEST_F(GameYardWeapons, TheSalvosBoomIsHeardInTheMixAsTheFirstRocketStrikes) {
   ASSERT_EQ(statuses[1], 0) << outputs[1];
   EXPECT_EQ(outputs[0].find("no loaded tone library has"), std::string::npos) << "every sound of the run is heard";
 
-  // The refresh of each run's booms: the last frame line before each.
+  // The refresh of each run's booms: the last frame line before each. The grenade soldier's grenade, which
+  // bursts on its fuse amid the salvo, plays the same boom: the second run's silent tones after the salvo's
+  // booms and after the grenade's burst are counted apart.
   std::vector<long> booms[2];
-  int silenced = 0;
+  int silenced = 0, grenadeSilenced = 0;
   for (int run = 0; run < 2; ++run) {
     long refresh = -1;
+    bool grenadeLast = false;
     for (const std::string& line : ts::OutputLines(outputs[run])) {
       long frame = 0;
       if (std::sscanf(line.c_str(), "frame %ld hash", &frame) == 1) refresh = frame;
-      if (line.rfind("gmRocketLauncherImpact: boom, shake and scorch at ", 0) == 0) booms[run].push_back(refresh);
-      if (line.find("no loaded tone library has \"NoSuchTone\"") != std::string::npos) ++silenced;
+      if (line.rfind("gmRocketLauncherImpact: boom, shake and scorch at ", 0) == 0) {
+        booms[run].push_back(refresh);
+        grenadeLast = false;
+      }
+      if (line.rfind("gmArtilleryProjectile: a GrenadeMG shell's fuse detonates it at ", 0) == 0) grenadeLast = true;
+      if (line.find("no loaded tone library has \"NoSuchTone\"") != std::string::npos) ++(grenadeLast ? grenadeSilenced : silenced);
     }
   }
   ASSERT_EQ(booms[0].size(), 2u) << "the salvo's two rockets strike and boom: " << outputs[0];
   EXPECT_EQ(booms[1], booms[0]) << "the silent boom changes nothing else";
-  EXPECT_EQ(silenced, 2) << "each boom of the second run plays the silent tone";
+  EXPECT_EQ(silenced, 2) << "each boom of the second run plays the silent tone: " << outputs[1];
+  EXPECT_EQ(grenadeSilenced, 2) << "so do the grenade's: " << outputs[1];
 
   const std::vector<std::int16_t> heard = ts::WavSamples(folder.Folder() + "/run.wav");
   const std::vector<std::int16_t> quiet = ts::WavSamples(silent.Folder() + "/run.wav");
@@ -498,8 +537,8 @@ TEST_F(GameYardWeapons, TheEMPPulseGivesEachSoldierInReachOneRecordAndTwoRunsDra
   // The blast's pale blue ring spreads over the grass round the robot.
   ExpectPixels(folder, {
                            {"grass before the pulse (refresh ~684)", 681, 200, 295, 0x487828},
-                           {"the ring on the grass", 701, 200, 296, 0x68A0B0},
-                           {"the ring on the grass", 701, 100, 302, 0x68A0B0},
+                           {"the ring on the grass", 701, 200, 295, 0x60A0A0},
+                           {"the ring on the grass", 701, 100, 296, 0x68A0B0},
                        });
 }
 
