@@ -86,9 +86,8 @@ gmMist::gmMist() {
 }
 
 gmMist::~gmMist() {
-  gmTextureArchive* archive = gmTextureArchive::GetInstance();
-  if (archive != nullptr && m_texture != nullptr && archive->GetTextureClass(m_texture) != -1)
-    archive->DeleteTexture(m_texture);
+  // The texture stays the archive's: the effects' texture group lists it until that group goes, and the archive
+  // frees it with the level's other effect textures.
   if (s_instance == this) s_instance = nullptr;
 }
 

@@ -167,8 +167,8 @@ int Differing(const tlImage (&pictures)[2]) {
 // walk on a village whose look has no mist shows them under the mist setting's lens filter alone.
 TEST(VillageRun, TheMistLaysAPaleHazeOverTheViewThatAVillageWithoutMistLacks) {
   tlImage pictures[2];
-  WalkBothWays(kNoMist, 1440, "\"Mist\" 0.02 \"Clear\" 0.98", "Effects manager: mist, 392 particles in a box of 75\n",
-               pictures);
+  ASSERT_NO_FATAL_FAILURE(WalkBothWays(kNoMist, 1440, "\"Mist\" 0.02 \"Clear\" 0.98",
+                                       "Effects manager: mist, 392 particles in a box of 75\n", pictures));
   // The mist's colour (0.85, 0.95, 0.85) takes a little blue from the sky and lightens the grass.
   const PixelPair pixels[] = {{20, 20, 0xB8D8E8, 0xB8D8F0}, {20, 260, 0x588838, 0x488028}, {440, 260, 0x70A060, 0x488028}};
   for (const auto& p : pixels) {
@@ -186,8 +186,8 @@ const tsDiscChange kNoSnow = {"Levels/Village/environment.tdb", "\t\tNotDefault 
 // bare.
 TEST(VillageRun, SnowflakesFallOverTheViewThatAVillageWithoutSnowShowsBare) {
   tlImage pictures[2];
-  WalkBothWays(kNoSnow, 1040, "\"Snow\" 0.01 \"Clear\" 0.99", "Effects manager: snow, 45 clusters of 720 flakes\n",
-               pictures);
+  ASSERT_NO_FATAL_FAILURE(WalkBothWays(kNoSnow, 1040, "\"Snow\" 0.01 \"Clear\" 0.99",
+                                       "Effects manager: snow, 45 clusters of 720 flakes\n", pictures));
   int whiter = 0;
   for (int y = 0; y < 448; y += 2)
     for (int x = 0; x < 640; x += 2) {

@@ -81,9 +81,8 @@ gmSnowEffect::~gmSnowEffect() {
   // The tree's proxies name the brush: the tree goes first.
   while (gxSceneNode* child = GetFirstChild()) delete child;
   delete m_brush;
-  gmTextureArchive* archive = gmTextureArchive::GetInstance();
-  if (archive != nullptr && m_texture != nullptr && archive->GetTextureClass(m_texture) != -1)
-    archive->DeleteTexture(m_texture);
+  // The texture stays the archive's: the effects' texture group lists it until that group goes, and the archive
+  // frees it with the level's other effect textures.
   if (s_instance == this) s_instance = nullptr;
 }
 

@@ -56,12 +56,14 @@ class Artillery : public ::testing::Test {
   }
   // The type's manager with one weapon and two shells; a damage attribute of the type's kind.
   gmArtilleryWeapon* Start(WT::WeaponType type) {
-    if (type == WT::WeaponType_GrenadeGuerrilla) {
-      auto* emp = new gmWeaponDamageAttribute_EMP;
-      m_attribute.damageAttribute = emp;
-    } else {
+    // The weapon attribute owns its damage attribute: a second start replaces the first, after the manager that
+    // reads it has gone.
+    m_manager.reset();
+    delete m_attribute.damageAttribute;
+    if (type == WT::WeaponType_GrenadeGuerrilla)
+      m_attribute.damageAttribute = new gmWeaponDamageAttribute_EMP;
+    else
       m_attribute.damageAttribute = new gmWeaponDamageAttribute_Area;
-    }
     m_manager = std::make_unique<gmArtilleryManager>(type);
     m_manager->Startup(&m_attribute, 1, 2);
     auto* weapon = static_cast<gmArtilleryWeapon*>(m_manager->ReserveWeapon());
