@@ -1,5 +1,6 @@
-// "specialEffect word [seconds ...]": screen and camera effects by sub-keyword (fades, letterbox bars,
-// camera shake, HUD, motion blur, lens filter, HQ message briefs), lasting their duration.
+// A script's screen and camera effects, one statement each, chosen by the word after the statement's keyword and
+// lasting the seconds after it: fades, letterbox bars, camera shake, HUD, motion blur, lens filter, HQ message
+// briefs.
 // Stand-in: reads its words and lasts its time; the effects show nothing yet.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
