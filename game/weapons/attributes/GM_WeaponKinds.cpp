@@ -29,6 +29,7 @@
 #include "game/weapons/missile/GM_MissileManager.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
 #include "game/weapons/testweapon/GM_TestWeaponManager.h"
+#include "game/weapons/tractorbeam/GM_TractorBeamManager.h"
 
 namespace gmWeaponKindsImpl {
 
@@ -213,6 +214,8 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
     case WT::WeaponType_ExplosionBlast:
     case WT::WeaponType_HulloxBBExplosion:
       return new gmExplosionManager(row.type);
+    case WT::WeaponType_TractorBeam:
+      return new gmTractorBeamManager(row.type);
     default:
       break;
   }

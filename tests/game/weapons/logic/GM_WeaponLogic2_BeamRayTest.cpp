@@ -3,53 +3,22 @@
 #include "game/weapons/logic/GM_WeaponLogic2_BeamRay.h"
 
 #include "collision/PL_CollisionHelper.h"
-#include "collision/PL_CollisionModelSphere.h"
-#include "collision/PL_CollisionSubEntity.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Beam.h"
 #include "game/weapons/logic/GM_WeaponLogic2_TractorBeam.h"
+#include "tests/game/weapons/TS_BeamTargets.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
-#include "tests/support/TS_CollisionScene.h"
-#include "tests/support/TS_CollisionWorld.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace beamRayTest {
 
 constexpr unsigned int kBeamTypes = 0x68;
-constexpr int kCreatureBits = 0x40;
-constexpr int kLimbBits = 0x20;
+using tsBeam::kCreatureBits;
+using tsBeam::kLimbBits;
+using tsBeam::WallDatabase;
 
-// A flat wall across the x axis at `x`, facing the source at the origin; it notes the ignore mask it was
-// asked under and the segments it was asked about.
-class WallDatabase : public plCollisionSceneDatabase {
- public:
-  explicit WallDatabase(float wallX) : x(wallX) {
-    material = plCollisionScene::CreateSceneMaterial("Wall");
-    material->SetTypeAttributes(0x01000000);
-  }
-  bool HasRayTest() override { return true; }
-  void TestRay(plCollisionResult& result, const mlVector3D& p0, const mlVector3D& p1) override {
-    masks.push_back(plCollisionScene::s_geometryIgnoreMask);
-    starts.push_back(p0);
-    if (p0.x > x || p1.x <= x) return;
-    const float t = (x - p0.x) / (p1.x - p0.x);
-    if (t >= result.time) return;
-    result.SetContact(t, 0.0f, p0 + (p1 - p0) * t, mlVector3D(-1, 0, 0));
-    result.material = material;
-  }
-
-  float x;
-  std::vector<int> masks;
-  std::vector<mlVector3D> starts;
-};
-
-// A beam along +x from the origin, speed 200 and range 100 unless changed, over a collision manager and an
-// empty scene that a wall may join.
-struct Beam {
+// A beam along +x from the origin, speed 200 and range 100 unless changed, among the targets.
+struct Beam : tsBeam::Targets {
   explicit Beam(unsigned int types = kBeamTypes) : logic(types) {
     logic.SetCollisionHelper(&helper);
     logic.SetLogicAttribute(&attribute);
@@ -59,42 +28,10 @@ struct Beam {
     logic.Init(source, rotation);
     logic.SetActive(true);
   }
-  WallDatabase* Wall(float x) {
-    auto* wall = new WallDatabase(x);
-    plCollisionScene::RegisterDatabase(wall);
-    return wall;
-  }
-  // A creature's body: a sphere of radius 1 whose near side lies `distance` along +x.
-  plCollisionEntity* Body(float distance, gmTakeDamageBase* owner, int bits = kCreatureBits) {
-    const std::string name = "Body" + std::to_string(world.models.size());
-    plCollisionEntity* e = world.Sphere(mlVector3D(distance + 1.0f, 0, 0), 1.0f, world.Material(name, bits));
-    e->userData = owner;
-    return e;
-  }
-  // A hit location carried by `entity`, a sphere whose near side lies `distance` along +x.
-  plCollisionSubEntity* Limb(plCollisionEntity* entity, float distance, gmTakeDamageBase* owner,
-                             float radius = 0.5f) {
-    limbs.push_back(std::make_unique<plCollisionSubEntity>());
-    plCollisionSubEntity* sub = limbs.back().get();
-    sub->material = limbMaterial != nullptr ? limbMaterial : (limbMaterial = world.Material("Limb", kLimbBits));
-    sub->userData = owner;
-    sub->modelPath.SetSourceModel(new plCollisionModelSphere(mlVector3DZero, radius));
-    mlMatrix3x4 place = mlMatrix3x4Identity;
-    place.row3 = mlVector3D(distance + radius, 0, 0);
-    sub->modelPath.SetCurrentTransform(place, 1.0f);
-    limbLists.push_back({sub});
-    entity->SetSubEntityArray(limbLists.back());
-    return sub;
-  }
 
-  ts::CollisionWorld world;
-  ts::CollisionSceneRun scene;
   plCollisionHelper helper;
   gmWeaponLogicAttribute_Beam attribute;
   gmWeaponLogic2_BeamRay logic;
-  plCollisionMaterial* limbMaterial = nullptr;
-  std::vector<std::unique_ptr<plCollisionSubEntity>> limbs;
-  std::vector<std::vector<plCollisionSubEntity*>> limbLists;
 };
 
 void ExpectAt(const mlVector3D& v, float x, float y = 0.0f, float z = 0.0f) {
