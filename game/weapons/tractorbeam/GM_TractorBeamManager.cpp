@@ -32,7 +32,12 @@ void gmTractorBeamManager::Startup(gmWeaponAttribute* attribute, int weaponCount
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, true);
-  for (int i = 0; i < weaponCount; ++i) AddWeapon(new gmTractorBeamWeapon(m_fireEffect));
+  for (int i = 0; i < weaponCount; ++i) {
+    auto* weapon = new gmTractorBeamWeapon(m_fireEffect);
+    // Each switching on is named in the debug output.
+    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
+    AddWeapon(weapon);
+  }
   const auto* logicAttribute =
       attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_Beam*>(attribute->logicAttribute) : nullptr;
   const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();

@@ -2,6 +2,7 @@
 
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
@@ -43,6 +44,7 @@ bool gmTractorBeamProjectile::CreateCollisionData(const qorString&) {
 }
 
 void gmTractorBeamProjectile::Setup(const mlVector3D& position, const mlQuaternion& orientation) {
+  m_lastHit = nullptr;
   if (gmWeaponLogic2_BeamRay* beam = Beam()) {
     beam->Init(position, orientation);
     beam->SetActive(true);
@@ -67,6 +69,14 @@ void gmTractorBeamProjectile::Impact(gmSurfaceImpactManager::ImpactEvent& event)
   if (manager != nullptr) manager->ApplyImpact(event, this);
 }
 
+void gmTractorBeamProjectile::NoteEnd(const void* hit, const char* what, const mlVector3D& at) {
+  if (hit == m_lastHit) return;
+  m_lastHit = hit;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmTractorBeamProjectile: the beam ends on %s at (%.2f, %.2f, %.2f)\n", what, static_cast<double>(at.x),
+      static_cast<double>(at.y), static_cast<double>(at.z)));
+}
+
 bool gmTractorBeamProjectile::Update(float dt) {
   gmWeaponLogic2_BeamRay* beam = Beam();
   if (beam == nullptr) return false;
@@ -86,16 +96,20 @@ bool gmTractorBeamProjectile::Update(float dt) {
     } else if ((bits & c_worldObjectBits) != 0) {
       gmDamageDetails::ApplyIncidental(nothing, this, tip, tip, 0.0f, beam->GetHitCreature());
     }
+    NoteEnd(beam->GetHitCreature(), (bits & c_creatureBits) != 0 ? "a creature" : "an object", tip);
     event.position = tip;
     event.normal = mlVector3D(0.0f, 0.0f, 1.0f);
     event.surfaceFlags = 0;
     Impact(event);
   } else if (beam->GetSceneResult().time < 1.0f) {
     const plCollisionResult& hit = beam->GetSceneResult();
+    NoteEnd(hit.material, "the world", hit.point);
     event.position = hit.point;
     event.normal = hit.normal;
     event.surfaceFlags = hit.material != nullptr ? static_cast<std::uint32_t>(hit.material->surfaceType) : 0u;
     Impact(event);
+  } else {
+    NoteEnd(this, "nothing", beam->GetTip());
   }
   return false;
 }

@@ -56,10 +56,13 @@ class gmTractorBeamProjectile : public gmWeaponProjectileBase2 {
   gmWeaponLogic2_BeamRay* Beam() const;
   void Impact(gmSurfaceImpactManager::ImpactEvent& event);
   void StopVoices();
+  void NoteEnd(const void* hit, const char* what, const mlVector3D& at);
 
   BeamBlock m_block;
   gmDataDrivenEffectInstance* m_beam = nullptr;
   unsigned int m_voices[2] = {0, 0};
+  // What the beam ended on last frame, for the debug output's note of each change.
+  const void* m_lastHit = nullptr;
 };
 
 static_assert(gmBlockMatches<gmTractorBeamProjectile::BeamBlock>(s_LaserProjectileEffectParametersDescription));

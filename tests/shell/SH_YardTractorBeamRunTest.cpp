@@ -1,0 +1,118 @@
+// The tractor beam on the yard, played headless on a copy of the yard's disc whose light grunts stand at peace
+// and whose grenade soldier is left out (his grenades and the grunts' volleys would kill the grunt first). The
+// robot strafes right, runs west and strafes onto the tractor beam's pickup at (-12.5, -5), comes back level
+// with grunt 10 at (10, -2), turns to face the soldiers and holds R1: the beam reaches from its gun into the grunt
+// and holds it there, the grunt dies of it as a ragdoll (hit type 0x200) and bursts. Two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shYardTractorBeamRunTest {
+
+// Right, back (west) to x -12, right onto the pickup, left to y -1.8, a tap up to face the soldiers, and R1
+// held from frame 200 to 600.
+constexpr const char* kScript = R"(0 0 -
+10 0 - 128 128 255 128
+30 0 - 128 128 128 255
+96 0 - 128 128 255 128
+120 0 - 128 128 0 128
+162 0 - 128 128 128 128
+166 0 - 128 128 128 0
+170 0 - 128 128 128 128
+200 0 R1
+600 0 -
+)";
+
+// The grenade soldier (creature 20) is not generated.
+const tsDiscChange kNoSoldier = {
+    "Levels/Yard/creature.tdb",
+    "\t\tObjectId:       20\n\t\tNotDefault 17 0 0\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault true\n",
+    "\t\tObjectId:       20\n\t\tNotDefault 17 0 0\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault false\n"};
+
+// Game frames: the beam on the living grunt, on the grunt falling, and after the burst (the beam off).
+constexpr int kHeld = 420;
+constexpr int kFalling = 520;
+constexpr int kAfter = 560;
+
+TEST(YardTractorBeamRun, TheBeamHoldsAGruntUntilItDiesFallsAsARagdollAndBursts) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (tsTempDataRoot& folder : folders) {
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder, {kNoSoldier}), "");
+    folder.Write("tractor.pad", kScript);
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 760 --pad-script tractor.pad --frame-hash" +
+                       " --game-screenshot " + std::to_string(kHeld) + " --game-screenshot " +
+                       std::to_string(kFalling) + " --game-screenshot " + std::to_string(kAfter) + " 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  const std::string& run = outputs[0];
+
+  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmPickupManager: companion 4398046511104 to slot 0").size(), 1u)
+      << run;
+  const std::vector<std::string> fired = testsupport::LinesStartingWith(run, "gmWeaponBase2: TractorBeam Fire");
+  ASSERT_GE(fired.size(), 1u) << run;
+
+  // The beam's first end is grunt 10, a step before its centre, at the gun's height.
+  const std::vector<std::string> ends =
+      testsupport::LinesStartingWith(run, "gmTractorBeamProjectile: the beam ends on a creature at");
+  ASSERT_GE(ends.size(), 1u) << run;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  ASSERT_EQ(std::sscanf(ends[0].c_str(), "gmTractorBeamProjectile: the beam ends on a creature at (%f, %f, %f)", &x, &y,
+                        &z),
+            3);
+  EXPECT_NEAR(x, 9.9f, 0.3f);
+  EXPECT_NEAR(y, -2.0f, 0.5f);
+  EXPECT_NEAR(z, 1.5f, 0.1f);
+
+  // It dies of the beam as a ragdoll, and bursts.
+  int id = 0, state = 0, hit = 0, weapon = 0;
+  const std::vector<std::string> deaths = testsupport::LinesStartingWith(run, "gmShadelingDeath: 10 dies");
+  ASSERT_EQ(deaths.size(), 1u) << run;
+  ASSERT_EQ(std::sscanf(deaths[0].c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id,
+                        &state, &hit, &weapon),
+            4);
+  EXPECT_EQ(state, 3) << "a ragdoll death";
+  EXPECT_EQ(hit, 0x200);
+  EXPECT_EQ(weapon, 23);
+  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmShadelingDeath: 10 bursts into").size(), 1u) << run;
+  EXPECT_TRUE(testsupport::LinesStartingWith(run, "gmShadelingDeath: 11 dies").empty());
+  EXPECT_TRUE(testsupport::LinesStartingWith(run, "gmShadelingDeath: 12 dies").empty());
+
+  // The beam's green runs from the gun to the grunt while it holds it and as it falls; after the burst the
+  // beam is off (its companion's charge spent) and the robot and the grass show there.
+  struct Point {
+    int x, y;
+    std::uint32_t held, falling, after;
+  };
+  const Point points[] = {
+      {410, 285, 0x60F8B8, 0x60F8B8, 0x488028}, {400, 275, 0x60F8B8, 0x60F8B8, 0x383828},
+      {385, 262, 0x60F8C0, 0x68F8C0, 0x383830}, {370, 248, 0x60F8C0, 0x60F8C0, 0x487828},
+      {358, 237, 0x70F8C8, 0x70F8C8, 0x407820},
+  };
+  for (const Point& p : points) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kHeld, p.x, p.y), p.held);
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kFalling, p.x, p.y), p.falling);
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kAfter, p.x, p.y), p.after);
+  }
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kHeld, 300, 300), 0x488028u) << "the grass beside";
+
+  const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
+                                              testsupport::LinesStartingWith(outputs[1], "frame ")};
+  ASSERT_GT(hashes[0].size(), 700u);
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace shYardTractorBeamRunTest
