@@ -1,6 +1,7 @@
 // What a weapon family's tests start its manager over: the effect system's first phase, the sound layer
 // with the family's sounds and the level's collision, shut down in reverse when the fixture ends (declare it
-// before the managers, so that they go first); the manager's active projectiles and the lit scorches.
+// before the managers, so that they go first); the manager's active projectiles, the looping slot of a voice and
+// the lit scorches.
 // Header-only.
 #pragma once
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
@@ -10,6 +11,8 @@
 #include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "game/weapons/impacts/GM_SurfaceImpactScorch.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
+#include "sound/game/GM_LoopingSoundPlayer.h"
+#include "sound/game/GM_SoundNode.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/sound/TS_SoundGame.h"
@@ -47,6 +50,17 @@ std::vector<Projectile*> Active(const gmWeaponManagerBase2& manager) {
   for (gmWeaponProjectileBase2* p = pool->GetFirstActiveProjectile(); p != nullptr; p = pool->GetNextProjectile(p))
     active.push_back(static_cast<Projectile*>(p));
   return active;
+}
+
+// The looping player's slot holding the voice, or null.
+inline const gmLoopingSoundPlayer::loopingSoundParams* LoopingSlot(unsigned int voice) {
+  for (int i = 0; i < gmLoopingSoundPlayer::kSlotCount; ++i) {
+    const gmLoopingSoundPlayer::loopingSoundParams& slot = gmLoopingSoundPlayer::GetSlot(i);
+    if (slot.node != nullptr && (slot.flags & gmLoopingSoundPlayer::Flag_InUse) != 0 &&
+        slot.node->GetUniqueID() == voice)
+      return &slot;
+  }
+  return nullptr;
 }
 
 inline int LitScorches(const gmSurfaceImpactManager& surfaces) {

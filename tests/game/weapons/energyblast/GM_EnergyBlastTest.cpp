@@ -23,6 +23,7 @@
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
+#include "tests/game/weapons/TS_WeaponFamily.h"
 #include "tests/sound/TS_SoundGame.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +90,7 @@ class EnergyBlast : public ::testing::Test {
   }
   // The looping slot holding the voice, or null.
   static const gmLoopingSoundPlayer::loopingSoundParams* Trail(unsigned int voice) {
-    for (int i = 0; i < gmLoopingSoundPlayer::kSlotCount; ++i) {
-      const gmLoopingSoundPlayer::loopingSoundParams& slot = gmLoopingSoundPlayer::GetSlot(i);
-      if (slot.node != nullptr && (slot.flags & gmLoopingSoundPlayer::Flag_InUse) != 0 &&
-          slot.node->GetUniqueID() == voice)
-        return &slot;
-    }
-    return nullptr;
+    return tsWeaponFamily::LoopingSlot(voice);
   }
 
   tsSoundGame m_game;

@@ -22,6 +22,7 @@
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/game/weapons/TS_BeamTargets.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
+#include "tests/game/weapons/TS_WeaponFamily.h"
 #include "tests/sound/TS_SoundGame.h"
 
 #include <gtest/gtest.h>
@@ -95,13 +96,7 @@ class TractorBeam : public ::testing::Test {
   }
   // The looping slot holding the voice, or null.
   static const gmLoopingSoundPlayer::loopingSoundParams* Loop(unsigned int voice) {
-    for (int i = 0; i < gmLoopingSoundPlayer::kSlotCount; ++i) {
-      const gmLoopingSoundPlayer::loopingSoundParams& slot = gmLoopingSoundPlayer::GetSlot(i);
-      if (slot.node != nullptr && (slot.flags & gmLoopingSoundPlayer::Flag_InUse) != 0 &&
-          slot.node->GetUniqueID() == voice)
-        return &slot;
-    }
-    return nullptr;
+    return tsWeaponFamily::LoopingSlot(voice);
   }
   // One frame of the game's weapon update, effects after.
   void Frame(float dt) {
