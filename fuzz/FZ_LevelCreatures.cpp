@@ -1,16 +1,16 @@
 // The level's creature database ("Levels/Sample/creature", the text form or, when the input does not start
-// like one, the binary form) over the sample disc's creature dictionary, meta game and navigation map: the creature system
-// makes its creatures through the factory (triggers, spawners and the rest) and starts them up, then 100
-// frames run while player 0 walks onto the sample ramp and round it, so that triggers fire and spawners spawn.
-// Then the same input as the yard's ("Levels/Yard/creature", the disc's configuration naming the yard's folder)
-// over the yard's navigation map and cover points: 100 frames while player 0 walks out from the centre to the
-// row of soldiers ahead and along it.
+// like one, the binary form) over the sample disc's creature dictionary, meta game and navigation map: the creature
+// system makes its creatures through the factory (triggers, spawners and the rest) and starts them up, then 100 frames
+// run while player 0 walks onto the sample ramp and round it, so that triggers fire and spawners spawn. Then the same
+// input as the yard's ("Levels/Yard/creature", the disc's configuration naming the yard's folder) over the yard's
+// navigation map and cover points: 100 frames while player 0 walks out from the centre to the row of soldiers ahead and
+// along it.
 #include "fuzz/FZ_DatabaseHarness.h"
-#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/spawning/GM_CreatureSpawner.h"
 #include "game/actors/spawning/GM_CreatureSpawnerBalanced.h"
-#include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/player/GM_MorphonCreature.h"
@@ -80,12 +80,15 @@ mlVector3D YardPlayerAt(int frame) {
 // Creatures the level has (the player's among them).
 int Creatures() {
   int count = 0;
-  for (int id = 1; id <= gmCreatureSystem::GetMaxCreatureID(); ++id) count += gmCreatureSystem::FindCreature(id) ? 1 : 0;
+  for (int id = 1; id <= gmCreatureSystem::GetMaxCreatureID(); ++id)
+    count += gmCreatureSystem::FindCreature(id) ? 1 : 0;
   return count;
 }
 
 // The data folder's file, or "" without it.
-std::string DataFile(const std::string& name) { return ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, name); }
+std::string DataFile(const std::string& name) {
+  return ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, name);
+}
 
 // Creatures that a spawner brought into the level.
 int SpawnedBySpawners() {
@@ -112,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 2; ++i) {
       std::string error;
       std::unique_ptr<gmPathfinderMap> map = tl::BuildLevelPathfinderMap(ROBOTS_SAMPLE_DATA, levels[i], error);
-      if (map != nullptr) mapBytes[i] = tl::WritePathfinderMap(*map, true);
-      else std::fprintf(stderr, "FZ_LevelCreatures: the %s map: %s\n", levels[i], error.c_str());
+      if (map != nullptr)
+        mapBytes[i] = tl::WritePathfinderMap(*map, true);
+      else
+        std::fprintf(stderr, "FZ_LevelCreatures: the %s map: %s\n", levels[i], error.c_str());
     }
     gmEventSystem::Shutdown();
     std::vector<tl::CoverPointGroup> cover;

@@ -213,8 +213,8 @@ void fzMakeSeeds_AnimConfig(const std::filesystem::path& root) {
 }
 
 // The sample level's and the yard's creatures for FZ_LevelCreatures: each database as data/ keeps it and in the
-// binary form the disc's converter writes, and small levels of their own over the sample dictionary: a balanced spawner let out
-// through a bunker door, and a spawner that waits and repeats for ever behind a trigger linked to another.
+// binary form the disc's converter writes, and small levels of their own over the sample dictionary: a balanced spawner
+// let out through a bunker door, and a spawner that waits and repeats for ever behind a trigger linked to another.
 void fzMakeSeeds_LevelCreatures(const std::filesystem::path& root) {
   const std::filesystem::path folder = root / "FZ_LevelCreatures";
   platform::host::SetDataRoot(ROBOTS_SAMPLE_DATA);

@@ -70,7 +70,8 @@ TEST(FigureClips, ALineTheGeneratorCannotMakeIntoAClipNamesTheClipAndTheFault) {
     const char* line;
     const char* error;
   } kCases[] = {
-      {"Clip A Moves 0 0 0 0 1 spin 1 0 0 1 10 joint Hips", "clip \"A\": unknown channel \"spin\" (pitch, yaw, roll, lift or walk)"},
+      {"Clip A Moves 0 0 0 0 1 spin 1 0 0 1 10 joint Hips",
+       "clip \"A\": unknown channel \"spin\" (pitch, yaw, roll, lift or walk)"},
       {"Clip A Nowhere 0 0 0 0 1 pitch 1 0 0 1 10 joint Hips", "clip \"A\": no source set \"Nowhere\""},
       {"Clip A Hips 0 0 0 0 1 pitch 1 0 0 1 10 joint Hips", "clip \"A\": no source set \"Hips\""},
       {"Clip A Moves 0 0 0 0 1 pitch", "clip \"A\": no playback type"},

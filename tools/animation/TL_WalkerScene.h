@@ -922,7 +922,8 @@ class WalkerScene : public SceneClassWriter {
           s.Translation(c.joint, "Linear", times, at);
         } else {
           std::vector<ts::RotationKey> keys;
-          for (std::size_t i = 0; i < c.values.size(); i += 2) keys.push_back(Turn(c.kind, c.values[i], c.values[i + 1]));
+          for (std::size_t i = 0; i < c.values.size(); i += 2)
+            keys.push_back(Turn(c.kind, c.values[i], c.values[i + 1]));
           s.Rotation(c.joint, "Linear", keys);
         }
       }

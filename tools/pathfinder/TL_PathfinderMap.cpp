@@ -247,8 +247,9 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
     r.topA = corner(0.5f * l, -0.5f * w, r.height);
     r.topB = corner(0.5f * l, 0.5f * w, r.height);
     r.uphill = mlVector3D(c, s, 0);
-    r.rect = Rect{std::min({r.footA.x, r.footB.x, r.topA.x, r.topB.x}), std::min({r.footA.y, r.footB.y, r.topA.y, r.topB.y}),
-                  std::max({r.footA.x, r.footB.x, r.topA.x, r.topB.x}), std::max({r.footA.y, r.footB.y, r.topA.y, r.topB.y})};
+    r.rect = Rect{
+        std::min({r.footA.x, r.footB.x, r.topA.x, r.topB.x}), std::min({r.footA.y, r.footB.y, r.topA.y, r.topB.y}),
+        std::max({r.footA.x, r.footB.x, r.topA.x, r.topB.x}), std::max({r.footA.y, r.footB.y, r.topA.y, r.topB.y})};
     obstacles.push_back(r.rect);
     ramps.push_back(r);
   }
@@ -407,9 +408,9 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
         const mlVector3D in = r.uphill * -0.1f, out = r.uphill * 0.6f, apex = r.uphill * 0.25f;
         const mlVector3D up(0, 0, 0.5f), down(0, 0, -r.height + 0.1f);
         const mlVector3D shrinkA = (r.topB - r.topA) * 0.05f;
-        auto jump = std::make_unique<gmPathfindJumpPortal>(
-            r.topA + in + shrinkA, r.topB + in - shrinkA, r.topA + out + down + shrinkA, r.topB + out + down - shrinkA,
-            r.topA + apex + up + shrinkA, r.topB + apex + up - shrinkA);
+        auto jump = std::make_unique<gmPathfindJumpPortal>(r.topA + in + shrinkA, r.topB + in - shrinkA,
+                                                           r.topA + out + down + shrinkA, r.topB + out + down - shrinkA,
+                                                           r.topA + apex + up + shrinkA, r.topB + apex + up - shrinkA);
         jump->SetSectors(r.sector, s.get());
         map->AddPortal(std::move(jump));
       }

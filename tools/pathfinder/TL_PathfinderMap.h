@@ -1,9 +1,9 @@
-// A level's navigation map (the sample level's, the yard's), made from its scene and a short text description: the ground
-// less the obstacles' footprints (each box's own outline, turned with it, grown by a margin; a turned one
+// A level's navigation map (the sample level's, the yard's), made from its scene and a short text description: the
+// ground less the obstacles' footprints (each box's own outline, turned with it, grown by a margin; a turned one
 // blocked in strips at most half a unit wide) cut into rectangles, the squarest and then the largest first,
 // so that open ground gives sectors with room to stop, joined by axis-aligned portals over the edges they
-// share; each ramp a polygon sector behind a non-aligned portal at its foot with a jump portal off its top, and a sector
-// that starts closed until an event opens it. Written through the map's own Serialise; older-version text
+// share; each ramp a polygon sector behind a non-aligned portal at its foot with a jump portal off its top, and a
+// sector that starts closed until an event opens it. Written through the map's own Serialise; older-version text
 // fixtures are made from the version 4 text.
 //
 // Description lines ("#" starts a comment):

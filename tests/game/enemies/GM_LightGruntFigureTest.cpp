@@ -26,21 +26,36 @@
 
 namespace {
 
-enum : int { RunRow = 0, Neutral = 1, RunShoot = 2, Shoot = 5, TurnRight = 6, TurnLeft = 7, Walk = 8, Search = 9,
-             ImpactFront = 12, ImpactRear = 13, ImpactLeft = 14, ImpactRight = 15, JumpLand = 19, MeleeIdle2 = 20,
-             GetUpFront = 22, GetUpBack = 23, Rows = 24 };
+enum : int {
+  RunRow = 0,
+  Neutral = 1,
+  RunShoot = 2,
+  Shoot = 5,
+  TurnRight = 6,
+  TurnLeft = 7,
+  Walk = 8,
+  Search = 9,
+  ImpactFront = 12,
+  ImpactRear = 13,
+  ImpactLeft = 14,
+  ImpactRight = 15,
+  JumpLand = 19,
+  MeleeIdle2 = 20,
+  GetUpFront = 22,
+  GetUpBack = 23,
+  Rows = 24
+};
 
 constexpr anAnimationPlaybackType L = anAnimationPlaybackType_Loop;
 constexpr anAnimationPlaybackType H = anAnimationPlaybackType_Hold;
 
 // The light soldier's animation table: repeating rows 0 to 4, 8 and 20, the others once and held.
 const gmAnimData c_table[Rows] = {
-    {"RUN", L, 2},          {"NEUTRAL", L, 2},        {"RUNSHOOT", L, 2},       {"MELEEIDLE", L, 2},
-    {"COMBATIDLE", L, 2},   {"SHOOT", H, 2},          {"COMBATTURN180R", H, 2}, {"COMBATTURN180L", H, 2},
-    {"WALK", L, 2},         {"SEARCH", H, 2},         {"ALERTLEFT", H, 2},      {"ALERTRIGHT", H, 2},
-    {"IMPACTFRONT", H, 2},  {"IMPACTREAR", H, 2},     {"IMPACTL", H, 2},        {"IMPACTR", H, 2},
-    {"ALERT1", H, 2},       {"JUMPTAKEOFF", H, 2},    {"JUMPARC", H, 2},        {"JUMPLAND", H, 2},
-    {"MELEEIDLE", L, 2},    {"DRAWGUN", H, 2},        {"GETBACKUPF", H, 2},     {"GETBACKUPB", H, 2},
+    {"RUN", L, 2},       {"NEUTRAL", L, 2},        {"RUNSHOOT", L, 2},       {"MELEEIDLE", L, 2},  {"COMBATIDLE", L, 2},
+    {"SHOOT", H, 2},     {"COMBATTURN180R", H, 2}, {"COMBATTURN180L", H, 2}, {"WALK", L, 2},       {"SEARCH", H, 2},
+    {"ALERTLEFT", H, 2}, {"ALERTRIGHT", H, 2},     {"IMPACTFRONT", H, 2},    {"IMPACTREAR", H, 2}, {"IMPACTL", H, 2},
+    {"IMPACTR", H, 2},   {"ALERT1", H, 2},         {"JUMPTAKEOFF", H, 2},    {"JUMPARC", H, 2},    {"JUMPLAND", H, 2},
+    {"MELEEIDLE", L, 2}, {"DRAWGUN", H, 2},        {"GETBACKUPF", H, 2},     {"GETBACKUPB", H, 2},
 };
 
 class LightGruntFigure : public ::testing::Test {
@@ -112,8 +127,8 @@ TEST_F(LightGruntFigure, ItHasEveryNodeTheSoldiersHitLocationsRagdollAndDismembe
   for (const std::string& node : attached) EXPECT_TRUE(HasNode(node)) << "hit location on " << node;
 
   // The dismemberment's triples: a limb's node, its name, the node below it ("Nothing" or the bounding volume).
-  const std::vector<std::string> dismember =
-      Names(ts::SampleDataFile("Animation/Explosions/dismembernodes_LightGrunt.txt"), std::regex(R"re(^\s*"([^"]+)"\s*$)re"));
+  const std::vector<std::string> dismember = Names(
+      ts::SampleDataFile("Animation/Explosions/dismembernodes_LightGrunt.txt"), std::regex(R"re(^\s*"([^"]+)"\s*$)re"));
   ASSERT_EQ(dismember.size(), 18u);
   for (std::size_t i = 0; i < dismember.size(); i += 3) {
     EXPECT_TRUE(HasNode(dismember[i])) << "limb " << dismember[i + 1];
@@ -169,8 +184,10 @@ TEST_F(LightGruntFigure, TheGetUpsRiseFromTheGroundOnTheirFrontAndBack) {
     const mlVector3D lying = After(row, 0.01f, "Head");
     EXPECT_LT(lying.z, 0.6f) << name << " starts lying";
     // Face down the head lies ahead of the hips, on the back behind them.
-    if (row == GetUpFront) EXPECT_GT(lying.x, rest.x + 0.4f) << name;
-    else EXPECT_LT(lying.x, rest.x - 0.4f) << name;
+    if (row == GetUpFront)
+      EXPECT_GT(lying.x, rest.x + 0.4f) << name;
+    else
+      EXPECT_LT(lying.x, rest.x - 0.4f) << name;
     const mlVector3D up = After(row, 1.0f, "Head");
     EXPECT_NEAR(up.z, rest.z, 1e-3f) << name;
   }

@@ -37,7 +37,9 @@ class YardPens : public ::testing::Test {
   }
 
   // The sector under (x, y) at height z, null off the map.
-  gmPathfindSector* At(float x, float y, float z = 0.0f) const { return map->GetSector(mlVector3D(x, y, z), nullptr, 0); }
+  gmPathfindSector* At(float x, float y, float z = 0.0f) const {
+    return map->GetSector(mlVector3D(x, y, z), nullptr, 0);
+  }
 
   std::vector<gmPathfindPortalBase*> Portals(int type) const {
     std::vector<gmPathfindPortalBase*> portals;
@@ -71,23 +73,26 @@ TEST_F(YardPens, TheBoxesCrateTowerWallAndLedgeAreCutOutOfTheGroundWithAMargin) 
     const char* what;
     float x, y;
   } kBlocked[] = {
-      {"box 1", -36, -24},        {"box 2", -31, -24},         {"box 3", -26, -24},
-      {"box 4, by its edge", -19.6f, -24},                     {"the crate", -28.5f, -29},
-      {"the tower", -40, 28},     {"the tower's corner", -38.2f, 29.8f},
-      {"the wall's west end", -11.8f, -40},                    {"the wall's middle", 0, -38.4f},
-      {"the wall's east end", 11.8f, -41.8f},                  {"the ledge", 3.5f, 30.5f},
+      {"box 1", -36, -24},
+      {"box 2", -31, -24},
+      {"box 3", -26, -24},
+      {"box 4, by its edge", -19.6f, -24},
+      {"the crate", -28.5f, -29},
+      {"the tower", -40, 28},
+      {"the tower's corner", -38.2f, 29.8f},
+      {"the wall's west end", -11.8f, -40},
+      {"the wall's middle", 0, -38.4f},
+      {"the wall's east end", 11.8f, -41.8f},
+      {"the ledge", 3.5f, 30.5f},
   };
   for (const auto& b : kBlocked) EXPECT_EQ(At(b.x, b.y), nullptr) << b.what;
   // Just beyond the margin the ground is open again.
   const struct {
     const char* what;
     float x, y;
-  } kOpen[] = {{"between boxes 1 and 2", -33.5f, -24},
-               {"north of the boxes", -31, -22.3f},
-               {"east of the tower", -37.3f, 28},
-               {"north of the wall", 0, -37.3f},
-               {"south of the wall", 0, -42.7f},
-               {"west of the wall", -12.7f, -40}};
+  } kOpen[] = {{"between boxes 1 and 2", -33.5f, -24}, {"north of the boxes", -31, -22.3f},
+               {"east of the tower", -37.3f, 28},      {"north of the wall", 0, -37.3f},
+               {"south of the wall", 0, -42.7f},       {"west of the wall", -12.7f, -40}};
   for (const auto& o : kOpen) EXPECT_NE(At(o.x, o.y), nullptr) << o.what;
   EXPECT_FALSE(map->PsuedoLineOfSight(mlVector3D(0, -30, 0), mlVector3D(0, -50, 0))) << "through the wall";
 }
@@ -97,8 +102,8 @@ TEST_F(YardPens, TheBoxesCrateTowerWallAndLedgeAreCutOutOfTheGroundWithAMargin) 
 TEST_F(YardPens, TheRampAndTheHillAreEachASectorEnteredAtTheFootAndLeftByAJumpOffTheTop) {
   const struct {
     const char* what;
-    float x, y, z;     // a point on it
-    float height;      // its top's height
+    float x, y, z;           // a point on it
+    float height;            // its top's height
     float beyondX, beyondY;  // where its jump lands
   } kSlopes[] = {{"north ramp", 0, 28, 1.5f, 3, 0, 32.6f}, {"east hill", 36, -36, 2, 4, 44.6f, -36}};
   const std::vector<gmPathfindPortalBase*> feet = Portals(gmPathfindPortalBase::Type_NonAligned);

@@ -72,8 +72,8 @@ TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlik
       facings[id].push_back(f);
     int state = 0;
     float phase = 0, a = 0, b = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!fired && std::sscanf(line.c_str(), "gmMorphonActor.stride %d %f feet %f %f at %f %f %f %f", &state, &phase,
-                              &a, &b, &x1, &y1, &x2, &y2) == 8) {
+    if (!fired && std::sscanf(line.c_str(), "gmMorphonActor.stride %d %f feet %f %f at %f %f %f %f", &state, &phase, &a,
+                              &b, &x1, &y1, &x2, &y2) == 8) {
       robotX = 0.5f * (x1 + x2);
       robotY = 0.5f * (y1 + y2);
     }
