@@ -103,6 +103,20 @@ int SpawnedBySpawners() {
   return spawned;
 }
 
+// One level's run: the creature system started (counted in `started`), then the frames with player 0 where `walk`
+// puts it. The yard's gives the creatures it has at the end, the sample level's those its spawners brought.
+int RunLevel(bool yard, mlVector3D (*walk)(int), int& started) {
+  Level level(yard);
+  gmCreatureSystem::Startup();
+  ++started;
+  gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (player != nullptr) player->Teleport(walk(frame));
+    gmCreatureSystem::Update(kStep);
+  }
+  return yard ? Creatures() : SpawnedBySpawners();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -146,26 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::vector<std::string> binary = {"Levels/Sample/creature.bdb", "Levels/Yard/creature.bdb"};
   const bool isText = size > 0 && data[0] >= '0' && data[0] <= '9';
   fz::RunWithInput(isText ? text : binary, data, size, [] {
-    Level level(false);
-    gmCreatureSystem::Startup();
-    ++g_started;
-    gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
-    for (int frame = 0; frame < kFrames; ++frame) {
-      if (player != nullptr) player->Teleport(PlayerAt(frame));
-      gmCreatureSystem::Update(kStep);
-    }
-    g_spawned += SpawnedBySpawners();
+    g_spawned += RunLevel(false, PlayerAt, g_started);
   });
   fz::RunWithInput(isText ? text : binary, data, size, [] {
-    Level level(true);
-    gmCreatureSystem::Startup();
-    ++g_yardStarted;
-    gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
-    for (int frame = 0; frame < kFrames; ++frame) {
-      if (player != nullptr) player->Teleport(YardPlayerAt(frame));
-      gmCreatureSystem::Update(kStep);
-    }
-    g_yardCreatures += Creatures();
+    g_yardCreatures += RunLevel(true, YardPlayerAt, g_yardStarted);
   });
   return 0;
 }

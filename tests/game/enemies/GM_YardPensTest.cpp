@@ -1,8 +1,7 @@
 // The yard's pens as the disc tools make their navigation map and cover points from data/: the centre, the row
 // of soldiers and the pickups' rows stay open ground; the boxes, the crate, the tower, the wall and the ledge are
 // cut out of it; the north ramp and the east hill are each a sector of their own, entered over the foot and left
-// by a jump off the top to the ground beyond; the cover points stand on open ground behind the boxes and round
-// the crate.
+// by a jump off the top to the ground beyond; the cover points stand on open ground in a row behind the boxes.
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
@@ -133,13 +132,15 @@ TEST_F(YardPens, TheRampAndTheHillAreEachASectorEnteredAtTheFootAndLeftByAJumpOf
   }
 }
 
-TEST_F(YardPens, TheCoverPointsStandOnOpenGroundBehindTheBoxesAndRoundTheCrate) {
+// A row along the boxes only: a loop round the crate would draw the row's grenade soldier away across the yard
+// to it as soon as it sees the robot at the centre.
+TEST_F(YardPens, TheCoverPointsStandOnOpenGroundInARowBehindTheBoxes) {
   std::vector<tl::CoverPointGroup> groups;
   std::string error;
   ASSERT_TRUE(tl::ParseCoverPoints(ts::SampleDataFile("Levels/Yard/coverpoints.txt"), groups, error)) << error;
-  ASSERT_EQ(groups.size(), 2u);
-  // A row along the boxes: one behind each, on the side away from the centre.
-  EXPECT_EQ(groups[0].flags, 0);
+  ASSERT_EQ(groups.size(), 1u);
+  // One behind each box, on the side away from the centre.
+  EXPECT_EQ(groups[0].flags, 0) << "a row along a wall";
   ASSERT_EQ(groups[0].points.size(), 4u);
   const float boxes[] = {-36, -31, -26, -21};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -147,15 +148,9 @@ TEST_F(YardPens, TheCoverPointsStandOnOpenGroundBehindTheBoxesAndRoundTheCrate) 
     EXPECT_FLOAT_EQ(p.x, boxes[i]);
     EXPECT_LT(p.y, -25.0f) << "south of box " << i;
     EXPECT_GT(p.y, -26.5f) << "close behind box " << i;
+    EXPECT_NE(At(p.x, p.y), nullptr) << p.x << " " << p.y << " is on the map";
+    EXPECT_EQ(p.z, 0.0f);
   }
-  // A loop round the crate.
-  EXPECT_NE(groups[1].flags, 0);
-  EXPECT_EQ(groups[1].points.size(), 4u);
-  for (const tl::CoverPointGroup& g : groups)
-    for (const tl::CoverPoint& p : g.points) {
-      EXPECT_NE(At(p.x, p.y), nullptr) << p.x << " " << p.y << " is on the map";
-      EXPECT_EQ(p.z, 0.0f);
-    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The row of light soldiers in the yard, played headless from the yard's image with the row's pad script
-// (tests/game/enemies/row.pad): the three soldiers stand 10 to 14 ahead, each turning to face the robot as it
-// first sees it and turning after it as it walks ahead and turns; the robot's blaster (R1) strikes the soldier
-// it targets until its health is gone, and the soldier bursts into its limbs, gone from the picture; two runs
-// draw alike.
+// The row of light soldiers in the yard, played headless on a copy of the yard whose light soldiers hold their
+// fire, with the row's pad script (tests/game/enemies/row.pad): the three soldiers stand 10 to 14 ahead, each
+// turning to face the robot as it first sees it and turning after it as it walks ahead and turns; the grenade
+// soldier's grenade and the robot's blaster (R1) take the middle one's health, and it bursts into its limbs,
+// gone from the picture; two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -27,23 +28,26 @@ TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlik
   const std::string script = ts::CheckoutFile("tests/game/enemies/row.pad");
   ASSERT_FALSE(script.empty());
   // The pictures count refreshes from the game's first; a game frame is two. The row as the robot arrives (game
-  // frame 30), after its turn (88), firing (150) and after the burst (220).
+  // frame 30) and after the burst (220).
   const std::vector<ts::GamePicturePixel> pixels = {
       {"soldier 10, on the left", 60, 257, 250, 0xF8F8F8},
       {"soldier 11, ahead", 60, 333, 240, 0xF8F8F8},
       {"soldier 11, ahead", 60, 330, 255, 0xF8F8F8},
       {"soldier 12, on the right", 60, 440, 245, 0xF8F8F8},
       {"the sky over the row", 60, 320, 160, 0xB8D8F0},
-      {"soldier 10, turned after the robot", 440, 250, 245, 0xF8F8F8},
-      {"soldier 12, turned after the robot", 440, 450, 245, 0xF8F8F8},
-      {"the grass where soldier 11 stood, burst", 440, 333, 240, 0x488028},
+      {"soldier 10, turned after the robot", 440, 240, 260, 0xF8F8F8},
+      {"soldier 10, turned after the robot", 440, 255, 235, 0xF8F8F8},
+      {"soldier 12, turned after the robot", 440, 450, 240, 0xF8F8F8},
+      {"the grass where soldier 11 stood, burst, scorched", 440, 333, 240, 0x305810},
+      {"the sky over the row", 440, 320, 160, 0xB8D8F0},
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
     folder.Write("row.pad", script);
-    commands.push_back(ts::YardCommand(
-        folder, "--frames 720 --frame-hash --pad-script row.pad" + ts::GameScreenshotArguments(pixels)));
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 600 --frame-hash --pad-script row.pad" +
+                       ts::GameScreenshotArguments(pixels) + " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -54,7 +58,7 @@ TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlik
   for (int run = 0; run < 2; ++run)
     for (const std::string& line : ts::OutputLines(outputs[run]))
       if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
-  EXPECT_EQ(hashes[0].size(), 720u);
+  EXPECT_EQ(hashes[0].size(), 600u);
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 
   // Each soldier's facings as it sees the robot: first back along -x from where it stands in the row, then
@@ -64,6 +68,7 @@ TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlik
   bool fired = false;
   std::map<unsigned, float> health;
   std::string death, burst;
+  int grenades = 0;
   for (const std::string& line : ts::OutputLines(outputs[0])) {
     int id = 0;
     Facing f;
@@ -83,6 +88,13 @@ TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlik
     if (std::sscanf(line.c_str(), "gmWeaponDirectCollisionHandler: creature %u of type 0x400 struck, health %f",
                     &creature, &left) == 2)
       health[creature] = left;
+    float gx = 0, gy = 0, gz = 0;
+    if (std::sscanf(line.c_str(), "gmArtilleryCollisionHandler: a GrenadeMG shell detonates on contact at (%f, %f, %f)",
+                    &gx, &gy, &gz) == 3) {
+      ++grenades;
+      EXPECT_NEAR(gx, 12.0f, 0.5f) << line;
+      EXPECT_NEAR(gy, 0.0f, 0.5f) << line;
+    }
     if (line.rfind("gmShadelingDeath: 11 dies", 0) == 0) death = line;
     if (line.rfind("gmShadelingDeath: 11 bursts into ", 0) == 0) burst = line;
   }
@@ -106,9 +118,11 @@ TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlik
   EXPECT_LT(robotX, 4.0f);
   EXPECT_NEAR(robotY, 0.0f, 0.3f);
   ASSERT_TRUE(fired) << outputs[0];
-  // The soldier it shot: its health run out, its death a burst into limbs.
+  // The soldier in the middle: the grenade soldier's grenade bursts on it and the blaster's shots end it, its
+  // death a burst into limbs.
   int dead = 0;
   for (const auto& [creature, left] : health) dead += left <= 0.0f ? 1 : 0;
+  EXPECT_EQ(grenades, 1) << outputs[0];
   EXPECT_EQ(dead, 1) << outputs[0];
   EXPECT_NE(death, "") << outputs[0];
   EXPECT_NE(burst, "") << outputs[0];
