@@ -18,7 +18,8 @@
 // class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
 // bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body, with a still
 // "Neutral", their moves on foot, changes of form, aim poses, shots, flinches and get-ups, and their
-// rules "MorphonIK".
+// rules "MorphonIK". A figure may name its own clips instead, one channel a "Clip" line (the light soldier's
+// data/Anim/LightGrunt.figure; see FigureClip): its set then holds those clips and no others.
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/animation/TS_RuleSources.h"
