@@ -43,6 +43,8 @@ struct SceneDescriptionNode {
   std::string surface;
   // "nocollision": drawn only; the collision world leaves it out (a flat patch a hair over the ground).
   bool noCollision = false;
+  // "joint NAME": the figure joint a clip line moves (an animated figure's "Clip" lines).
+  std::string joint;
 };
 
 // The stored attributes that mark a shadow receiver: on the node and on each of its mesh elements.
@@ -89,6 +91,8 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
         ok = static_cast<bool>(fields >> node.surface);
       } else if (word == "nocollision") {
         node.noCollision = true;
+      } else if (word == "joint") {
+        ok = static_cast<bool>(fields >> node.joint);
       } else {
         ok = false;
       }

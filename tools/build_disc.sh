@@ -264,6 +264,7 @@ figure_archives=(
   "Anim/Gantrix.figure animation/morphons/game/Gantrix.zip"
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/MediumGrunt.figure animation/MediumGrunt.zip"
+  "Anim/LightGrunt.figure animation/LightGrunt.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
   "Anim/Damage.figure animation/explosions/damage.zip"
   "Anim/Char_Valcor.figure UserInterface/Models/Char_Valcor.zip"

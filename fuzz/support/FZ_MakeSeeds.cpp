@@ -212,22 +212,27 @@ void fzMakeSeeds_AnimConfig(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "version2.gbin", tl::ConvertAnimConfig(version2, true));
 }
 
-// The sample level's creatures for FZ_LevelCreatures: its database as data/ keeps it and in the binary form the
-// disc's converter writes, and small levels of their own over the sample dictionary: a balanced spawner let out
-// through a bunker door, and a spawner that waits and repeats for ever behind a trigger linked to another.
+// The sample level's and the yard's creatures for FZ_LevelCreatures: each database as data/ keeps it and in the
+// binary form the disc's converter writes, and small levels of their own over the sample dictionary: a balanced spawner
+// let out through a bunker door, and a spawner that waits and repeats for ever behind a trigger linked to another.
 void fzMakeSeeds_LevelCreatures(const std::filesystem::path& root) {
   const std::filesystem::path folder = root / "FZ_LevelCreatures";
-  fzMakeSeeds_Write(folder, "sample.tdb", ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, "Levels/Sample/creature.tdb"));
   platform::host::SetDataRoot(ROBOTS_SAMPLE_DATA);
   pkDirectory::Instance().Reset();
   dbDictionaryManager::Startup(true);
-  std::string bytes;
-  std::string error;
   dbDictionaryManager::LoadDictionary("creature.tmd");
-  if (tlDataBinary::WriteDatabase("Levels/Sample/creature.tdb", bytes, &error))
-    fzMakeSeeds_Write(folder, "sample.bdb", bytes);
-  else
-    std::fprintf(stderr, "FZ_LevelCreatures seed: %s\n", error.c_str());
+  // The sample level's and the yard's own creatures, each in both forms.
+  for (const char* level : {"Sample", "Yard"}) {
+    const std::string source = std::string("Levels/") + level + "/creature.tdb";
+    const std::string seed = level == std::string("Sample") ? "sample" : "yard";
+    fzMakeSeeds_Write(folder, seed + ".tdb", ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, source));
+    std::string bytes;
+    std::string error;
+    if (tlDataBinary::WriteDatabase(source.c_str(), bytes, &error))
+      fzMakeSeeds_Write(folder, seed + ".bdb", bytes);
+    else
+      std::fprintf(stderr, "FZ_LevelCreatures seed: %s\n", error.c_str());
+  }
   dbDictionaryManager::Shutdown();
   pkDirectory::Instance().Reset();
   platform::host::SetDataRoot(nullptr);

@@ -1,12 +1,15 @@
 // Runs of the game program on the yard's own image (build/disc/yard.iso), headless and without the intro, in a
 // test's folder that takes the pad script and the pictures; the change that makes a copy of the built disc
-// (TS_DiscCopy.h) start in the yard as that image does; the output's lines and the pictures' pixels.
+// (TS_DiscCopy.h) start in the yard as that image does; the output's lines and the pictures' pixels, and the
+// pixels a test expects of its pictures.
 // Header-only.
 #pragma once
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -73,6 +76,34 @@ inline std::uint32_t GameScreenshotRgb(const tsTempDataRoot& folder, int frame, 
       y >= image.height)
     return 0xFF000000u;
   return image.At(x, y) & 0xFFFFFFu;
+}
+
+// A colour expected at a pixel of the picture `shot` ("--game-screenshot SHOT") of a run.
+struct GamePicturePixel {
+  const char* what;
+  int shot, x, y;
+  std::uint32_t rgb;
+};
+
+// The run's arguments that take those pictures, each once.
+inline std::string GameScreenshotArguments(const std::vector<GamePicturePixel>& pixels) {
+  std::string arguments;
+  std::vector<int> shots;
+  for (const GamePicturePixel& p : pixels) {
+    bool taken = false;
+    for (int shot : shots) taken = taken || shot == p.shot;
+    if (taken) continue;
+    shots.push_back(p.shot);
+    arguments += " --game-screenshot " + std::to_string(p.shot);
+  }
+  return arguments;
+}
+
+// Each pixel's colour in the folder's pictures.
+inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vector<GamePicturePixel>& pixels) {
+  for (const GamePicturePixel& p : pixels)
+    EXPECT_EQ(GameScreenshotRgb(folder, p.shot, p.x, p.y), p.rgb)
+        << p.what << " at (" << p.x << ", " << p.y << ") of picture " << p.shot;
 }
 
 }  // namespace ts

@@ -1,5 +1,5 @@
-// Writes the sample walker (see data/Anim/Walker.figure) as the scene stream files the game reads, and the
-// footstep sound its rules name:
+// Writes the sample walker (see data/Anim/Walker.figure), or another animated figure of data/Anim with the clips
+// its "Clip" lines name, as the scene stream files the game reads, and the footstep sound the walker's rules name:
 //   tl_walker_generator FIGURE OUTPUT_BASE     writes OUTPUT_BASE.gtxt, OUTPUT_BASE.gbin and Step.wav beside them
 #include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   tl::WalkerScene walker(nodes);
+  if (!walker.Error().empty()) {
+    std::fprintf(stderr, "tl_walker_generator: %s: %s\n", argv[1], walker.Error().c_str());
+    return 1;
+  }
   const std::string base = argv[2];
   const std::string::size_type slash = base.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : base.substr(0, slash + 1);

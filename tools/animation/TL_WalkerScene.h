@@ -18,7 +18,8 @@
 // class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
 // bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body, with a still
 // "Neutral", their moves on foot, changes of form, aim poses, shots, flinches and get-ups, and their
-// rules "MorphonIK".
+// rules "MorphonIK". A figure may name its own clips instead, one channel a "Clip" line (the light soldier's
+// data/Anim/LightGrunt.figure; see FigureClip): its set then holds those clips and no others.
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/animation/TS_RuleSources.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl {
@@ -41,12 +43,26 @@ class WalkerScene : public SceneClassWriter {
   static constexpr const char* kRobotMovesPrefix = "AnimSourceSet_";
   static constexpr const char* kRobotRules = "MorphonIK";
 
-  explicit WalkerScene(const std::vector<SceneDescriptionNode>& nodes) : m_nodes(nodes) {}
+  // The figure's "Clip" lines are taken out of its nodes: they name the clips of a source set (see
+  // FigureClip); the rest are the scene's nodes.
+  explicit WalkerScene(const std::vector<SceneDescriptionNode>& nodes) {
+    for (const SceneDescriptionNode& node : nodes) {
+      if (node.className != "Clip") m_nodes.push_back(node);
+    }
+    for (const SceneDescriptionNode& node : nodes) {
+      if (node.className == "Clip" && m_error.empty()) AddClipLine(node);
+    }
+  }
+
+  // Empty, or what is wrong with the figure's clip lines (the first fault).
+  const std::string& Error() const { return m_error; }
 
   std::string Write(bool binary) { return SceneWriter(m_nodes, binary, this).Write(); }
 
   bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int depth) override {
-    if (node.className == "anAnimationPrototype") {
+    if (node.className == "anAnimationSourceSet" && HasClips(node.name)) {
+      WriteFigureClips(w, depth, node.name);
+    } else if (node.className == "anAnimationPrototype") {
       WritePrototype(w, node, depth);
     } else if (node.className == "anAnimationSourceSet" &&
                (node.name == "AnimSourceSet_Grunt" || node.name == "AnimSourceSet_MediumGrunt")) {
@@ -755,7 +771,194 @@ class WalkerScene : public SceneClassWriter {
     s.Flag("has particle acceleration spline: ", false).EndChannel();
   }
 
-  const std::vector<SceneDescriptionNode>& m_nodes;
+  // A figure's own clips, each from its "Clip" lines:
+  //   Clip NAME SET 0 0 0 0 1 CHANNEL PLAYBACK VALUES... [joint JOINT]
+  // NAME is the clip, SET the source set of the figure that holds it, PLAYBACK its playback type (0 once and
+  // rewind, 1 once and hold, 2 loop, 3 ping-pong). CHANNEL says what the line moves:
+  //   pitch, yaw, roll  the joint turns about its Y, Z or X axis: pairs of time and degrees
+  //   lift              the joint moves up (negative: down): pairs of time and units
+  //   walk              SECONDS AMPLITUDE: a walking cycle of that length, the legs swinging AMPLITUDE degrees
+  //                     (the knees 4/3 of it), the arms 2/3 of it against the legs, the hips bobbing twice
+  // Lines of one name and set make one clip; its length is its last key's time. A joint is turned by one line
+  // of a clip at most, and lifted by one at most.
+  struct ClipChannel {
+    std::string kind;
+    std::string joint;
+    std::vector<float> values;
+  };
+  struct FigureClip {
+    std::string set;
+    std::string name;
+    int playback = 0;
+    std::vector<ClipChannel> channels;
+  };
+
+  bool HasClips(const std::string& set) const {
+    for (const FigureClip& clip : m_clips) {
+      if (clip.set == set) return true;
+    }
+    return false;
+  }
+
+  void AddClipLine(const SceneDescriptionNode& line) {
+    const std::string where = "clip \"" + line.name + "\": ";
+    const std::string& kind = line.shape;
+    const bool turn = kind == "pitch" || kind == "yaw" || kind == "roll";
+    if (!turn && kind != "lift" && kind != "walk") {
+      m_error = where + "unknown channel \"" + kind + "\" (pitch, yaw, roll, lift or walk)";
+      return;
+    }
+    const SceneDescriptionNode* set = Find(line.parent);
+    if (set == nullptr || set->className != "anAnimationSourceSet") {
+      m_error = where + "no source set \"" + line.parent + "\"";
+      return;
+    }
+    if (line.shapeValues.empty()) {
+      m_error = where + "no playback type";
+      return;
+    }
+    const float playback = line.shapeValues[0];
+    if (playback != std::floor(playback) || playback < 0.0f || playback > 3.0f) {
+      m_error = where + "playback type outside 0-3";
+      return;
+    }
+    ClipChannel channel{kind, line.joint, std::vector<float>(line.shapeValues.begin() + 1, line.shapeValues.end())};
+    if (kind == "walk") {
+      if (channel.values.size() != 2 || !(channel.values[0] > 0.0f)) {
+        m_error = where + "walk needs SECONDS (above 0) and AMPLITUDE";
+        return;
+      }
+      for (const auto& moved : Moves(channel)) {
+        if (Find(moved.first) == nullptr) {
+          m_error = where + "a walk needs the joint \"" + moved.first + "\"";
+          return;
+        }
+      }
+    } else {
+      if (Find(line.joint) == nullptr || !Below(*Find(line.joint), FigurePrototype())) {
+        m_error = where + "no joint \"" + line.joint + "\" in the figure";
+        return;
+      }
+      if (channel.values.size() < 4 || channel.values.size() % 2 != 0) {
+        m_error = where + kind + " needs two or more pairs of time and value";
+        return;
+      }
+      for (std::size_t i = 0; i < channel.values.size(); i += 2) {
+        if (channel.values[i] < 0.0f || (i > 0 && !(channel.values[i] > channel.values[i - 2]))) {
+          m_error = where + "key times must rise from 0 or later";
+          return;
+        }
+      }
+    }
+    FigureClip* clip = nullptr;
+    for (FigureClip& c : m_clips) {
+      if (c.set == line.parent && c.name == line.name) clip = &c;
+    }
+    if (clip == nullptr) {
+      m_clips.push_back({line.parent, line.name, static_cast<int>(playback), {}});
+      clip = &m_clips.back();
+    } else if (clip->playback != static_cast<int>(playback)) {
+      m_error = where + "its lines give different playback types";
+      return;
+    }
+    for (const ClipChannel& other : clip->channels) {
+      for (const auto& moved : Moves(channel)) {
+        for (const auto& taken : Moves(other)) {
+          if (moved == taken) {
+            m_error = where + "two lines " + (moved.second ? "turn" : "lift") + " \"" + moved.first + "\"";
+            return;
+          }
+        }
+      }
+    }
+    clip->channels.push_back(channel);
+  }
+
+  // The joints a channel turns (true) or lifts (false).
+  static std::vector<std::pair<std::string, bool>> Moves(const ClipChannel& c) {
+    if (c.kind == "walk")
+      return {{"LeftThigh", true},    {"LeftShin", true},      {"RightThigh", true}, {"RightShin", true},
+              {"LeftUpperArm", true}, {"RightUpperArm", true}, {"Hips", false}};
+    return {{c.joint, c.kind != "lift"}};
+  }
+
+  // The prototype the figure's joints hang under ("" without one).
+  std::string FigurePrototype() const {
+    for (const SceneDescriptionNode& node : m_nodes) {
+      if (node.className == "anAnimationPrototype") return node.name;
+    }
+    return "";
+  }
+
+  static ts::RotationKey Turn(const std::string& kind, float time, float degrees) {
+    return kind == "pitch" ? Pitch(time, degrees) : kind == "yaw" ? Yaw(time, degrees) : Roll(time, degrees);
+  }
+
+  static int ChannelCount(const FigureClip& clip) {
+    int count = 0;
+    for (const ClipChannel& c : clip.channels) count += c.kind == "walk" ? 7 : 1;
+    return count;
+  }
+
+  void WriteFigureClips(ts::SerialiserWriter& w, int depth, const std::string& set) const {
+    int count = 0;
+    for (const FigureClip& clip : m_clips) count += clip.set == set ? 1 : 0;
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(count).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::AnimationStreamWriter s(w, depth + 1);
+    for (const FigureClip& clip : m_clips) {
+      if (clip.set != set) continue;
+      s.BeginStream("anAnimationStream", clip.name, ChannelCount(clip), 4, 4, clip.playback, 1.0f);
+      for (const ClipChannel& c : clip.channels) {
+        if (c.kind == "walk") {
+          WriteClipWalk(s, c.values[0], c.values[1]);
+        } else if (c.kind == "lift") {
+          std::vector<float> times;
+          std::vector<mlVector3D> at;
+          for (std::size_t i = 0; i < c.values.size(); i += 2) {
+            times.push_back(c.values[i]);
+            at.push_back(mlVector3D(0.0f, 0.0f, c.values[i + 1]));
+          }
+          s.Translation(c.joint, "Linear", times, at);
+        } else {
+          std::vector<ts::RotationKey> keys;
+          for (std::size_t i = 0; i < c.values.size(); i += 2)
+            keys.push_back(Turn(c.kind, c.values[i], c.values[i + 1]));
+          s.Rotation(c.joint, "Linear", keys);
+        }
+      }
+      s.EndStream();
+    }
+    w.EndBlock();
+  }
+
+  // The walk of a clip line: one cycle of `seconds`, keyed eight times a cycle.
+  static void WriteClipWalk(ts::AnimationStreamWriter& s, float seconds, float amplitude) {
+    const auto swing = [seconds](float degrees, float phase, bool knee) {
+      std::vector<ts::RotationKey> keys = Swing(degrees, phase, knee);
+      for (ts::RotationKey& key : keys) key.time *= seconds;
+      return keys;
+    };
+    s.Rotation("LeftThigh", "Cubic", swing(amplitude, 0.0f, false));
+    s.Rotation("LeftShin", "Cubic", swing(amplitude * 4.0f / 3.0f, 0.5f, true));
+    s.Rotation("RightThigh", "Cubic", swing(amplitude, 0.5f, false));
+    s.Rotation("RightShin", "Cubic", swing(amplitude * 4.0f / 3.0f, 0.0f, true));
+    s.Rotation("LeftUpperArm", "Cubic", swing(amplitude * 2.0f / 3.0f, 0.5f, false));
+    s.Rotation("RightUpperArm", "Cubic", swing(amplitude * 2.0f / 3.0f, 0.0f, false));
+    std::vector<float> times;
+    std::vector<mlVector3D> bob;
+    for (int i = 0; i <= kKeysPerSecond; ++i) {
+      const float t = static_cast<float>(i) / kKeysPerSecond;
+      times.push_back(t * seconds);
+      bob.push_back(mlVector3D(0.0f, 0.0f, 0.001f * amplitude * std::cos(4.0f * 3.14159265f * t)));
+    }
+    s.Translation("Hips", "Linear", times, bob);
+  }
+
+  std::vector<SceneDescriptionNode> m_nodes;
+  std::vector<FigureClip> m_clips;
+  std::string m_error;
 };
 
 }  // namespace tl

@@ -153,7 +153,7 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
   float floor = -0.5f, ceiling = 2.5f, grow = 0.5f;
   std::vector<Footprint> footprints;
   std::vector<Rect> obstacles;
-  const SceneDescriptionNode* ramp = nullptr;
+  std::vector<const SceneDescriptionNode*> rampNodes;
   bool hasClosed = false;
   float closedX = 0, closedY = 0;
   std::string closedEvent;
@@ -199,11 +199,12 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
     } else if (key == "ramp") {
       std::string name;
       fields >> name;
-      ramp = FindSceneNode(nodes, name);
+      const SceneDescriptionNode* ramp = FindSceneNode(nodes, name);
       if (ramp == nullptr || ramp->shape != "ramp") {
         error = where + "no ramp node \"" + name + "\"";
         return nullptr;
       }
+      rampNodes.push_back(ramp);
     } else if (key == "closed") {
       if (!(fields >> closedX >> closedY >> closedEvent)) {
         error = where + "closed needs X Y EVENT";
@@ -221,29 +222,36 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
   }
   for (const Footprint& f : footprints) AddFootprintRects(f, grow, obstacles);
 
-  // The ramp's footprint, its foot and its top: the wedge rises along the node's +x.
-  Rect rampRect{0, 0, 0, 0};
-  float rampHeight = 0;
-  mlVector3D footA = mlVector3DZero, footB = mlVector3DZero, topA = mlVector3DZero, topB = mlVector3DZero;
-  mlVector3D uphill = mlVector3DZero;
-  if (ramp != nullptr) {
-    const float w = ramp->shapeValues.size() > 0 ? ramp->shapeValues[0] : 2.0f;
-    const float l = ramp->shapeValues.size() > 1 ? ramp->shapeValues[1] : 4.0f;
-    rampHeight = ramp->shapeValues.size() > 2 ? ramp->shapeValues[2] : 1.0f;
+  // Each ramp's footprint, its foot and its top: the wedge rises along the node's +x.
+  struct Ramp {
+    Rect rect{0, 0, 0, 0};
+    float height = 0;
+    mlVector3D footA = mlVector3DZero, footB = mlVector3DZero, topA = mlVector3DZero, topB = mlVector3DZero;
+    mlVector3D uphill = mlVector3DZero;
+    gmPathfindSector* sector = nullptr;
+  };
+  std::vector<Ramp> ramps;
+  for (const SceneDescriptionNode* node : rampNodes) {
+    Ramp r;
+    const float w = node->shapeValues.size() > 0 ? node->shapeValues[0] : 2.0f;
+    const float l = node->shapeValues.size() > 1 ? node->shapeValues[1] : 4.0f;
+    r.height = node->shapeValues.size() > 2 ? node->shapeValues[2] : 1.0f;
     float cx = 0, cy = 0, heading = 0, scale = 1;
-    ToWorld(nodes, *ramp, cx, cy, heading, scale);
+    ToWorld(nodes, *node, cx, cy, heading, scale);
     const float c = std::cos(heading), s = std::sin(heading);
     const auto corner = [&](float lx, float ly, float z) {
       return mlVector3D(cx + (c * lx - s * ly) * scale, cy + (s * lx + c * ly) * scale, z);
     };
-    footA = corner(-0.5f * l, -0.5f * w, floor + 0.5f);
-    footB = corner(-0.5f * l, 0.5f * w, floor + 0.5f);
-    topA = corner(0.5f * l, -0.5f * w, rampHeight);
-    topB = corner(0.5f * l, 0.5f * w, rampHeight);
-    uphill = mlVector3D(c, s, 0);
-    rampRect = Rect{std::min({footA.x, footB.x, topA.x, topB.x}), std::min({footA.y, footB.y, topA.y, topB.y}),
-                    std::max({footA.x, footB.x, topA.x, topB.x}), std::max({footA.y, footB.y, topA.y, topB.y})};
-    obstacles.push_back(rampRect);
+    r.footA = corner(-0.5f * l, -0.5f * w, floor + 0.5f);
+    r.footB = corner(-0.5f * l, 0.5f * w, floor + 0.5f);
+    r.topA = corner(0.5f * l, -0.5f * w, r.height);
+    r.topB = corner(0.5f * l, 0.5f * w, r.height);
+    r.uphill = mlVector3D(c, s, 0);
+    r.rect = Rect{
+        std::min({r.footA.x, r.footB.x, r.topA.x, r.topB.x}), std::min({r.footA.y, r.footB.y, r.topA.y, r.topB.y}),
+        std::max({r.footA.x, r.footB.x, r.topA.x, r.topB.x}), std::max({r.footA.y, r.footB.y, r.topA.y, r.topB.y})};
+    obstacles.push_back(r.rect);
+    ramps.push_back(r);
   }
 
   // The cuts: the ground's edges and every obstacle edge inside the ground.
@@ -337,15 +345,14 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
     addSector(best[0], best[1], best[2], best[3], false);
   }
   if (closedCell >= 0) addSector(closedCell / ny, closedCell % ny, closedCell / ny, closedCell % ny, true);
-  gmPathfindSector* rampSector = nullptr;
-  if (ramp != nullptr) {
+  for (Ramp& r : ramps) {
     auto sector = std::make_unique<gmPathfindSector>();
-    sector->Setup(id++, mlVector3D(rampRect.minX, rampRect.minY, floor),
-                  mlVector3D(rampRect.maxX, rampRect.maxY, ceiling + rampHeight), 0);
+    sector->Setup(id++, mlVector3D(r.rect.minX, r.rect.minY, floor),
+                  mlVector3D(r.rect.maxX, r.rect.maxY, ceiling + r.height), 0);
     // The outline in turning order: foot, then top.
-    std::vector<float> outline = {footA.x, footA.y, topA.x, topA.y, topB.x, topB.y, footB.x, footB.y};
-    sector->SetPolygon(outline, 0.5f * (floor + ceiling + rampHeight), ceiling + rampHeight - floor);
-    rampSector = map->AddSector(std::move(sector));
+    std::vector<float> outline = {r.footA.x, r.footA.y, r.topA.x, r.topA.y, r.topB.x, r.topB.y, r.footB.x, r.footB.y};
+    sector->SetPolygon(outline, 0.5f * (floor + ceiling + r.height), ceiling + r.height - floor);
+    r.sector = map->AddSector(std::move(sector));
   }
   // Neighbouring rectangles share the span of cell edges between them: a portal across it.
   struct Span {
@@ -382,27 +389,29 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
     portal->SetSectors(sectors[static_cast<std::size_t>(first)], sectors[static_cast<std::size_t>(second)]);
     map->AddPortal(std::move(portal));
   }
-  if (rampSector != nullptr) {
+  for (const Ramp& r : ramps) {
     // The foot: a portal to the ground sector just downhill of its middle.
-    const mlVector3D footMiddle = (footA + footB) * 0.5f;
-    const mlVector3D below = footMiddle - uphill * 0.25f;
-    const mlVector3D beyond = (topA + topB) * 0.5f + uphill * 0.6f;
+    const mlVector3D footMiddle = (r.footA + r.footB) * 0.5f;
+    const mlVector3D below = footMiddle - r.uphill * 0.25f;
+    const mlVector3D beyond = (r.topA + r.topB) * 0.5f + r.uphill * 0.6f;
     for (const std::unique_ptr<gmPathfindSector>& s : map->GetSectors()) {
-      if (s.get() == rampSector) continue;
+      bool isRamp = false;
+      for (const Ramp& other : ramps) isRamp = isRamp || s.get() == other.sector;
+      if (isRamp) continue;
       if (s->BoundsXY(below)) {
-        auto portal = std::make_unique<gmPathfindPortal_NonAligned>(footMiddle, (footB - footA) * 0.5f);
-        portal->SetSectors(s.get(), rampSector);
+        auto portal = std::make_unique<gmPathfindPortal_NonAligned>(footMiddle, (r.footB - r.footA) * 0.5f);
+        portal->SetSectors(s.get(), r.sector);
         map->AddPortal(std::move(portal));
       }
       if (s->BoundsXY(beyond)) {
         // Off the top: the edge just inside the ramp, the landing just beyond it, the apex between.
-        const mlVector3D in = uphill * -0.1f, out = uphill * 0.6f, apex = uphill * 0.25f;
-        const mlVector3D up(0, 0, 0.5f), down(0, 0, -rampHeight + 0.1f);
-        const mlVector3D shrinkA = (topB - topA) * 0.05f;
-        auto jump = std::make_unique<gmPathfindJumpPortal>(
-            topA + in + shrinkA, topB + in - shrinkA, topA + out + down + shrinkA, topB + out + down - shrinkA,
-            topA + apex + up + shrinkA, topB + apex + up - shrinkA);
-        jump->SetSectors(rampSector, s.get());
+        const mlVector3D in = r.uphill * -0.1f, out = r.uphill * 0.6f, apex = r.uphill * 0.25f;
+        const mlVector3D up(0, 0, 0.5f), down(0, 0, -r.height + 0.1f);
+        const mlVector3D shrinkA = (r.topB - r.topA) * 0.05f;
+        auto jump = std::make_unique<gmPathfindJumpPortal>(r.topA + in + shrinkA, r.topB + in - shrinkA,
+                                                           r.topA + out + down + shrinkA, r.topB + out + down - shrinkA,
+                                                           r.topA + apex + up + shrinkA, r.topB + apex + up - shrinkA);
+        jump->SetSectors(r.sector, s.get());
         map->AddPortal(std::move(jump));
       }
     }
@@ -482,12 +491,17 @@ std::string PathfinderTextWithLastID(const std::string& text, unsigned id) {
 }
 
 std::unique_ptr<gmPathfinderMap> BuildSamplePathfinderMap(const std::string& dataFolder, std::string& error) {
-  const auto read = [&dataFolder](const char* name) {
+  return BuildLevelPathfinderMap(dataFolder, "Sample", error);
+}
+
+std::unique_ptr<gmPathfinderMap> BuildLevelPathfinderMap(const std::string& dataFolder, const std::string& level,
+                                                         std::string& error) {
+  const auto read = [&dataFolder](const std::string& name) {
     std::ifstream in(dataFolder + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
-  return BuildPathfinderMap(read("Scenes/Sample.scene"), dataFolder + "/Scenes", read("Levels/Sample/pathfinder.txt"),
-                            error);
+  return BuildPathfinderMap(read("Scenes/" + level + ".scene"), dataFolder + "/Scenes",
+                            read("Levels/" + level + "/pathfinder.txt"), error);
 }
 
 }  // namespace tl
