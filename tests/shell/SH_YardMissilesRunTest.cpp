@@ -145,9 +145,9 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
                         &burst.y, &burst.z),
             3);
   EXPECT_LT(std::hypot(burst.x + 1.7f, burst.y + 1.6f), 10.0f) << "near the robot";
-  EXPECT_GE(testsupport::LinesStartingWith(outputs[0], "gmArtilleryCollisionHandler: a shell bounces off surface 0x4")
-                .size(),
-            1u);
+  EXPECT_GE(
+      testsupport::LinesStartingWith(outputs[0], "gmArtilleryCollisionHandler: a shell bounces off surface 0x4").size(),
+      1u);
   char scorch[96];
   std::snprintf(scorch, sizeof scorch, "gmWeaponEffectImpact: an impact of 1.20 s and a scorch at (%.2f, %.2f,",
                 burst.x, burst.y);
@@ -163,14 +163,14 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
   EXPECT_EQ(testsupport::LinesStartingWith(lobs, "gmWeaponBase2: GrenadeLauncher Fire").size(), 2u) << lobs;
   EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a shell bounces off surface 0x4").size(),
             4u);
-  EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a shell comes to rest on surface 0x4")
-                .size(),
-            2u);
+  EXPECT_GE(
+      testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a shell comes to rest on surface 0x4").size(),
+      2u);
   EXPECT_EQ(
       testsupport::LinesStartingWith(lobs, "gmArtilleryProjectile: a GrenadeLauncher shell's fuse detonates it").size(),
       2u);
-  EXPECT_TRUE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a GrenadeLauncher shell detonates")
-                  .empty());
+  EXPECT_TRUE(
+      testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a GrenadeLauncher shell detonates").empty());
   EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmWeaponEffectImpact: an impact of 1.20 s and a scorch").size(), 2u);
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
@@ -201,21 +201,23 @@ TEST(YardMissilesRun, AMissileSentOffPastAGruntBendsItsTrailAcrossTheView) {
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
   folder.Write("bent.pad", kBentTrailScript);
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(ts::GameOnDiscCopyCommand(folder) +
-                                        " --frames 600 --pad-script bent.pad --game-screenshot 484 2>&1",
-                                    output),
-            0)
+  ASSERT_EQ(
+      testsupport::RunCommand(
+          ts::GameOnDiscCopyCommand(folder) + " --frames 600 --pad-script bent.pad --game-screenshot 484 2>&1", output),
+      0)
       << output;
   Vector from, heading, to;
   int creature = 0;
-  const std::vector<std::string> leaves = testsupport::LinesStartingWith(output, "gmHomingMissileWeapon: a missile leaves");
+  const std::vector<std::string> leaves =
+      testsupport::LinesStartingWith(output, "gmHomingMissileWeapon: a missile leaves");
   ASSERT_EQ(leaves.size(), 1u) << output;
   ASSERT_EQ(std::sscanf(leaves[0].c_str(),
                         "gmHomingMissileWeapon: a missile leaves (%f, %f, %f) heading (%f, %f, %f) for creature %d",
                         &from.x, &from.y, &from.z, &heading.x, &heading.y, &heading.z, &creature),
             7);
   EXPECT_EQ(creature, 12);
-  const std::vector<std::string> ends = testsupport::LinesStartingWith(output, "gmHomingMissileProjectile: a missile explodes at");
+  const std::vector<std::string> ends =
+      testsupport::LinesStartingWith(output, "gmHomingMissileProjectile: a missile explodes at");
   ASSERT_EQ(ends.size(), 1u) << output;
   ASSERT_EQ(std::sscanf(ends[0].c_str(), "gmHomingMissileProjectile: a missile explodes at (%f, %f, %f)", &to.x, &to.y,
                         &to.z),

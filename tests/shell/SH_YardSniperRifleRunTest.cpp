@@ -59,9 +59,9 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
   EXPECT_NEAR(x, 12.0f, 0.5f) << "at grunt 11, (12, 0)";
   EXPECT_NEAR(y, 0.0f, 0.5f);
   EXPECT_GT(z, 0.5f) << "in its body";
-  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmShadelingDeath: 11 dies in state 3 (hit type 0x2000, weapon 14)")
-                .size(),
-            1u)
+  EXPECT_EQ(
+      testsupport::LinesStartingWith(run, "gmShadelingDeath: 11 dies in state 3 (hit type 0x2000, weapon 14)").size(),
+      1u)
       << run;
   EXPECT_EQ(testsupport::LinesStartingWith(run, "gmShadelingDeath: 10 dies").size(), 0u);
 

@@ -19,7 +19,8 @@ struct TypeEffects {
 
 constexpr TypeEffects c_effects[] = {
     {WT::WeaponType_SniperRifle, {"SniperRifleMuzzle", "SniperRifleBullet", "SniperRifleImpact", "", ""}},
-    {WT::WeaponType_SniperJS, {"SniperJSMuzzle", "SniperJSBullet", "SniperJSImpact", "SniperJSBeam", "SniperJSChargeUp"}},
+    {WT::WeaponType_SniperJS,
+     {"SniperJSMuzzle", "SniperJSBullet", "SniperJSImpact", "SniperJSBeam", "SniperJSChargeUp"}},
 };
 
 }  // namespace gmSniperRifleManagerImpl
@@ -58,9 +59,9 @@ void gmSniperRifleManager::Startup(gmWeaponAttribute* attribute, int weaponCount
     weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
     AddWeapon(weapon);
   }
-  const auto* straight =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(attribute->logicAttribute)
-                           : nullptr;
+  const auto* straight = attribute != nullptr
+                             ? dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(attribute->logicAttribute)
+                             : nullptr;
   const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
   for (int i = 0; i < projectileCount; ++i) {
     auto* shot = new gmSniperRifleProjectile(m_shotEffect);

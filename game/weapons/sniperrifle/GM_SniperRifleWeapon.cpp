@@ -29,8 +29,8 @@ bool PlayerInStealth() {
 }  // namespace gmSniperRifleWeaponImpl
 
 gmSniperRifleWeapon::gmSniperRifleWeapon(const gmDataDrivenEffectHandle* muzzle,
-                                         const gmDataDrivenEffectHandle* chargeUp,
-                                         const gmDataDrivenEffectHandle* beam, bool hasBeam)
+                                         const gmDataDrivenEffectHandle* chargeUp, const gmDataDrivenEffectHandle* beam,
+                                         bool hasBeam)
     : m_hasBeam(hasBeam) {
   m_muzzle = new gmDataDrivenEffectInstance(muzzle, m_muzzleBlock, s_FireEffectParametersDescription);
   if (hasBeam) {
@@ -119,8 +119,7 @@ bool gmSniperRifleWeapon::UpdateTargetingBeam(const mlVector3D& origin, const ml
       m_target = nullptr;
     }
   }
-  if (plCollisionScene::GetIntersection(m_sceneHit, a, b, c_lineSceneTypes) &&
-      m_sceneHit.time < 1.0f) {
+  if (plCollisionScene::GetIntersection(m_sceneHit, a, b, c_lineSceneTypes) && m_sceneHit.time < 1.0f) {
     counted = true;
     m_target = nullptr;
     end = m_sceneHit.point;

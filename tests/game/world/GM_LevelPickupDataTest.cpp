@@ -72,8 +72,8 @@ TEST(LevelPickupData, EveryCompanionALevelGivesHasItsRecordForThatSlotAndItsName
 TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentreTwoAndAHalfApart) {
   const std::vector<gmPickupManager::GizmitePickup> pickups = LevelPickups("Levels/Yard/");
   // Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and heavy cluster rockets, the EMP
-  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles.
-  const std::uint64_t kOrder[] = {0x2, 0x4, 0x200, 0x400, 0x800, 0x4000, 0x10000, 0x20000, 0x800000000000ull};
+  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles, the sniper rifle.
+  const std::uint64_t kOrder[] = {0x2, 0x4, 0x200, 0x400, 0x800, 0x4000, 0x10000, 0x20000, 0x800000000000ull, 0x100000};
   ASSERT_EQ(pickups.size(), std::size(kOrder));
   for (std::size_t i = 0; i < pickups.size(); ++i) {
     const std::size_t place = i < 6 ? i : i - 6;

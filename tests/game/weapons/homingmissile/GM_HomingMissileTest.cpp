@@ -5,6 +5,7 @@
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_HomingMissile.h"
@@ -15,7 +16,6 @@
 #include "game/weapons/logic/GM_WeaponLogic2_HomingMissile.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
-#include "game/player/GM_MorphonCreature.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
 #include "tests/game/weapons/TS_WeaponFamily.h"
@@ -137,8 +137,8 @@ TEST_F(HomingMissiles, AMissileHomesOnTheHoldersTargetAndPlaysItsLaunchTwiceWith
 TEST_F(HomingMissiles, ThePlayersMissileFliesAtTheAimedCreatureAndTheEnemiesLevelKeepsItsTarget) {
   gxSceneNode scene;
   gmMorphonCreature robot(0, scene, 0, mlVector3DZero, 0.0f, 1.0f);
-  Living aimed(mlVector3D(100.0f, 25.0f, 1.0f));   // cosine 0.97 with the aim
-  Living given(mlVector3D(100.0f, -75.0f, 1.0f));  // cosine 0.8: outside the cone
+  Living aimed(mlVector3D(100.0f, 25.0f, 1.0f));    // cosine 0.97 with the aim
+  Living given(mlVector3D(100.0f, -75.0f, 1.0f));   // cosine 0.8: outside the cone
   Living faraway(mlVector3D(600.0f, 30.0f, 1.0f));  // in the cone beyond the lock range of 0.5 x 1000
   struct Case {
     const char* name;

@@ -175,7 +175,8 @@ TEST_F(SniperRifle, TheBeamStartsWithItsFirstStrengthAndEndsWithItsFirstZero) {
     float strength;
     bool started;
     bool thenFlip;
-  } steps[] = {{0.5f, true, true}, {1.0f, false, false}, {0.0f, false, true}, {0.0f, true, false}, {0.25f, true, false}};
+  } steps[] = {
+      {0.5f, true, true}, {1.0f, false, false}, {0.0f, false, true}, {0.0f, true, false}, {0.25f, true, false}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.strength);
     EXPECT_EQ(weapon->SetGunState(SW::c_gunStateBeamStrength, Strength(s.strength)), 1);
