@@ -25,6 +25,7 @@
 #include "game/flow/executor/GM_Game.h"
 #include "game/flow/input/GM_InputManager.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"
+#include "game/player/abilities/GM_GizmiteAbilityStealth.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
@@ -499,6 +500,15 @@ gmGizmiteAbility* gmMorphonCreature::GetGizmiteAbility(int slot) {
     ability = std::make_unique<gmGizmiteAbility>(id);
   }
   return ability.get();
+}
+
+bool gmMorphonCreature::StealthGizmiteActivated() {
+  for (int slot = 0; slot < static_cast<int>(m_abilities.size()); ++slot) {
+    const gmGizmiteAbility* ability = GetGizmiteAbility(slot);
+    if (ability != nullptr && ability->GetMetaGameType() == gmGizmiteAbilityStealth::c_id && ability->GetActivated())
+      return true;
+  }
+  return false;
 }
 
 void gmMorphonCreature::SetContextMessage(gmMorphonContextMessageBase* message) {

@@ -233,6 +233,8 @@ class gmMorphonCreature : public gmCreatureBase {
   // The companion ability in slot 0 to 3: one for the Gizmite the player data attaches there (made anew
   // when that changes), null for an empty slot or another slot number.
   gmGizmiteAbility* GetGizmiteAbility(int slot);
+  // True while the stealth companion is attached to a slot and active: the enemies' aim passes over the robot.
+  bool StealthGizmiteActivated();
 
  private:
   void Place();

@@ -7,7 +7,7 @@
 // beside the grunts. Meanwhile the grenade soldier's grenade bounces on the grass, comes to rest near the robot
 // and explodes on its fuse, leaving a scorch. In a second run the robot takes only the grenade launcher, turns
 // away from the soldiers and lobs two grenades that bounce on the grass, rest and explode on their fuses. Two
-// runs of the missiles draw alike.
+// runs of the missiles draw alike. A missile sent off past grunt 12 bends its trail across the view.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -144,9 +145,9 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
                         &burst.y, &burst.z),
             3);
   EXPECT_LT(std::hypot(burst.x + 1.7f, burst.y + 1.6f), 10.0f) << "near the robot";
-  EXPECT_GE(testsupport::LinesStartingWith(outputs[0], "gmArtilleryCollisionHandler: a shell bounces off surface 0x4")
-                .size(),
-            1u);
+  EXPECT_GE(
+      testsupport::LinesStartingWith(outputs[0], "gmArtilleryCollisionHandler: a shell bounces off surface 0x4").size(),
+      1u);
   char scorch[96];
   std::snprintf(scorch, sizeof scorch, "gmWeaponEffectImpact: an impact of 1.20 s and a scorch at (%.2f, %.2f,",
                 burst.x, burst.y);
@@ -162,20 +163,85 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
   EXPECT_EQ(testsupport::LinesStartingWith(lobs, "gmWeaponBase2: GrenadeLauncher Fire").size(), 2u) << lobs;
   EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a shell bounces off surface 0x4").size(),
             4u);
-  EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a shell comes to rest on surface 0x4")
-                .size(),
-            2u);
+  EXPECT_GE(
+      testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a shell comes to rest on surface 0x4").size(),
+      2u);
   EXPECT_EQ(
       testsupport::LinesStartingWith(lobs, "gmArtilleryProjectile: a GrenadeLauncher shell's fuse detonates it").size(),
       2u);
-  EXPECT_TRUE(testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a GrenadeLauncher shell detonates")
-                  .empty());
+  EXPECT_TRUE(
+      testsupport::LinesStartingWith(lobs, "gmArtilleryCollisionHandler: a GrenadeLauncher shell detonates").empty());
   EXPECT_GE(testsupport::LinesStartingWith(lobs, "gmWeaponEffectImpact: an impact of 1.20 s and a scorch").size(), 2u);
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                               testsupport::LinesStartingWith(outputs[1], "frame ")};
   ASSERT_GT(hashes[0].size(), 700u);
   EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// As the missiles' run up to the stand, then the aim turned left for twelve frames and one missile: it leaves
+// a third of a right angle left of grunt 12, the creature it is sent after, curves past the grunt's head and
+// turns down into the grass beyond.
+constexpr const char* kBentTrailScript = R"(0 0 -
+10 0 - 128 128 255 128
+50 0 - 128 128 128 255
+72 0 - 128 128 128 128
+76 0 - 128 128 0 128
+116 0 - 128 128 128 128
+120 0 - 128 128 128 0
+130 0 - 128 128 128 128
+180 0 - 0 128 128 128
+192 0 - 128 128 128 128
+200 0 R1
+206 0 -
+)";
+
+TEST(YardMissilesRun, AMissileSentOffPastAGruntBendsItsTrailAcrossTheView) {
+  tsTempDataRoot folder;
+  ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
+  folder.Write("bent.pad", kBentTrailScript);
+  std::string output;
+  ASSERT_EQ(
+      testsupport::RunCommand(
+          ts::GameOnDiscCopyCommand(folder) + " --frames 600 --pad-script bent.pad --game-screenshot 484 2>&1", output),
+      0)
+      << output;
+  Vector from, heading, to;
+  int creature = 0;
+  const std::vector<std::string> leaves =
+      testsupport::LinesStartingWith(output, "gmHomingMissileWeapon: a missile leaves");
+  ASSERT_EQ(leaves.size(), 1u) << output;
+  ASSERT_EQ(std::sscanf(leaves[0].c_str(),
+                        "gmHomingMissileWeapon: a missile leaves (%f, %f, %f) heading (%f, %f, %f) for creature %d",
+                        &from.x, &from.y, &from.z, &heading.x, &heading.y, &heading.z, &creature),
+            7);
+  EXPECT_EQ(creature, 12);
+  const std::vector<std::string> ends =
+      testsupport::LinesStartingWith(output, "gmHomingMissileProjectile: a missile explodes at");
+  ASSERT_EQ(ends.size(), 1u) << output;
+  ASSERT_EQ(std::sscanf(ends[0].c_str(), "gmHomingMissileProjectile: a missile explodes at (%f, %f, %f)", &to.x, &to.y,
+                        &to.z),
+            3);
+  const Vector chord{to.x - from.x, to.y - from.y, to.z - from.z};
+  EXPECT_GT(Degrees(heading, chord), 10.0f) << "it left well off the line to where it came down";
+
+  // The trail, a pale band over the sky and the grass, rises from the robot towards the grunt's head (its top
+  // edge at y 232 by x 470, 218 by x 538), then turns down at its tip (222 by x 547) and ends before x 550.
+  constexpr std::uint32_t kSky = 0xB8D8F0;
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t rgb;
+  } pixels[] = {
+      {"sky above the trail's rising part", 470, 224, kSky},
+      {"the rising part over the grass", 470, 236, 0xE0E8E0},
+      {"the crest", 538, 218, 0x98B0C8},
+      {"sky above the tip, below the crest's height", 547, 218, kSky},
+      {"the tip turned down", 547, 224, 0xA8A8B0},
+      {"sky beyond the tip", 553, 224, kSky},
+  };
+  for (const auto& p : pixels)
+    EXPECT_EQ(ts::GameScreenshotRgb(folder, 484, p.x, p.y), p.rgb) << p.what << " at (" << p.x << ", " << p.y << ")";
 }
 
 }  // namespace shYardMissilesRunTest

@@ -2,6 +2,8 @@
 
 #include "game/actors/actors/GM_ActorTypeStaticData.h"
 
+int g_gmActorJetSniper_ShootAnimID = -1;
+
 gmActorTypeStaticData* gmActorJetSniper::s_staticData = nullptr;
 
 void gmActorJetSniper::StaticStartup() {

@@ -2,6 +2,10 @@
 #pragma once
 #include "game/actors/actors/GM_ActorGruntForm.h"
 
+// The mixer index of the sniper's shooting animation, which its rifle's targeting beam goes dark for; -1 (no
+// animation) until the sniper's animations are built.
+extern int g_gmActorJetSniper_ShootAnimID;
+
 class gmActorJetSniper : public gmActorGruntForm {
  public:
   gmActorJetSniper() : gmActorGruntForm(s_staticData) {}

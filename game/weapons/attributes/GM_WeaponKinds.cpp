@@ -28,6 +28,7 @@
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
 #include "game/weapons/missile/GM_MissileManager.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
+#include "game/weapons/sniperrifle/GM_SniperRifleManager.h"
 #include "game/weapons/testweapon/GM_TestWeaponManager.h"
 #include "game/weapons/tractorbeam/GM_TractorBeamManager.h"
 
@@ -211,6 +212,9 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       return new gmMissileManager(row.type);
     case WT::WeaponType_EMPBlast:
       return new gmEMPManager;
+    case WT::WeaponType_SniperRifle:
+    case WT::WeaponType_SniperJS:
+      return new gmSniperRifleManager(row.type);
     case WT::WeaponType_ExplosionBlast:
     case WT::WeaponType_HulloxBBExplosion:
       return new gmExplosionManager(row.type);

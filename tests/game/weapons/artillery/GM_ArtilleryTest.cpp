@@ -4,10 +4,13 @@
 // ignored), the fuse and its edge, the EMP grenade's second detonation, the boss mortar kept while its trail
 // fades, and the whistle's pitch.
 #include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionHelper.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
+#include "game/weapons/GM_WeaponSystem2.h"
 #include "game/weapons/artillery/GM_ArtilleryCollisionHandler.h"
 #include "game/weapons/artillery/GM_ArtilleryImpact.h"
 #include "game/weapons/artillery/GM_ArtilleryManager.h"
@@ -18,6 +21,8 @@
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_EMP.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_GrenadeLauncher.h"
 #include "game/weapons/damage/GM_AreaDamageSystem.h"
+#include "game/weapons/explosions/GM_ExplosionManager.h"
+#include "game/weapons/explosions/GM_ExplosionObject.h"
 #include "game/weapons/logic/GM_WeaponLogicArtillery.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
@@ -317,6 +322,108 @@ TEST_F(Artillery, AnEMPGrenadeDetonatedOnContactStartsItsFuseSoThatItsSecondDeto
   }
   EXPECT_EQ(Active(), 0) << "its fuse detonated it again and the area freed it";
   EXPECT_LT(frames, 15);
+}
+
+// The EMP grenade with a level's explosions: the weapon system's type-2 manager.
+class EMPGrenade : public Artillery {
+ protected:
+  void SetUp() override {
+    Artillery::SetUp();
+    m_system = std::make_unique<gmWeaponSystem2>();
+    m_explosions.Startup(nullptr, 0, 8);
+    m_system->SetWeaponManager(WT::WeaponType_ExplosionBlast, &m_explosions);
+    m_record->fuseStartMode = gmWeaponLogicAttributeArtillery::Fuse_FirstContact;
+    m_record->timeTilDetonation = 1.0f;
+  }
+  void TearDown() override {
+    Artillery::TearDown();
+    if (m_system->GetWeaponManager(WT::WeaponType_ExplosionBlast) == &m_explosions)
+      m_system->SetWeaponManager(WT::WeaponType_ExplosionBlast, nullptr);
+    m_explosions.Shutdown();
+    m_system.reset();
+  }
+  gmArtilleryProjectile* FireEMP() {
+    gmArtilleryWeapon* weapon = Start(WT::WeaponType_GrenadeGuerrilla);
+    auto* emp = static_cast<gmWeaponDamageAttribute_EMP*>(m_attribute.damageAttribute);
+    emp->startRadius = 2.0f;
+    emp->endRadius = 8.0f;
+    emp->minDamage = 5.0f;
+    emp->maxDamage = 30.0f;
+    EXPECT_TRUE(weapon->Fire());
+    return Shell();
+  }
+  std::vector<gmExplosionObject*> Blasts() const { return tsWeaponFamily::Active<gmExplosionObject>(m_explosions); }
+
+  std::unique_ptr<gmWeaponSystem2> m_system;
+  gmExplosionManager m_explosions{WT::WeaponType_ExplosionBlast};
+};
+
+TEST_F(EMPGrenade, ItsContactPlacesAnEMPBlastOfItsTuningThatDisablesTheSoldiersAroundIt) {
+  gmArtilleryProjectile* shell = FireEMP();
+  const mlVector3D at = shell->GetLogic()->GetPosition() - mlVector3D(0.0f, 0.0f, 0.5f);
+  Land(shell, AH::c_grass);
+  ASSERT_TRUE(Detonated(shell));
+  const std::vector<gmExplosionObject*> blasts = Blasts();
+  ASSERT_EQ(blasts.size(), 1u);
+  gmExplosionObject* blast = blasts[0];
+  EXPECT_EQ(blast->GetCollisionHelper()->material, gmCollisionMaterial::s_cmEnemyEMPWeapon) << "the EMP material";
+  EXPECT_EQ(blast->GetHitType(), WT::HitType_EMP);
+  EXPECT_EQ(blast->GetWeaponType(), WT::WeaponType_GrenadeGuerrilla);
+  EXPECT_EQ(blast->GetAttacker(), &m_shooter);
+  EXPECT_TRUE(blast->HasEffect());
+  EXPECT_EQ(blast->GetIgnoreMask(), 0);
+  EXPECT_EQ(blast->GetStartRadius(), 2.0f);
+  EXPECT_EQ(blast->GetEndRadius(), 8.0f);
+  EXPECT_EQ(blast->GetEdgeDamage(), 5.0f);
+  EXPECT_EQ(blast->GetFullDamage(), 30.0f);
+  EXPECT_NEAR((blast->GetCentre() - at).Magnitude(), 0.0f, 1e-4f) << "where it touched the grass";
+  EXPECT_EQ(m_areas.GetLiveAreaCount(), 0) << "no area damage on the contact";
+
+  // Soldiers at the centre, within the start radius and at the edge take the blast as an EMP hit of the
+  // grenade's type.
+  struct Case {
+    float distance;
+    float damage;
+  };
+  const Case cases[] = {{0.0f, 30.0f}, {2.0f, 30.0f}, {8.0f, 5.0f}};
+  std::vector<std::unique_ptr<tsDamage::Victim>> soldiers;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    soldiers.push_back(std::make_unique<tsDamage::Victim>(0x400, at + mlVector3D(0.0f, c.distance, 0.0f)));
+    plCollisionEvent event;
+    event.material = gmCollisionMaterial::s_cmEnemy;
+    event.userData = soldiers.back().get();
+    event.position = soldiers.back()->at;
+    blast->GetCollisionHandler()->ObjectCollisionHandler(event);
+    ASSERT_EQ(soldiers.back()->hits.size(), 1u);
+    const gmDamageDetails& hit = soldiers.back()->hits[0];
+    EXPECT_FLOAT_EQ(hit.amount, c.damage);
+    EXPECT_EQ(hit.hitType, WT::HitType_EMP);
+    EXPECT_EQ(hit.weaponType, WT::WeaponType_GrenadeGuerrilla);
+    EXPECT_EQ(hit.attacker, &m_shooter);
+  }
+
+  // The fuse the contact started detonates the shell a second time; that detonation's area damage frees it.
+  EXPECT_TRUE(shell->GetArtilleryLogic()->IsFuseRunning());
+  int frames = 0;
+  while (Active() > 0 && frames < 40) {
+    m_manager->Update(0.1f);
+    m_explosions.Update(0.1f);
+    m_areas.CleanupAfterCallbacks();
+    ++frames;
+  }
+  EXPECT_EQ(Active(), 0);
+  EXPECT_LT(frames, 15);
+}
+
+TEST_F(EMPGrenade, WithoutTheLevelsExplosionsItsContactStillDetonatesItWithoutABlast) {
+  m_system->SetWeaponManager(WT::WeaponType_ExplosionBlast, nullptr);
+  gmArtilleryProjectile* shell = FireEMP();
+  Land(shell, AH::c_grass);
+  EXPECT_TRUE(Detonated(shell));
+  EXPECT_TRUE(Blasts().empty());
+  EXPECT_EQ(m_areas.GetLiveAreaCount(), 0);
+  EXPECT_TRUE(shell->GetArtilleryLogic()->IsFuseRunning()) << "its fuse still ends it";
 }
 
 TEST_F(Artillery, TheBossMortarShellStaysActiveUntilItsTrailHasStopped) {

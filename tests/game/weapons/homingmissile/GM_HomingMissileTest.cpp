@@ -5,6 +5,7 @@
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_HomingMissile.h"
@@ -15,6 +16,7 @@
 #include "game/weapons/logic/GM_WeaponLogic2_HomingMissile.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
+#include "graphics/scene/GX_SceneNode.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
 #include "tests/game/weapons/TS_WeaponFamily.h"
 #include "tests/sound/TS_SoundGame.h"
@@ -29,7 +31,7 @@ namespace homingMissileTest {
 
 using HMM = gmHomingMissileManager;
 
-// A creature alive while its body has health.
+// A creature alive while its body has health, aimed at where it stands.
 class Living : public tsDamage::Victim {
  public:
   explicit Living(const mlVector3D& place) : tsDamage::Victim(0x400, place) {
@@ -37,6 +39,11 @@ class Living : public tsDamage::Victim {
     SetActor(&body);
   }
   ~Living() override { SetActor(nullptr); }
+  bool GetTargetPosition(int index, mlVector3D& out) const override {
+    out = at;
+    return index == 0;
+  }
+  int GetTargetPositionCount() const override { return 1; }
   gmActorBase body;
 };
 
@@ -120,6 +127,50 @@ TEST_F(HomingMissiles, AMissileHomesOnTheHoldersTargetAndPlaysItsLaunchTwiceWith
     EXPECT_EQ(tsSoundGame::Voices(c.other), others);
     EXPECT_EQ(tsSoundGame::Voices("HomingMissile_Trail"), 1);
     EXPECT_TRUE(weapon->GetFireInstance()->IsStarted());
+    m_manager.reset();
+  }
+}
+
+// The player's launchers take the creature the robot aims at over the weapon's target; the enemies' level
+// ignores the aim. The robot stands at the origin aiming along +x from its eye; the aimed creature lies
+// within the aim cone to the left, the weapon's target outside it to the right, so the two flights part.
+TEST_F(HomingMissiles, ThePlayersMissileFliesAtTheAimedCreatureAndTheEnemiesLevelKeepsItsTarget) {
+  gxSceneNode scene;
+  gmMorphonCreature robot(0, scene, 0, mlVector3DZero, 0.0f, 1.0f);
+  Living aimed(mlVector3D(100.0f, 25.0f, 1.0f));    // cosine 0.97 with the aim
+  Living given(mlVector3D(100.0f, -75.0f, 1.0f));   // cosine 0.8: outside the cone
+  Living faraway(mlVector3D(600.0f, 30.0f, 1.0f));  // in the cone beyond the lock range of 0.5 x 1000
+  struct Case {
+    const char* name;
+    HMM::WeaponLevel level;
+    std::vector<gmCreatureBase*> seen;  // what the robot's target list holds
+    const gmCreatureBase* expected;
+    float side;  // the sign of y the missile turns to
+  };
+  const Case cases[] = {
+      {"level 0 takes the aimed creature", HMM::Level_0, {&aimed, &given}, &aimed, 1.0f},
+      {"level 1 takes the aimed creature", HMM::Level_1, {&given, &aimed}, &aimed, 1.0f},
+      {"level 2 ignores the aim", HMM::Level_2, {&aimed, &given}, &given, -1.0f},
+      {"nothing in the cone keeps the weapon's target", HMM::Level_0, {&given}, &given, -1.0f},
+      {"an aimed creature beyond the lock range is not taken", HMM::Level_0, {&faraway, &given}, &given, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gmMorphonTargetList::Viewer viewer;
+    viewer.player = &robot;
+    viewer.targetPoint = mlVector3D(0.0f, 0.0f, 1.0f);
+    robot.GetTargetList().UpdateTargets(1000.0f, viewer, c.seen);
+    gmHomingMissileWeapon* weapon = Start(c.level);
+    weapon->SetWeaponOwner(&robot);
+    weapon->SetTarget(&given);
+    ASSERT_TRUE(weapon->Fire());
+    ASSERT_EQ(Flying().size(), 1u);
+    gmHomingMissileProjectile* missile = Flying()[0];
+    EXPECT_EQ(missile->GetHomingLogic()->GetTarget(), c.expected);
+    for (int frame = 0; frame < 20; ++frame) m_manager->Update(0.05f);
+    ASSERT_EQ(Flying().size(), 1u);
+    const mlVector3D at = missile->GetLogic()->GetPosition();
+    EXPECT_GT(c.side * at.y, 1.0f) << "it turns towards its own target, away from the other";
     m_manager.reset();
   }
 }

@@ -1,0 +1,90 @@
+// The sniper rifle on the yard, played headless on a copy of the yard's disc whose light grunts stand at peace
+// where they were placed. The robot walks along the row east of the centre over the grenade launcher and the
+// homing missiles to the sniper rifle (the last taken, on R1), comes back before the soldiers and fires: the
+// shot strikes grunt 11 straight ahead, which dies of the rifle's hit and bursts, while grunt 10 stands on. A
+// second shot flies on past where the grunt stood. Two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shYardSniperRifleRunTest {
+
+// Right to y -5, west along the row to the sniper rifle (x -10), left back before grunt 11, and two shots.
+constexpr const char* kSniperScript = R"(0 0 -
+10 0 - 128 128 255 128
+50 0 - 128 128 128 255
+94 0 - 128 128 128 128
+98 0 - 128 128 0 128
+114 0 - 128 128 128 128
+200 0 R1
+206 0 -
+260 0 R1
+266 0 -
+)";
+
+TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (tsTempDataRoot& folder : folders) {
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
+    folder.Write("sniper.pad", kSniperScript);
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) +
+                       " --frames 1000 --pad-script sniper.pad --frame-hash --game-screenshot 396"
+                       " --game-screenshot 420 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  const std::string& run = outputs[0];
+
+  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmPickupManager: companion 1048576 to slot 0").size(), 1u) << run;
+  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmWeaponBase2: SniperRifle Fire").size(), 2u) << "one shot a hold";
+  const std::vector<std::string> strikes =
+      testsupport::LinesStartingWith(run, "gmSniperRifleProjectile: SniperRifle strikes an object at");
+  ASSERT_EQ(strikes.size(), 1u) << run;
+  float x = 0, y = 0, z = 0;
+  ASSERT_EQ(std::sscanf(strikes[0].c_str(), "gmSniperRifleProjectile: SniperRifle strikes an object at (%f, %f, %f)",
+                        &x, &y, &z),
+            3);
+  EXPECT_NEAR(x, 12.0f, 0.5f) << "at grunt 11, (12, 0)";
+  EXPECT_NEAR(y, 0.0f, 0.5f);
+  EXPECT_GT(z, 0.5f) << "in its body";
+  EXPECT_EQ(
+      testsupport::LinesStartingWith(run, "gmShadelingDeath: 11 dies in state 3 (hit type 0x2000, weapon 14)").size(),
+      1u)
+      << run;
+  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmShadelingDeath: 10 dies").size(), 0u);
+
+  // Grunt 11's white figure beside the crosshair before the shot, grass where it stood after; grunt 10 stays.
+  const struct {
+    const char* what;
+    int frame, x, y;
+    std::uint32_t rgb;
+  } pixels[] = {
+      {"grunt 11 standing", 396, 342, 240, 0xF8F8F8},
+      {"grunt 11 standing", 396, 345, 245, 0xF8F8F8},
+      {"the grass where grunt 11 stood", 420, 342, 240, 0x407820},
+      {"the grass where grunt 11 stood", 420, 345, 245, 0x407820},
+      {"grunt 10 standing", 396, 293, 235, 0xF8F8F8},
+      {"grunt 10 still standing", 420, 293, 235, 0xF8F8F8},
+  };
+  for (const auto& p : pixels)
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb) << p.what << " at " << p.frame;
+
+  const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
+                                              testsupport::LinesStartingWith(outputs[1], "frame ")};
+  ASSERT_GT(hashes[0].size(), 700u);
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace shYardSniperRifleRunTest
