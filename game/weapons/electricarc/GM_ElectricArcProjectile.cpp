@@ -45,9 +45,8 @@ gmCreatureBase* CreatureOf(const plCollisionEntity* entity) {
 
 gmElectricArcProjectile::gmElectricArcProjectile(const gmDataDrivenEffectHandle* beam,
                                                  const gmDataDrivenEffectHandle* subArc, int subArcCount)
-    : m_subArcCount(subArcCount < 0 ? 0 : (subArcCount > c_maxSubArcs ? c_maxSubArcs : subArcCount)) {
-  if (beam != nullptr)
-    m_beamEffect = new gmDataDrivenEffectInstance(beam, m_beamBlock, s_LaserProjectileEffectParametersDescription);
+    : gmWeaponBeamProjectile(beam),
+      m_subArcCount(subArcCount < 0 ? 0 : (subArcCount > c_maxSubArcs ? c_maxSubArcs : subArcCount)) {
   if (subArc == nullptr) return;
   for (int i = 0; i < m_subArcCount; ++i)
     m_subArcEffects[i] =
@@ -56,12 +55,7 @@ gmElectricArcProjectile::gmElectricArcProjectile(const gmDataDrivenEffectHandle*
 
 gmElectricArcProjectile::~gmElectricArcProjectile() {
   EndEffects();
-  delete m_beamEffect;
   for (gmDataDrivenEffectInstance* effect : m_subArcEffects) delete effect;
-}
-
-gmWeaponLogic2_BeamRay* gmElectricArcProjectile::GetBeam() const {
-  return dynamic_cast<gmWeaponLogic2_BeamRay*>(GetLogic());
 }
 
 gmElectricArcCollisionHandler* gmElectricArcProjectile::GetArcHandler() const {
@@ -74,14 +68,7 @@ bool gmElectricArcProjectile::CreateCollisionData(const qorString&) {
 }
 
 void gmElectricArcProjectile::Setup(const mlVector3D& position, const mlQuaternion& orientation) {
-  if (gmWeaponLogic2_BeamRay* beam = GetBeam()) {
-    beam->Init(position, orientation);
-    beam->Set(position, orientation.TransformVectorX());
-    beam->SetOrientation(orientation);
-    beam->SetActive(true);
-  }
-  EnableCollision();
-  if (m_beamEffect != nullptr) m_beamEffect->StartEffect();
+  gmWeaponBeamProjectile::Setup(position, orientation);
   for (int i = 0; i < c_maxSubArcs; ++i) m_emitFractions[i] = c_emitFractions[i];
   m_subTargetCount = 0;
   m_reportedVictim = nullptr;
@@ -97,22 +84,12 @@ void gmElectricArcProjectile::InitEffects(int level) {
 }
 
 void gmElectricArcProjectile::EndEffects() {
-  if (m_beamEffect != nullptr) m_beamEffect->EndEffect();
+  gmWeaponBeamProjectile::EndEffects();
   for (int i = 0; i < m_subArcCount; ++i)
     if (m_subArcEffects[i] != nullptr) m_subArcEffects[i]->EndEffect();
   if (m_arcVoice == 0) return;
   if (gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance()) loops->StopVoice(m_arcVoice, true);
   m_arcVoice = 0;
-}
-
-void gmElectricArcProjectile::SetSource(mlVector3D position, mlVector3D direction) {
-  if (gmWeaponLogic2_BeamRay* beam = GetBeam()) beam->Set(position, direction);
-}
-
-void gmElectricArcProjectile::Flash(const gmSurfaceImpactManager::ImpactEvent& event) {
-  gmSurfaceImpactManager::ImpactEvent impact = event;
-  gmWeaponManagerBase2* manager = GetWeapon() != nullptr ? GetWeapon()->GetWeaponManager() : nullptr;
-  if (manager != nullptr) manager->ApplyImpact(impact, this);
 }
 
 void gmElectricArcProjectile::StrikeVictim(gmWeaponLogic2_BeamRay& beam, float dt) {
@@ -143,7 +120,7 @@ void gmElectricArcProjectile::StrikeVictim(gmWeaponLogic2_BeamRay& beam, float d
   } else if ((bits & (gmWeaponCollisionHandler::c_backgroundObject | gmWeaponCollisionHandler::c_warpGate)) != 0) {
     gmDamageDetails::ApplyIncidental(none, this, end, end, 0.0f, victim);
   }
-  const gmSurfaceImpactManager::ImpactEvent impact{end, mlVectorZ, beam.GetDirection(), -1, nullptr, 0u, 0u};
+  gmSurfaceImpactManager::ImpactEvent impact{end, mlVectorZ, beam.GetDirection(), -1, nullptr, 0u, 0u};
   if (gmElectricArcCollisionHandler* handler = GetArcHandler()) handler->BroadcastImpactMessage(end);
   Flash(impact);
 }
@@ -167,8 +144,7 @@ bool gmElectricArcProjectile::Update(float dt) {
   } else if (scene.time < 1.0f) {
     const std::uint32_t flags =
         scene.material != nullptr ? static_cast<std::uint32_t>(scene.material->surfaceType) : 0u;
-    const gmSurfaceImpactManager::ImpactEvent impact{scene.point, scene.normal, beam->GetDirection(), -1,
-                                                     nullptr,     flags,        0u};
+    gmSurfaceImpactManager::ImpactEvent impact{scene.point, scene.normal, beam->GetDirection(), -1, nullptr, flags, 0u};
     Flash(impact);
     if (gmElectricArcCollisionHandler* handler = GetArcHandler()) handler->BroadcastImpactMessage(scene.point);
   } else if ((beam->GetHitMaterialType() & c_mineDetector) != 0 && beam->GetHitEntity() != nullptr) {
@@ -230,8 +206,8 @@ void gmElectricArcProjectile::UpdateEffects() {
   using namespace gmElectricArcProjectileImpl;
   const gmWeaponLogic2_BeamRay* beam = GetBeam();
   if (beam == nullptr) return;
-  m_beamBlock.emitPosition = beam->GetSource();
-  m_beamBlock.position = beam->GetTip();
+  m_block.emitPosition = beam->GetSource();
+  m_block.position = beam->GetTip();
   for (int i = 0; i < c_maxSubArcs; ++i) {
     gmDataDrivenEffectInstance* effect = m_subArcEffects[i];
     if (effect == nullptr) continue;

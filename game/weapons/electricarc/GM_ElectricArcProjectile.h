@@ -3,9 +3,7 @@
 // and throws up to its sub-arc count of smaller arcs from points along it to further enemies standing near
 // the struck one, each of which takes the secondary share of the damage. Its weapon updates it.
 #pragma once
-#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
-#include "game/effects/parameters/GM_StoredParameter.h"
-#include "game/weapons/managers/GM_WeaponProjectileBase2.h"
+#include "game/weapons/managers/GM_WeaponBeamProjectile.h"
 
 #include <cstdint>
 
@@ -15,16 +13,8 @@ class gmDataDrivenEffectInstance;
 class gmElectricArcCollisionHandler;
 class gmWeaponLogic2_BeamRay;
 
-class gmElectricArcProjectile : public gmWeaponProjectileBase2 {
+class gmElectricArcProjectile : public gmWeaponBeamProjectile {
  public:
-  // Laid out as the slots of the laser projectile list; the beam and each sub-arc have one.
-  struct BeamBlock {
-    gmStoredParameter<mlVector3D> position = mlVector3DZero;
-    gmStoredParameter<mlVector3D> forward = mlVectorX;
-    gmStoredParameter<mlVector3D> back = mlVector3D(-1.0f, 0.0f, 0.0f);
-    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
-    gmStoredParameter<mlVector3D> emitPosition = mlVector3DZero;
-  };
   static constexpr int c_maxSubArcs = 4;
   // Where along the beam each sub-arc leaves it, as a fraction of the way from source to end.
   static constexpr float c_emitFractions[c_maxSubArcs] = {0.5f, 0.25f, 0.3f, 0.4f};
@@ -61,14 +51,12 @@ class gmElectricArcProjectile : public gmWeaponProjectileBase2 {
   void EndEffects() override;
   // Only the handler: the beam tests its ray itself.
   bool CreateCollisionData(const qorString& materialName) override;
+  // The beam switched on; the sub-arcs leave it at their fractions.
   void Setup(const mlVector3D& position, const mlQuaternion& orientation) override;
 
-  // The beam's source and aim.
-  void SetSource(mlVector3D position, mlVector3D direction);
   // Lists up to four creatures near the one struck (none when nothing is struck).
   void SubArcDetection(float dt);
 
-  gmWeaponLogic2_BeamRay* GetBeam() const;
   gmElectricArcCollisionHandler* GetArcHandler() const;
   int GetSubArcCount() const { return m_subArcCount; }
   int GetSubTargetCount() const { return m_subTargetCount; }
@@ -76,19 +64,14 @@ class gmElectricArcProjectile : public gmWeaponProjectileBase2 {
   const mlVector3D& GetSubTargetPosition(int i) const { return m_subTargetPositions[i]; }
   float GetEmitFraction(int i) const { return m_emitFractions[i]; }
   unsigned int GetArcVoice() const { return m_arcVoice; }
-  const BeamBlock& GetBeamBlock() const { return m_beamBlock; }
   const BeamBlock& GetSubArcBlock(int i) const { return m_subArcBlocks[i]; }
-  gmDataDrivenEffectInstance* GetBeamInstance() const { return m_beamEffect; }
   gmDataDrivenEffectInstance* GetSubArcInstance(int i) const { return m_subArcEffects[i]; }
 
  private:
   // What the beam ended on this frame: damage by the material struck, then the impact there.
   void StrikeVictim(gmWeaponLogic2_BeamRay& beam, float dt);
-  void Flash(const gmSurfaceImpactManager::ImpactEvent& event);
   void ReportTargets(const gmWeaponLogic2_BeamRay& beam);
 
-  BeamBlock m_beamBlock;
-  gmDataDrivenEffectInstance* m_beamEffect = nullptr;
   BeamBlock m_subArcBlocks[c_maxSubArcs];
   gmDataDrivenEffectInstance* m_subArcEffects[c_maxSubArcs] = {};
   unsigned int m_arcVoice = 0;
@@ -102,5 +85,3 @@ class gmElectricArcProjectile : public gmWeaponProjectileBase2 {
   gmCreatureBase* m_reportedSubTargets[c_maxSubArcs] = {};
   int m_reportedSubTargetCount = 0;
 };
-
-static_assert(gmBlockMatches<gmElectricArcProjectile::BeamBlock>(s_LaserProjectileEffectParametersDescription));

@@ -11,12 +11,6 @@ gmElectricArcWeapon::~gmElectricArcWeapon() {
   delete m_muzzle;
 }
 
-void gmElectricArcWeapon::PlaceMuzzle(const mlVector3D& position, const mlQuaternion& orientation) {
-  m_block.position = position;
-  m_block.forward = orientation.TransformVectorX();
-  m_block.orientation = orientation;
-}
-
 bool gmElectricArcWeapon::Fire() {
   if (m_beam != nullptr) return false;
   return gmWeaponBase2::Fire();
@@ -25,7 +19,7 @@ bool gmElectricArcWeapon::Fire() {
 void gmElectricArcWeapon::InitialiseProjectileForFiring(gmWeaponProjectileBase2* projectile) {
   gmWeaponBase2::InitialiseProjectileForFiring(projectile);
   m_beam = static_cast<gmElectricArcProjectile*>(projectile);
-  PlaceMuzzle(GetGunPosition(), GetGunOrientation());
+  m_block.Place(GetGunPosition(), GetGunOrientation());
   if (m_muzzle != nullptr) m_muzzle->StartEffect();
 }
 
@@ -33,7 +27,7 @@ void gmElectricArcWeapon::Update(float dt) {
   if (m_beam == nullptr) return;
   const mlVector3D p = GetGunPosition();
   const mlQuaternion q = GetGunOrientation();
-  PlaceMuzzle(p, q);
+  m_block.Place(p, q);
   m_beam->SetSource(p, q.TransformVectorX());
   m_beam->Update(dt);
 }

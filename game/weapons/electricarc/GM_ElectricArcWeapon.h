@@ -1,9 +1,8 @@
 // The electric arc gun: while its holder keeps the trigger down it runs one beam from the muzzle along the aim,
 // moving the beam's source with the gun every frame; releasing the trigger ends the beam and gives it back.
 #pragma once
-#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
-#include "game/effects/parameters/GM_StoredParameter.h"
 #include "game/weapons/GM_WeaponBase2.h"
+#include "game/weapons/managers/GM_FireEffectBlock.h"
 
 class gmDataDrivenEffectHandle;
 class gmDataDrivenEffectInstance;
@@ -11,12 +10,7 @@ class gmElectricArcProjectile;
 
 class gmElectricArcWeapon : public gmWeaponBase2 {
  public:
-  // Laid out as the slots of the fire list.
-  struct MuzzleBlock {
-    gmStoredParameter<mlVector3D> position = mlVector3DZero;
-    gmStoredParameter<mlVector3D> forward = mlVectorX;
-    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
-  };
+  using MuzzleBlock = gmFireEffectBlock;
 
   // No muzzle instance without an effect.
   explicit gmElectricArcWeapon(const gmDataDrivenEffectHandle* muzzle);
@@ -37,11 +31,7 @@ class gmElectricArcWeapon : public gmWeaponBase2 {
   gmDataDrivenEffectInstance* GetMuzzleInstance() const { return m_muzzle; }
 
  private:
-  void PlaceMuzzle(const mlVector3D& position, const mlQuaternion& orientation);
-
   MuzzleBlock m_block;
   gmDataDrivenEffectInstance* m_muzzle = nullptr;
   gmElectricArcProjectile* m_beam = nullptr;
 };
-
-static_assert(gmBlockMatches<gmElectricArcWeapon::MuzzleBlock>(s_FireEffectParametersDescription));

@@ -12,22 +12,15 @@ gmEnergyBlastAreaWeapon::~gmEnergyBlastAreaWeapon() {
   delete m_muzzle;
 }
 
-void gmEnergyBlastAreaWeapon::PlaceMuzzle() {
-  const mlQuaternion q = GetGunOrientation();
-  m_block.position = GetGunPosition();
-  m_block.forward = q.TransformVectorX();
-  m_block.orientation = q;
-}
-
 bool gmEnergyBlastAreaWeapon::Fire() {
   if (m_muzzle == nullptr) return true;
-  PlaceMuzzle();
+  m_block.Place(GetGunPosition(), GetGunOrientation());
   m_muzzle->StartEffect();
   return true;
 }
 
 void gmEnergyBlastAreaWeapon::Update(float) {
-  if (m_muzzle != nullptr) PlaceMuzzle();
+  if (m_muzzle != nullptr) m_block.Place(GetGunPosition(), GetGunOrientation());
 }
 
 int gmEnergyBlastAreaWeapon::UnFire(float) {

@@ -1,21 +1,15 @@
 // The boss energy cannon: pressing the trigger lights the muzzle, which follows the gun; releasing it launches
 // the shot from the muzzle.
 #pragma once
-#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
-#include "game/effects/parameters/GM_StoredParameter.h"
 #include "game/weapons/GM_WeaponBase2.h"
+#include "game/weapons/managers/GM_FireEffectBlock.h"
 
 class gmDataDrivenEffectHandle;
 class gmDataDrivenEffectInstance;
 
 class gmEnergyBlastAreaWeapon : public gmWeaponBase2 {
  public:
-  // Laid out as the slots of the fire list.
-  struct MuzzleBlock {
-    gmStoredParameter<mlVector3D> position = mlVector3DZero;
-    gmStoredParameter<mlVector3D> forward = mlVectorX;
-    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
-  };
+  using MuzzleBlock = gmFireEffectBlock;
 
   // No muzzle instance without an effect.
   explicit gmEnergyBlastAreaWeapon(const gmDataDrivenEffectHandle* muzzle);
@@ -37,10 +31,6 @@ class gmEnergyBlastAreaWeapon : public gmWeaponBase2 {
   gmDataDrivenEffectInstance* GetMuzzleInstance() const { return m_muzzle; }
 
  private:
-  void PlaceMuzzle();
-
   MuzzleBlock m_block;
   gmDataDrivenEffectInstance* m_muzzle = nullptr;
 };
-
-static_assert(gmBlockMatches<gmEnergyBlastAreaWeapon::MuzzleBlock>(s_FireEffectParametersDescription));

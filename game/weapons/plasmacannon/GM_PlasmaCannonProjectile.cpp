@@ -4,58 +4,19 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
-#include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/handlers/GM_WeaponDirectCollisionHandler.h"
 #include "game/weapons/logic/GM_WeaponLogic2_BeamRay.h"
-
-gmPlasmaCannonProjectile::gmPlasmaCannonProjectile(const gmDataDrivenEffectHandle* beam) {
-  if (beam != nullptr)
-    m_beam = new gmDataDrivenEffectInstance(beam, m_block, s_LaserProjectileEffectParametersDescription);
-}
-
-gmPlasmaCannonProjectile::~gmPlasmaCannonProjectile() {
-  delete m_beam;
-}
-
-gmWeaponLogic2_BeamRay* gmPlasmaCannonProjectile::GetBeam() const {
-  return dynamic_cast<gmWeaponLogic2_BeamRay*>(GetLogic());
-}
 
 bool gmPlasmaCannonProjectile::CreateCollisionData(const qorString&) {
   AdoptCollisionData(nullptr, new gmWeaponDirectCollisionHandler(this));
   return true;
 }
 
-void gmPlasmaCannonProjectile::SetSource(mlVector3D start, mlVector3D direction) {
-  if (gmWeaponLogic2_BeamRay* beam = GetBeam()) beam->Set(start, direction);
-}
-
-void gmPlasmaCannonProjectile::Setup(const mlVector3D& position, const mlQuaternion& orientation) {
-  if (gmWeaponLogic2_BeamRay* beam = GetBeam()) {
-    beam->Init(position, orientation);
-    beam->Set(position, orientation.TransformVectorX());
-    beam->SetOrientation(orientation);
-    beam->SetActive(true);
-  }
-  EnableCollision();
-  if (m_beam != nullptr) m_beam->StartEffect();
-}
-
 void gmPlasmaCannonProjectile::InitEffects(int type) {
   const gmWeaponLogic2_BeamRay* beam = GetBeam();
   if (type != gmWeaponTypes::WeaponType_PlasmaCannon1 || beam == nullptr) return;
   gmWeaponManagerBase2::PlayOneShot(gmSoundID_Enemy_Bolt_Plasma, beam->GetSource(), c_fireVoices);
-}
-
-void gmPlasmaCannonProjectile::EndEffects() {
-  if (m_beam != nullptr) m_beam->EndEffect();
-}
-
-void gmPlasmaCannonProjectile::Flash(gmSurfaceImpactManager::ImpactEvent& event) {
-  gmWeaponManagerBase2* manager = GetWeapon() != nullptr ? GetWeapon()->GetWeaponManager() : nullptr;
-  if (manager != nullptr) manager->ApplyImpact(event, this);
 }
 
 void gmPlasmaCannonProjectile::WorldImpactOccur(gmSurfaceImpactManager::ImpactEvent& event) {

@@ -16,18 +16,11 @@ gmPlasmaCannonWeapon::~gmPlasmaCannonWeapon() {
   delete m_muzzle;
 }
 
-void gmPlasmaCannonWeapon::PlaceMuzzle() {
-  const mlQuaternion q = GetGunOrientation();
-  m_block.position = GetGunPosition();
-  m_block.forward = q.TransformVectorX();
-  m_block.orientation = q;
-}
-
 bool gmPlasmaCannonWeapon::Fire() {
   if (m_state != State_Ready) return false;
   m_state = State_Charging;
   m_timer = 0.0f;
-  PlaceMuzzle();
+  m_block.Place(GetGunPosition(), GetGunOrientation());
   if (m_muzzle != nullptr) m_muzzle->StartEffect();
   return true;
 }
@@ -54,7 +47,7 @@ void gmPlasmaCannonWeapon::Update(float dt) {
     case State_Ready:
       break;
     case State_Charging:
-      PlaceMuzzle();
+      m_block.Place(GetGunPosition(), GetGunOrientation());
       if (m_timer <= 0.0f) gmWeaponManagerBase2::PlayOneShot(m_chargeSound, GetGunPosition(), c_chargeVoices);
       m_timer += dt;
       break;

@@ -2,9 +2,8 @@
 // a plasma beam that grows from the muzzle along the gun's aim and follows the gun until it strikes something;
 // half a second after the beam ends the cannon is ready again. Ready, charging, firing, recovering.
 #pragma once
-#include "game/effects/parameters/GM_EffectParameterDescriptions.h"
-#include "game/effects/parameters/GM_StoredParameter.h"
 #include "game/weapons/GM_WeaponBase2.h"
+#include "game/weapons/managers/GM_FireEffectBlock.h"
 #include "sound/game/GM_SoundID.h"
 
 class gmDataDrivenEffectHandle;
@@ -13,12 +12,7 @@ class gmPlasmaCannonProjectile;
 
 class gmPlasmaCannonWeapon : public gmWeaponBase2 {
  public:
-  // Laid out as the slots of the fire list.
-  struct MuzzleBlock {
-    gmStoredParameter<mlVector3D> position = mlVector3DZero;
-    gmStoredParameter<mlVector3D> forward = mlVectorX;
-    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
-  };
+  using MuzzleBlock = gmFireEffectBlock;
   enum State : std::int32_t { State_Ready = 0, State_Charging = 1, State_Firing = 2, State_Recovering = 3 };
   // How long the cannon recovers after its beam has ended, and how many voices the charge-up sound has.
   static constexpr float c_recoveryTime = 0.5f;
@@ -49,8 +43,6 @@ class gmPlasmaCannonWeapon : public gmWeaponBase2 {
   gmPlasmaCannonWeapon(const gmDataDrivenEffectHandle* muzzle, gmSoundID chargeSound, bool ownerPassThrough);
 
  private:
-  void PlaceMuzzle();
-
   MuzzleBlock m_block;
   gmDataDrivenEffectInstance* m_muzzle = nullptr;
   State m_state = State_Ready;
@@ -59,5 +51,3 @@ class gmPlasmaCannonWeapon : public gmWeaponBase2 {
   gmSoundID m_chargeSound;
   bool m_ownerPassThrough;
 };
-
-static_assert(gmBlockMatches<gmPlasmaCannonWeapon::MuzzleBlock>(s_FireEffectParametersDescription));
