@@ -20,13 +20,17 @@
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
 #include "game/weapons/artillery/GM_ArtilleryManager.h"
+#include "game/weapons/electricarc/GM_ElectricArcManager.h"
 #include "game/weapons/energyblast/GM_EnergyBlastManager.h"
+#include "game/weapons/energyblastarea/GM_EnergyBlastAreaManager.h"
 #include "game/weapons/explosions/GM_EMPManager.h"
 #include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
 #include "game/weapons/missile/GM_MissileManager.h"
+#include "game/weapons/plasmacannon/GM_PlasmaCannonManager.h"
+#include "game/weapons/plasmacannonarea/GM_PlasmaCannonAreaManager.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
 #include "game/weapons/sniperrifle/GM_SniperRifleManager.h"
 #include "game/weapons/testweapon/GM_TestWeaponManager.h"
@@ -210,6 +214,16 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
     case WT::WeaponType_MissileSarge:
     case WT::WeaponType_SkyrendMissile:
       return new gmMissileManager(row.type);
+    case WT::WeaponType_ElectricArc1:
+      return new gmElectricArcManager(gmElectricArcManager::Level_0);
+    case WT::WeaponType_ElectricArc2:
+      return new gmElectricArcManager(gmElectricArcManager::Level_1);
+    case WT::WeaponType_PlasmaCannon1:
+      return new gmPlasmaCannonManager(row.type);
+    case WT::WeaponType_SkyrendCannon:
+      return new gmPlasmaCannonAreaManager(row.type);
+    case WT::WeaponType_GravmaulCannon:
+      return new gmEnergyBlastAreaManager(row.type);
     case WT::WeaponType_EMPBlast:
       return new gmEMPManager;
     case WT::WeaponType_SniperRifle:

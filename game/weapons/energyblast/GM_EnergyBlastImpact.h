@@ -1,4 +1,5 @@
-// A laser bolt's impact flash where it struck, playing for exactly the length of its effect.
+// A laser bolt's impact flash where it struck, playing for exactly the length of its effect. The beam families'
+// flashes (the electric arc, the plasma cannons) and the boss cannons' impacts are this too.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -11,7 +12,8 @@ class gmDataDrivenEffectInstance;
 
 class gmEnergyBlastImpact : public gmWeaponImpactBase {
  public:
-  // Laid out as the slots of the impact list; only the position is written.
+  // Laid out as the slots of the impact list; the position is written, the orientation by those who turn the
+  // flash to the surface.
   struct ImpactBlock {
     gmStoredParameter<mlVector3D> position = mlVector3DZero;
     gmStoredParameter<mlVector3D> normal = mlVectorZ;
@@ -25,6 +27,7 @@ class gmEnergyBlastImpact : public gmWeaponImpactBase {
   void Reset() override;
   // The flash at the position for `time` seconds.
   void Start(const mlVector3D& position, float time);
+  void SetOrientation(const mlQuaternion& orientation) { m_block.orientation = orientation; }
 
   float GetTimeLeft() const { return m_timeLeft; }
   const ImpactBlock& GetImpactBlock() const { return m_block; }

@@ -48,14 +48,18 @@ void gmEnergyBlastProjectile::InitEffects(int level) {
       player->PlayVoice(row->fireSounds[i], position, i == 0 ? row->fireDoppler : true, c_firePriority, false, false);
     }
   }
+  StartTrail(row->trail, row->trailPriority);
+}
+
+void gmEnergyBlastProjectile::StartTrail(gmSoundID trail, int priority) {
   gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance();
-  if (row->trail != gmSoundID_None && loops != nullptr) {
-    // A bolt fired again before its trail ended keeps one trail.
-    if (m_trailVoice != 0) loops->StopVoice(m_trailVoice, false);
-    m_trailVoice = 0;
-    if (gmEnergyBlastProjectileImpl::TrailSlotFree())
-      m_trailVoice = loops->PlayVoice(row->trail, position, true, row->trailPriority, false, false);
-  }
+  if (trail == gmSoundID_None || loops == nullptr) return;
+  // A bolt fired again before its trail ended keeps one trail.
+  if (m_trailVoice != 0) loops->StopVoice(m_trailVoice, false);
+  m_trailVoice = 0;
+  const mlVector3D position = GetLogic() != nullptr ? GetLogic()->GetPosition() : mlVector3DZero;
+  if (gmEnergyBlastProjectileImpl::TrailSlotFree())
+    m_trailVoice = loops->PlayVoice(trail, position, true, priority, false, false);
 }
 
 bool gmEnergyBlastProjectile::Update(float dt) {

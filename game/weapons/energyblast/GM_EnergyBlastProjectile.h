@@ -4,6 +4,7 @@
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
 #include "game/effects/parameters/GM_StoredParameter.h"
 #include "game/weapons/managers/GM_WeaponProjectileBase2.h"
+#include "sound/game/GM_SoundID.h"
 
 class gmDataDrivenEffectHandle;
 class gmDataDrivenEffectInstance;
@@ -37,6 +38,11 @@ class gmEnergyBlastProjectile : public gmWeaponProjectileBase2 {
   unsigned int GetTrailVoice() const { return m_trailVoice; }
   const BulletBlock& GetBulletBlock() const { return m_block; }
   gmDataDrivenEffectInstance* GetBulletInstance() const { return m_bullet; }
+
+ protected:
+  // The looping trail (none for gmSoundID_None) started where the bolt is, in place of one still running;
+  // none when no looping slot is free.
+  void StartTrail(gmSoundID trail, int priority);
 
  private:
   // The hit, named in the debug output ("the world" or "an object" struck).

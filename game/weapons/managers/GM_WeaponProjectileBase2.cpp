@@ -46,26 +46,31 @@ void gmWeaponProjectileBase2::Reset() {
 }
 
 bool gmWeaponProjectileBase2::Update(float dt) {
-  using namespace gmWeaponProjectileBase2Impl;
   if (m_logic == nullptr) return false;
   m_logic->Update(dt);
   if (m_logic->IsActive()) {
-    const float delay = 0.5f + (0.5f * static_cast<float>(StepRandomSeed() >> 16)) / 65535.0f;
-    gmCreatureBase* owner = m_weapon != nullptr ? m_weapon->GetWeaponOwner() : nullptr;
-    if (owner != nullptr && owner->IsOfCreatureType(c_playerSide)) {
-      gmCreatureMessageManager::BroadCastMessage(gmCreatureMessage::MSG_PROJECTILE, c_passingBroadcastRange,
-                                                 m_logic->GetPosition(), nullptr, c_listeners,
-                                                 gmCreatureMessageManager::BROADCAST_RANDOM_DELAY, delay);
-    }
-    if (owner != nullptr && owner->IsOfCreatureType(c_player) && m_logic->HasVelocity()) {
-      gmProjectileMessageManager::SubmitProjectileStatus(m_logic->GetPosition(), m_logic->GetVelocity(), owner,
-                                                         m_logic->GetPathEstimator());
-    }
+    WarnAround();
     return true;
   }
   EndEffects();
   Reset();
   return false;
+}
+
+void gmWeaponProjectileBase2::WarnAround() {
+  using namespace gmWeaponProjectileBase2Impl;
+  if (m_logic == nullptr) return;
+  const float delay = 0.5f + (0.5f * static_cast<float>(StepRandomSeed() >> 16)) / 65535.0f;
+  gmCreatureBase* owner = m_weapon != nullptr ? m_weapon->GetWeaponOwner() : nullptr;
+  if (owner != nullptr && owner->IsOfCreatureType(c_playerSide)) {
+    gmCreatureMessageManager::BroadCastMessage(gmCreatureMessage::MSG_PROJECTILE, c_passingBroadcastRange,
+                                               m_logic->GetPosition(), nullptr, c_listeners,
+                                               gmCreatureMessageManager::BROADCAST_RANDOM_DELAY, delay);
+  }
+  if (owner != nullptr && owner->IsOfCreatureType(c_player) && m_logic->HasVelocity()) {
+    gmProjectileMessageManager::SubmitProjectileStatus(m_logic->GetPosition(), m_logic->GetVelocity(), owner,
+                                                       m_logic->GetPathEstimator());
+  }
 }
 
 bool gmWeaponProjectileBase2::CreateCollisionData(const qorString& materialName) {

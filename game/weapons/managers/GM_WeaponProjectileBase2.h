@@ -75,6 +75,10 @@ class gmWeaponProjectileBase2 {
   // handler (owned from then on). A material the collision manager lacks builds nothing and deletes the
   // handler: false, and the projectile flies without collision.
   bool CreateSphereCollision(const qorString& materialName, float radius, gmWeaponCollisionHandler* handler);
+  // What a shot in flight tells the creatures each frame: a player's or companion's shot warns those within 25
+  // units (creature message 6, after a random delay of 0.5 to 1 s), and the player's moving shot is reported
+  // to the projectile warnings. Nothing without a logic.
+  void WarnAround();
   // A looping voice (0 for none) moved to where the logic is; nothing without a logic or the looping player.
   void MoveVoiceToLogic(unsigned int voice) const;
   // The position, forward and back directions and orientation of a projectile effect's block from the logic.
