@@ -19,11 +19,11 @@
 // with its squad in the squad patrol after it) and looks for the player once it has lost him. Its full
 // behaviour comes with its own subsystem.
 #pragma once
-#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/enemies/soldiers/GM_CreatureShadeling.h"
 
 class gxSceneNode;
 
-class gmCreatureLightGrunt : public gmCreatureAI {
+class gmCreatureLightGrunt : public gmCreatureShadeling {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
@@ -55,8 +55,11 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // The blow that starts its death takes the figure away: the dying body shows its own joints.
   void TakeDamage(const gmDamageDetails& details) override;
 
+  // Skips the frame as every soldier does (the soldiers' early out), then its stand-in decisions.
   void UpdateDecisionLogic(float dt) override;
   void UpdateGoals(float dt) override;
+  // The soldiers' initial state; its stand-in decisions then choose its goals from its waiting goal.
+  void SetupInitialState() override;
   int BehaviourType() const;
 
  protected:
