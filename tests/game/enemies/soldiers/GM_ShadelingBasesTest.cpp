@@ -3,6 +3,8 @@
 #include "game/enemies/soldiers/GM_ActorShadeling.h"
 #include "game/enemies/soldiers/GM_CreatureShadeling.h"
 #include "game/enemies/soldiers/GM_ShadelingAI.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 
 #include "files/data/DB_Database.h"
 #include "files/data/DB_DictionaryManager.h"
@@ -402,12 +404,15 @@ TEST_F(ShadelingBases, TheInitialStateIsReadFromThePlacementAndANonStateIsFatalA
   EXPECT_EQ(Mind(nullptr).GetInitialState(), 0) << "no data object";
   EXPECT_EQ(Mind(Placed(6)).GetInitialState(), 6);
   EXPECT_EQ(Mind(Placed(0)).GetInitialState(), 0);
+  EXPECT_EQ(gmCreatureLightGrunt(Placed(5)).GetInitialState(), 5);
   for (int state : {3, 8, 9}) {
     SCOPED_TRACE(state);
     const dbObject* object = Placed(state);
-    EXPECT_EXIT(Mind{object}, ::testing::ExitedWithCode(1),
-                "object 1 \"CreatureLightGrunt\", field \"InitialState\": initial state " + std::to_string(state) +
-                    " is no state \\(0 to 2, 4 to 7\\)(.|\n)*Generic fatal error");
+    const std::string line = "object 1 \"CreatureLightGrunt\", field \"InitialState\": initial state " +
+                             std::to_string(state) + " is no state \\(0 to 2, 4 to 7\\)(.|\n)*Generic fatal error";
+    EXPECT_EXIT(Mind{object}, ::testing::ExitedWithCode(1), line);
+    // The light soldier, made by the factory's row, stands on the same reading.
+    EXPECT_EXIT(gmCreatureLightGrunt{object}, ::testing::ExitedWithCode(1), line);
   }
   // A state set past the placement is held to the same table when the creature starts.
   Mind mind(Placed(1));
@@ -493,6 +498,38 @@ TEST_F(ShadelingBases, AGuardKeepsItsGoalUntilInterruptibleOrFinishedAndAScripte
   EXPECT_FALSE(mind.CanChangeGoals());
   mind.SetCurrentGoal(AIGOAL_PATROL, nullptr, false);
   EXPECT_FALSE(mind.CanChangeGoals()) << "scripted: never";
+}
+
+// The light soldier wears the bases: its walk for patrol and alert, its gun and loop as attacks 0 and 1 on its
+// main weapon, the soldiers' patrol start under its own waiting goal.
+TEST_F(ShadelingBases, TheLightSoldierStandsOnTheBases) {
+  gmActorLightGrunt body;
+  body.Startup();
+  ASSERT_NE(body.GetMainWeapon(), nullptr);
+  EXPECT_EQ(body.GetMainWeapon()->GetSetup()->weaponType, gmWeaponTypes::WeaponType_LaserLG);
+  EXPECT_NE(dynamic_cast<gmAttackSimpleGun*>(body.GetAttackCommand(-3)), nullptr);
+  ASSERT_NE(body.GetLoopingAttack(), nullptr);
+  EXPECT_EQ(body.GetAttackCommand(1), body.GetLoopingAttack());
+  EXPECT_EQ(body.GetLoopingAttack()->GetSetup()->weapons[0], body.GetMainWeapon());
+  EXPECT_NE(dynamic_cast<gmMoveBiped*>(body.GetMoveCommand()), nullptr);
+  EXPECT_EQ(body.GetSupportedAnimIDs(), 0xFull);
+  {
+    // The light soldier with a body given by the test.
+    struct Grunt : gmCreatureLightGrunt {
+      using gmCreatureLightGrunt::gmCreatureLightGrunt;
+      void SetActorForTest(gmActorBase* actor) { SetActor(actor); }
+    } grunt(Placed(0));
+    body.Initialise(mlVector3DZero, mlQuaternionIdentity, &grunt);
+    grunt.SetActorForTest(&body);
+    grunt.SetupInitialState();
+    EXPECT_EQ(Added(grunt), AI::c_patrolStart);
+    EXPECT_FALSE(grunt.IsAlert());
+    EXPECT_EQ(grunt.GetCurrentGoalType(), AIGOAL_SUSPENDED_PATROL) << "its stand-in decisions start it waiting";
+    EXPECT_EQ(body.GetActiveCommand(), body.GetIdleCommand());
+    EXPECT_FLOAT_EQ(body.GetRobotScale(), 1.0f);
+    body.Uninitialise();
+    grunt.SetActorForTest(nullptr);
+  }
 }
 
 }  // namespace shadelingTest
