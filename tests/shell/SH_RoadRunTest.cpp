@@ -149,8 +149,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   };
   // Which soldier the bunker lets out first is the balanced spawner's random draw: 42, whose chain is short, is at
   // its node by refresh 740 and the second out at its point; 43 walks the longer chain and is still on its way,
-  // in the middle, with the second not yet out (walking away from the robot, its gun is held within a quarter
-  // turn of its facing, so no arm crosses the sky left of its legs).
+  // in the middle, with the second not yet out (its gun arm, aimed at the robot, crosses its body's right side).
   std::vector<Shot> shots = {{601, 150, 385, kSky},    {601, 620, 405, kSky}, {625, 150, 385, kFigure},
                              {625, 150, 390, kFigure}, {625, 620, 405, kSky}, {625, 320, 405, kSky},
                              {740, 150, 390, kSky}};
@@ -159,8 +158,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
         shots.end(),
         {{740, 320, 400, kFigure}, {740, 320, 410, kFigure}, {740, 560, 400, kFigure}, {740, 560, 410, kFigure}});
   } else {
-    shots.insert(shots.end(), {{740, 328, 310, kFigure}, {740, 350, 400, kFigure}, {740, 335, 380, kSky},
-                               {740, 560, 400, kSky}});
+    shots.insert(shots.end(), {{740, 328, 310, kFigure}, {740, 335, 380, kFigure}, {740, 560, 400, kSky}});
   }
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);

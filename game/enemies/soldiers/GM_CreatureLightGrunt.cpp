@@ -149,10 +149,13 @@ void gmCreatureLightGrunt::ChoosePatrolGoal(bool sees) {
   SetCurrentGoal(wanted, nullptr, false);
 }
 
-void gmCreatureLightGrunt::SetupInitialState() {
-  gmCreatureShadeling::SetupInitialState();
-  // Its stand-in decisions start from its waiting goal, whatever goal the state chose.
-  if (GetCurrentGoalType() != AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
+void gmCreatureLightGrunt::SetFirstFormation(int) {
+  // Its squad step forms its squad up once all are there.
+}
+
+void gmCreatureLightGrunt::SetFirstGoal(gmAiGoalType) {
+  // Its stand-in decisions choose its goals: it keeps the waiting goal it was placed with, whatever goal the
+  // state names (a second start of that goal would reset it).
 }
 
 void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {

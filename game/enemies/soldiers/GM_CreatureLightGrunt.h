@@ -58,12 +58,14 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   // Skips the frame as every soldier does (the soldiers' early out), then its stand-in decisions.
   void UpdateDecisionLogic(float dt) override;
   void UpdateGoals(float dt) override;
-  // The soldiers' initial state; its stand-in decisions then choose its goals from its waiting goal.
-  void SetupInitialState() override;
+
   int BehaviourType() const;
 
  protected:
   void SetActor(gmActorBase* actor) override;
+  // The soldiers' initial state leaves it on its waiting goal: its stand-in decisions choose the rest.
+  void SetFirstGoal(gmAiGoalType goal) override;
+  void SetFirstFormation(int type) override;
 
  private:
   void ShowFigure();

@@ -67,33 +67,32 @@ void gmCreatureShadeling::SetupInitialState() {
     else
       SetAlert(true);
   };
-  gmSquad* squad = GetSquad();
   if (IsInASquad() && m_initialState == InitialState_DropFromSky) {
     SetStateFlag(AI::c_dropPatrolStart);
-    SetCurrentGoal(LeadsASquad() ? AI::c_goalAttack : AI::c_goalSquadPatrol, nullptr, false);
+    SetFirstGoal(LeadsASquad() ? AI::c_goalAttack : AI::c_goalSquadPatrol);
     PlanDropFromSky();
     return;
   }
   if (IsSubordinateInASquad()) {
     SetStateFlag(AI::c_patrolStart);
-    SetCurrentGoal(AI::c_goalSquadPatrol, nullptr, false);
+    SetFirstGoal(AI::c_goalSquadPatrol);
     return;
   }
   const bool leads = IsInASquad() && LeadsASquad();
   switch (m_initialState) {
     case InitialState_Patrol:
       SetStateFlag(AI::c_patrolStart);
-      SetCurrentGoal(AI::c_goalPatrol, nullptr, false);
-      if (leads) squad->SetFormationType(gmSquadFormation::Type_Block);
+      SetFirstGoal(AI::c_goalPatrol);
+      if (leads) SetFirstFormation(gmSquadFormation::Type_Block);
       break;
     case InitialState_Attack:
       SetStateFlag(AI::c_attackStart);
       alert();
-      SetCurrentGoal(AI::c_goalAttack, nullptr, false);
+      SetFirstGoal(AI::c_goalAttack);
       if (GetKnowledgeModel()->m_aggression > c_kamikazeAggression)
         StartKamikaze();
       else if (leads)
-        squad->SetFormationType(gmSquadFormation::Type_Ring);
+        SetFirstFormation(gmSquadFormation::Type_Ring);
       break;
     case InitialState_Vehicle:
       SetStateFlag(AI::c_vehicleStartFlags);
@@ -104,34 +103,42 @@ void gmCreatureShadeling::SetupInitialState() {
     case InitialState_DropFromSky:
       SetStateFlag(AI::c_dropAttackStart);
       alert();
-      SetCurrentGoal(AI::c_goalAttack, nullptr, false);
+      SetFirstGoal(AI::c_goalAttack);
       PlanDropFromSky();
       break;
     case InitialState_FollowNodes:
       SetStateFlag(AI::c_attackStart);
       alert();
-      SetCurrentGoal(AI::c_goalFollowNodes, nullptr, false);
-      if (leads) squad->SetFormationType(gmSquadFormation::Type_Ring);
+      SetFirstGoal(AI::c_goalFollowNodes);
+      if (leads) SetFirstFormation(gmSquadFormation::Type_Ring);
       break;
     case InitialState_DropThenFollowNodes:
       SetStateFlag(AI::c_attackStart);
       alert();
-      SetCurrentGoal(AI::c_goalFollowNodes, nullptr, false);
+      SetFirstGoal(AI::c_goalFollowNodes);
       PlanDropFromSky();
       break;
     case InitialState_Scripted:
       if (IsStateFlagSet(AI::c_scripted)) {
         SetStateFlag(AI::c_attackStart);
         alert();
-        SetCurrentGoal(AI::c_goalFollowNodes, nullptr, false);
+        SetFirstGoal(AI::c_goalFollowNodes);
       } else {
         SetStateFlag(AI::c_patrolStart);
-        SetCurrentGoal(AI::c_goalPatrol, nullptr, false);
+        SetFirstGoal(AI::c_goalPatrol);
       }
       break;
     default:
       FailInitialState();
   }
+}
+
+void gmCreatureShadeling::SetFirstGoal(gmAiGoalType goal) {
+  SetCurrentGoal(goal, nullptr, false);
+}
+
+void gmCreatureShadeling::SetFirstFormation(int type) {
+  if (gmSquad* squad = GetSquad()) squad->SetFormationType(static_cast<gmSquadFormation::Type>(type));
 }
 
 bool gmCreatureShadeling::ConsiderEarlyOutOnDecisionLogic() {

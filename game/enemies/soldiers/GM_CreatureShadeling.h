@@ -46,6 +46,10 @@ class gmCreatureShadeling : public gmCreatureAI {
   int GetInitialState() const { return m_initialState; }
 
  protected:
+  // The first goal of the initial state, set with no parameters.
+  virtual void SetFirstGoal(gmAiGoalType goal);
+  // The squad formation (a gmSquadFormation::Type) a leader's initial state sets.
+  virtual void SetFirstFormation(int type);
   // A type (or a test) that starts its soldiers otherwise than its placement says.
   void SetInitialState(int state) { m_initialState = state; }
 

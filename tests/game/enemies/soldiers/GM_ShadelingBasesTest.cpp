@@ -521,10 +521,11 @@ TEST_F(ShadelingBases, TheLightSoldierStandsOnTheBases) {
     } grunt(Placed(0));
     body.Initialise(mlVector3DZero, mlQuaternionIdentity, &grunt);
     grunt.SetActorForTest(&body);
+    grunt.SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
     grunt.SetupInitialState();
     EXPECT_EQ(Added(grunt), AI::c_patrolStart);
     EXPECT_FALSE(grunt.IsAlert());
-    EXPECT_EQ(grunt.GetCurrentGoalType(), AIGOAL_SUSPENDED_PATROL) << "its stand-in decisions start it waiting";
+    EXPECT_EQ(grunt.GetCurrentGoalType(), AIGOAL_SUSPENDED_PATROL) << "its stand-in decisions keep it waiting";
     EXPECT_EQ(body.GetActiveCommand(), body.GetIdleCommand());
     EXPECT_FLOAT_EQ(body.GetRobotScale(), 1.0f);
     body.Uninitialise();
