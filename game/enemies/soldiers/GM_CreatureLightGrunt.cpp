@@ -160,7 +160,6 @@ void gmCreatureLightGrunt::SetFirstGoal(gmAiGoalType) {
 
 void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
-  if (ConsiderEarlyOutOnDecisionLogic()) return;
   // Standing: back to its waiting goal whenever it has none (after a resume).
   if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
   if (FollowChain(dt)) {

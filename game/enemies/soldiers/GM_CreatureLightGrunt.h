@@ -55,7 +55,7 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   // The blow that starts its death takes the figure away: the dying body shows its own joints.
   void TakeDamage(const gmDamageDetails& details) override;
 
-  // Skips the frame as every soldier does (the soldiers' early out), then its stand-in decisions.
+  // Its stand-in decisions, which go on while it dies (the soldiers' early out waits for its own decisions).
   void UpdateDecisionLogic(float dt) override;
   void UpdateGoals(float dt) override;
 
