@@ -8,7 +8,7 @@
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_System.h"
 #include "platform/host/HOST_Options.h"
-#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/pools/GM_ActorPoolBase.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/flow/level/GM_AnimLevelData.h"

@@ -4,7 +4,7 @@
 // the console's frame of 33.4 ms as a ratio. The bodies are bare (no animated model): the figure is the
 // steering and the walk's control, not the animation.
 #include "files/PK_Directory.h"
-#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/creature/GM_CreatureAI.h"

@@ -35,9 +35,12 @@ const gmAnimData gmActorGruntForm::c_animTable[Anim_Count] = {
     {"wave", anAnimationPlaybackType_Hold, 2},
 };
 
+const gmActorSimpleStaticData* gmActorGruntForm::DataOrNone(const gmActorTypeStaticData* staticData) {
+  return staticData != nullptr ? static_cast<const gmActorSimpleStaticData*>(staticData) : &NoTypeData();
+}
+
 gmActorGruntForm::gmActorGruntForm(const gmActorTypeStaticData* staticData)
-    : gmActorSimple(staticData != nullptr ? static_cast<const gmActorSimpleStaticData*>(staticData) : &NoTypeData()),
-      m_typeData(staticData) {}
+    : gmActorSimple(DataOrNone(staticData)), m_typeData(staticData) {}
 
 gmActorGruntForm::~gmActorGruntForm() {
   // The commands go with the actor; the weapon is the actor's own.
@@ -57,10 +60,10 @@ utSteeringPath_StaticData gmActorGruntForm::WalkTuning(float speed, float turnRa
   return t;
 }
 
-gmMoveBiped* gmActorGruntForm::AddWalk(const utSteeringPath_StaticData* tuning, int footstepSound) {
+gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound) {
   // Its foot falls, in seconds of the one-second cycle.
   static constexpr float kFootFalls[2] = {0.0f, 0.5f};
-  auto* walk = new gmMoveBiped(this, tuning);
+  auto* walk = new gmMoveBiped(&body, tuning);
   gmMoveBipedStaticData& data = walk->GetStaticData();
   data.anims[gmMoveBipedStaticData::Anim_Walk] = Anim_Walk;
   data.footstepSound = footstepSound;
@@ -68,26 +71,24 @@ gmMoveBiped* gmActorGruntForm::AddWalk(const utSteeringPath_StaticData* tuning, 
   data.footstepTimesWalk = new float[2];
   std::copy(kFootFalls, kFootFalls + 2, data.footstepTimesWalk);
   data.minAnimRate = 0.2f;
-  AddCommand(walk);
+  body.AddCommand(walk);
   return walk;
 }
 
-gmAttackLooping* gmActorGruntForm::AddLoopingAttack(float releaseTime) {
-  auto* attack = new gmAttackLooping(this);
+gmAttackLooping* gmActorGruntForm::AddLoopingAttack(gmActorSimple& body, float releaseTime) {
+  auto* attack = new gmAttackLooping(&body);
   gmAttackLoopingSetup& loop = *attack->GetSetup();
-  loop.fireAnim = GetMixer() != nullptr ? Anim_Alert : -1;
+  loop.fireAnim = body.GetMixer() != nullptr ? Anim_Alert : -1;
   loop.releaseTime = releaseTime;
   loop.aimAnim = -1;
   loop.aimHoldAnim = Anim_Idle;
   loop.idleAnim = Anim_Idle;
   loop.extraAnim = -1;
-  AddCommand(attack);
+  body.AddCommand(attack);
   return attack;
 }
 
-anAnimationActor* gmActorGruntForm::MakeAnimationActor() {
-  if (m_typeData != nullptr && m_typeData->GetPrototypeActor() != nullptr) return gmActorSimple::MakeAnimationActor();
-  // Without the model a bare node still keeps the body's place.
+anAnimationActor* gmActorGruntForm::MakeBareAnimationActor() {
   const int saved = g_quillon_animationControllerArraySize;
   g_quillon_animationControllerArraySize = 1;
   auto* actor = new anAnimationActor();
@@ -95,33 +96,51 @@ anAnimationActor* gmActorGruntForm::MakeAnimationActor() {
   return actor;
 }
 
+anAnimationActor* gmActorGruntForm::MakeAnimationActor() {
+  if (m_typeData != nullptr && m_typeData->GetPrototypeActor() != nullptr) return gmActorSimple::MakeAnimationActor();
+  // Without the model a bare node still keeps the body's place.
+  return MakeBareAnimationActor();
+}
+
+gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData) {
+  if (actor == nullptr || typeData == nullptr || typeData->GetPrototypeActor() == nullptr) return nullptr;
+  // Built from the type's template, the mixer finds the source set's controllers already on the actor, in
+  // the prototype's order.
+  const gmAnimationMixer_Template* t = typeData->GetMixerTemplate();
+  auto* mixer = new gmAnimationMixer;
+  mixer->Startup(actor, typeData->GetMixerSourceSet(), t);
+  mixer->SetupAnimations(c_animTable, Anim_Count, t);
+  return mixer;
+}
+
+gmActorGruntForm::Commands gmActorGruntForm::AddCommands(gmActorSimple& body) {
+  Commands made;
+  made.idle = new gmActorIdleCommand(&body, body.GetMixer());
+  body.AddCommand(made.idle);
+  if (gmAnimationMixer* mixer = body.GetMixer()) {
+    made.alert = new gmAlertCommand(&body);
+    made.alert->GetStaticData()->anim = Anim_Alert;
+    body.AddCommand(made.alert);
+    made.punch = new gmPunchCommand(&body);
+    made.punch->SetAnim(Anim_Alert);
+    const float length = mixer->GetLength(Anim_Alert);
+    made.punch->SetRunTime(length > 0.0f ? length : c_punchTime);
+    body.AddCommand(made.punch);
+  }
+  made.gun = new gmAttackSimpleGun(&body);
+  made.gun->GetSetup()->shotCount = c_gunShots;
+  body.AddCommand(made.gun);
+  return made;
+}
+
 void gmActorGruntForm::Startup() {
   gmActorSimple::Startup();
-  anAnimationActor* actor = GetAnimationActor();
-  if (actor != nullptr && m_typeData != nullptr && m_typeData->GetPrototypeActor() != nullptr) {
-    // Built from the type's template, the mixer finds the source set's controllers already on the actor, in
-    // the prototype's order.
-    const gmAnimationMixer_Template* t = m_typeData->GetMixerTemplate();
-    auto* mixer = new gmAnimationMixer;
-    mixer->Startup(actor, m_typeData->GetMixerSourceSet(), t);
-    mixer->SetupAnimations(c_animTable, Anim_Count, t);
-    SetMixer(mixer);
-  }
-  m_idle = new gmActorIdleCommand(this, GetMixer());
-  AddCommand(m_idle);
-  if (GetMixer() != nullptr) {
-    m_alert = new gmAlertCommand(this);
-    m_alert->GetStaticData()->anim = Anim_Alert;
-    AddCommand(m_alert);
-    m_punch = new gmPunchCommand(this);
-    m_punch->SetAnim(Anim_Alert);
-    const float length = GetMixer()->GetLength(Anim_Alert);
-    m_punch->SetRunTime(length > 0.0f ? length : c_punchTime);
-    AddCommand(m_punch);
-  }
-  m_gun = new gmAttackSimpleGun(this);
-  m_gun->GetSetup()->shotCount = c_gunShots;
-  AddCommand(m_gun);
+  if (gmAnimationMixer* mixer = MakeMixer(GetAnimationActor(), m_typeData)) SetMixer(mixer);
+  const Commands made = AddCommands(*this);
+  m_idle = made.idle;
+  m_alert = made.alert;
+  m_punch = made.punch;
+  m_gun = made.gun;
 }
 
 gmCommandBase* gmActorGruntForm::GetAlertCommand() {
@@ -154,22 +173,39 @@ void gmActorGruntForm::StopAnim(int index) {
   if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
 }
 
-void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
-                                    gmCreatureBase* creature) {
-  gmActorSimple::DoInitialise(position, orientation, creature);
+void gmActorGruntForm::PlaceBody(gmActorSimple& body, gmCreatureBase* creature) {
   if (creature->GetInitialData() == nullptr) {
     // A creature made without level data takes its kind's health.
-    SetMaxHealth(static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, c_defaultHealth)));
-    SetHealth(GetMaxHealth());
+    body.SetMaxHealth(static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, c_defaultHealth)));
+    body.SetHealth(body.GetMaxHealth());
   }
-  if (gmAnimationMixer* mixer = GetMixer()) mixer->DoInitialise();
+  if (gmAnimationMixer* mixer = body.GetMixer()) mixer->DoInitialise();
   // Hung under the creature partition, unless the level-of-detail manager's switcher (in that partition)
   // took it already.
-  anAnimationActor* actor = GetAnimationActor();
+  anAnimationActor* actor = body.GetAnimationActor();
   if (actor != nullptr && actor->GetParent() == nullptr) {
     if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
       tree->AttachNode(actor, gmManagedNodeType_Creature);
   }
+}
+
+anAnimationActorNodeData* gmActorGruntForm::FindMuzzleNode(const gmActorSimple& body) {
+  anAnimationActor* actor = body.GetAnimationActor();
+  if (actor == nullptr) return nullptr;
+  anAnimationActorNodeData* muzzle = actor->GetNodeData(qorString(c_muzzleNodeName));
+  if (muzzle == nullptr && actor->GetNodeCount() > 0) muzzle = actor->GetNodeData(0);
+  return muzzle;
+}
+
+void gmActorGruntForm::ReleaseBody(gmActorSimple& body) {
+  body.SetActiveCommand(nullptr);
+  if (anAnimationActor* actor = body.GetAnimationActor()) actor->SetParent(nullptr, 0);
+}
+
+void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
+                                    gmCreatureBase* creature) {
+  gmActorSimple::DoInitialise(position, orientation, creature);
+  PlaceBody(*this, creature);
   if (m_weapon == nullptr && m_gun != nullptr) {
     // Made when the body is first placed: its aim reads the level's exclusion zones, which are no part of
     // what a pooled body costs.
@@ -177,19 +213,14 @@ void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaterni
     m_weapon->GetSetup()->weaponType = static_cast<gmWeaponTypes::WeaponType>(m_gunType);
     m_gun->GetSetup()->weapons[0] = m_weapon;
   }
-  if (m_weapon != nullptr) {
-    anAnimationActor* body = GetAnimationActor();
-    anAnimationActorNodeData* muzzle = body != nullptr ? body->GetNodeData(qorString(c_muzzleNodeName)) : nullptr;
-    if (muzzle == nullptr && body != nullptr && body->GetNodeCount() > 0) muzzle = body->GetNodeData(0);
-    // A bare node has nothing to carry the weapon on.
-    if (muzzle != nullptr) m_weapon->Initialise(creature, muzzle);
-  }
+  // A bare node has nothing to carry the weapon on.
+  if (m_weapon != nullptr)
+    if (anAnimationActorNodeData* muzzle = FindMuzzleNode(*this)) m_weapon->Initialise(creature, muzzle);
   if (m_idle != nullptr) m_idle->StartCommand();
 }
 
 void gmActorGruntForm::DoUninitialise() {
   gmActorSimple::DoUninitialise();
   if (m_weapon != nullptr) m_weapon->Uninitialise();
-  SetActiveCommand(nullptr);
-  if (anAnimationActor* actor = GetAnimationActor()) actor->SetParent(nullptr, 0);
+  ReleaseBody(*this);
 }

@@ -17,6 +17,9 @@ class gmAttackSimpleGun;
 class gmMoveBiped;
 class gmPunchCommand;
 class gmActorTypeStaticData;
+class gmAnimationMixer;
+class gmCreatureBase;
+class anAnimationActorNodeData;
 struct gmAnimData;
 class utSteeringPath_StaticData;
 
@@ -72,20 +75,44 @@ class gmActorGruntForm : public gmActorSimple {
                                                const char* sourceSetName = c_sourceSetName,
                                                const char* mixerSourceSet = c_mixerSourceSet);
 
- protected:
-  void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
-  void DoUninitialise() override;
-  // The type's model; a bare node when the level has no grunt.
-  anAnimationActor* MakeAnimationActor() override;
+  // The grunt body's pieces, for the types that wear it on a base of their own (the soldiers):
+  // The type's shared data, or empty data for a type whose StaticStartup has not run.
+  static const gmActorSimpleStaticData* DataOrNone(const gmActorTypeStaticData* staticData);
+  // The mixer over the type's set, from its template; null when the level has not the model.
+  static gmAnimationMixer* MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData);
+  // A node without a model that still keeps the body's place.
+  static anAnimationActor* MakeBareAnimationActor();
+  // The body's commands: idle (started whenever the body is placed), alert and punch on "wave" (with a mixer
+  // only), and a simple gun.
+  struct Commands {
+    gmActorIdleCommand* idle = nullptr;
+    gmAlertCommand* alert = nullptr;
+    gmPunchCommand* punch = nullptr;
+    gmAttackSimpleGun* gun = nullptr;
+  };
+  static Commands AddCommands(gmActorSimple& body);
+  // As the body is placed: its kind's health for a creature made without level data, the mixer, and the
+  // creature partition of the scene tree.
+  static void PlaceBody(gmActorSimple& body, gmCreatureBase* creature);
+  // The node the gun is carried on: the right forearm, else the model's first node; null for a bare node.
+  static anAnimationActorNodeData* FindMuzzleNode(const gmActorSimple& body);
+  // As the body is released: no command active, out of the scene tree.
+  static void ReleaseBody(gmActorSimple& body);
   // A soldier's steering: `speed` units a second, turning at up to `turnRate`; other soldiers and the player
   // push it aside.
   static utSteeringPath_StaticData WalkTuning(float speed, float turnRate);
   // The soldiers' walk along paths: "WALK" as its cycle, `footstepSound` at each foot fall. Made at Startup by
   // the types that walk.
-  gmMoveBiped* AddWalk(const utSteeringPath_StaticData* tuning, int footstepSound);
+  static gmMoveBiped* AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound);
   // A looping attack: a volley at "wave" (with a mixer), released `releaseTime` into it; the type gives it the
-  // body's weapon (GetWeapon) at each initialisation.
-  gmAttackLooping* AddLoopingAttack(float releaseTime);
+  // body's weapon at each initialisation.
+  static gmAttackLooping* AddLoopingAttack(gmActorSimple& body, float releaseTime);
+
+ protected:
+  void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
+  void DoUninitialise() override;
+  // The type's model; a bare node when the level has no grunt.
+  anAnimationActor* MakeAnimationActor() override;
   // The weapon type of the body's gun (the test weapon unless the type says), set before the body is placed.
   void SetGunWeaponType(int type) { m_gunType = type; }
 

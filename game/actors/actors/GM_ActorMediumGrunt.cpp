@@ -43,8 +43,8 @@ const utSteeringPath_StaticData& gmActorMediumGrunt::GetWalkTuning() {
 
 void gmActorMediumGrunt::Startup() {
   gmActorGruntForm::Startup();
-  m_walk = AddWalk(&GetWalkTuning(), gmSoundID_BadBot_Footstep_Light);
-  m_loop = AddLoopingAttack(c_loopReleaseTime);
+  m_walk = AddWalk(*this, &GetWalkTuning(), gmSoundID_BadBot_Footstep_Light);
+  m_loop = AddLoopingAttack(*this, c_loopReleaseTime);
   SetGunWeaponType(gmWeaponTypes::WeaponType_LaserMG);
   if (GetMixer() == nullptr) return;
   m_grenade = new gmThrowGrenadeCommand(this);

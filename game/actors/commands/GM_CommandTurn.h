@@ -4,9 +4,23 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/commands/GM_CommandBase.h"
 
+// The turn's settings: how fast it turns and the clips it turns with (-1: none).
+struct gmCommandTurnData {
+  static constexpr float c_defaultTurnSpeed = 3.14159265f;
+  // Radians a second.
+  float turnSpeed = c_defaultTurnSpeed;
+  int leftTurnAnim = -1;
+  int rightTurnAnim = -1;
+  int meleeTurnAnim = -1;
+};
+
 class gmCommandTurn : public gmCommandBase {
  public:
   explicit gmCommandTurn(gmActorSimple* actor) : gmCommandBase(actor) {}
+
+  // The settings, written by the actor right after it makes the command.
+  gmCommandTurnData& Data() { return m_data; }
+  const gmCommandTurnData& Data() const { return m_data; }
 
   void Update(float) override {}
   // Records "gmCommandTurn::SnapStop".
@@ -25,6 +39,7 @@ class gmCommandTurn : public gmCommandBase {
   const mlVector3D& GetTarget() const { return m_target; }
 
  private:
+  gmCommandTurnData m_data;
   bool m_active = false;
   mlVector3D m_target = mlVector3DZero;
 };

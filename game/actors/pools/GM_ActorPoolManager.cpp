@@ -13,7 +13,7 @@
 #include "game/actors/actors/GM_ActorHeavyGrunt.h"
 #include "game/actors/actors/GM_ActorJetBike.h"
 #include "game/actors/actors/GM_ActorJetSniper.h"
-#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/pools/GM_ActorPool.h"
 #include "game/actors/actors/GM_ActorSarge.h"

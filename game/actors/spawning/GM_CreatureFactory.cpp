@@ -19,7 +19,7 @@
 #include "game/actors/creatures/GM_CreatureIceBerg.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/actors/creatures/GM_CreatureJetSniper.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/actors/creatures/GM_CreatureMediumGrunt.h"
 #include "game/actors/creatures/GM_CreatureSarge.h"
 #include "game/actors/spawning/GM_CreatureSectorGenerator.h"

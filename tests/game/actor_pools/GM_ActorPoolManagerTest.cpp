@@ -2,7 +2,7 @@
 
 #include "animation/AN_AnimationManager.h"
 
-#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/pools/GM_ActorPool.h"
 #include "game/actors/pools/GM_ActorPoolBase.h"
 #include "game/actors/actors/GM_ActorSuspended.h"

@@ -9,7 +9,7 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/creatures/GM_CreatureDropShip.h"
 #include "game/actors/spawning/GM_CreatureFactory.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"

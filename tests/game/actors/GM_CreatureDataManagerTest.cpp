@@ -8,7 +8,7 @@
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/spawning/GM_CreatureFactory.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "tests/game/actors/TS_ActorsData.h"

@@ -6,7 +6,7 @@
 #include "game/actors/creatures/GM_CreatureBossGaleth.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/spawning/GM_CreatureFactory.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/actors/spawning/GM_CreatureMorgue.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
 #include "tests/game/actors/TS_CreatureLife.h"

@@ -3,7 +3,7 @@
 #include "foundation/util/UT_SimpleObjectPool.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/actions/GM_CreatureComponentsPool.h"

@@ -6,7 +6,7 @@
 #include "animation/AN_AnimationManager.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorHeavyGrunt.h"
-#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
@@ -25,6 +25,8 @@
 #include "tests/support/TS_ZipWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 #include <array>
 #include <cmath>
@@ -164,10 +166,16 @@ TEST_F(GruntPicture, TheLightAndMediumSoldiersGunsFireTheirOwnBolts) {
   gmActorLightGrunt::StaticStartup();
   gmActorMediumGrunt::StaticStartup();
   gmActorHeavyGrunt::StaticStartup();
-  const auto gunType = [](gmActorGruntForm& actor) {
+  // The light soldier carries its gun as the soldiers' main weapon.
+  const auto gunType = [](auto& actor) {
     actor.Startup();
     GruntCreature soldier(actor);
-    return actor.GetWeapon() != nullptr ? actor.GetWeapon()->GetSetup()->weaponType : gmWeaponTypes::WeaponType_None;
+    const gmActorWeapon* weapon = nullptr;
+    if constexpr (std::is_same_v<std::decay_t<decltype(actor)>, gmActorLightGrunt>)
+      weapon = actor.GetMainWeapon();
+    else
+      weapon = actor.GetWeapon();
+    return weapon != nullptr ? weapon->GetSetup()->weaponType : gmWeaponTypes::WeaponType_None;
   };
   gmActorLightGrunt light;
   gmActorMediumGrunt medium;

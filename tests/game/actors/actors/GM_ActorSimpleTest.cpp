@@ -187,7 +187,7 @@ TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialis
 
 #include "animation/AN_AnimationActorNodeData.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
-#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/flow/models/GM_ModelArchive.h"
 #include "graphics/scene/GX_SceneManager.h"

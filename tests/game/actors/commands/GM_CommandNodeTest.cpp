@@ -4,7 +4,7 @@
 
 #include "files/data/DB_Database.h"
 #include "game/actors/commands/GM_CommandNodeSystem.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "tests/game/actors/TS_ActorsData.h"
 #include "tests/game/actors/TS_SampleNavigationMap.h"
 

@@ -1,6 +1,6 @@
 // The script routines' spatial questions over a level's collision: the height above the ground, putting a
 // point on the ground, lines of sight through the scene and past bodies, and trees near a point.
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/actors/GM_EcoTreeVisitor.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"

@@ -4,7 +4,7 @@
 
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/render/cameras/GM_ShakeScript.h"
 #include "game/render/cameras/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"

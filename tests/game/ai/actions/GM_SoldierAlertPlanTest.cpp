@@ -1,4 +1,4 @@
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_Wait.h"

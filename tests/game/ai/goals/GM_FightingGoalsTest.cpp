@@ -2,10 +2,10 @@
 // near count, the enemy interest it feeds), gathering friends and seeking backup, the attack-opponent goal's
 // choice of position by roll, friends, threat, type and combat zone, its shots and timers, and the
 // attack-from-cover goal's moves, crouch times, messages and reported use.
-#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/actors/creatures/GM_CreatureMediumGrunt.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_AIAction.h"

@@ -4,7 +4,7 @@
 #include "game/render/cameras/GM_ThirdPersonCameraScriptThree.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/metagame/GM_MetaGameStaticData.h"

@@ -1,8 +1,8 @@
-#include "game/actors/creatures/GM_CreatureLightGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/actors/GM_ActorBase.h"
-#include "game/actors/actors/GM_ActorLightGrunt.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
@@ -43,7 +43,7 @@ gxSceneNode* gmCreatureLightGrunt::s_figurePrototype = nullptr;
 int gmCreatureLightGrunt::s_instances = 0;
 
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
-    : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {
+    : gmCreatureShadeling(object, c_creatureType, "gmActorLightGrunt") {
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
   SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
   SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
@@ -72,12 +72,12 @@ gmCreatureLightGrunt::~gmCreatureLightGrunt() {
 }
 
 void gmCreatureLightGrunt::TakeDamage(const gmDamageDetails& details) {
-  gmCreatureAI::TakeDamage(details);
+  gmCreatureShadeling::TakeDamage(details);
   if (IsStateFlagSet(AISTATE_DYING)) HideFigure();
 }
 
 void gmCreatureLightGrunt::SetActor(gmActorBase* actor) {
-  gmCreatureAI::SetActor(actor);
+  gmCreatureShadeling::SetActor(actor);
   if (actor != nullptr && !actor->IsSuspendedActor() && !IsStateFlagSet(AISTATE_DYING))
     ShowFigure();
   else
@@ -147,6 +147,15 @@ void gmCreatureLightGrunt::ChoosePatrolGoal(bool sees) {
   if (current == wanted) return;
   if (wanted == AIGOAL_FIND_PLAYER) GetKnowledgeModel()->PlayerPositionCheat(true);
   SetCurrentGoal(wanted, nullptr, false);
+}
+
+void gmCreatureLightGrunt::SetFirstFormation(int) {
+  // Its squad step forms its squad up once all are there.
+}
+
+void gmCreatureLightGrunt::SetFirstGoal(gmAiGoalType) {
+  // Its stand-in decisions choose its goals: it keeps the waiting goal it was placed with, whatever goal the
+  // state names (a second start of that goal would reset it).
 }
 
 void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {

@@ -19,11 +19,11 @@
 // with its squad in the squad patrol after it) and looks for the player once it has lost him. Its full
 // behaviour comes with its own subsystem.
 #pragma once
-#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/enemies/soldiers/GM_CreatureShadeling.h"
 
 class gxSceneNode;
 
-class gmCreatureLightGrunt : public gmCreatureAI {
+class gmCreatureLightGrunt : public gmCreatureShadeling {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
@@ -55,12 +55,17 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // The blow that starts its death takes the figure away: the dying body shows its own joints.
   void TakeDamage(const gmDamageDetails& details) override;
 
+  // Its stand-in decisions, which go on while it dies (the soldiers' early out waits for its own decisions).
   void UpdateDecisionLogic(float dt) override;
   void UpdateGoals(float dt) override;
+
   int BehaviourType() const;
 
  protected:
   void SetActor(gmActorBase* actor) override;
+  // The soldiers' initial state leaves it on its waiting goal: its stand-in decisions choose the rest.
+  void SetFirstGoal(gmAiGoalType goal) override;
+  void SetFirstFormation(int type) override;
 
  private:
   void ShowFigure();

@@ -1,28 +1,29 @@
-// The actor of the light clone soldier: the grunt's body, its own shared data, a walk along paths (the
-// grunt's "WALK" as its cycle, a footstep trigger at each foot fall), and as its attack command 1 a looping
-// attack with the body's gun, the energy blast "LaserLG" (a volley at "wave", with a mixer). It dies by its
-// soldier's death: "DIE", a ragdoll, or a burst into limbs through its dismemberment "EXPLODE" (the setup
-// "LightGrunt", asked for when the type starts).
+// The actor of the light clone soldier, on the soldiers' body: the grunt's model and its own shared data, a
+// walk along paths (the grunt's "WALK" as its cycle, a footstep trigger at each foot fall) for patrol and
+// alert alike, the grunt body's idle, alert, punch and gun, and as its attack command 1 a looping attack with
+// its main weapon, the energy blast "LaserLG" (a volley at "wave", with a mixer). It dies by its soldier's
+// death: "DIE", a ragdoll, or a burst into limbs through its dismemberment "EXPLODE" (the setup "LightGrunt",
+// asked for when the type starts).
 #pragma once
-#include "game/actors/actors/GM_ActorGruntForm.h"
+#include "game/enemies/soldiers/GM_ActorShadeling.h"
 #include "sound/game/GM_SoundID.h"
 
+class gmActorTypeStaticData;
 class gmAnimationControllerRagdoll;
-class gmAttackLooping;
 class gmDismemberSetup;
-class gmMoveBiped;
-class gmShadelingDeath;
 class utSteeringPath_StaticData;
 
-class gmActorLightGrunt : public gmActorGruntForm {
+class gmActorLightGrunt : public gmActorShadeling {
  public:
   // The walk: 2 units a second, turning at up to 2 turns a second.
   static constexpr float c_walkSpeed = 2.0f;
   static constexpr float c_walkTurnRate = 12.0f;
   // The footstep sound (the light soldiers' footstep).
   static constexpr int c_footstepSound = gmSoundID_BadBot_Footstep_Light;
+  // Every row of the grunt body's animation table.
+  static constexpr std::uint64_t c_supportedAnims = 0xFull;
 
-  gmActorLightGrunt() : gmActorGruntForm(s_staticData) {}
+  gmActorLightGrunt();
 
   // Builds the type's shared data and prototype animation actor; shutdown frees them.
   static void StaticStartup();
@@ -44,26 +45,36 @@ class gmActorLightGrunt : public gmActorGruntForm {
 
   ~gmActorLightGrunt() override;
 
+  // The model and its mixer, then the weapons and the commands.
   void Startup() override;
-  gmCommandBase* GetMoveCommand() override;
-  // The looping attack at 1, the grunt's gun at any other index.
-  gmCommandBase* GetAttackCommand(int index) override;
-  gmAttackLooping* GetLoopingAttack() const { return m_loop; }
-  gmCommandBase* GetDeathCommand() override;
+  void SetupCommands() override;
+  std::uint64_t GetSupportedAnimIDs() const override { return c_supportedAnims; }
+  void UpdateAnimations(float dt) override;
+  // Its animations go through its mixer (none without the model).
+  float GetMoveAnimWeight() override { return 0.0f; }
+  int GetAnim(int index) override;
+  void StartAnim(int index, float blend, bool loop) override;
+  void StopAnim(int index) override;
+
+  gmAttackLooping* GetLoopingAttack() const;
   // While its death plays it is not dead yet (the death marks it at the end); a body emptied some other way
   // (a script, the die action) is dead as soon as its health is gone.
   bool IsDead() const override;
-  gmShadelingDeath* GetShadelingDeath() const { return m_death; }
+  gmShadelingDeath* GetShadelingDeath() const { return m_deathCommand; }
   // The animation actor's "ragdoll" controller, through the death; null before the body has one.
   gmAnimationControllerRagdoll* GetRagdollController() const;
+  const gmActorTypeStaticData* GetTypeStaticData() const { return m_typeData; }
 
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
+  void DoUninitialise() override;
+  // The grunt's model; a bare node when the level has none.
+  anAnimationActor* MakeAnimationActor() override;
+  // The grunt body's right forearm.
+  anAnimationActorNodeData* GetMainWeaponNode() const override;
 
  private:
   static gmActorTypeStaticData* s_staticData;
   static gmDismemberSetup* s_explosionSetup;
-  gmMoveBiped* m_walk = nullptr;
-  gmShadelingDeath* m_death = nullptr;
-  gmAttackLooping* m_loop = nullptr;
+  const gmActorTypeStaticData* m_typeData;
 };

@@ -1,0 +1,207 @@
+#include "game/enemies/soldiers/GM_ActorShadeling.h"
+
+#include "foundation/support/QOR_FatalError.h"
+#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/actors/GM_SceneNodeHeightMapHelper.h"
+#include "game/actors/actors/GM_ActorInterestPointInfo.h"
+#include "game/ai/actions/GM_Action_DropFromSky.h"
+#include "game/actors/commands/GM_CommandTurn.h"
+#include "game/actors/commands/GM_IdleCommand.h"
+#include "game/actors/commands/GM_SearchCommand_Animated.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/ai/commands/GM_AlertCommand.h"
+#include "game/ai/commands/GM_CrouchCommand.h"
+#include "game/ai/commands/GM_DropFromSkyCommand.h"
+#include "game/ai/commands/GM_EvadeCommand.h"
+#include "game/ai/commands/GM_KnockDownCommand.h"
+#include "game/ai/commands/GM_MeleeComboCommand.h"
+#include "game/ai/commands/GM_MoveCommand.h"
+#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/ai/commands/GM_ShadelingDeath.h"
+#include "game/ai/commands/GM_ShadelingJump.h"
+#include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/ai/commands/GM_ShadelingShield.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "animation/AN_AnimationActor.h"
+#include "game/weapons/GM_WeaponTypes.h"
+#include "graphics/scene/GX_SceneNode.h"
+
+gmActorShadeling::gmActorShadeling(const gmActorSimpleStaticData* staticData) : gmActorSimple(staticData) {}
+
+gmActorShadeling::~gmActorShadeling() {
+  // The commands go with the command list; the main weapon is the body's own.
+  delete m_mainWeapon;
+}
+
+void gmActorShadeling::Startup() {
+  gmActorSimple::Startup();
+}
+
+void gmActorShadeling::Update(float dt) {
+  if (m_mainWeapon != nullptr) {
+    gmCreatureAI* creature = GetAICreature();
+    gmKnowledgeModel* knows = creature != nullptr ? creature->GetKnowledgeModel() : nullptr;
+    if (knows != nullptr) m_mainWeapon->GetInterest()->SetInterest(knows->GetEnemyInterest());
+  }
+  UpdateAnimations(dt);
+  gmActorSimple::Update(dt);
+  CorrectMoveCommand();
+}
+
+void gmActorShadeling::TakeDamage(const gmDamageDetails& details) {
+  gmActorSimple::TakeDamage(details);
+  const mlVector3D direction = details.direction;
+  // Every soldier reacts to hits once its reaction is built; until then a type may have none.
+  if (m_meleeHitReactionCommand != nullptr) m_meleeHitReactionCommand->ChooseHitAnimID(direction);
+}
+
+void gmActorShadeling::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
+                                    gmCreatureBase* creature) {
+  gmActorSimple::DoInitialise(position, orientation, creature);
+  if (m_mainWeapon != nullptr) {
+    anAnimationActorNodeData* node = GetMainWeaponNode();
+    const anAnimationActor* body = GetAnimationActor();
+    const int index = m_mainWeapon->GetSetup()->muzzleNodeIndex;
+    const bool named = body != nullptr && index >= 0 && index < body->GetNodeCount();
+    if (node != nullptr || named) m_mainWeapon->Initialise(creature, node);
+  }
+  SetGroundMode(1);
+  m_robotScale = c_scaleRobotSizeUnit * static_cast<float>(gmCreatureDataManager::GetInteger(
+                                            creature, DataElement_ScaleRobotSize, c_defaultScaleRobotSize));
+  if (gxSceneNode* node = GetNode()) node->SetScale(m_robotScale);
+}
+
+void gmActorShadeling::DoUninitialise() {
+  if (m_mainWeapon != nullptr) m_mainWeapon->Uninitialise();
+  gmActorSimple::DoUninitialise();
+}
+
+void gmActorShadeling::RequireNoMixer() const {
+  if (GetMixer() != nullptr) qorFatalErrorMinimal();
+}
+
+float gmActorShadeling::GetMoveAnimWeight() {
+  RequireNoMixer();
+  return GetAnimWeightForType(0);
+}
+
+int gmActorShadeling::GetAnim(int) {
+  RequireNoMixer();
+  return -1;
+}
+
+void gmActorShadeling::StartAnim(int, float, bool) {
+  RequireNoMixer();
+}
+
+void gmActorShadeling::StopAnim(int) {
+  RequireNoMixer();
+}
+
+void gmActorShadeling::UpdateAnimations(float) {
+  RequireNoMixer();
+}
+
+float gmActorShadeling::GetAnimWeightForType(gmShadelingAnimType) {
+  RequireNoMixer();
+  return 1.0f;
+}
+
+bool gmActorShadeling::CorrectPositionAboveGround() {
+  if (GetGroundMode() != 1) return false;
+  gmSceneNodeHeightMapHelper* helper = GetHeightMapHelper();
+  if (helper == nullptr) return false;
+  const int answer = helper->NormaliseToGround();
+  if (answer == 0 && m_dropFromSkyCommand != nullptr) {
+    if (gmCreatureAI* creature = GetAICreature()) {
+      creature->ClearPlan(true);
+      SetGroundMode(0);
+      creature->AddToPlan(gmAction_DropFromSky::GetAction(creature));
+    }
+  }
+  return answer == 1 || answer == 2;
+}
+
+void gmActorShadeling::SetAlert(bool alert) {
+  gmActorSimple::SetAlert(alert);
+  CorrectMoveCommand();
+}
+
+void gmActorShadeling::CorrectMoveCommand() {
+  m_currentMoveCommand = IsAlert() ? m_alertMoveCommand : m_patrolMoveCommand;
+}
+
+void gmActorShadeling::SetupWeapons() {
+  m_mainWeapon = new gmActorWeapon(this);
+  gmActorWeaponSetup* setup = m_mainWeapon->GetSetup();
+  setup->weaponType = gmWeaponTypes::WeaponType_LaserLG;
+  setup->muzzleNodeIndex = c_defaultMuzzleNode;
+  setup->muzzleConstraintAngle = c_defaultMuzzleLimitAngle;
+}
+
+gmCommandBase* gmActorShadeling::GetAlertCommand() {
+  return m_alertCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetMeleeHitReactionCommand() {
+  return m_meleeHitReactionCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetDeathCommand() {
+  return m_deathCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetJumpCommand() {
+  return m_jumpCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetShieldCommand() {
+  return m_shieldCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetPunchCommand() {
+  return m_punchCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetMeleeComboCommand() {
+  return m_meleeComboCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetKnockDownCommand() {
+  return m_knockDownCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetIdleCommand() {
+  return m_idleCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetCrouchCommand() {
+  return m_crouchCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetEvadeCommand() {
+  return m_evadeCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetDropFromSkyCommand() {
+  return m_dropFromSkyCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetMoveCommand() {
+  return m_currentMoveCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetTurnCommand() {
+  return m_turnCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetSearchCommand() {
+  return m_searchCommand;
+}
+
+gmCommandBase* gmActorShadeling::GetAttackCommand(int index) {
+  return m_attackCommands[index == 1 ? 1 : 0];
+}
