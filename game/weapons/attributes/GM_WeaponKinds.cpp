@@ -27,6 +27,7 @@
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
 #include "game/weapons/missile/GM_MissileManager.h"
+#include "game/weapons/ribbonbeam/GM_RibbonBeamManager.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
 #include "game/weapons/testweapon/GM_TestWeaponManager.h"
 
@@ -210,6 +211,9 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       return new gmMissileManager(row.type);
     case WT::WeaponType_EMPBlast:
       return new gmEMPManager;
+    case WT::WeaponType_RibbonBeam2:
+    case WT::WeaponType_RibbonBeam3:
+      return new gmRibbonBeamManager(row.type);
     case WT::WeaponType_ExplosionBlast:
     case WT::WeaponType_HulloxBBExplosion:
       return new gmExplosionManager(row.type);
