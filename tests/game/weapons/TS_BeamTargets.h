@@ -3,6 +3,7 @@
 // box of the enemy-body collision type round its target position. Header-only.
 #pragma once
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_DamageDetails.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/support/TS_StripScene.h"
@@ -27,10 +28,13 @@ class Target : public gmCreatureBase {
     out = at;
     return true;
   }
+  // Kept, not applied: a test's creature keeps its health until it is killed.
+  void TakeDamage(const gmDamageDetails& damage) override { hits.push_back(damage); }
   void Kill() { body.SetHealth(0.0f); }
 
   gmActorBase body;
   mlVector3D at;
+  std::vector<gmDamageDetails> hits;
 };
 
 // A wall across the x axis at x, from y -50 to 50 and z -50 to 50, facing -x.
