@@ -10,6 +10,7 @@
 #include "game/actors/GM_CreatureBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gmWeaponLogic2_RibbonBeamImpl {
 
@@ -101,7 +102,7 @@ void gmWeaponLogic2_RibbonBeam::Segment::CopyFrom(const Segment& source, float f
 }
 
 bool gmWeaponLogic2_RibbonBeam::Segment::DetectCollision(int subdivisions, float* fraction, gmCreatureBase* ignore,
-                                                         gmCreatureBase** creature) {
+                                                         gmCreatureBase** creature, const gmCreatureBase* owner) {
   using gmWeaponLogic2_RibbonBeamImpl::Direction;
   hitFraction = -1.0f;
   if (length < c_minimumLength) return false;
@@ -121,7 +122,9 @@ bool gmWeaponLogic2_RibbonBeam::Segment::DetectCollision(int subdivisions, float
     mlVector3D point = mlVector3DZero;
     mlVector3D normal = mlVector3DZero;
     gmCreatureBase* met = nullptr;
-    if (!LineDetection(a.position, b, &f, &point, &normal, &hitMaterial, &hitEntity, &hitSubEntity, &met)) continue;
+    if (!LineDetection(a.position, b, &f, &point, &normal, &hitMaterial, &hitEntity, &hitSubEntity, &met,
+                       owner))
+      continue;
     // A creature the chain would drop at once (dead or gone) is not there for the beam: neither locked nor hit.
     if (met != nullptr && met != ignore && met != lockedCreature && !gmWeaponLogic2_RibbonBeamImpl::Holds(met)) {
       hitMaterial = nullptr;
@@ -160,7 +163,7 @@ bool gmWeaponLogic2_RibbonBeam::Segment::LineDetection(const mlVector3D& a, cons
                                                        mlVector3D* point, mlVector3D* normal,
                                                        const plCollisionMaterial** material,
                                                        plCollisionEntity** entity, plCollisionSubEntity** subEntity,
-                                                       gmCreatureBase** creature) {
+                                                       gmCreatureBase** creature, const gmCreatureBase* owner) {
   using namespace gmWeaponLogic2_RibbonBeamImpl;
   const mlVector3D d = a - b;
   if (d.x > -0.01f && d.x < 0.01f && d.y > -0.01f && d.y < 0.01f && d.z > -0.01f && d.z < 0.01f) return false;
@@ -172,38 +175,47 @@ bool gmWeaponLogic2_RibbonBeam::Segment::LineDetection(const mlVector3D& a, cons
   } mask;
 
   *creature = nullptr;
-  plCollisionEntity* hit = nullptr;
-  plCollisionSubEntity* sub = nullptr;
-  float t = 1.0f;
-  if (plCollisionManager::TestLine(hit, t, a, b, c_entityTypes, nullptr, &sub) && hit != nullptr) {
+  // The nearest body the line meets; one that names no kind of body the beam takes (the firer's own among
+  // them) is passed through and the line tested on from just beyond it.
+  const float length = std::sqrt(d.MagnitudeSquared());
+  mlVector3D from = a;
+  float start = 0.0f;
+  for (int pass = 0; pass < c_maxPassThroughs && start < 1.0f; ++pass) {
+    plCollisionEntity* hit = nullptr;
+    plCollisionSubEntity* sub = nullptr;
+    float t = 1.0f;
+    if (!plCollisionManager::TestLine(hit, t, from, b, c_entityTypes, owner, &sub) || (hit == nullptr && sub == nullptr))
+      break;
+    if (!(t <= 1.0f)) break;
+    const float whole = start + (1.0f - start) * t;
     // Beside the curve where it met the body: a creature's hit names no point of its own.
-    const mlVector3D along = mlInterpolate(t, a, b);
+    const mlVector3D along = mlInterpolate(whole, a, b);
     const plCollisionMaterial* struck = sub != nullptr ? sub->material : hit->GetMaterial();
+    gmCreatureBase* met = nullptr;
     bool counts = false;
     if (sub != nullptr) {
       if (Has(struck, c_hitLocationMaterials | c_reflectionShieldMaterial)) {
         counts = true;
-        *creature = CreatureOf(sub->userData);
+        met = CreatureOf(sub->userData);
       }
     } else if (Has(struck, c_bodyMaterial)) {
       counts = true;
-      *creature = CreatureOf(hit->userData);
+      met = CreatureOf(hit->userData);
     } else if (Has(struck, c_mineDetectorMaterial)) {
-      counts = true;
       *point = mlVector3DZero;
       *normal = mlVector3DZero;
-      *fraction = t;
+      *fraction = whole;
       *material = struck;
       *entity = hit;
       *subEntity = sub;
       return true;
     } else if (Has(struck, c_reflectionShieldMaterial)) {
       counts = true;
-      *creature = CreatureOf(hit->userData);
+      met = CreatureOf(hit->userData);
     }
-    // A body whose material names no kind (or that has none) is not met: the line goes on to the world.
-    if (counts) {
-      *fraction = t;
+    if (counts && (owner == nullptr || met != owner)) {
+      *creature = met;
+      *fraction = whole;
       *point = along;
       *normal = mlVector3DZero;
       *material = struck;
@@ -211,6 +223,8 @@ bool gmWeaponLogic2_RibbonBeam::Segment::LineDetection(const mlVector3D& a, cons
       *subEntity = sub;
       return true;
     }
+    start = whole + c_passThroughStep / length;
+    from = mlInterpolate(start, a, b);
   }
   plCollisionResult world;
   if (!plCollisionScene::GetIntersection(world, a, b, c_sceneTypes) || !(world.time < 1.0f)) return false;
@@ -275,7 +289,7 @@ void gmWeaponLogic2_RibbonBeam::UpdateFree(float dt) {
   s.Update(dt, m_sourceRotation);
   float h = 0.0f;
   gmCreatureBase* creature = nullptr;
-  if (s.DetectCollision(c_subdivisions, &h, nullptr, &creature)) {
+  if (s.DetectCollision(c_subdivisions, &h, nullptr, &creature, m_owner)) {
     const Segment copy = s;
     s.CopyFrom(copy, 0.0f, h);
     s.lockedCreature = creature;
@@ -311,7 +325,7 @@ void gmWeaponLogic2_RibbonBeam::UpdateLocked(float dt) {
     float h = 0.0f;
     gmCreatureBase* creature = nullptr;
     gmCreatureBase* ignore = i > 0 ? m_segments[i - 1].lockedCreature : nullptr;
-    if (!s.DetectCollision(c_subdivisions, &h, ignore, &creature) || IsLockedOnto(creature)) continue;
+    if (!s.DetectCollision(c_subdivisions, &h, ignore, &creature, m_owner) || IsLockedOnto(creature)) continue;
     const Segment copy = s;
     InsertSegmentAt(i);
     m_segments[i].CopyFrom(copy, 0.0f, h);

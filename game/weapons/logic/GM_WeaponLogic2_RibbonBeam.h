@@ -39,6 +39,9 @@ class gmWeaponLogic2_RibbonBeam : public gmWeaponLogic2 {
   static constexpr int c_geometryIgnoreBit = 0x200;
   // The creature state the chain holds on to: active or suspended.
   static constexpr unsigned int c_heldStatus = 0xc;
+  // Bodies one line passes through at most, and how far beyond each it is tested on.
+  static constexpr int c_maxPassThroughs = 8;
+  static constexpr float c_passThroughStep = 0.01f;
 
   struct Segment {
     // Cleared: zero positions, bends and hit point, the identity rotation, inactive, length 0, no hit.
@@ -53,12 +56,16 @@ class gmWeaponLogic2_RibbonBeam : public gmWeaponLogic2 {
     // Tests the curve in subdivisions + 1 steps; true (with the creature and the fraction where it was met)
     // when a live creature other than `ignore` and the segment's own is touched (dead ones are passed). World hits push the bends away
     // from the geometry. A segment shorter than 1.0 detects nothing.
-    bool DetectCollision(int subdivisions, float* fraction, gmCreatureBase* ignore, gmCreatureBase** creature);
+    // `owner`, the firer, is passed through.
+    bool DetectCollision(int subdivisions, float* fraction, gmCreatureBase* ignore, gmCreatureBase** creature,
+                         const gmCreatureBase* owner = nullptr);
     // One line against the beam's entities, then against the level's geometry; true on any hit. A creature
-    // is reported only for a material that names one.
+    // is reported only for a material that names one; bodies of no such material and the owner's are passed
+    // through.
     static bool LineDetection(const mlVector3D& a, const mlVector3D& b, float* fraction, mlVector3D* point,
                               mlVector3D* normal, const plCollisionMaterial** material, plCollisionEntity** entity,
-                              plCollisionSubEntity** subEntity, gmCreatureBase** creature);
+                              plCollisionSubEntity** subEntity, gmCreatureBase** creature,
+                              const gmCreatureBase* owner = nullptr);
     // The fields that move with a segment along the chain (all but the bends and the hit point).
     void CopyChainFields(const Segment& other);
 
@@ -106,6 +113,8 @@ class gmWeaponLogic2_RibbonBeam : public gmWeaponLogic2 {
   const mlQuaternion& GetSourceRotation() const { return m_sourceRotation; }
   // Whether an active segment ends on the creature.
   bool IsLockedOnto(const gmCreatureBase* creature) const;
+  // The creature that fires the beam: its own body never stops or holds it.
+  void SetOwner(const gmCreatureBase* owner) { m_owner = owner; }
 
  private:
   void UpdateFree(float dt);
@@ -122,4 +131,5 @@ class gmWeaponLogic2_RibbonBeam : public gmWeaponLogic2 {
   Segment m_segments[c_segmentCount];
   float m_freeLength = 0.0f;
   int m_segmentsInUse = c_segmentCount;
+  const gmCreatureBase* m_owner = nullptr;
 };

@@ -2,10 +2,12 @@
 
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/UT_HermiteCurveSegment.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/actors/actors/GM_ActorMediumGrunt.h"
 #include "game/effects/components/GM_Component_ParticlePipelineInstance.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
@@ -132,6 +134,7 @@ bool gmRibbonBeamProjectile::Update(float dt) {
   if (logic == nullptr) return running;
   gmWeaponManagerBase2* manager = GetWeapon() != nullptr ? GetWeapon()->GetWeaponManager() : nullptr;
   gmWeaponCollisionHandler* handler = GetCollisionHandler();
+  ReportHolds(manager);
   for (int i = 0; i < logic->GetSegmentsInUse(); ++i) {
     const gmWeaponLogic2_RibbonBeam::Segment& s = logic->GetSegment(i);
     if (!s.active) continue;
@@ -149,6 +152,23 @@ bool gmRibbonBeamProjectile::Update(float dt) {
     if (handler != nullptr) handler->BroadcastImpactMessage(s.hitPoint);
   }
   return running;
+}
+
+void gmRibbonBeamProjectile::ReportHolds(const gmWeaponManagerBase2* manager) {
+  const gmWeaponLogic2_RibbonBeam* logic = GetRibbonLogic();
+  for (int i = 0; i < gmWeaponLogic2_RibbonBeam::c_segmentCount; ++i) {
+    const gmWeaponLogic2_RibbonBeam::Segment& s = logic->GetSegment(i);
+    const gmCreatureBase* held = s.active ? s.lockedCreature : nullptr;
+    if (held == m_reported[i]) continue;
+    m_reported[i] = held;
+    const gmInitialCreatureData* initial = held != nullptr ? held->GetInitialData() : nullptr;
+    const mlVector3D at = held != nullptr ? s.end.position : mlVector3DZero;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmRibbonBeamProjectile: %s segment %d holds %s %d at (%.2f, %.2f, %.2f)\n",
+        manager != nullptr ? gmWeaponTypes::GetWeaponStringFromType(manager->GetWeaponType()) : "a beam", i,
+        held != nullptr ? "creature" : "nothing", initial != nullptr ? initial->GetObjectID() : -1,
+        static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z)));
+  }
 }
 
 void gmRibbonBeamProjectile::HideStrand(Strand& strand) {
@@ -240,6 +260,7 @@ void gmRibbonBeamProjectile::EndEffects() {
 
 void gmRibbonBeamProjectile::Reset() {
   for (int i = 0; i < m_rows * m_strands; ++i) HideStrand(m_grid[i]);
+  for (const gmCreatureBase*& held : m_reported) held = nullptr;
   m_phase = 0.0f;
   DisableCollision();
 }

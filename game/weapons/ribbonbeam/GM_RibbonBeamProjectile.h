@@ -13,10 +13,12 @@
 
 #include <string>
 
+class gmCreatureBase;
 class gmDataDrivenEffectComponentInstance;
 class gmDataDrivenEffectHandle;
 class gmDataDrivenEffectInstance;
 class gmWeaponLogic2_RibbonBeam;
+class gmWeaponManagerBase2;
 class gxxParticleContext_Ribbon;
 
 // The index-th (from 0) component instance of the instance whose component's type name is `name`, compared
@@ -92,6 +94,8 @@ class gmRibbonBeamProjectile : public gmWeaponProjectileBase2 {
   void StopVoice();
   void DamageLocked(int segment, float dt);
   void ShapeRow(int row);
+  // A debug line whenever a segment comes to hold another creature, or none.
+  void ReportHolds(const gmWeaponManagerBase2* manager);
 
   Strand* m_grid;
   unsigned int m_voice = 0;
@@ -99,6 +103,7 @@ class gmRibbonBeamProjectile : public gmWeaponProjectileBase2 {
   float m_period = c_phasePeriod;
   int m_rows;
   int m_strands;
+  const gmCreatureBase* m_reported[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
 static_assert(gmBlockMatches<gmRibbonBeamProjectile::StrandBlock>(s_RibbonBeamEffectParametersDescription));

@@ -35,6 +35,7 @@ void gmRibbonBeamWeapon::Reset() {
 void gmRibbonBeamWeapon::InitialiseProjectileForFiring(gmWeaponProjectileBase2* projectile) {
   gmWeaponBase2::InitialiseProjectileForFiring(projectile);
   m_beam = static_cast<gmRibbonBeamProjectile*>(projectile);
+  if (gmWeaponLogic2_RibbonBeam* logic = m_beam->GetRibbonLogic()) logic->SetOwner(GetWeaponOwner());
   PlaceMuzzle(GetGunPosition(), GetGunOrientation());
   if (m_muzzle != nullptr) m_muzzle->StartEffect();
 }
