@@ -71,6 +71,11 @@ void gxxParticleContext_Ribbon::SetControlPoint(int index, const mlVector3D& pos
   m_points[index] = mlVector4D(position.x, position.y, position.z, std::ldexp(1.0f, -index));
 }
 
+void gxxParticleContext_Ribbon::SetPointParameters(int index, const mlVector4D& parameters) {
+  if (index < 0 || index >= c_maxPoints) return;
+  m_parameters[index] = parameters;
+}
+
 void gxxParticleContext_Ribbon::WriteHeader(void* destination) const {
   gxxSetBlockWord(destination, 0, 0, kRibbonWord0);
   gxxSetBlockWord(destination, 0, 1, static_cast<std::uint32_t>(m_count));

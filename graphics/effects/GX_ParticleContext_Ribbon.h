@@ -24,6 +24,8 @@ class gxxParticleContext_Ribbon : public gxxParticleContext_Primitive {
   int GetControlPointCount() const { return m_count; }
   const mlVector4D& GetControlPoint(int index) const { return m_points[index]; }
   const mlVector4D& GetPointParameters(int index) const { return m_parameters[index]; }
+  // A point's four parameters (the first scales the ribbon's width there); ignored outside 0..9.
+  void SetPointParameters(int index, const mlVector4D& parameters);
 
  protected:
   // Quadwords 0 to 11: settings, colour, tag, shape constants and the screen mapping.

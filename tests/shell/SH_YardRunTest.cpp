@@ -1,7 +1,7 @@
 // The yard, the disc's second level, played headless from its own image (build/disc/yard.iso): the robot arrives
 // through warp gate 0 at the centre facing +x; the three light grunts stand in a row 10 to 14 ahead, facing it,
 // and the grenade soldier behind them; the first picture shows the grass to the horizon under the sky, with the
-// grunts ahead. Walking over to y = 5 and then west takes the six companion pickups one after the other, each
+// grunts ahead. Walking over to y = 5 and then west takes the eight companion pickups one after the other, each
 // where it lies, 2.5 apart.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -113,10 +113,10 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   for (const auto& pixel : kPixels) EXPECT_EQ(Rgb(picture, pixel.x, pixel.y), pixel.rgb) << pixel.what;
 }
 
-// Left (+y) to the pickups' row, then back (-x) along it, through all six and on.
+// Left (+y) to the pickups' row, then back (-x) along it, through all eight and on.
 constexpr const char* kAlongThePickups = "0 0 -\n10 0 - 128 128 0 128\n50 0 - 128 128 128 255\n400 0 - 128 128 128 128\n";
 
-TEST(YardRun, WalkingWestAlongYFiveTakesTheSixCompanionsWhereTheyLie) {
+TEST(YardRun, WalkingWestAlongYFiveTakesTheEightCompanionsWhereTheyLie) {
   ASSERT_TRUE(std::filesystem::exists(YardImage())) << YardImage();
   tsTempDataRoot folder;
   folder.Write("along.pad", kAlongThePickups);
@@ -149,8 +149,9 @@ TEST(YardRun, WalkingWestAlongYFiveTakesTheSixCompanionsWhereTheyLie) {
     }
   }
   // West of the centre in this order: the heavy, super heavy and ultimate blasters, the cluster and heavy
-  // cluster rockets, the EMP blast, at x = -2.5, -5, ... -15; the robot takes each within 1.2 of it.
-  const std::uint64_t kOrder[] = {0x2, 0x4, 0x200, 0x400, 0x800, 0x4000};
+  // cluster rockets, the EMP blast, the ribbon and heavy ribbon beams, at x = -2.5, -5, ... -20; the robot takes
+  // each within 1.2 of it.
+  const std::uint64_t kOrder[] = {0x2, 0x4, 0x200, 0x400, 0x800, 0x4000, 0x80, 0x100};
   ASSERT_EQ(taken.size(), std::size(kOrder)) << output;
   for (std::size_t i = 0; i < taken.size(); ++i) {
     const float pickupX = -2.5f * static_cast<float>(i + 1);

@@ -31,6 +31,7 @@
 #include "game/weapons/missile/GM_MissileManager.h"
 #include "game/weapons/plasmacannon/GM_PlasmaCannonManager.h"
 #include "game/weapons/plasmacannonarea/GM_PlasmaCannonAreaManager.h"
+#include "game/weapons/ribbonbeam/GM_RibbonBeamManager.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
 #include "game/weapons/sniperrifle/GM_SniperRifleManager.h"
 #include "game/weapons/testweapon/GM_TestWeaponManager.h"
@@ -229,6 +230,9 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
     case WT::WeaponType_SniperRifle:
     case WT::WeaponType_SniperJS:
       return new gmSniperRifleManager(row.type);
+    case WT::WeaponType_RibbonBeam2:
+    case WT::WeaponType_RibbonBeam3:
+      return new gmRibbonBeamManager(row.type);
     case WT::WeaponType_ExplosionBlast:
     case WT::WeaponType_HulloxBBExplosion:
       return new gmExplosionManager(row.type);

@@ -1,0 +1,195 @@
+// The frames of the player's beams, each beside the console's frame of 33.4 ms: the median and worst time of
+// one frame of the beam's own work (its weapon's update, which moves and updates the beam, the damage it deals
+// and the flashes it starts, then the update of its effects), over creatures standing in boxes of the enemy
+// body's collision type. Each beam is one row of the table in main(); a beam family adds its own row.
+// - the heavy ribbon beam (type 10) locked on three creatures: three segments re-anchored on them and tested
+//   along their curves each frame, three strands of ten control points wound round each.
+#include "bench/BN_FrameTimes.h"
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionModelPath.h"
+#include "foundation/maths/ML_Transform.h"
+#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/actors/actors/GM_ActorBase.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/flow/collision/GM_CollisionManager.h"
+#include "game/weapons/attributes/GM_WeaponAttribute.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectContinuous.h"
+#include "game/weapons/logic/GM_WeaponLogic2_RibbonBeam.h"
+#include "game/weapons/ribbonbeam/GM_RibbonBeamManager.h"
+#include "game/weapons/ribbonbeam/GM_RibbonBeamProjectile.h"
+#include "game/weapons/ribbonbeam/GM_RibbonBeamWeapon.h"
+#include "platform/host/HOST_Options.h"
+#include "tools/effects/TL_EffectFiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWarmup = 100;
+constexpr int kFrames = 3000;
+constexpr float kFrameTime = 1.0f / 30.0f;
+constexpr double kConsoleFrameMs = 33.4;
+
+// A creature standing where it is put, alive, its first target position where it stands; it counts the
+// damage it is given.
+class Target : public gmCreatureBase {
+ public:
+  explicit Target(const mlVector3D& at) : gmCreatureBase(nullptr, 0x400), m_at(at) {
+    m_body.SetHealth(100.0f);
+    SetActor(&m_body);
+    SetStatus(Status_Active);
+  }
+  ~Target() override { SetActor(nullptr); }
+  mlVector3D GetPosition() const override { return m_at; }
+  bool GetTargetPosition(int, mlVector3D& out) const override {
+    out = m_at;
+    return true;
+  }
+  void TakeDamage(const gmDamageDetails&) override { ++hits; }
+  int hits = 0;
+
+ private:
+  gmActorBase m_body;
+  mlVector3D m_at;
+};
+
+// A box of the enemy body's collision type round a creature.
+class Body {
+ public:
+  Body(Target& target, const mlVector3D& at)
+      : m_model(at - mlVector3D(0.5f, 0.5f, 1.0f), at + mlVector3D(0.5f, 0.5f, 1.0f)), m_path(&m_model) {
+    plCollisionMaterial* material = plCollisionManager::CreateMaterial(("BeamBenchBody" + std::to_string(s_count++)).c_str());
+    material->SetTypeAttributes(0x8);
+    m_entity = plCollisionManager::CreateCollisionEntity(&m_place, &m_path, material);
+    m_entity->userData = static_cast<gmTakeDamageBase*>(&target);
+  }
+  ~Body() { plCollisionManager::DestroyCollisionEntity(m_entity); }
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
+
+ private:
+  static inline int s_count = 0;
+  plCollisionModelBox m_model;
+  plCollisionModelPath m_path;
+  mlTransform m_place;
+  plCollisionEntity* m_entity = nullptr;
+};
+
+// One beam's frame: what it set up, said after the figures.
+struct BeamFrame {
+  std::string name;
+  std::function<void()> frame;
+  std::function<std::string()> report;
+};
+
+// The heavy ribbon beam from the origin along +x, its three segments locked on creatures at (10, 0, 1.5),
+// (16, 4, 1.5) and (22, -2, 1.5).
+class RibbonBeam3 {
+ public:
+  RibbonBeam3() : m_manager(gmWeaponTypes::WeaponType_RibbonBeam3) {
+    m_damage.damagePerSecond = 60.0f;
+    m_attribute.damageAttribute = &m_damage;
+    m_manager.Startup(&m_attribute, 1, 1);
+    m_gun = static_cast<gmRibbonBeamWeapon*>(m_manager.ReserveWeapon());
+    m_muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 1.5f));
+    m_gun->SetMuzzleByTransform(&m_muzzle);
+    for (const mlVector3D at : {mlVector3D(10.0f, 0.0f, 1.5f), mlVector3D(16.0f, 4.0f, 1.5f), mlVector3D(22.0f, -2.0f, 1.5f)}) {
+      m_targets.push_back(std::make_unique<Target>(at));
+      m_bodies.push_back(std::make_unique<Body>(*m_targets.back(), at));
+    }
+    m_gun->Fire();
+    gmWeaponLogic2_RibbonBeam* logic = m_gun->GetBeam()->GetRibbonLogic();
+    for (int i = 0; i < 3; ++i) {
+      logic->GetSegment(i).active = true;
+      logic->GetSegment(i).lockedCreature = m_targets[static_cast<std::size_t>(i)].get();
+    }
+  }
+  ~RibbonBeam3() {
+    m_gun->UnFire(1.0f);
+    m_manager.ReclaimWeapon(m_gun);
+    m_attribute.damageAttribute = nullptr;
+  }
+  void Frame() {
+    m_manager.Update(kFrameTime);
+    m_manager.UpdateEffects();
+  }
+  std::string Report() const {
+    const gmRibbonBeamProjectile* beam = m_gun->GetBeam();
+    int locked = 0;
+    int shaped = 0;
+    for (int i = 0; i < beam->GetRowCount(); ++i) {
+      locked += beam->GetRibbonLogic()->GetSegment(i).lockedCreature != nullptr ? 1 : 0;
+      for (int j = 0; j < beam->GetStrandCount(); ++j) shaped += beam->GetStrand(i, j).context != nullptr ? 1 : 0;
+    }
+    int hits = 0;
+    for (const auto& target : m_targets) hits += target->hits;
+    std::ostringstream out;
+    out << locked << " segments locked at the end, " << shaped << " strands with ribbons, " << hits
+        << " damage records dealt";
+    return out.str();
+  }
+
+ private:
+  gmWeaponDamageAttribute_DirectContinuous m_damage;
+  gmWeaponAttribute m_attribute;
+  gmRibbonBeamManager m_manager;
+  gmRibbonBeamWeapon* m_gun = nullptr;
+  mlTransform m_muzzle;
+  std::vector<std::unique_ptr<Target>> m_targets;
+  std::vector<std::unique_ptr<Body>> m_bodies;
+};
+
+}  // namespace
+
+int main() {
+  // The disc's beam effects in their binary form below a data root of the bench's own.
+  char pattern[] = "/tmp/robots-bench-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  std::filesystem::create_directories(folder + "/effects");
+  platform::host::SetDataRoot(folder.c_str());
+  tlEffectFiles::ParticlePipelines pipelines;
+  gmDataDrivenEffectSystem effects;
+  effects.StartupPhase1();
+  for (const char* name : {"RibbonBeam3Muzzle", "RibbonBeam3Bullet", "RibbonBeam3Bullet2", "RibbonBeam3Impact"}) {
+    std::ifstream in(std::string(ROBOTS_DATA_DIR) + "/effects/" + name + ".fxt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string binary;
+    std::string error;
+    if (!tlEffectFiles::ConvertTextToBinary(text.str(), binary, error)) {
+      std::printf("beams: the effect %s did not convert: %s\n", name, error.c_str());
+      return 1;
+    }
+    std::ofstream(folder + "/effects/" + name + ".fxb", std::ios::binary) << binary;
+  }
+  gmCollisionManager::Startup();
+  {
+    RibbonBeam3 ribbon;
+    const std::vector<BeamFrame> beams = {
+        {"heavy ribbon beam locked on three creatures", [&] { ribbon.Frame(); }, [&] { return ribbon.Report(); }},
+    };
+    for (const BeamFrame& beam : beams) {
+      const std::vector<double> times = bnSortedFrameTimes(beam.frame, kWarmup, kFrames);
+      const double median = times[times.size() / 2];
+      std::printf("%s: %s\n", beam.name.c_str(), beam.report().c_str());
+      std::printf("frame: median %.4f ms, worst %.4f ms; the console's frame: %.1f ms (median %.3f%% of it)\n",
+                  median, times.back(), kConsoleFrameMs, 100.0 * median / kConsoleFrameMs);
+    }
+  }
+  gmCollisionManager::Shutdown();
+  effects.Shutdown();
+  std::filesystem::remove_all(folder);
+  return 0;
+}

@@ -1,0 +1,95 @@
+// The heavy ribbon beam on the yard, played headless on a copy of the yard's disc whose light grunts stand at
+// peace where they were placed. The robot walks west along y = 5 over the companion pickups to the two ribbon
+// beams (the heavy one, at x -20, taken last, on R1), comes back to stand before the grunts and holds R1 while it
+// steps right: the beam runs between the grunts onto the grenade soldier behind them and holds him, its flash
+// burning on him; fired again as the robot steps, it holds grunt 10 until the grunt dies of it. Two runs draw
+// alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace shYardRibbonBeamRunTest {
+
+constexpr const char* kScript = R"(0 0 -
+10 0 - 128 128 0 128
+50 0 - 128 128 128 255
+170 0 - 128 128 255 128
+190 0 -
+200 0 - 128 128 128 0
+305 0 -
+320 0 R1
+324 0 R1 128 128 255 128
+364 0 R1
+520 0 -
+)";
+
+// The creature a "holds creature" line names, and where the segment ends on it; -2 for another line.
+int HeldCreature(const std::string& line, int& segment, float& x, float& y) {
+  int id = -2;
+  float z = 0.0f;
+  if (std::sscanf(line.c_str(), "gmRibbonBeamProjectile: RibbonBeam3 segment %d holds creature %d at (%f, %f, %f)",
+                  &segment, &id, &x, &y, &z) != 5)
+    return -2;
+  return id;
+}
+
+TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierLeapsToAGruntAndBurnsThemDown) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[i]), "");
+    folders[i].Write("ribbon.pad", kScript);
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) +
+                       " --frames 1100 --pad-script ribbon.pad --frame-hash --game-screenshot 330 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  const std::string& out = outputs[0];
+
+  // The heavy ribbon beam is the last companion taken on the walk west (stepping right at the end, the robot
+  // crosses the grenade launcher's pickup), and R1 fires it.
+  const std::vector<std::string> pickups = testsupport::LinesStartingWith(out, "gmPickupManager: companion ");
+  ASSERT_GE(pickups.size(), 8u) << out;
+  EXPECT_EQ(pickups[6], "gmPickupManager: companion 128 to slot 0");
+  EXPECT_EQ(pickups[7], "gmPickupManager: companion 256 to slot 0");
+  EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmWeaponBase2: RibbonBeam3 Fire").empty()) << out;
+
+  // The first segment ends on the grenade soldier (20) behind the grunts, then on grunt 10 at (10, -2), which
+  // dies of the beam (weapon 10).
+  std::vector<int> held;
+  for (const std::string& line : ts::OutputLines(out)) {
+    int segment = -1;
+    float x = 0.0f, y = 0.0f;
+    const int id = HeldCreature(line, segment, x, y);
+    if (id == -2) continue;
+    held.push_back(id);
+    EXPECT_EQ(segment, 0) << line;
+    if (id == 20) EXPECT_GT(x, 16.0f) << line;
+    if (id == 10) EXPECT_NEAR(x, 10.0f, 0.5f) << line;
+    if (id == 10) EXPECT_NEAR(y, -2.0f, 0.5f) << line;
+  }
+  EXPECT_EQ(held, (std::vector<int>{20, 10})) << out;
+  EXPECT_EQ(testsupport::LinesStartingWith(out, "gmShadelingDeath: 10 dies in state 4 (hit type 0x8, weapon 10)").size(),
+            1u)
+      << out;
+
+  // While it holds the soldier, its flash burns where the segment touches him, beside the grass.
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 330, 270, 239), 0xF0B018u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 330, 250, 239), 0x488028u) << "the grass beside";
+
+  const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
+                                              testsupport::LinesStartingWith(outputs[1], "frame ")};
+  ASSERT_GT(hashes[0].size(), 500u);
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace shYardRibbonBeamRunTest
