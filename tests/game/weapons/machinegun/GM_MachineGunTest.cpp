@@ -5,6 +5,7 @@
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/executor/GM_GameTime.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Direct.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectChargeUp.h"
