@@ -72,8 +72,8 @@ TEST(LevelPickupData, EveryCompanionALevelGivesHasItsRecordForThatSlotAndItsName
 TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentre) {
   const std::vector<gmPickupManager::GizmitePickup> pickups = LevelPickups("Levels/Yard/");
   // Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and heavy cluster rockets, the EMP
-  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles, at -12.5 the tractor beam, at -10
-  // the sniper rifle, at -15 and -17.5 the electric arc and heavy electric arc guns;
+  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles, at -10 the sniper rifle, at -12.5
+  // the tractor beam, at -15 and -17.5 the electric arc and heavy electric arc guns;
   // beyond the EMP blast along y = 5, the ribbon beams.
   struct Pickup {
     std::uint64_t gizmite;
@@ -83,8 +83,8 @@ TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentre) {
                            {0x200, -7.5f, 5.0f},         {0x400, -10.0f, 5.0f},
                            {0x800, -12.5f, 5.0f},        {0x4000, -15.0f, 5.0f},
                            {0x10000, -2.5f, -5.0f},      {0x20000, -5.0f, -5.0f},
-                           {0x800000000000ull, -7.5f, -5.0f}, {0x40000000000ull, -12.5f, -5.0f},
-                           {0x100000, -10.0f, -5.0f},         {0x10, -15.0f, -5.0f},
+                           {0x800000000000ull, -7.5f, -5.0f}, {0x100000, -10.0f, -5.0f},
+                           {0x40000000000ull, -12.5f, -5.0f},         {0x10, -15.0f, -5.0f},
                            {0x20, -17.5f, -5.0f},             {0x80, -17.5f, 5.0f},
                            {0x100, -20.0f, 5.0f}};
   ASSERT_EQ(pickups.size(), std::size(kOrder));
