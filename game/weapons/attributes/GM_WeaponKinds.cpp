@@ -23,6 +23,7 @@
 #include "game/weapons/energyblast/GM_EnergyBlastManager.h"
 #include "game/weapons/explosions/GM_EMPManager.h"
 #include "game/weapons/explosions/GM_ExplosionManager.h"
+#include "game/weapons/flakburst/GM_FlakBurstManager.h"
 #include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
@@ -210,6 +211,8 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       return new gmMissileManager(row.type);
     case WT::WeaponType_EMPBlast:
       return new gmEMPManager;
+    case WT::WeaponType_FlakBurst:
+      return new gmFlakBurstManager(gmFlakBurstManager::Level_0);
     case WT::WeaponType_ExplosionBlast:
     case WT::WeaponType_HulloxBBExplosion:
       return new gmExplosionManager(row.type);
