@@ -8,9 +8,6 @@
 #include "game/weapons/flakburst/GM_FlakBurstProjectile.h"
 #include "game/weapons/flakburst/GM_FlakBurstWeapon.h"
 #include "game/weapons/logic/GM_WeaponLogic2_FlakBurst.h"
-#include "game/weapons/managers/GM_Weapon2Pool.h"
-#include "game/weapons/managers/GM_WeaponImpactPool.h"
-#include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
 
 gmFlakBurstManager::gmFlakBurstManager(WeaponLevel)
     : gmWeaponManagerBase2(gmWeaponTypes::HitType_Bullet, gmWeaponTypes::WeaponType_FlakBurst,
@@ -54,19 +51,9 @@ void gmFlakBurstManager::Startup(gmWeaponAttribute* attribute, int weaponCount, 
 }
 
 void gmFlakBurstManager::Update(float dt) {
-  if (m_weaponPool != nullptr) {
-    for (gmWeaponBase2* weapon = m_weaponPool->GetFirstActiveWeapon(); weapon != nullptr;
-         weapon = m_weaponPool->GetNextWeapon(weapon))
-      weapon->Update(dt);
-  }
+  UpdateWeapons(dt);
   UpdateProjectiles(dt);
-  if (m_impactPool != nullptr) {
-    for (gmWeaponImpactBase* impact = m_impactPool->GetFirstActiveImpact(); impact != nullptr;) {
-      gmWeaponImpactBase* next = m_impactPool->GetNextImpact(impact);
-      if (!impact->Update(dt)) m_impactPool->ReleaseImpact(impact);
-      impact = next;
-    }
-  }
+  UpdateImpacts(dt);
 }
 
 void gmFlakBurstManager::ApplyImpact(gmSurfaceImpactManager::ImpactEvent& event, gmWeaponProjectileBase2*) {

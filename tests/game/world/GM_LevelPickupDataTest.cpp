@@ -69,18 +69,26 @@ TEST(LevelPickupData, EveryCompanionALevelGivesHasItsRecordForThatSlotAndItsName
   }
 }
 
-TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentreTwoAndAHalfApart) {
+TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentre) {
   const std::vector<gmPickupManager::GizmitePickup> pickups = LevelPickups("Levels/Yard/");
   // Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and heavy cluster rockets, the EMP
-  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles.
-  const std::uint64_t kOrder[] = {0x2, 0x4, 0x200, 0x400, 0x800, 0x4000, 0x10000, 0x20000, 0x800000000000ull};
+  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles, and further west the flak
+  // cannon.
+  const struct {
+    std::uint64_t gizmite;
+    float x, y;
+  } kOrder[] = {
+      {0x2, -2.5f, 5.0f},      {0x4, -5.0f, 5.0f},      {0x200, -7.5f, 5.0f},
+      {0x400, -10.0f, 5.0f},   {0x800, -12.5f, 5.0f},   {0x4000, -15.0f, 5.0f},
+      {0x10000, -2.5f, -5.0f}, {0x20000, -5.0f, -5.0f}, {0x800000000000ull, -7.5f, -5.0f},
+      {0x8000, -20.0f, -5.0f},
+  };
   ASSERT_EQ(pickups.size(), std::size(kOrder));
   for (std::size_t i = 0; i < pickups.size(); ++i) {
-    const std::size_t place = i < 6 ? i : i - 6;
-    EXPECT_EQ(pickups[i].gizmite, kOrder[i]) << i;
+    EXPECT_EQ(pickups[i].gizmite, kOrder[i].gizmite) << i;
     EXPECT_EQ(pickups[i].slot, 0) << i;
-    EXPECT_FLOAT_EQ(pickups[i].position.x, -2.5f * static_cast<float>(place + 1)) << i;
-    EXPECT_FLOAT_EQ(pickups[i].position.y, i < 6 ? 5.0f : -5.0f) << i;
+    EXPECT_FLOAT_EQ(pickups[i].position.x, kOrder[i].x) << i;
+    EXPECT_FLOAT_EQ(pickups[i].position.y, kOrder[i].y) << i;
     EXPECT_FLOAT_EQ(pickups[i].position.z, 0.0f) << i;
     EXPECT_FALSE(pickups[i].taken) << i;
   }
