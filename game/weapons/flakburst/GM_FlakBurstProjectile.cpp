@@ -39,9 +39,9 @@ float gmFlakBurstProjectile::GetSensorRadius() const {
 }
 
 bool gmFlakBurstProjectile::CreateCollisionData(const qorString& materialName) {
-  const bool body = CreateSphereCollision(
-      materialName, c_bodyRadius,
-      new gmWeaponEmptyCollisionHandler(this, gmWeaponEmptyCollisionHandler::c_bodyTriggerMask));
+  const bool body =
+      CreateSphereCollision(materialName, c_bodyRadius,
+                            new gmWeaponEmptyCollisionHandler(this, gmWeaponEmptyCollisionHandler::c_bodyTriggerMask));
   if (m_sensorHelper == nullptr && gmCollisionMaterial::s_cmCreatureDetector != nullptr) {
     m_sensorHandler = new gmWeaponEmptyCollisionHandler(this, gmWeaponEmptyCollisionHandler::c_sensorTriggerMask);
     m_sensorModel = new plCollisionModelSphere(mlVector3DZero, c_sensorStartRadius);

@@ -374,9 +374,7 @@ TEST_F(FlakBurst, UnFireForgetsTheShellSoThatALaterResetLeavesItFlying) {
 
   // A shell still remembered is reset and taken back.
   ASSERT_TRUE(weapon->Fire());
-  gmFlakBurstProjectile* held = weapon->GetLastShell() != nullptr
-                                    ? static_cast<gmFlakBurstProjectile*>(weapon->GetLastShell())
-                                    : nullptr;
+  auto* held = static_cast<gmFlakBurstProjectile*>(weapon->GetLastShell());
   ASSERT_NE(held, nullptr);
   weapon->Reset();
   ASSERT_EQ(Shells().size(), 1u);
