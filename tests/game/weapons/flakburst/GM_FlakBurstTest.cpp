@@ -23,14 +23,13 @@
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/game/weapons/TS_WeaponFamily.h"
+#include "tests/game/weapons/logic/TS_MotionFlight.h"
 #include "tests/sound/TS_SoundGame.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,8 @@ namespace flakBurstTest {
 using Logic = gmWeaponLogic2_FlakBurst;
 using Handler = gmWeaponEmptyCollisionHandler;
 
-// A quarter turn about z: the gun points along +y.
-const mlQuaternion kFacingY(std::cos(std::numbers::pi_v<float> / 4.0f), 0.0f, 0.0f,
-                            std::sin(std::numbers::pi_v<float> / 4.0f));
+// The gun points along +y.
+using tsMotion::kFacingY;
 
 // An effect file of one component whose configuration lives `life` seconds (the fixture's file says 2.5).
 std::string EffectLiving(float life) {

@@ -3,35 +3,26 @@
 // shot.
 #include "game/weapons/logic/GM_WeaponLogic2_FlakBurst.h"
 
-#include "collision/PL_CollisionHelper.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_FlakBurst.h"
+#include "tests/game/weapons/logic/TS_MotionFlight.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
 
 namespace weaponLogic2FlakBurstTest {
 
 using Logic = gmWeaponLogic2_FlakBurst;
 
-// A quarter turn about z: forward becomes +y.
-const mlQuaternion kFacingY(std::cos(std::numbers::pi_v<float> / 4.0f), 0.0f, 0.0f,
-                            std::sin(std::numbers::pi_v<float> / 4.0f));
+using tsMotion::kFacingY;
 
 // A shell's motion over its own helper and tuning, fired as the flak projectile fires it.
-struct Shell {
+struct Shell : tsMotion::Flight<Logic, gmWeaponLogicAttribute_FlakBurst> {
   Shell(float startingSpeed, float range) {
     attribute.startingSpeed = startingSpeed;
     attribute.maxTravelDistance = range;
     attribute.secondDetonationTime = 0.75f;
-    logic.SetCollisionHelper(&helper);
-    logic.SetLogicAttribute(&attribute);
   }
   void Fire(const mlVector3D& start = mlVector3DZero, const mlQuaternion& heading = mlQuaternionIdentity) {
-    logic.Init();
-    logic.SetPositionAndOrientation(start, heading);
-    logic.SetActive(true);
+    Flight::Fire(start, heading);
     logic.AdjustVelocity();
   }
   // Updates until the state changes (at most `frames` times); answers the updates made.
@@ -43,9 +34,6 @@ struct Shell {
     }
     return frames + 1;
   }
-  plCollisionHelper helper;
-  gmWeaponLogicAttribute_FlakBurst attribute;
-  Logic logic;
 };
 
 TEST(FlakBurstMotion, AShellFliesItsRangeThenDetonatesOverTwoFramesAndLingersTwoSeconds) {
