@@ -91,21 +91,27 @@ void gmWeaponManagerBase2::UpdateProjectiles(float dt) {
   }
 }
 
+void gmWeaponManagerBase2::UpdateWeapons(float dt) {
+  if (m_weaponPool == nullptr) return;
+  for (gmWeaponBase2* weapon = m_weaponPool->GetFirstActiveWeapon(); weapon != nullptr;
+       weapon = m_weaponPool->GetNextWeapon(weapon)) {
+    weapon->Update(dt);
+  }
+}
+
+void gmWeaponManagerBase2::UpdateImpacts(float dt) {
+  if (m_impactPool == nullptr) return;
+  for (gmWeaponImpactBase* impact = m_impactPool->GetFirstActiveImpact(); impact != nullptr;) {
+    gmWeaponImpactBase* next = m_impactPool->GetNextImpact(impact);
+    if (!impact->Update(dt)) m_impactPool->ReleaseImpact(impact);
+    impact = next;
+  }
+}
+
 void gmWeaponManagerBase2::Update(float dt) {
   UpdateProjectiles(dt);
-  if (m_weaponPool != nullptr) {
-    for (gmWeaponBase2* weapon = m_weaponPool->GetFirstActiveWeapon(); weapon != nullptr;
-         weapon = m_weaponPool->GetNextWeapon(weapon)) {
-      weapon->Update(dt);
-    }
-  }
-  if (m_impactPool != nullptr) {
-    for (gmWeaponImpactBase* impact = m_impactPool->GetFirstActiveImpact(); impact != nullptr;) {
-      gmWeaponImpactBase* next = m_impactPool->GetNextImpact(impact);
-      if (!impact->Update(dt)) m_impactPool->ReleaseImpact(impact);
-      impact = next;
-    }
-  }
+  UpdateWeapons(dt);
+  UpdateImpacts(dt);
 }
 
 void gmWeaponManagerBase2::UpdateEffects() {

@@ -109,6 +109,9 @@ class gmWeaponManagerBase2 {
  protected:
   // The projectiles' part of Update: each updated, an ended one freed before the next is updated.
   virtual void UpdateProjectiles(float dt);
+  // The lent weapons' part, and the impacts' (an ended impact freed).
+  void UpdateWeapons(float dt);
+  void UpdateImpacts(float dt);
 
   int m_effectsMemory = 0;
   gmWeaponTypes::WeaponType m_weaponType = gmWeaponTypes::WeaponType_None;

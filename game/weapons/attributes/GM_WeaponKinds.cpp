@@ -25,6 +25,7 @@
 #include "game/weapons/energyblastarea/GM_EnergyBlastAreaManager.h"
 #include "game/weapons/explosions/GM_EMPManager.h"
 #include "game/weapons/explosions/GM_ExplosionManager.h"
+#include "game/weapons/flakburst/GM_FlakBurstManager.h"
 #include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
@@ -233,6 +234,8 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
     case WT::WeaponType_RibbonBeam2:
     case WT::WeaponType_RibbonBeam3:
       return new gmRibbonBeamManager(row.type);
+    case WT::WeaponType_FlakBurst:
+      return new gmFlakBurstManager(gmFlakBurstManager::Level_0);
     case WT::WeaponType_ExplosionBlast:
     case WT::WeaponType_HulloxBBExplosion:
       return new gmExplosionManager(row.type);

@@ -9,6 +9,7 @@
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
@@ -155,6 +156,13 @@ void gmAreaDamageCollisionHandler::DamageCreature(const plCollisionEvent& event,
       }
   creature->TakeDamage(record);
   m_damaged.AddAsTakeDamageBase(creature);
+  // What a flak burst left the creature it reached.
+  if (record.weaponType == gmWeaponTypes::WeaponType_FlakBurst)
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmAreaDamageCollisionHandler: a flak burst at (%.2f, %.2f, %.2f) deals %.2f to creature %u, health %.2f\n",
+        static_cast<double>(m_centre.x), static_cast<double>(m_centre.y), static_cast<double>(m_centre.z),
+        static_cast<double>(record.amount), creature->GetUniqueGenerationID(),
+        static_cast<double>(creature->GetCurrentHealth())));
 }
 
 void gmAreaDamageCollisionHandler::ObjectCollisionHandler(const plCollisionEvent& event) {

@@ -17,10 +17,12 @@
 #include "game/weapons/attributes/GM_MeleeAttribute.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_AreaFlakBurst.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Cannon.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Direct.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectChargeUp.h"
 #include "game/weapons/artillery/GM_ArtilleryManager.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_FlakBurst.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_GrenadeLauncher.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_HomingMissile.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Launcher.h"
@@ -29,6 +31,7 @@
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightRocket.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_TwistRocket.h"
 #include "game/weapons/energyblast/GM_EnergyBlastManager.h"
+#include "game/weapons/flakburst/GM_FlakBurstManager.h"
 #include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
@@ -120,6 +123,8 @@ TEST_F(WeaponSystem, EachCountedTypeGetsItsManagerWithItsCountsAndTheKindsItsTyp
        &typeid(gmWeaponDamageAttribute_Direct), typeid(gmEnergyBlastManager)},
       {WT::WeaponType_GrenadeMG, 1, 6, typeid(gmWeaponLogicAttribute_GrenadeLauncher),
        &typeid(gmWeaponDamageAttribute_Area), typeid(gmArtilleryManager)},
+      {WT::WeaponType_FlakBurst, 1, 4, typeid(gmWeaponLogicAttribute_FlakBurst),
+       &typeid(gmWeaponDamageAttribute_AreaFlakBurst), typeid(gmFlakBurstManager)},
   };
   for (const Case& c : cases) system.IncreaseWeaponCount(c.type, c.weapons);
   // Counted, but without a row in the kinds' table: never built.

@@ -86,7 +86,7 @@ TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentre) {
                            {0x800000000000ull, -7.5f, -5.0f}, {0x100000, -10.0f, -5.0f},
                            {0x40000000000ull, -12.5f, -5.0f},         {0x10, -15.0f, -5.0f},
                            {0x20, -17.5f, -5.0f},             {0x80, -17.5f, 5.0f},
-                           {0x100, -20.0f, 5.0f}};
+                           {0x100, -20.0f, 5.0f},             {0x8000, -20.0f, -5.0f}};
   ASSERT_EQ(pickups.size(), std::size(kOrder));
   for (std::size_t i = 0; i < pickups.size(); ++i) {
     EXPECT_EQ(pickups[i].gizmite, kOrder[i].gizmite) << i;

@@ -9,6 +9,7 @@
 #include "game/weapons/logic/GM_WeaponLogic2_StraightProjectile.h"
 #include "game/weapons/logic/GM_WeaponLogic2_StraightRocket.h"
 #include "game/weapons/logic/GM_WeaponLogic2_TwistRocket.h"
+#include "tests/game/weapons/logic/TS_MotionFlight.h"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +18,12 @@
 
 namespace weaponLogic2Test {
 
-// A motion over its own helper and tuning.
 template <class Logic, class Attribute>
-struct Flight {
-  Flight() {
-    logic.SetCollisionHelper(&helper);
-    logic.SetLogicAttribute(&attribute);
-  }
-  void Fire(const mlVector3D& start = mlVector3DZero, const mlQuaternion& heading = mlQuaternionIdentity) {
-    logic.Init();
-    logic.SetPositionAndOrientation(start, heading);
-    logic.SetActive(true);
-  }
-  plCollisionHelper helper;
-  Attribute attribute;
-  Logic logic;
-};
+using Flight = tsMotion::Flight<Logic, Attribute>;
 using Bullet = Flight<gmWeaponLogic2_StraightProjectile, gmWeaponLogicAttribute_StraightProjectile>;
 using Rocket = Flight<gmWeaponLogic2_StraightRocket, gmWeaponLogicAttribute_StraightRocket>;
 using Twist = Flight<gmWeaponLogic2_TwistRocket, gmWeaponLogicAttribute_TwistRocket>;
-
-// A quarter turn about z: forward becomes +y.
-const mlQuaternion kFacingY(std::cos(std::numbers::pi_v<float> / 4.0f), 0.0f, 0.0f,
-                            std::sin(std::numbers::pi_v<float> / 4.0f));
+using tsMotion::kFacingY;
 
 TEST(WeaponLogic2, WithoutAHelperTheSettersDoNothingAndTheGettersAnswerTheIdentity) {
   gmWeaponLogic2_StraightProjectile logic;

@@ -1,0 +1,106 @@
+// The flak cannon on the yard, played headless. The robot backs away from the soldiers along the middle of
+// the yard, steps right onto the flak cannon's pickup west of the row on y = -5, walks forward and left until
+// it faces the grunts on y = -2, and fires two shells. Each leaves along the robot's aim; its sensor, widening
+// as it flies, meets a grunt's hit locations and the shell bursts in the air short of the grunts, its area
+// damage reaching them and its flash filling the middle of the picture. Two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace shYardFlakRunTest {
+
+// Back to x -20, right onto the pickup at (-20, -5), forward and left to y -2, two shots.
+constexpr const char* kFlakScript = R"(0 0 -
+10 0 - 128 128 128 255
+122 0 - 128 128 255 128
+142 0 - 128 128 0 60
+182 0 - 128 128 128 0
+188 0 - 128 128 128 128
+240 0 R1
+246 0 -
+300 0 R1
+306 0 -
+)";
+
+struct Point {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// The yard's light grunts where they stand.
+const Point kGrunts[] = {{10, -2, 0}, {12, 0, 0}, {14, 2, 0}};
+
+bool PointAfter(const std::string& line, const char* format, Point& p) {
+  return std::sscanf(line.c_str(), format, &p.x, &p.y, &p.z) == 3;
+}
+
+TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (tsTempDataRoot& folder : folders) {
+    folder.Write("flak.pad", kFlakScript);
+    commands.push_back(
+        ts::YardCommand(folder, "--frames 900 --pad-script flak.pad --frame-hash --game-screenshot 512"));
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  const std::string& run = outputs[0];
+
+  const std::vector<std::string> pickups = testsupport::LinesStartingWith(run, "gmPickupManager: companion ");
+  ASSERT_FALSE(pickups.empty()) << run;
+  EXPECT_EQ(pickups.back(), "gmPickupManager: companion 32768 to slot 0") << "the flak cannon, taken last";
+
+  std::vector<Point> launches, bursts, sensed;
+  int damaged = 0;
+  for (const std::string& line : ts::OutputLines(run)) {
+    Point p;
+    float amount = 0.0f, health = 0.0f;
+    unsigned creature = 0;
+    if (PointAfter(line, "gmFlakBurstWeapon: a shell leaves (%f, %f, %f)", p)) launches.push_back(p);
+    if (PointAfter(line, "gmFlakBurstProjectile: a shell bursts at (%f, %f, %f)", p)) bursts.push_back(p);
+    if (PointAfter(line, "gmWeaponEmptyCollisionHandler: a flak shell's sensor meets type 0x20 at (%f, %f, %f)", p))
+      sensed.push_back(p);
+    if (std::sscanf(line.c_str(),
+                    "gmAreaDamageCollisionHandler: a flak burst at (%f, %f, %f) deals %f to creature %u, health %f",
+                    &p.x, &p.y, &p.z, &amount, &creature, &health) == 6) {
+      EXPECT_GT(amount, 0.0f) << line;
+      ++damaged;
+    }
+  }
+  ASSERT_EQ(launches.size(), 2u) << run;
+  ASSERT_EQ(bursts.size(), 2u) << "one burst for each shell";
+  EXPECT_EQ(sensed.size(), 2u) << "each set off by its sensor meeting a grunt";
+  for (std::size_t i = 0; i < bursts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Point& b = bursts[i];
+    EXPECT_GT(b.x, launches[i].x + 5.0f) << "it flew out along the aim first";
+    EXPECT_NEAR(b.y, launches[i].y, 0.01f) << "straight";
+    EXPECT_NEAR(b.z, launches[i].z, 0.01f) << "in the air, at the muzzle's height";
+    float nearest = 1e9f;
+    for (const Point& g : kGrunts) nearest = std::fmin(nearest, std::hypot(b.x - g.x, b.y - g.y));
+    EXPECT_LT(nearest, 10.0f) << "within the burst's radius of a grunt";
+    EXPECT_LT(b.x, 10.0f) << "short of the grunts: the sensor reached them first";
+  }
+  EXPECT_GE(damaged, 2) << run;
+
+  // The first burst's flash in the middle of the picture, the sky clear beside it.
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 335, 185), 0xF8F8F8u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 300, 190), 0xF8F8F8u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 250, 150), 0xB8D8F0u) << "the sky";
+
+  const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
+                                              testsupport::LinesStartingWith(outputs[1], "frame ")};
+  ASSERT_GT(hashes[0].size(), 800u);
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace shYardFlakRunTest
