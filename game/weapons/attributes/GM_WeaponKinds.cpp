@@ -29,6 +29,7 @@
 #include "game/weapons/launcher/GM_LauncherManager_ImpactGun.h"
 #include "game/weapons/launcher/GM_LauncherManager_Scrambler.h"
 #include "game/weapons/launcher/GM_LauncherManager_UltimateSecondary.h"
+#include "game/weapons/launcher/GM_LauncherManager_VortexCannon.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
 #include "game/weapons/missile/GM_MissileManager.h"
@@ -228,6 +229,8 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       return new gmLauncherManager_Scrambler;
     case WT::WeaponType_UltimateSecondary:
       return new gmLauncherManager_UltimateSecondary;
+    case WT::WeaponType_VortexCannon:
+      return new gmLauncherManager_VortexCannon;
     default:
       break;
   }

@@ -4,6 +4,8 @@
 // Header-only.
 #pragma once
 #include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionHelper.h"
+#include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Cannon.h"
@@ -27,10 +29,31 @@ constexpr int c_reflectionShield = 0x200000;
 constexpr int c_background = 0x1000;
 constexpr int c_scene = 0x01000000;
 
+// A creature's collision sphere of radius `r` at `at`, to hand to a contact as its other entity.
+class Body {
+ public:
+  Body(const mlVector3D& at, float r) {
+    helper.transform.SetTranslation(at);
+    helper.SetCollisionModel(plCollisionModelSphere(mlVector3DZero, r));
+    helper.material = &m_material;
+    helper.Enable();
+  }
+  ~Body() { helper.Disable(); }
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
+
+  plCollisionEntity* Entity() const { return helper.entity; }
+
+  plCollisionHelper helper;
+
+ private:
+  plCollisionMaterial m_material{qorString("Body"), c_enemyBody, false};
+};
+
 class Family {
  public:
   Family() {
-    m_muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 1.0f));
+    muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 1.0f));
     m_cannon->radiusMin = 2.0f;
     m_cannon->radiusMid = 4.0f;
     m_cannon->radiusMax = 8.0f;
@@ -66,8 +89,14 @@ class Family {
     m_damage = new tsDamage::FixedDamage;
     m_damage->value = 30.0f;
     launcher->SetDamage(0, m_damage);
-    launcher->SetDamage(1, m_cannon);
-    m_cannon = nullptr;
+    if (cannonRings) {
+      launcher->SetDamage(1, m_cannon);
+      m_cannon = nullptr;
+    } else {
+      auto* second = new tsDamage::FixedDamage;
+      second->value = 12.0f;
+      launcher->SetDamage(1, second);
+    }
     attribute.logicAttribute = launcher;
     attribute.weaponMaterialType = 3;
     attribute.broadcastRangeImpact = 10.0f;
@@ -75,7 +104,7 @@ class Family {
     manager.reset(made);
     made->Startup(&attribute, 1, projectileCount);
     weapon = static_cast<gmLauncherWeapon*>(made->ReserveWeapon());
-    weapon->SetMuzzleByTransform(&m_muzzle);
+    weapon->SetMuzzleByTransform(&muzzle);
     weapon->SetWeaponOwner(&shooter);
     return made;
   }
@@ -128,13 +157,15 @@ class Family {
       {"UltimatePrimary_R", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
       {"VortexCannon", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
   }};
+  // "Damage2" is the cannon's rings, or a fixed 12.
+  bool cannonRings = true;
   gmWeaponAttribute attribute;
   std::unique_ptr<gmLauncherManager> manager;
   gmLauncherWeapon* weapon = nullptr;
   tsDamage::Victim shooter{0x2, mlVector3D(0.0f, 0.0f, 0.0f)};
+  mlTransform muzzle;
 
  private:
-  mlTransform m_muzzle;
   tsDamage::FixedDamage* m_damage = nullptr;
   gmWeaponDamageAttribute_Cannon* m_cannon = new gmWeaponDamageAttribute_Cannon;
   std::vector<std::unique_ptr<plCollisionMaterial>> m_materials;
