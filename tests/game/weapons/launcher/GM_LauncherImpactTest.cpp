@@ -77,7 +77,7 @@ TEST_F(Impacts, ACannonBlastHurtsByTheRingATargetsNearSideLiesIn) {
       {2.1f, 0.0f, true, 50.0f + 2.1f / 4.0f * 30.0f, 0x10},
       {3.95f, 0.0f, true, 50.0f + 3.95f / 4.0f * 30.0f, 0x10},
       {6.0f, 0.0f, true, 0.0f, 0x100},
-      {9.0f, 0.5f, true, 0.0f, 0x100},
+      {9.0f, 1.5f, true, 0.0f, 0x100},
       {9.0f, 0.0f, false, 0.0f, 0},
   };
   // Each target lives on: the blast remembers whom it reached by address.
