@@ -1,6 +1,7 @@
 #include "game/weapons/launcher/GM_LauncherImpactCannon.h"
 
 #include "collision/PL_CollisionEvent.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
@@ -22,6 +23,10 @@ void gmLauncherImpactCannon::Start(float duration, const mlVector3D& position, c
   SetSphere(m_radius);
   EnableCollisionAt(position);
   m_block.charge = m_charge;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmLauncherImpactCannon: a blast at (%.2f, %.2f, %.2f) grows from %.2f to %.2f\n", static_cast<double>(position.x),
+      static_cast<double>(position.y), static_cast<double>(position.z), static_cast<double>(m_radius),
+      static_cast<double>((m_damage != nullptr ? m_damage->radiusMax : 1.0f) * m_charge)));
   gmWeaponManagerBase2::PlayOneShot(gmSoundID_Boom_Near, position);
   gmWeaponManagerBase2::PlayOneShot(gmSoundID_Explosion_Low_1, position);
 }
@@ -75,6 +80,9 @@ void gmLauncherImpactCannon::HitCreatureBase(const plCollisionEvent& event, gmCr
   float damage = 0.0f;
   int hit = 0;
   if (!Rate(d, false, damage, hit)) return;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmLauncherImpactCannon: creature %u reached %.2f out: %.2f damage, hit type 0x%x\n", creature->GetUniqueGenerationID(),
+      static_cast<double>(d), static_cast<double>(damage), static_cast<unsigned>(hit)));
   gmDamageDetails::Apply(event, event.GetPosition(), gmWeaponTypes::WeaponType_Cannon,
                          static_cast<gmWeaponTypes::HitType>(hit), damage, m_owner, creature);
 }
