@@ -69,18 +69,20 @@ TEST(LevelPickupData, EveryCompanionALevelGivesHasItsRecordForThatSlotAndItsName
   }
 }
 
-TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentreTwoAndAHalfApart) {
+TEST(LevelPickupData, TheYardsCompanionsLieInThreeRowsWestOfTheCentreTwoAndAHalfApart) {
   const std::vector<gmPickupManager::GizmitePickup> pickups = LevelPickups("Levels/Yard/");
   // Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and heavy cluster rockets, the EMP
-  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles.
-  const std::uint64_t kOrder[] = {0x2, 0x4, 0x200, 0x400, 0x800, 0x4000, 0x10000, 0x20000, 0x800000000000ull};
+  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles; along y = -10: the cannon,
+  // the impact gun, the dark vitrion, the scrambler, the vortex cannon and the ultimate cannon.
+  const std::uint64_t kOrder[] = {0x2,     0x4,     0x200,  0x400,     0x800,    0x4000,   0x10000, 0x20000,
+                                  0x800000000000ull, 0x8, 0x40, 0x1000, 0x4000000, 0x200000, 0x400000};
   ASSERT_EQ(pickups.size(), std::size(kOrder));
   for (std::size_t i = 0; i < pickups.size(); ++i) {
-    const std::size_t place = i < 6 ? i : i - 6;
+    const std::size_t place = i < 6 ? i : i < 9 ? i - 6 : i - 9;
     EXPECT_EQ(pickups[i].gizmite, kOrder[i]) << i;
     EXPECT_EQ(pickups[i].slot, 0) << i;
     EXPECT_FLOAT_EQ(pickups[i].position.x, -2.5f * static_cast<float>(place + 1)) << i;
-    EXPECT_FLOAT_EQ(pickups[i].position.y, i < 6 ? 5.0f : -5.0f) << i;
+    EXPECT_FLOAT_EQ(pickups[i].position.y, i < 6 ? 5.0f : i < 9 ? -5.0f : -10.0f) << i;
     EXPECT_FLOAT_EQ(pickups[i].position.z, 0.0f) << i;
     EXPECT_FALSE(pickups[i].taken) << i;
   }
