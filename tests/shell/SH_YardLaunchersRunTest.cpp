@@ -2,8 +2,8 @@
 // (y = -10) and back onto the cannon (x = -2.5), steps towards the soldiers and holds R1 for its charge: the
 // shell leaves at full charge and bursts among the grunts, whose blast kills two of them. It then walks the row
 // again, slowly, just onto the impact gun (x = -5), back towards the soldiers, and fires three shells: each
-// bursts into eight pieces, one where it strikes the last light grunt, who dies of the impact gun. Two runs hash
-// alike.
+// bursts into eight pieces, one where it strikes the last light grunt, who dies of the impact gun, its yellow
+// impacts filling the picture. Two runs hash alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -46,7 +46,8 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
     folder.Write("launchers.pad", kScript);
-    commands.push_back(ts::YardCommand(folder, "--frames 1800 --pad-script launchers.pad --frame-hash"));
+    commands.push_back(
+        ts::YardCommand(folder, "--frames 1800 --pad-script launchers.pad --frame-hash --game-screenshot 616"));
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -89,6 +90,11 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
       testsupport::LinesStartingWith(out, "gmLauncherManager_ImpactGun: a shell bursts at");
   EXPECT_GE(bursts.size(), 2u) << out;
   for (const std::string& burst : bursts) EXPECT_NE(burst.find("into 8 pieces"), std::string::npos) << burst;
+
+  // The second shell's burst on the grunt, a moment later: the impact gun's yellow impacts fill the middle of the
+  // picture where the grass and sky were.
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 616, 300, 240), 0xF8F858u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 616, 320, 250), 0xF8D030u);
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                                testsupport::LinesStartingWith(outputs[1], "frame ")};
