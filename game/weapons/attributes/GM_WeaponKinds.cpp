@@ -27,6 +27,12 @@
 #include "game/weapons/explosions/GM_ExplosionManager.h"
 #include "game/weapons/flakburst/GM_FlakBurstManager.h"
 #include "game/weapons/homingmissile/GM_HomingMissileManager.h"
+#include "game/weapons/launcher/GM_LauncherManager_Cannon.h"
+#include "game/weapons/launcher/GM_LauncherManager_DarkVitrion.h"
+#include "game/weapons/launcher/GM_LauncherManager_ImpactGun.h"
+#include "game/weapons/launcher/GM_LauncherManager_Scrambler.h"
+#include "game/weapons/launcher/GM_LauncherManager_UltimateSecondary.h"
+#include "game/weapons/launcher/GM_LauncherManager_VortexCannon.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
 #include "game/weapons/managers/GM_WeaponManagerRecording.h"
 #include "game/weapons/missile/GM_MissileManager.h"
@@ -241,6 +247,18 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       return new gmExplosionManager(row.type);
     case WT::WeaponType_TractorBeam:
       return new gmTractorBeamManager(row.type);
+    case WT::WeaponType_Cannon:
+      return new gmLauncherManager_Cannon;
+    case WT::WeaponType_ImpactGun:
+      return new gmLauncherManager_ImpactGun;
+    case WT::WeaponType_DarkVitrion:
+      return new gmLauncherManager_DarkVitrion;
+    case WT::WeaponType_Scrambler:
+      return new gmLauncherManager_Scrambler;
+    case WT::WeaponType_UltimateSecondary:
+      return new gmLauncherManager_UltimateSecondary;
+    case WT::WeaponType_VortexCannon:
+      return new gmLauncherManager_VortexCannon;
     default:
       break;
   }

@@ -1,6 +1,7 @@
 // The weapon system over the sample disc's "WeaponAttribute.tdb" and small databases of its own: which
 // managers each group builds with which counts and tuning kinds, the projectile cap, the range bonus, the
 // melee tuning, the frame passes and the reset, and the end of a level.
+#include "game/weapons/launcher/GM_LauncherManager_Cannon.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 
 #include "files/data/DB_DictionaryManager.h"
@@ -108,7 +109,7 @@ TEST_F(WeaponSystem, EachCountedTypeGetsItsManagerWithItsCountsAndTheKindsItsTyp
       {WT::WeaponType_RocketLauncher1, 1, 8, typeid(gmWeaponLogicAttribute_TwistRocket),
        &typeid(gmWeaponDamageAttribute_Area), typeid(gmRocketLauncherManager)},
       {WT::WeaponType_Cannon, 1, 6, typeid(gmWeaponLogicAttribute_Launcher), nullptr,
-       typeid(gmWeaponManagerRecording)},
+       typeid(gmLauncherManager_Cannon)},
       {WT::WeaponType_GrenadeLauncher, 1, 10, typeid(gmWeaponLogicAttribute_GrenadeLauncher),
        &typeid(gmWeaponDamageAttribute_Area), typeid(gmArtilleryManager)},
       {WT::WeaponType_Mortar, 1, 12, typeid(gmWeaponLogicAttribute_Mortar), &typeid(gmWeaponDamageAttribute_Area),
@@ -152,7 +153,8 @@ TEST_F(WeaponSystem, EachCountedTypeGetsItsManagerWithItsCountsAndTheKindsItsTyp
   const auto* cannon =
       static_cast<gmWeaponLogicAttribute_Launcher*>(system.GetWeaponAttribute(WT::WeaponType_Cannon)->logicAttribute);
   ASSERT_NE(dynamic_cast<gmWeaponDamageAttribute_Cannon*>(cannon->GetDamage(1)), nullptr);
-  EXPECT_EQ(static_cast<gmWeaponDamageAttribute_Cannon*>(cannon->GetDamage(1))->damageMin, 80.0f);
+  EXPECT_EQ(static_cast<gmWeaponDamageAttribute_Cannon*>(cannon->GetDamage(1))->damageMin, 20.0f);
+  EXPECT_EQ(static_cast<gmWeaponDamageAttribute_Cannon*>(cannon->GetDamage(1))->damageMax, 80.0f);
   EXPECT_EQ(system.GetWeaponAttribute(WT::WeaponType_LaserLG)->logicAttribute->GetRange(), 160.0f)
       << "group 1 takes no range bonus";
   EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_LaserLG)->GetWeaponType(), WT::WeaponType_LaserLG);

@@ -69,24 +69,26 @@ TEST(LevelPickupData, EveryCompanionALevelGivesHasItsRecordForThatSlotAndItsName
   }
 }
 
-TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentre) {
+TEST(LevelPickupData, TheYardsCompanionsLieInThreeRowsWestOfTheCentreEachInAPlaceOfItsOwn) {
   const std::vector<gmPickupManager::GizmitePickup> pickups = LevelPickups("Levels/Yard/");
-  // Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and heavy cluster rockets, the EMP
-  // blast; along y = -5: the grenade launcher, the homing and heavy homing missiles, at -10 the sniper rifle, at -12.5
-  // the tractor beam, at -15 and -17.5 the electric arc and heavy electric arc guns;
-  // beyond the EMP blast along y = 5, the ribbon beams.
+  // In the file's order. Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and heavy cluster
+  // rockets, the EMP blast, the ribbon beams; along y = -5: the grenade launcher, the homing and heavy homing
+  // missiles, the tractor beam, the sniper rifle, the electric arc and heavy electric arc guns, the flak cannon;
+  // along y = -10: the cannon, the impact gun, the dark vitrion, the scrambler, the vortex cannon and the ultimate
+  // cannon.
   struct Pickup {
     std::uint64_t gizmite;
     float x, y;
   };
-  const Pickup kOrder[] = {{0x2, -2.5f, 5.0f},           {0x4, -5.0f, 5.0f},
-                           {0x200, -7.5f, 5.0f},         {0x400, -10.0f, 5.0f},
-                           {0x800, -12.5f, 5.0f},        {0x4000, -15.0f, 5.0f},
-                           {0x10000, -2.5f, -5.0f},      {0x20000, -5.0f, -5.0f},
-                           {0x800000000000ull, -7.5f, -5.0f}, {0x100000, -10.0f, -5.0f},
-                           {0x40000000000ull, -12.5f, -5.0f},         {0x10, -15.0f, -5.0f},
-                           {0x20, -17.5f, -5.0f},             {0x80, -17.5f, 5.0f},
-                           {0x100, -20.0f, 5.0f},             {0x8000, -20.0f, -5.0f}};
+  const Pickup kOrder[] = {
+      {0x2, -2.5f, 5.0f},         {0x4, -5.0f, 5.0f},        {0x200, -7.5f, 5.0f},
+      {0x400, -10.0f, 5.0f},      {0x800, -12.5f, 5.0f},     {0x4000, -15.0f, 5.0f},
+      {0x10000, -2.5f, -5.0f},    {0x20000, -5.0f, -5.0f},   {0x800000000000ull, -7.5f, -5.0f},
+      {0x40000000000ull, -12.5f, -5.0f}, {0x100000, -10.0f, -5.0f}, {0x10, -15.0f, -5.0f},
+      {0x20, -17.5f, -5.0f},      {0x80, -17.5f, 5.0f},      {0x100, -20.0f, 5.0f},
+      {0x8000, -20.0f, -5.0f},    {0x8, -2.5f, -10.0f},      {0x40, -5.0f, -10.0f},
+      {0x1000, -7.5f, -10.0f},    {0x4000000, -10.0f, -10.0f}, {0x200000, -12.5f, -10.0f},
+      {0x400000, -15.0f, -10.0f}};
   ASSERT_EQ(pickups.size(), std::size(kOrder));
   for (std::size_t i = 0; i < pickups.size(); ++i) {
     EXPECT_EQ(pickups[i].gizmite, kOrder[i].gizmite) << i;
@@ -95,6 +97,10 @@ TEST(LevelPickupData, TheYardsCompanionsLieInTwoRowsWestOfTheCentre) {
     EXPECT_FLOAT_EQ(pickups[i].position.y, kOrder[i].y) << i;
     EXPECT_FLOAT_EQ(pickups[i].position.z, 0.0f) << i;
     EXPECT_FALSE(pickups[i].taken) << i;
+    // Two pickups on one spot would give both companions at one touch.
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(pickups[j].position.x == pickups[i].position.x && pickups[j].position.y == pickups[i].position.y)
+          << j << " and " << i << " lie on one spot";
   }
 }
 

@@ -44,7 +44,7 @@ constexpr std::uint64_t kTeam2b = 1ull << 25;
 constexpr std::uint64_t kRange = 1ull << 39;  // team 4
 constexpr std::uint64_t kTeam4 = 1ull << 43;
 // A Gizmite the data has no object for: default tuning, no team.
-constexpr std::uint64_t kUntuned = 1ull << 12;
+constexpr std::uint64_t kUntuned = 1ull << 37;
 
 TEST_F(BonusModifiers, ByTheLinkedSlots) {
   const struct {

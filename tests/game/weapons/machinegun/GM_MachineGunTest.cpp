@@ -1,6 +1,7 @@
 // The blasters' family on the real sound layer and collision materials: the three managed fire voices, the
 // fire sound of each type, the super-heavy blaster's charge (one loop, its pitch and volume, the shot on
 // release), a bullet's flight and its effect parameters, and the impact that plays a second where it hit.
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "collision/PL_CollisionEvent.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
