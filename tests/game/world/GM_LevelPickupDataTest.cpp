@@ -71,9 +71,9 @@ TEST(LevelPickupData, EveryCompanionALevelGivesHasItsRecordForThatSlotAndItsName
 
 TEST(LevelPickupData, TheYardsCompanionsLieInThreeRowsWestOfTheCentreEachInAPlaceOfItsOwn) {
   const std::vector<gmPickupManager::GizmitePickup> pickups = LevelPickups("Levels/Yard/");
-  // In the file's order. Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and heavy cluster
-  // rockets, the EMP blast, the ribbon beams; along y = -5: the grenade launcher, the homing and heavy homing
-  // missiles, the tractor beam, the sniper rifle, the electric arc and heavy electric arc guns, the flak cannon;
+  // In the order of their object ids. Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and
+  // heavy cluster rockets, the EMP blast, the ribbon beams; along y = -5: the grenade launcher, the homing and heavy
+  // homing missiles, the sniper rifle, the tractor beam, the electric arc and heavy electric arc guns, the flak cannon;
   // along y = -10: the cannon, the impact gun, the dark vitrion, the scrambler, the vortex cannon and the ultimate
   // cannon.
   struct Pickup {
@@ -84,7 +84,7 @@ TEST(LevelPickupData, TheYardsCompanionsLieInThreeRowsWestOfTheCentreEachInAPlac
       {0x2, -2.5f, 5.0f},         {0x4, -5.0f, 5.0f},        {0x200, -7.5f, 5.0f},
       {0x400, -10.0f, 5.0f},      {0x800, -12.5f, 5.0f},     {0x4000, -15.0f, 5.0f},
       {0x10000, -2.5f, -5.0f},    {0x20000, -5.0f, -5.0f},   {0x800000000000ull, -7.5f, -5.0f},
-      {0x40000000000ull, -12.5f, -5.0f}, {0x100000, -10.0f, -5.0f}, {0x10, -15.0f, -5.0f},
+      {0x100000, -10.0f, -5.0f},  {0x40000000000ull, -12.5f, -5.0f}, {0x10, -15.0f, -5.0f},
       {0x20, -17.5f, -5.0f},      {0x80, -17.5f, 5.0f},      {0x100, -20.0f, 5.0f},
       {0x8000, -20.0f, -5.0f},    {0x8, -2.5f, -10.0f},      {0x40, -5.0f, -10.0f},
       {0x1000, -7.5f, -10.0f},    {0x4000000, -10.0f, -10.0f}, {0x200000, -12.5f, -10.0f},
