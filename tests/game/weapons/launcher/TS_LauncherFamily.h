@@ -72,6 +72,11 @@ class Family {
   // otherwise a straight one that ends after `range` units.
   template <class Manager>
   Manager* Start(int projectileCount, bool arc, float range = 200.0f) {
+    // A second start replaces the first: its manager shuts down and its launcher record goes.
+    if (manager) manager->Shutdown();
+    manager.reset();
+    delete attribute.logicAttribute;
+    attribute.logicAttribute = nullptr;
     auto* launcher = new gmWeaponLogicAttribute_Launcher;
     if (arc) {
       auto* lob = new gmWeaponLogicAttribute_GrenadeLauncher;
