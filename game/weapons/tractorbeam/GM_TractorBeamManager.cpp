@@ -68,8 +68,8 @@ void gmTractorBeamManager::ApplyImpact(gmSurfaceImpactManager::ImpactEvent& even
     for (gmWeaponImpactBase* active = m_impactPool->GetFirstActiveImpact(); active != nullptr;
          active = m_impactPool->GetNextImpact(active)) {
       const auto* impact = static_cast<const gmTractorBeamImpact*>(active);
-      if (!(impact->GetRemainingLife() > 0.0f)) continue;
-      const mlVector3D d = impact->GetPosition() - event.position;
+      if (!(impact->GetTimeLeft() > 0.0f)) continue;
+      const mlVector3D d = impact->GetImpactBlock().position.Get() - event.position;
       if (std::fabs(d.x) < c_impactSpacing && std::fabs(d.y) < c_impactSpacing && std::fabs(d.z) < c_impactSpacing)
         return;
     }
