@@ -228,7 +228,8 @@ void gmWeaponManagerBase2::PostCreateVisualEffects() {
   m_effectsMemory -= HeapFree();
 }
 
-const gmDataDrivenEffectHandle* gmWeaponManagerBase2::FindEffect(const char* name, const gmParameterDescription* actual) {
+const gmDataDrivenEffectHandle* gmWeaponManagerBase2::FindEffect(const char* name,
+                                                                 const gmParameterDescription* actual) {
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
   const gmDataDrivenEffectHandle* handle = archive != nullptr ? archive->GetEffect(name, actual) : nullptr;
   return handle != nullptr && handle->GetEffect() != nullptr ? handle : nullptr;
@@ -244,4 +245,17 @@ void gmWeaponManagerBase2::PlayOneShot(gmSoundID sound, const mlVector3D& positi
   gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
   if (player == nullptr) return;
   for (int i = 0; i < times; ++i) player->PlayVoice(sound, position, true, c_oneShotPriority, false, false);
+}
+
+void gmWeaponManagerBase2::AddNamedWeapon(gmWeaponBase2* weapon) {
+  weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
+  AddWeapon(weapon);
+}
+
+const gmWeaponLogicAttribute* gmWeaponManagerBase2::GetLogicAttribute() const {
+  return m_attribute != nullptr ? m_attribute->logicAttribute : nullptr;
+}
+
+qorString gmWeaponManagerBase2::GetWeaponMaterial() const {
+  return m_attribute != nullptr ? m_attribute->GetWeaponMaterialType() : qorString();
 }

@@ -8,8 +8,9 @@
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
+#include "foundation/support/QOR_String.h"
 #include "game/weapons/GM_WeaponTypes.h"
+#include "game/weapons/impacts/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_SoundID.h"
 
 class gmDataDrivenEffectHandle;
@@ -19,6 +20,7 @@ class gmWeaponAttribute;
 class gmWeaponBase2;
 class gmWeaponImpactBase;
 class gmWeaponImpactPool;
+class gmWeaponLogicAttribute;
 class gmWeaponProjectile2Pool;
 class gmWeaponProjectileBase2;
 
@@ -112,6 +114,19 @@ class gmWeaponManagerBase2 {
   // The lent weapons' part, and the impacts' (an ended impact freed).
   void UpdateWeapons(float dt);
   void UpdateImpacts(float dt);
+
+  // A family's weapon joins the weapon pool named by the manager's type, so that each switching on and shot
+  // is named in the debug output.
+  void AddNamedWeapon(gmWeaponBase2* weapon);
+  // `count` weapons, each made by `make` and added as AddNamedWeapon does.
+  template <class Make>
+  void AddNamedWeapons(int count, Make make) {
+    for (int i = 0; i < count; ++i) AddNamedWeapon(make());
+  }
+  // What a family's Startup makes its projectiles from, off the kept attribute: the logic attribute (null
+  // without an attribute) and the collision material (empty without one).
+  const gmWeaponLogicAttribute* GetLogicAttribute() const;
+  qorString GetWeaponMaterial() const;
 
   int m_effectsMemory = 0;
   gmWeaponTypes::WeaponType m_weaponType = gmWeaponTypes::WeaponType_None;

@@ -83,15 +83,9 @@ void gmArtilleryManager::Startup(gmWeaponAttribute* attribute, int weaponCount, 
   CreateVisualEffects();
   CreatePools(true, true, true);
   const bool lifts = m_weaponType == gmWeaponTypes::WeaponType_GrenadeLauncher;
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmArtilleryWeapon(m_muzzleEffect, lifts);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* record = attribute != nullptr
-                           ? dynamic_cast<const gmWeaponLogicAttributeArtillery*>(attribute->logicAttribute)
-                           : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmArtilleryWeapon(m_muzzleEffect, lifts); });
+  const auto* record = dynamic_cast<const gmWeaponLogicAttributeArtillery*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmArtilleryProjectile(m_projectileEffect);
     projectile->SetLogic(new gmWeaponLogicArtillery(record));

@@ -19,10 +19,10 @@ constexpr const char* c_names[2][4] = {
 }  // namespace gmElectricArcManagerImpl
 
 gmElectricArcManager::gmElectricArcManager(WeaponLevel level)
-    : gmWeaponManagerBase2(gmWeaponTypes::HitType_Bullet,
-                           level == Level_0 ? gmWeaponTypes::WeaponType_ElectricArc1
-                                            : gmWeaponTypes::WeaponType_ElectricArc2,
-                           gmSurfaceImpactManager::ImpactType_Contact),
+    : gmWeaponManagerBase2(
+          gmWeaponTypes::HitType_Bullet,
+          level == Level_0 ? gmWeaponTypes::WeaponType_ElectricArc1 : gmWeaponTypes::WeaponType_ElectricArc2,
+          gmSurfaceImpactManager::ImpactType_Contact),
       m_level(level) {}
 
 const char* const* gmElectricArcManager::GetEffectNames(int level) {
@@ -45,14 +45,9 @@ void gmElectricArcManager::Startup(gmWeaponAttribute* attribute, int weaponCount
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, true);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmElectricArcWeapon(m_muzzleEffect);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* logicAttribute =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_Beam*>(attribute->logicAttribute) : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmElectricArcWeapon(m_muzzleEffect); });
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_Beam*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* beam = new gmElectricArcProjectile(m_beamEffect, m_subArcEffect, GetSubArcCount());
     auto* logic = new gmWeaponLogic2_BeamRay(c_beamMask);

@@ -1,5 +1,6 @@
 // A laser bolt's impact flash where it struck, playing for exactly the length of its effect. The beam families'
-// flashes (the electric arc, the plasma cannons) and the boss cannons' impacts are this too.
+// flashes (the electric arc, the plasma cannons, the tractor beam), the sniper rifle's and the boss cannons'
+// impacts are this too.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -31,6 +32,7 @@ class gmEnergyBlastImpact : public gmWeaponImpactBase {
 
   float GetTimeLeft() const { return m_timeLeft; }
   const ImpactBlock& GetImpactBlock() const { return m_block; }
+  gmDataDrivenEffectInstance* GetImpactInstance() const { return m_impact; }
 
  private:
   ImpactBlock m_block;

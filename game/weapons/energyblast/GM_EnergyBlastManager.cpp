@@ -87,15 +87,9 @@ void gmEnergyBlastManager::Startup(gmWeaponAttribute* attribute, int weaponCount
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, false);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmEnergyBlastWeapon(m_muzzleEffect);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* logicAttribute =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(attribute->logicAttribute)
-                           : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmEnergyBlastWeapon(m_muzzleEffect); });
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmEnergyBlastProjectile(m_bulletEffect);
     auto* logic = new gmWeaponLogic2_StraightProjectile;

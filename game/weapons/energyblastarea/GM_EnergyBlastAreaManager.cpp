@@ -32,15 +32,9 @@ void gmEnergyBlastAreaManager::Startup(gmWeaponAttribute* attribute, int weaponC
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, false);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmEnergyBlastAreaWeapon(m_muzzleEffect);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* logicAttribute =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(attribute->logicAttribute)
-                           : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmEnergyBlastAreaWeapon(m_muzzleEffect); });
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmEnergyBlastAreaProjectile(m_projectileEffect);
     auto* logic = new gmWeaponLogic2_StraightProjectile;

@@ -30,9 +30,8 @@ void gmFlakBurstManager::Startup(gmWeaponAttribute* attribute, int weaponCount, 
   const bool bursts = m_firstBurstEffect != nullptr && m_secondBurstEffect != nullptr;
   CreatePools(true, true, bursts);
   for (int i = 0; i < weaponCount; ++i) AddWeapon(new gmFlakBurstWeapon(m_muzzleEffect));
-  const auto* record =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_FlakBurst*>(attribute->logicAttribute) : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  const auto* record = dynamic_cast<const gmWeaponLogicAttribute_FlakBurst*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* shell = new gmFlakBurstProjectile(m_shellEffect);
     auto* logic = new gmWeaponLogic2_FlakBurst;

@@ -49,15 +49,9 @@ void gmHomingMissileManager::Startup(gmWeaponAttribute* attribute, int weaponCou
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, true);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmHomingMissileWeapon(m_fireEffect);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* tuning = attribute != nullptr
-                           ? dynamic_cast<const gmWeaponLogicAttribute_HomingMissile*>(attribute->logicAttribute)
-                           : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmHomingMissileWeapon(m_fireEffect); });
+  const auto* tuning = dynamic_cast<const gmWeaponLogicAttribute_HomingMissile*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmHomingMissileProjectile(m_projectileEffect);
     auto* logic = new gmWeaponLogic2_HomingMissile;

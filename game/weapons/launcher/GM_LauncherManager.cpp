@@ -63,17 +63,12 @@ void gmLauncherManager::CreateVisualEffects() {
 }
 
 gmWeaponLogicAttribute_Launcher* gmLauncherManager::GetLauncherAttribute() const {
-  return m_attribute != nullptr ? dynamic_cast<gmWeaponLogicAttribute_Launcher*>(m_attribute->logicAttribute)
-                                : nullptr;
+  return m_attribute != nullptr ? dynamic_cast<gmWeaponLogicAttribute_Launcher*>(m_attribute->logicAttribute) : nullptr;
 }
 
 gmWeaponLogicAttribute* gmLauncherManager::SubLogic(int index) const {
   const gmWeaponLogicAttribute_Launcher* launcher = GetLauncherAttribute();
   return launcher != nullptr ? launcher->GetLogic(index) : nullptr;
-}
-
-qorString gmLauncherManager::MaterialName() const {
-  return m_attribute != nullptr ? m_attribute->GetWeaponMaterialType() : qorString();
 }
 
 void gmLauncherManager::StartWeapons(gmWeaponAttribute* attribute, int weaponCount, const WeaponSettings& settings,
@@ -86,8 +81,7 @@ void gmLauncherManager::StartWeapons(gmWeaponAttribute* attribute, int weaponCou
     weapon->SetReleaseOnFire(settings.releaseOnFire);
     weapon->SetChargeShakeScale(settings.chargeShakeScale);
     weapon->SetArcAim(settings.arcAim);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
+    AddNamedWeapon(weapon);
   }
 }
 

@@ -68,8 +68,6 @@ class gmLauncherManager : public gmWeaponManagerBase2 {
   // The effects, then `weaponCount` launcher weapons with the settings, each told this manager; the weapon,
   // projectile and (with `impacts`) impact pools made empty.
   void StartWeapons(gmWeaponAttribute* attribute, int weaponCount, const WeaponSettings& settings, bool impacts);
-  // The collision material the weapon attribute names ("" without an attribute).
-  qorString MaterialName() const;
   // Sub-logic and sub-damage `index` of the launcher tuning (null when missing).
   gmWeaponLogicAttribute* SubLogic(int index) const;
   // The projectile given its collision data on the named material and added to the pool.

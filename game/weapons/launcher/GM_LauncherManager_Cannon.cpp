@@ -12,7 +12,7 @@
 
 void gmLauncherManager_Cannon::Startup(gmWeaponAttribute* attribute, int weaponCount, int projectileCount) {
   StartWeapons(attribute, weaponCount, {false, 0.75f, true}, true);
-  const qorString material = MaterialName();
+  const qorString material = GetWeaponMaterial();
   const auto* arc = dynamic_cast<const gmWeaponLogicAttributeArtillery*>(SubLogic(0));
   for (int i = 0; i < projectileCount; ++i)
     AddLauncherProjectile(new gmLauncherProjectile_Cannon(m_bulletEffect), new gmWeaponLogicArtillery(arc), material);

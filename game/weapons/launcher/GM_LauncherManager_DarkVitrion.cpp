@@ -9,7 +9,7 @@
 
 void gmLauncherManager_DarkVitrion::Startup(gmWeaponAttribute* attribute, int weaponCount, int projectileCount) {
   StartWeapons(attribute, weaponCount, {false, 1.0f, true}, true);
-  const qorString material = MaterialName();
+  const qorString material = GetWeaponMaterial();
   const auto* arc = dynamic_cast<const gmWeaponLogicAttributeArtillery*>(SubLogic(0));
   for (int i = 0; i < projectileCount; ++i)
     AddLauncherProjectile(new gmLauncherProjectile_Decoy(m_bulletEffect), new gmWeaponLogicArtillery(arc), material);

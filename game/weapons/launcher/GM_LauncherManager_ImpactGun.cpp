@@ -26,7 +26,7 @@ void gmLauncherManager_ImpactGun::CreateVisualEffects() {
 
 void gmLauncherManager_ImpactGun::Startup(gmWeaponAttribute* attribute, int weaponCount, int projectileCount) {
   StartWeapons(attribute, weaponCount, {}, true);
-  const qorString material = MaterialName();
+  const qorString material = GetWeaponMaterial();
   const auto* shell = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(SubLogic(0));
   const auto* piece = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(SubLogic(1));
   for (int i = 0; i < projectileCount; ++i) {

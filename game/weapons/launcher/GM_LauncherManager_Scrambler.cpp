@@ -9,7 +9,7 @@
 
 void gmLauncherManager_Scrambler::Startup(gmWeaponAttribute* attribute, int weaponCount, int projectileCount) {
   StartWeapons(attribute, weaponCount, {true, 1.0f, true}, true);
-  const qorString material = MaterialName();
+  const qorString material = GetWeaponMaterial();
   const auto* arc = dynamic_cast<const gmWeaponLogicAttributeArtillery*>(SubLogic(0));
   for (int i = 0; i < projectileCount; ++i)
     AddLauncherProjectile(new gmLauncherProjectile_Scrambler(m_bulletEffect), new gmWeaponLogicArtillery(arc),

@@ -7,7 +7,7 @@
 
 void gmLauncherManager_UltimateSecondary::Startup(gmWeaponAttribute* attribute, int weaponCount, int projectileCount) {
   StartWeapons(attribute, weaponCount, {false, 1.0f, false}, true);
-  const qorString material = MaterialName();
+  const qorString material = GetWeaponMaterial();
   const auto* line = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(SubLogic(0));
   for (int i = 0; i < projectileCount; ++i) {
     auto* logic = new gmWeaponLogic2_StraightProjectile;

@@ -41,16 +41,9 @@ void gmMachineGunManager::Startup(gmWeaponAttribute* attribute, int weaponCount,
   CreateVisualEffects();
   CreatePools(true, true, true);
   const bool charges = m_weaponType == gmWeaponTypes::WeaponType_MachineGun3;
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmMachineGunWeapon(m_muzzleEffect, !charges, m_chargeUpEffect);
-    // Each shot is named in the debug output.
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* logicAttribute =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(attribute->logicAttribute)
-                           : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmMachineGunWeapon(m_muzzleEffect, !charges, m_chargeUpEffect); });
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmMachineGunProjectile(m_bulletEffect);
     auto* logic = new gmWeaponLogic2_StraightProjectile;

@@ -53,15 +53,9 @@ void gmMissileManager::Startup(gmWeaponAttribute* attribute, int weaponCount, in
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, true);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmMissileWeapon(m_fireEffect);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* tuning = attribute != nullptr
-                           ? dynamic_cast<const gmWeaponLogicAttribute_StraightRocket*>(attribute->logicAttribute)
-                           : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmMissileWeapon(m_fireEffect); });
+  const auto* tuning = dynamic_cast<const gmWeaponLogicAttribute_StraightRocket*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmMissileProjectile(m_projectileEffect);
     auto* logic = new gmWeaponLogic2_StraightRocket;

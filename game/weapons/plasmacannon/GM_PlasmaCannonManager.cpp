@@ -33,14 +33,9 @@ void gmPlasmaCannonManager::Startup(gmWeaponAttribute* attribute, int weaponCoun
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, true);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmPlasmaCannonWeapon(m_muzzleEffect);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* logicAttribute =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_Beam*>(attribute->logicAttribute) : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmPlasmaCannonWeapon(m_muzzleEffect); });
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_Beam*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* beam = new gmPlasmaCannonProjectile(m_beamEffect);
     auto* logic = new gmWeaponLogic2_BeamRay(c_beamMask);

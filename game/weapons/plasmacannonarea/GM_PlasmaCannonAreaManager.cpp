@@ -19,9 +19,9 @@ gmPlasmaCannonAreaManager::gmPlasmaCannonAreaManager(gmWeaponTypes::WeaponType t
 void gmPlasmaCannonAreaManager::CreateVisualEffects() {
   PreCreateVisualEffects();
   if (m_weaponType != gmWeaponTypes::WeaponType_SkyrendCannon) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmPlasmaCannonAreaManager: weapon type %d has no plasma cannon area effects\n",
-        static_cast<int>(m_weaponType)));
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gmPlasmaCannonAreaManager: weapon type %d has no plasma cannon area effects\n",
+                                       static_cast<int>(m_weaponType)));
     qorFatalErrorMinimal();
   }
   m_muzzleEffect = FindEffect("PlasmaAreaSKRCANMuzzle", s_FireEffectParametersDescription);
@@ -34,14 +34,9 @@ void gmPlasmaCannonAreaManager::Startup(gmWeaponAttribute* attribute, int weapon
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, true);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmPlasmaCannonAreaWeapon(m_muzzleEffect);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* logicAttribute =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_Beam*>(attribute->logicAttribute) : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmPlasmaCannonAreaWeapon(m_muzzleEffect); });
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_Beam*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* beam = new gmPlasmaCannonAreaProjectile(m_projectileEffect);
     auto* logic = new gmWeaponLogic2_BeamRay(c_beamMask);

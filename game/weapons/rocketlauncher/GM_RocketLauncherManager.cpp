@@ -40,15 +40,9 @@ void gmRocketLauncherManager::Startup(gmWeaponAttribute* attribute, int weaponCo
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, true);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmRocketLauncherWeapon;
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* logicAttribute = attribute != nullptr
-                                   ? dynamic_cast<const gmWeaponLogicAttribute_TwistRocket*>(attribute->logicAttribute)
-                                   : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmRocketLauncherWeapon; });
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_TwistRocket*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmRocketLauncherProjectile(m_rocketEffect);
     auto* logic = new gmWeaponLogic2_TwistRocket;

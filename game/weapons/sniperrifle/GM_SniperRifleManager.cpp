@@ -54,15 +54,10 @@ void gmSniperRifleManager::Startup(gmWeaponAttribute* attribute, int weaponCount
   CreateVisualEffects();
   CreatePools(true, true, true);
   const bool beam = m_weaponType == gmWeaponTypes::WeaponType_SniperJS;
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmSniperRifleWeapon(m_muzzleEffect, m_chargeUpEffect, m_beamEffect, beam);
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* straight = attribute != nullptr
-                             ? dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(attribute->logicAttribute)
-                             : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount,
+                  [&] { return new gmSniperRifleWeapon(m_muzzleEffect, m_chargeUpEffect, m_beamEffect, beam); });
+  const auto* straight = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* shot = new gmSniperRifleProjectile(m_shotEffect);
     auto* logic = new gmWeaponLogic2_StraightProjectile;

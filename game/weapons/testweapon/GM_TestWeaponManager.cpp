@@ -19,10 +19,8 @@ void gmTestWeaponManager::Startup(gmWeaponAttribute* attribute, int weaponCount,
     weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_builtFor));
     AddWeapon(weapon);
   }
-  const auto* logicAttribute =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(attribute->logicAttribute)
-                           : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmTestWeaponProjectile;
     auto* logic = new gmWeaponLogic2_StraightProjectile;

@@ -5,8 +5,8 @@
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Beam.h"
 #include "game/weapons/logic/GM_WeaponLogic2_TractorBeam.h"
-#include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_Weapon2Pool.h"
+#include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/tractorbeam/GM_TractorBeamImpact.h"
 #include "game/weapons/tractorbeam/GM_TractorBeamProjectile.h"
 #include "game/weapons/tractorbeam/GM_TractorBeamWeapon.h"
@@ -32,15 +32,9 @@ void gmTractorBeamManager::Startup(gmWeaponAttribute* attribute, int weaponCount
   gmWeaponManagerBase2::Startup(attribute, weaponCount, projectileCount);
   CreateVisualEffects();
   CreatePools(true, true, true);
-  for (int i = 0; i < weaponCount; ++i) {
-    auto* weapon = new gmTractorBeamWeapon(m_fireEffect);
-    // Each switching on is named in the debug output.
-    weapon->SetReportName(gmWeaponTypes::GetWeaponStringFromType(m_weaponType));
-    AddWeapon(weapon);
-  }
-  const auto* logicAttribute =
-      attribute != nullptr ? dynamic_cast<const gmWeaponLogicAttribute_Beam*>(attribute->logicAttribute) : nullptr;
-  const qorString material = attribute != nullptr ? attribute->GetWeaponMaterialType() : qorString();
+  AddNamedWeapons(weaponCount, [&] { return new gmTractorBeamWeapon(m_fireEffect); });
+  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_Beam*>(GetLogicAttribute());
+  const qorString material = GetWeaponMaterial();
   for (int i = 0; i < projectileCount; ++i) {
     auto* projectile = new gmTractorBeamProjectile(m_projectileEffect);
     auto* logic = new gmWeaponLogic2_TractorBeam(c_beamCollisionTypes);
@@ -74,8 +68,8 @@ void gmTractorBeamManager::ApplyImpact(gmSurfaceImpactManager::ImpactEvent& even
     for (gmWeaponImpactBase* active = m_impactPool->GetFirstActiveImpact(); active != nullptr;
          active = m_impactPool->GetNextImpact(active)) {
       const auto* impact = static_cast<const gmTractorBeamImpact*>(active);
-      if (!(impact->GetRemainingLife() > 0.0f)) continue;
-      const mlVector3D d = impact->GetPosition() - event.position;
+      if (!(impact->GetTimeLeft() > 0.0f)) continue;
+      const mlVector3D d = impact->GetImpactBlock().position.Get() - event.position;
       if (std::fabs(d.x) < c_impactSpacing && std::fabs(d.y) < c_impactSpacing && std::fabs(d.z) < c_impactSpacing)
         return;
     }

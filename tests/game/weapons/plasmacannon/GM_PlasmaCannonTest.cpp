@@ -14,7 +14,7 @@
 #include "game/weapons/plasmacannon/GM_PlasmaCannonManager.h"
 #include "game/weapons/plasmacannon/GM_PlasmaCannonProjectile.h"
 #include "game/weapons/plasmacannon/GM_PlasmaCannonWeapon.h"
-#include "tests/game/weapons/TS_BeamFamily.h"
+#include "tests/game/weapons/TS_BeamCannon.h"
 
 #include <gtest/gtest.h>
 
@@ -25,39 +25,19 @@ namespace plasmaCannonTest {
 using PCW = gmPlasmaCannonWeapon;
 using WT = gmWeaponTypes;
 
-// A step that adds up exactly: four make the half second of recovery.
-constexpr float kDt = 0.125f;
-
-class PlasmaCannon : public ::testing::Test {
+class PlasmaCannon : public tsBeamFamily::Cannon<gmPlasmaCannonManager, PCW> {
  protected:
-  PlasmaCannon() {
-    m_logic = new gmWeaponLogicAttribute_Beam;
-    m_logic->speed = 80.0f;
-    m_logic->maxTravelDistance = 50.0f;
+  PlasmaCannon()
+      : Cannon({{"PlasmaSTMuzzle", "PlasmaSTBullet", "PlasmaSTImpact"},
+                WT::WeaponType_PlasmaCannon1,
+                50.0f,
+                1.0f,
+                0x2000}) {
     m_damage = new gmWeaponDamageAttribute_Direct;
     m_damage->damageValue = 25.0f;
-    m_attribute.logicAttribute = m_logic;
     m_attribute.damageAttribute = m_damage;
-    m_muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 1.0f));
   }
-  PCW* Start(int beams = 1) {
-    m_manager = std::make_unique<gmPlasmaCannonManager>(WT::WeaponType_PlasmaCannon1);
-    m_manager->Startup(&m_attribute, 2, beams);
-    auto* weapon = static_cast<PCW*>(m_manager->ReserveWeapon());
-    weapon->SetMuzzleByTransform(&m_muzzle);
-    weapon->SetWeaponOwner(&m_owner);
-    return weapon;
-  }
-  int Flashes() const {
-    int n = 0;
-    for (gmWeaponImpactBase* i = m_manager->GetImpactPool()->GetFirstActiveImpact(); i != nullptr;
-         i = m_manager->GetImpactPool()->GetNextImpact(i))
-      ++n;
-    return n;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) m_manager->Update(kDt);
-  }
+  PCW* Start(int beams = 1) { return StartCannon(beams); }
   // Charged and released: the beam in flight.
   gmPlasmaCannonProjectile* Shoot(PCW* weapon) {
     EXPECT_TRUE(weapon->Fire());
@@ -66,15 +46,7 @@ class PlasmaCannon : public ::testing::Test {
     return weapon->GetBeam();
   }
 
-  tsBeamFamily::Services m_services{{"PlasmaSTMuzzle", "PlasmaSTBullet", "PlasmaSTImpact"}};
-  gmScheduledObjectArchive m_archive;
-  gmSurfaceImpactManager m_surfaces;
-  gmWeaponAttribute m_attribute;
-  gmWeaponLogicAttribute_Beam* m_logic = nullptr;
   gmWeaponDamageAttribute_Direct* m_damage = nullptr;
-  tsDamage::Victim m_owner{0x2000, mlVector3D(0.0f, 0.0f, 0.0f)};
-  std::unique_ptr<gmPlasmaCannonManager> m_manager;
-  mlTransform m_muzzle;
 };
 
 TEST_F(PlasmaCannon, TypeFortySevenHitsAsABlastAndEveryTypeRaisesContactImpacts) {

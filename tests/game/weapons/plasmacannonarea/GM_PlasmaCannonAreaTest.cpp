@@ -15,7 +15,7 @@
 #include "game/weapons/plasmacannonarea/GM_PlasmaCannonAreaManager.h"
 #include "game/weapons/plasmacannonarea/GM_PlasmaCannonAreaProjectile.h"
 #include "game/weapons/plasmacannonarea/GM_PlasmaCannonAreaWeapon.h"
-#include "tests/game/weapons/TS_BeamFamily.h"
+#include "tests/game/weapons/TS_BeamCannon.h"
 
 #include <gtest/gtest.h>
 
@@ -26,47 +26,17 @@ namespace plasmaCannonAreaTest {
 using PCW = gmPlasmaCannonWeapon;
 using WT = gmWeaponTypes;
 
-// A step that adds up exactly.
-constexpr float kDt = 0.125f;
-
-class PlasmaCannonArea : public ::testing::Test {
+class PlasmaCannonArea : public tsBeamFamily::Cannon<gmPlasmaCannonAreaManager, gmPlasmaCannonAreaWeapon> {
  protected:
-  PlasmaCannonArea() {
-    m_logic = new gmWeaponLogicAttribute_Beam;
-    m_logic->speed = 80.0f;
-    m_logic->maxTravelDistance = 30.0f;
-    m_attribute.logicAttribute = m_logic;
+  PlasmaCannonArea()
+      : Cannon({{"PlasmaAreaSKRCANMuzzle", "PlasmaAreaSKRCANBullet", "PlasmaAreaSKRCANImpact"},
+                WT::WeaponType_SkyrendCannon,
+                30.0f,
+                3.0f,
+                0x10000}) {
     m_attribute.damageAttribute = new gmWeaponDamageAttribute_Area;
-    m_attribute.weaponMaterialType = 0;
-    m_muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 3.0f));
   }
-  gmPlasmaCannonAreaWeapon* Start(int beams = 2) {
-    m_manager = std::make_unique<gmPlasmaCannonAreaManager>(WT::WeaponType_SkyrendCannon);
-    m_manager->Startup(&m_attribute, 2, beams);
-    auto* weapon = static_cast<gmPlasmaCannonAreaWeapon*>(m_manager->ReserveWeapon());
-    weapon->SetMuzzleByTransform(&m_muzzle);
-    weapon->SetWeaponOwner(&m_owner);
-    return weapon;
-  }
-  int Flashes() const {
-    int n = 0;
-    for (gmWeaponImpactBase* i = m_manager->GetImpactPool()->GetFirstActiveImpact(); i != nullptr;
-         i = m_manager->GetImpactPool()->GetNextImpact(i))
-      ++n;
-    return n;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) m_manager->Update(kDt);
-  }
-
-  tsBeamFamily::Services m_services{{"PlasmaAreaSKRCANMuzzle", "PlasmaAreaSKRCANBullet", "PlasmaAreaSKRCANImpact"}};
-  gmScheduledObjectArchive m_archive;
-  gmSurfaceImpactManager m_surfaces;
-  gmWeaponAttribute m_attribute;
-  gmWeaponLogicAttribute_Beam* m_logic = nullptr;
-  tsDamage::Victim m_owner{0x10000, mlVector3D(0.0f, 0.0f, 0.0f)};
-  std::unique_ptr<gmPlasmaCannonAreaManager> m_manager;
-  mlTransform m_muzzle;
+  gmPlasmaCannonAreaWeapon* Start(int beams = 2) { return StartCannon(beams); }
 };
 
 TEST_F(PlasmaCannonArea, TypeFiftyThreeHitsAsABlastWithContactImpacts) {

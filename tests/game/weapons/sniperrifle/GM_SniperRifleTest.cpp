@@ -325,7 +325,7 @@ TEST_F(SniperRifle, EachStrikeFlashesForTheImpactsLengthTwoAtOneSpotMakeTwo) {
     flashes.push_back(static_cast<gmSniperRifleImpact*>(i));
   ASSERT_EQ(flashes.size(), 2u) << "not merged";
   for (gmSniperRifleImpact* flash : flashes) {
-    EXPECT_EQ(flash->GetLifeLeft(), 1.5f);
+    EXPECT_EQ(flash->GetTimeLeft(), 1.5f);
     EXPECT_EQ(flash->GetImpactBlock().position.Get().x, 5.0f);
     EXPECT_TRUE(flash->GetImpactInstance()->IsStarted());
   }

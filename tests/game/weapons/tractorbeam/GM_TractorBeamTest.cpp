@@ -221,7 +221,7 @@ TEST_F(TractorBeam, ACreatureOnTheBeamTakesDamageEveryFrameAndGetsImpactsButNoSu
   // The beam rests on one spot: one impact, and no surface impact on a creature.
   const std::vector<gmTractorBeamImpact*> impacts = Impacts(true);
   ASSERT_EQ(impacts.size(), 1u);
-  EXPECT_NEAR(impacts[0]->GetPosition().x, 20.0f, 1e-4f);
+  EXPECT_NEAR(impacts[0]->GetImpactBlock().position.Get().x, 20.0f, 1e-4f);
   EXPECT_EQ(Started("Impact_Earth"), 0);
   // Off the creature the beam reaches the ground behind it: damage stops, and the ground gets both.
   m_targets.world.transforms.back()->SetTranslation(mlVector3D(21, 30, 1));
@@ -277,7 +277,7 @@ TEST_F(TractorBeam, AnImpactLivesAsLongAsItsEffectsLongestComponentOr1Point5Seco
     gmSurfaceImpactManager::ImpactEvent event{mlVector3D(3, 0, 0), mlVectorZ, mlVectorX, -1, nullptr, 0, 0};
     m_manager->ApplyImpact(event, nullptr);
     ASSERT_EQ(Impacts(true).size(), 1u);
-    EXPECT_EQ(Impacts(true)[0]->GetRemainingLife(), configured ? 2.5f : 1.5f);
+    EXPECT_EQ(Impacts(true)[0]->GetTimeLeft(), configured ? 2.5f : 1.5f);
     m_manager->Update(configured ? 2.25f : 1.25f);
     EXPECT_EQ(Impacts(true).size(), 1u);
     m_manager->Update(0.25f);
@@ -286,7 +286,7 @@ TEST_F(TractorBeam, AnImpactLivesAsLongAsItsEffectsLongestComponentOr1Point5Seco
     m_manager->ApplyImpact(event, nullptr);
     EXPECT_EQ(Impacts(true).size(), 1u);
     Impacts(true)[0]->Reset();
-    EXPECT_EQ(Impacts(true)[0]->GetRemainingLife(), -1.0f);
+    EXPECT_EQ(Impacts(true)[0]->GetTimeLeft(), -1.0f);
     m_manager->ApplyImpact(event, nullptr);
     EXPECT_EQ(Impacts(true).size(), 2u) << "an impact out of life holds nothing off";
   }
