@@ -88,7 +88,8 @@ class Body {
   Body(Target& target, const mlVector3D& at)
       : m_model(mlVector3D(-0.5f, -0.5f, -1.0f), mlVector3D(0.5f, 0.5f, 1.0f)), m_path(&m_model) {
     m_place.SetTranslation(at);
-    plCollisionMaterial* material = plCollisionManager::CreateMaterial(("BeamBenchBody" + std::to_string(s_count++)).c_str());
+    plCollisionMaterial* material =
+        plCollisionManager::CreateMaterial(("BeamBenchBody" + std::to_string(s_count++)).c_str());
     material->SetTypeAttributes(0x8);
     m_entity = plCollisionManager::CreateCollisionEntity(&m_place, &m_path, material);
     m_entity->userData = static_cast<gmTakeDamageBase*>(&target);
@@ -131,18 +132,55 @@ struct BeamFrame {
   std::function<std::string()> report;
 };
 
+// A beam's gun held from (0, lane, 1.5) along +x by its manager of one weapon and one beam, rated at the damage
+// a second (and, with a speed, a beam motion of that speed and reach), and the creatures it meets; the
+// gun lets go and is given back at the end.
+template <class Manager, class Weapon>
+class HeldBeam {
+ public:
+  void Frame() {
+    m_manager.Update(kFrameTime);
+    m_manager.UpdateEffects();
+  }
+
+ protected:
+  template <class Kind>
+  HeldBeam(Kind kind, float lane, float perSecond, float speed = 0.0f, float reach = 0.0f) : m_manager(kind) {
+    m_damage.damagePerSecond = perSecond;
+    m_attribute.damageAttribute = &m_damage;
+    if (speed > 0.0f) {
+      m_logic.speed = speed;
+      m_logic.maxTravelDistance = reach;
+      m_attribute.logicAttribute = &m_logic;
+    }
+    m_manager.Startup(&m_attribute, 1, 1);
+    m_gun = static_cast<Weapon*>(m_manager.ReserveWeapon());
+    m_muzzle.SetTranslation(mlVector3D(0.0f, lane, 1.5f));
+    m_gun->SetMuzzleByTransform(&m_muzzle);
+  }
+  ~HeldBeam() {
+    m_gun->UnFire(1.0f);
+    m_manager.ReclaimWeapon(m_gun);
+    m_attribute.logicAttribute = nullptr;
+    m_attribute.damageAttribute = nullptr;
+  }
+
+  gmWeaponLogicAttribute_Beam m_logic;
+  gmWeaponDamageAttribute_DirectContinuous m_damage;
+  gmWeaponAttribute m_attribute;
+  Manager m_manager;
+  Weapon* m_gun = nullptr;
+  mlTransform m_muzzle;
+  Crowd m_crowd;
+};
+
 // The heavy ribbon beam from the origin along +x, its three segments locked on creatures at (10, 0, 1.5),
 // (16, 4, 1.5) and (22, -2, 1.5).
-class RibbonBeam3 {
+class RibbonBeam3 : public HeldBeam<gmRibbonBeamManager, gmRibbonBeamWeapon> {
  public:
-  RibbonBeam3() : m_manager(gmWeaponTypes::WeaponType_RibbonBeam3) {
-    m_damage.damagePerSecond = 60.0f;
-    m_attribute.damageAttribute = &m_damage;
-    m_manager.Startup(&m_attribute, 1, 1);
-    m_gun = static_cast<gmRibbonBeamWeapon*>(m_manager.ReserveWeapon());
-    m_muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 1.5f));
-    m_gun->SetMuzzleByTransform(&m_muzzle);
-    for (const mlVector3D at : {mlVector3D(10.0f, 0.0f, 1.5f), mlVector3D(16.0f, 4.0f, 1.5f), mlVector3D(22.0f, -2.0f, 1.5f)})
+  RibbonBeam3() : HeldBeam(gmWeaponTypes::WeaponType_RibbonBeam3, 0.0f, 60.0f) {
+    for (const mlVector3D at :
+         {mlVector3D(10.0f, 0.0f, 1.5f), mlVector3D(16.0f, 4.0f, 1.5f), mlVector3D(22.0f, -2.0f, 1.5f)})
       m_targets.push_back(&m_crowd.Add(at));
     m_gun->Fire();
     gmWeaponLogic2_RibbonBeam* logic = m_gun->GetBeam()->GetRibbonLogic();
@@ -150,15 +188,6 @@ class RibbonBeam3 {
       logic->GetSegment(i).active = true;
       logic->GetSegment(i).lockedCreature = m_targets[static_cast<std::size_t>(i)];
     }
-  }
-  ~RibbonBeam3() {
-    m_gun->UnFire(1.0f);
-    m_manager.ReclaimWeapon(m_gun);
-    m_attribute.damageAttribute = nullptr;
-  }
-  void Frame() {
-    m_manager.Update(kFrameTime);
-    m_manager.UpdateEffects();
   }
   std::string Report() const {
     const gmRibbonBeamProjectile* beam = m_gun->GetBeam();
@@ -175,12 +204,6 @@ class RibbonBeam3 {
   }
 
  private:
-  gmWeaponDamageAttribute_DirectContinuous m_damage;
-  gmWeaponAttribute m_attribute;
-  gmRibbonBeamManager m_manager;
-  gmRibbonBeamWeapon* m_gun = nullptr;
-  mlTransform m_muzzle;
-  Crowd m_crowd;
   std::vector<Target*> m_targets;
 };
 
@@ -193,34 +216,15 @@ constexpr float kTractorLane = 100.0f;
 // second up to 100, 45 damage a second, half of it to each sub-target): the beam is cut on a creature at
 // 20 along the lane; eight more stand beyond it, 0.8 to either side of the line from 21.5 to 28.5, so the sphere
 // swept from the beam's middle to 10 past its end meets nine bodies and fills its eight slots.
-class ElectricArc2 {
+class ElectricArc2 : public HeldBeam<gmElectricArcManager, gmElectricArcWeapon> {
  public:
-  ElectricArc2() : m_manager(gmElectricArcManager::Level_1) {
-    m_logic.speed = 200.0f;
-    m_logic.maxTravelDistance = 100.0f;
-    m_damage.damagePerSecond = 45.0f;
+  ElectricArc2() : HeldBeam(gmElectricArcManager::Level_1, kArcLane, 45.0f, 200.0f, 100.0f) {
     m_damage.secondaryPercent = 0.5f;
-    m_attribute.logicAttribute = &m_logic;
-    m_attribute.damageAttribute = &m_damage;
-    m_manager.Startup(&m_attribute, 1, 1);
-    m_gun = static_cast<gmElectricArcWeapon*>(m_manager.ReserveWeapon());
-    m_muzzle.SetTranslation(mlVector3D(0.0f, kArcLane, 1.5f));
-    m_gun->SetMuzzleByTransform(&m_muzzle);
     m_gun->SetWeaponOwner(&m_player);
     m_struck = &m_crowd.Add(mlVector3D(20.0f, kArcLane, 1.5f));
     for (int i = 0; i < 8; ++i)
       m_crowd.Add(mlVector3D(21.5f + static_cast<float>(i), kArcLane + (i % 2 == 0 ? 0.8f : -0.8f), 1.5f));
     m_gun->Fire();
-  }
-  ~ElectricArc2() {
-    m_gun->UnFire(1.0f);
-    m_manager.ReclaimWeapon(m_gun);
-    m_attribute.logicAttribute = nullptr;
-    m_attribute.damageAttribute = nullptr;
-  }
-  void Frame() {
-    m_manager.Update(kFrameTime);
-    m_manager.UpdateEffects();
   }
   std::string Report() const {
     const gmElectricArcProjectile* arc = m_gun->GetBeam();
@@ -234,58 +238,34 @@ class ElectricArc2 {
     plCollisionEntity* found[16] = {};
     int reach = 0;
     plCollisionManager::GetEntitiesInSweptSphere(
-        found, reach, 16, source + (end - source) * 0.5f, end + beam->GetDirection() * gmElectricArcProjectile::c_sweepBeyond,
+        found, reach, 16, source + (end - source) * 0.5f,
+        end + beam->GetDirection() * gmElectricArcProjectile::c_sweepBeyond,
         gmElectricArcProjectile::c_sweepRadiusShare * length * 0.5f,
         gmElectricArcProjectile::c_sweepRadiusShare * (length + gmElectricArcProjectile::c_sweepBeyond),
         static_cast<int>(gmElectricArcProjectile::c_sweepMask));
     int drawn = 0;
     for (int i = 0; i < arc->GetSubArcCount(); ++i)
       drawn += arc->GetSubArcInstance(i) != nullptr && arc->GetSubArcInstance(i)->IsStarted() ? 1 : 0;
-    out << "beam cut at x " << end.x << " on " << (beam->GetHitCreature() == m_struck ? "the struck creature" : "another")
-        << ", " << reach << " bodies in the sweep's reach (" << gmElectricArcProjectile::c_sweepEntities
-        << " slots), " << arc->GetSubTargetCount() << " sub-targets, " << drawn << " sub-arcs drawn, "
-        << m_crowd.Hits() << " damage records dealt";
+    out << "beam cut at x " << end.x << " on "
+        << (beam->GetHitCreature() == m_struck ? "the struck creature" : "another") << ", " << reach
+        << " bodies in the sweep's reach (" << gmElectricArcProjectile::c_sweepEntities << " slots), "
+        << arc->GetSubTargetCount() << " sub-targets, " << drawn << " sub-arcs drawn, " << m_crowd.Hits()
+        << " damage records dealt";
     return out.str();
   }
 
  private:
-  gmWeaponLogicAttribute_Beam m_logic;
-  gmWeaponDamageAttribute_DirectContinuous m_damage;
-  gmWeaponAttribute m_attribute;
-  gmElectricArcManager m_manager;
-  gmElectricArcWeapon* m_gun = nullptr;
-  mlTransform m_muzzle;
   Target m_player{mlVector3D(0.0f, kArcLane, 0.0f), 0x2};
-  Crowd m_crowd;
   const Target* m_struck = nullptr;
 };
 
 // The tractor beam from (0, kTractorLane, 1.5) along +x, its attribute the disc's (150 units a second up to 60,
 // 25 damage a second), held on a creature 20 along the lane.
-class TractorBeam {
+class TractorBeam : public HeldBeam<gmTractorBeamManager, gmTractorBeamWeapon> {
  public:
-  TractorBeam() : m_manager(gmWeaponTypes::WeaponType_TractorBeam) {
-    m_logic.speed = 150.0f;
-    m_logic.maxTravelDistance = 60.0f;
-    m_damage.damagePerSecond = 25.0f;
-    m_attribute.logicAttribute = &m_logic;
-    m_attribute.damageAttribute = &m_damage;
-    m_manager.Startup(&m_attribute, 1, 1);
-    m_gun = static_cast<gmTractorBeamWeapon*>(m_manager.ReserveWeapon());
-    m_muzzle.SetTranslation(mlVector3D(0.0f, kTractorLane, 1.5f));
-    m_gun->SetMuzzleByTransform(&m_muzzle);
+  TractorBeam() : HeldBeam(gmWeaponTypes::WeaponType_TractorBeam, kTractorLane, 25.0f, 150.0f, 60.0f) {
     m_crowd.Add(mlVector3D(20.0f, kTractorLane, 1.5f));
     m_gun->Fire();
-  }
-  ~TractorBeam() {
-    m_gun->UnFire(1.0f);
-    m_manager.ReclaimWeapon(m_gun);
-    m_attribute.logicAttribute = nullptr;
-    m_attribute.damageAttribute = nullptr;
-  }
-  void Frame() {
-    m_manager.Update(kFrameTime);
-    m_manager.UpdateEffects();
   }
   std::string Report() const {
     const gmTractorBeamProjectile* beam = m_gun->GetCurrentBeam();
@@ -299,15 +279,6 @@ class TractorBeam {
         << " damage records dealt";
     return out.str();
   }
-
- private:
-  gmWeaponLogicAttribute_Beam m_logic;
-  gmWeaponDamageAttribute_DirectContinuous m_damage;
-  gmWeaponAttribute m_attribute;
-  gmTractorBeamManager m_manager;
-  gmTractorBeamWeapon* m_gun = nullptr;
-  mlTransform m_muzzle;
-  Crowd m_crowd;
 };
 
 }  // namespace
@@ -351,8 +322,8 @@ int main() {
       const std::vector<double> times = bnSortedFrameTimes(beam.frame, kWarmup, kFrames);
       const double median = times[times.size() / 2];
       std::printf("%s: %s\n", beam.name.c_str(), beam.report().c_str());
-      std::printf("frame: median %.4f ms, worst %.4f ms; the console's frame: %.1f ms (median %.3f%% of it)\n",
-                  median, times.back(), kConsoleFrameMs, 100.0 * median / kConsoleFrameMs);
+      std::printf("frame: median %.4f ms, worst %.4f ms; the console's frame: %.1f ms (median %.3f%% of it)\n", median,
+                  times.back(), kConsoleFrameMs, 100.0 * median / kConsoleFrameMs);
     }
   }
   gmCollisionManager::Shutdown();
