@@ -88,13 +88,13 @@ TEST(YardArcRun, HeldR1RunsTheArcIntoAGruntAndOnToItsNeighbours) {
   EXPECT_FLOAT_EQ(y2, 2.0f);
 
   // Grunt 10 and grunt 11 die of the arc (weapon type 11).
-  EXPECT_EQ(
-      testsupport::LinesStartingWith(output, "gmShadelingDeath: 10 dies in state 4 (hit type 0x8, weapon 11)").size(),
-      1u)
+  EXPECT_EQ(testsupport::LinesStartingWith(output, "gmShadelingDeath: 10 dies in state 4 (hit type 0x8, weapon 11)")
+                .size(),
+            1u)
       << output;
-  EXPECT_EQ(
-      testsupport::LinesStartingWith(output, "gmShadelingDeath: 11 dies in state 4 (hit type 0x8, weapon 11)").size(),
-      1u);
+  EXPECT_EQ(testsupport::LinesStartingWith(output, "gmShadelingDeath: 11 dies in state 4 (hit type 0x8, weapon 11)")
+                .size(),
+            1u);
 
   // Three points along the beam's way from the gun, right of the robot's head, towards grunt 10: grass while the
   // robot turns, the beam's pale blue once R1 is held.

@@ -63,9 +63,9 @@ TEST(YardTractorBeamRun, TheBeamHoldsAGruntUntilItDiesFallsAsARagdollAndBursts) 
       testsupport::LinesStartingWith(run, "gmTractorBeamProjectile: the beam ends on a creature at");
   ASSERT_GE(ends.size(), 1u) << run;
   float x = 0.0f, y = 0.0f, z = 0.0f;
-  ASSERT_EQ(
-      std::sscanf(ends[0].c_str(), "gmTractorBeamProjectile: the beam ends on a creature at (%f, %f, %f)", &x, &y, &z),
-      3);
+  ASSERT_EQ(std::sscanf(ends[0].c_str(), "gmTractorBeamProjectile: the beam ends on a creature at (%f, %f, %f)", &x, &y,
+                        &z),
+            3);
   EXPECT_NEAR(x, 9.9f, 0.3f);
   EXPECT_NEAR(y, -2.0f, 0.5f);
   EXPECT_NEAR(z, 1.5f, 0.1f);

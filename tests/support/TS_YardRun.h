@@ -20,9 +20,7 @@
 
 namespace ts {
 
-inline std::filesystem::path YardImage() {
-  return BuiltDisc() / "yard.iso";
-}
+inline std::filesystem::path YardImage() { return BuiltDisc() / "yard.iso"; }
 
 // The command that runs the game headless in `folder` on the yard's image; the run's own arguments follow.
 inline std::string YardCommand(const tsTempDataRoot& folder, const std::string& arguments) {
@@ -41,7 +39,8 @@ inline tsDiscChange YardLevelChange() {
 inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   const std::string grunt = "\t\tNotDefault true\n\t\tNotDefault 2\n";
-  std::vector<tsDiscChange> changes = {{file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
+  std::vector<tsDiscChange> changes = {
+      {file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
   for (int i = 0; i < 3; ++i) changes.push_back({file, grunt, "\t\tNotDefault true\n"});
   return changes;
 }
