@@ -1,9 +1,9 @@
 // The electric arc gun on the yard, played headless on a copy of the yard's disc whose light grunts stand at
-// peace where they were placed and whose grenade soldier stays away (he walks into the robot's aim). The robot
-// takes the arc gun on the row east of the centre (not the heavy one beyond it), walks to where the grunts'
-// row runs away from it, turns to grunt 10 and holds R1: the arc strikes grunt 10, throws its two sub-arcs on to
-// grunts 11 and 12 behind it, and kills 10 and 11. The pictures show the beam's blue from the robot's gun to
-// the grunt; two runs draw alike.
+// peace where they were placed, whose grenade soldier stays away (he walks into the robot's aim) and whose only
+// pickups are the two arc guns'. The robot takes the arc gun on the row y = -5 (not the heavy one beyond it),
+// walks to where the grunts' row runs away from it, turns to grunt 10 and holds R1: the arc strikes grunt 10,
+// throws its two sub-arcs on to grunts 11 and 12 behind it, and kills 10 and 11. The pictures show the beam's
+// blue from the robot's gun to the grunt; two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -34,15 +34,13 @@ constexpr const char* kArcScript = R"(0 0 -
 440 0 -
 )";
 
-// The grenade soldier's record with its "Generate" flag.
-const std::string kGrenadier = "ObjectId:       20\n\t\tNotDefault 17 0 0\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault ";
-
 TEST(YardArcRun, HeldR1RunsTheArcIntoAGruntAndOnToItsNeighbours) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder, {{"Levels/Yard/creature.tdb", kGrenadier + "true", kGrenadier + "false"}}),
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(
+                  folder, ts::JoinedChanges({ts::YardGrenadierAwayChange()}, ts::YardPickupsOnlyChanges({4, 5}))),
               "");
     folder.Write("arc.pad", kArcScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +

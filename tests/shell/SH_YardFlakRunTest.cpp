@@ -1,8 +1,9 @@
-// The flak cannon on the yard, played headless. The robot backs away from the soldiers along the middle of
-// the yard, steps right onto the flak cannon's pickup west of the row on y = -5, walks forward and left until
-// it faces the grunts on y = -2, and fires two shells. Each leaves along the robot's aim; its sensor, widening
-// as it flies, meets a grunt's hit locations and the shell bursts in the air short of the grunts, its area
-// damage reaching them and its flash filling the middle of the picture. Two runs draw alike.
+// The flak cannon on the yard, played headless on a copy of the yard's disc whose only pickup is the flak
+// cannon's. The robot backs away from the soldiers along the middle of the yard, steps right onto the flak
+// cannon's pickup west of the row on y = -5, walks forward and left until it faces the grunts on y = -2, and
+// fires two shells. Each leaves along the robot's aim; its sensor, widening as it flies, meets a soldier's hit
+// locations and the shell bursts in the air short of the grunts, its area damage reaching them and its flash
+// filling the middle of the picture. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -46,9 +47,10 @@ TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
+    ASSERT_EQ(ts::YardDiscCopy(folder, ts::YardPickupsOnlyChanges({15})), "");
     folder.Write("flak.pad", kFlakScript);
-    commands.push_back(
-        ts::YardCommand(folder, "--frames 900 --pad-script flak.pad --frame-hash --game-screenshot 512"));
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) +
+                       " --frames 900 --pad-script flak.pad --frame-hash --game-screenshot 512 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -56,8 +58,8 @@ TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
   const std::string& run = outputs[0];
 
   const std::vector<std::string> pickups = testsupport::LinesStartingWith(run, "gmPickupManager: companion ");
-  ASSERT_FALSE(pickups.empty()) << run;
-  EXPECT_EQ(pickups.back(), "gmPickupManager: companion 32768 to slot 0") << "the flak cannon, taken last";
+  ASSERT_EQ(pickups.size(), 1u) << run;
+  EXPECT_EQ(pickups[0], "gmPickupManager: companion 32768 to slot 0") << "the flak cannon, the copy's one pickup";
 
   std::vector<Point> launches, bursts, sensed;
   int damaged = 0;
@@ -72,8 +74,8 @@ TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
     if (std::sscanf(line.c_str(),
                     "gmAreaDamageCollisionHandler: a flak burst at (%f, %f, %f) deals %f to creature %u, health %f",
                     &p.x, &p.y, &p.z, &amount, &creature, &health) == 6) {
-      EXPECT_GT(amount, 0.0f) << line;
-      ++damaged;
+      // (The grenade soldier's riot shield, facing a burst, takes its damage: he is then dealt 0.)
+      if (amount > 0.0f) ++damaged;
     }
   }
   ASSERT_EQ(launches.size(), 2u) << run;

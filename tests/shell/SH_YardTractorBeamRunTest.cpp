@@ -32,12 +32,6 @@ constexpr const char* kScript = R"(0 0 -
 600 0 -
 )";
 
-// The grenade soldier (creature 20) is not generated.
-const tsDiscChange kNoSoldier = {
-    "Levels/Yard/creature.tdb",
-    "\t\tObjectId:       20\n\t\tNotDefault 17 0 0\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault true\n",
-    "\t\tObjectId:       20\n\t\tNotDefault 17 0 0\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault false\n"};
-
 // Game frames: the beam on the living grunt, on the grunt falling, and after the burst (the beam off).
 constexpr int kHeld = 420;
 constexpr int kFalling = 520;
@@ -48,7 +42,7 @@ TEST(YardTractorBeamRun, TheBeamHoldsAGruntUntilItDiesFallsAsARagdollAndBursts) 
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder, {kNoSoldier}), "");
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder, {ts::YardGrenadierAwayChange()}), "");
     folder.Write("tractor.pad", kScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 760 --pad-script tractor.pad --frame-hash" +
                        " --game-screenshot " + std::to_string(kHeld) + " --game-screenshot " +

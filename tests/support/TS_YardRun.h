@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -44,13 +45,70 @@ inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   return changes;
 }
 
-// Copies the built disc to `folder` so that it starts in the yard with its light grunts at peace, and makes
-// `changes` besides; "" when done, else what went wrong. ts::GameOnDiscCopyCommand runs the game on it.
-inline std::string YardAtPeaceDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
-  std::vector<tsDiscChange> all = YardGruntsAtPeaceChanges();
-  all.push_back(YardLevelChange());
+// The change that leaves the yard's grenade soldier (creature 20) out, so that he does not walk into a run's
+// aim or blasts.
+inline tsDiscChange YardGrenadierAwayChange() {
+  const std::string record = "\t\tObjectId:       20\n\t\tNotDefault 17 0 0\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault ";
+  return {"Levels/Yard/creature.tdb", record + "true\n", record + "false\n"};
+}
+
+// The changes that take every companion pickup out of the yard's creature file but those that give the
+// companions `kept` (their "GizmiteBit" numbers), so that a walk meets no other family's pickup wherever it
+// lies. A number that no pickup gives makes a change that cannot be made, so the copy reports it.
+inline std::vector<tsDiscChange> YardPickupsOnlyChanges(const std::vector<int>& kept) {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string text = SampleDataFile(file);
+  const std::string head = "\t~GizmitePickup\n\t{\n";
+  const std::string tail = "\n\t}\n";
+  std::vector<tsDiscChange> changes;
+  std::vector<bool> found(kept.size(), false);
+  // (The file's dictionary names the pickup's fields under the same head; the records follow it.)
+  const std::size_t instances = text.find("~Instances\n");
+  for (std::size_t at = text.find(head, instances == std::string::npos ? text.size() : instances);
+       at != std::string::npos; at = text.find(head, at + head.size())) {
+    const std::size_t end = text.find(tail, at);
+    if (end == std::string::npos) break;
+    const std::string record = text.substr(at, end + tail.size() - at);
+    // The record's lines: the object id, the position, the companion's number, the slot.
+    std::istringstream lines(record.substr(head.size()));
+    std::string objectId, position, bit;
+    std::getline(lines, objectId);
+    std::getline(lines, position);
+    std::getline(lines, bit);
+    int number = -1;
+    if (std::sscanf(bit.c_str(), " NotDefault %d", &number) != 1) {
+      changes.push_back({file, record + "(no companion number)", ""});
+      continue;
+    }
+    bool keep = false;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+      if (kept[i] == number) keep = found[i] = true;
+    if (!keep) changes.push_back({file, record, ""});
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (!found[i]) changes.push_back({file, "(a pickup of companion " + std::to_string(kept[i]) + ")", ""});
+  return changes;
+}
+
+// Copies the built disc to `folder` so that it starts in the yard, and makes `changes` besides; "" when done,
+// else what went wrong. ts::GameOnDiscCopyCommand runs the game on it.
+inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
+  std::vector<tsDiscChange> all = {YardLevelChange()};
   all.insert(all.end(), changes.begin(), changes.end());
   return tsCopyDiscWithChanges(BuiltDisc(), folder.Folder(), all);
+}
+
+// The same with its light grunts at peace.
+inline std::string YardAtPeaceDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
+  std::vector<tsDiscChange> all = YardGruntsAtPeaceChanges();
+  all.insert(all.end(), changes.begin(), changes.end());
+  return YardDiscCopy(folder, all);
+}
+
+// Changes joined, in order.
+inline std::vector<tsDiscChange> JoinedChanges(std::vector<tsDiscChange> first, const std::vector<tsDiscChange>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
 }
 
 inline std::vector<std::string> OutputLines(const std::string& output) {
