@@ -12,6 +12,8 @@
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
+#include "game/weapons/logic/GM_WeaponLogic2_StraightProjectile.h"
 #include "game/weapons/managers/GM_Weapon2Pool.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
@@ -258,4 +260,12 @@ const gmWeaponLogicAttribute* gmWeaponManagerBase2::GetLogicAttribute() const {
 
 qorString gmWeaponManagerBase2::GetWeaponMaterial() const {
   return m_attribute != nullptr ? m_attribute->GetWeaponMaterialType() : qorString();
+}
+
+void gmWeaponManagerBase2::AddStraightShot(gmWeaponProjectileBase2* projectile) {
+  auto* logic = new gmWeaponLogic2_StraightProjectile;
+  logic->SetLogicAttribute(dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(GetLogicAttribute()));
+  projectile->SetLogic(logic);
+  projectile->CreateCollisionData(GetWeaponMaterial());
+  AddProjectile(projectile);
 }

@@ -127,6 +127,9 @@ class gmWeaponManagerBase2 {
   // without an attribute) and the collision material (empty without one).
   const gmWeaponLogicAttribute* GetLogicAttribute() const;
   qorString GetWeaponMaterial() const;
+  // A straight shot: `projectile` under a straight motion of the kept straight-projectile record, in the weapon's
+  // collision material, added to the projectile pool.
+  void AddStraightShot(gmWeaponProjectileBase2* projectile);
 
   int m_effectsMemory = 0;
   gmWeaponTypes::WeaponType m_weaponType = gmWeaponTypes::WeaponType_None;

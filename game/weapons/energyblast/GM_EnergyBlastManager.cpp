@@ -7,11 +7,9 @@
 #include "game/effects/datadriven/GM_DataDrivenEffectConfig.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
-#include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/energyblast/GM_EnergyBlastImpact.h"
 #include "game/weapons/energyblast/GM_EnergyBlastProjectile.h"
 #include "game/weapons/energyblast/GM_EnergyBlastWeapon.h"
-#include "game/weapons/logic/GM_WeaponLogic2_StraightProjectile.h"
 
 #include <string>
 
@@ -88,16 +86,7 @@ void gmEnergyBlastManager::Startup(gmWeaponAttribute* attribute, int weaponCount
   CreateVisualEffects();
   CreatePools(true, true, false);
   AddNamedWeapons(weaponCount, [&] { return new gmEnergyBlastWeapon(m_muzzleEffect); });
-  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(GetLogicAttribute());
-  const qorString material = GetWeaponMaterial();
-  for (int i = 0; i < projectileCount; ++i) {
-    auto* projectile = new gmEnergyBlastProjectile(m_bulletEffect);
-    auto* logic = new gmWeaponLogic2_StraightProjectile;
-    logic->SetLogicAttribute(logicAttribute);
-    projectile->SetLogic(logic);
-    projectile->CreateCollisionData(material);
-    AddProjectile(projectile);
-  }
+  for (int i = 0; i < projectileCount; ++i) AddStraightShot(new gmEnergyBlastProjectile(m_bulletEffect));
   if (m_impactEffect == nullptr) return;
   CreatePools(false, false, true);
   for (int i = 0; i < projectileCount; ++i) AddImpact(new gmEnergyBlastImpact(m_impactEffect));

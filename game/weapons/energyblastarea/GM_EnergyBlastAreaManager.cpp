@@ -4,11 +4,9 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
-#include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/energyblastarea/GM_EnergyBlastAreaImpact.h"
 #include "game/weapons/energyblastarea/GM_EnergyBlastAreaProjectile.h"
 #include "game/weapons/energyblastarea/GM_EnergyBlastAreaWeapon.h"
-#include "game/weapons/logic/GM_WeaponLogic2_StraightProjectile.h"
 
 gmEnergyBlastAreaManager::gmEnergyBlastAreaManager(gmWeaponTypes::WeaponType type)
     : gmWeaponManagerBase2(gmWeaponTypes::HitType_Default, type, gmSurfaceImpactManager::ImpactType_Default) {
@@ -33,16 +31,7 @@ void gmEnergyBlastAreaManager::Startup(gmWeaponAttribute* attribute, int weaponC
   CreateVisualEffects();
   CreatePools(true, true, false);
   AddNamedWeapons(weaponCount, [&] { return new gmEnergyBlastAreaWeapon(m_muzzleEffect); });
-  const auto* logicAttribute = dynamic_cast<const gmWeaponLogicAttribute_StraightProjectile*>(GetLogicAttribute());
-  const qorString material = GetWeaponMaterial();
-  for (int i = 0; i < projectileCount; ++i) {
-    auto* projectile = new gmEnergyBlastAreaProjectile(m_projectileEffect);
-    auto* logic = new gmWeaponLogic2_StraightProjectile;
-    logic->SetLogicAttribute(logicAttribute);
-    projectile->SetLogic(logic);
-    projectile->CreateCollisionData(material);
-    AddProjectile(projectile);
-  }
+  for (int i = 0; i < projectileCount; ++i) AddStraightShot(new gmEnergyBlastAreaProjectile(m_projectileEffect));
   if (m_impactEffect == nullptr) return;
   CreatePools(false, false, true);
   for (int i = 0; i < projectileCount; ++i) AddImpact(new gmEnergyBlastAreaImpact(m_impactEffect));
