@@ -27,6 +27,7 @@ void DamageFillFromProjectile(gmDamageDetails& record, gmWeaponProjectileBase2* 
   gmWeaponDamageAttribute* damage = attribute != nullptr ? attribute->damageAttribute : nullptr;
   record.amount = damage != nullptr ? damage->GetDamageValue(a, b, charge, victim) : 0.0f;
   record.weapon = weapon;
+  record.projectile = projectile;
   record.position = a;
   if (manager != nullptr) {
     record.hitType = static_cast<int>(manager->GetHitType());

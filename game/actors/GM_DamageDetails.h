@@ -68,4 +68,9 @@ class gmDamageDetails {
   mlVector3D direction = mlVector3D(1.0f, 0.0f, 0.0f);
   // How hard the blow pushes (melee and crashes).
   float pushStrength = 0.0f;
+  // The projectile that caused the damage (a tractor beam's holds the body it hits), null for others.
+  gmWeaponProjectileBase2* projectile = nullptr;
+  // What the hit carries with it, by its type: 0x800 the vortex that pulls, 0x1000 the implosion that
+  // engulfs; null otherwise.
+  void* carriedObject = nullptr;
 };

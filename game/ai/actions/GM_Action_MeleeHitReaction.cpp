@@ -3,12 +3,12 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/actors/animation/GM_MeleeHitReaction.h"
 
 namespace gmActionMeleeHitReactionImpl {
-gmShadelingMeleeHitReaction* Reaction(gmActorBase* actor) {
+gmMeleeHitReaction* Reaction(gmActorBase* actor) {
   auto* simple = dynamic_cast<gmActorSimple*>(actor);
-  return simple != nullptr ? dynamic_cast<gmShadelingMeleeHitReaction*>(simple->GetMeleeHitReactionCommand()) : nullptr;
+  return simple != nullptr ? dynamic_cast<gmMeleeHitReaction*>(simple->GetMeleeHitReactionCommand()) : nullptr;
 }
 }  // namespace gmActionMeleeHitReactionImpl
 
@@ -20,7 +20,7 @@ gmAction_MeleeHitReaction* gmAction_MeleeHitReaction::GetAction(gmCreatureAI* cr
   action->m_details = details;
   action->m_flags = 0;
   action->m_owner = creature;
-  if (gmShadelingMeleeHitReaction* command = Reaction(creature->GetActor()))
+  if (gmMeleeHitReaction* command = Reaction(creature->GetActor()))
     command->Start(details.direction * details.pushStrength, details.amount);
   return action;
 }
@@ -33,6 +33,6 @@ gmAIAction* gmAction_MeleeHitReaction::Clone(gmCreatureAI* creature) {
 
 void gmAction_MeleeHitReaction::Update(float) {
   if (m_state != 0) qorFatalErrorMinimal();
-  gmShadelingMeleeHitReaction* command = Reaction(GetActor());
+  gmMeleeHitReaction* command = Reaction(GetActor());
   if (command == nullptr || !command->IsActive()) Finish();
 }

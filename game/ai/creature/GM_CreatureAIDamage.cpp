@@ -8,7 +8,7 @@
 #include "game/ai/actions/GM_Action_MeleeHitReaction.h"
 #include "game/ai/actions/GM_Action_Shield.h"
 #include "game/ai/commands/GM_DeathCommand.h"
-#include "game/ai/commands/GM_KnockDownCommand.h"
+#include "game/enemies/commands/GM_KnockDownCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"

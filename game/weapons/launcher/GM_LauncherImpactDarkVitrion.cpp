@@ -89,6 +89,7 @@ void gmLauncherImpactDarkVitrion::HitCreatureBase(const plCollisionEvent& event,
   gmDamageDetails record;
   if (m_radius > dist + r) {
     record.hitType = c_engulfedHit;
+    record.carriedObject = this;
     record.amount = 1.0f + k2;
   } else if (m_radius > dist) {
     record.hitType = gmWeaponTypes::HitType_Bullet;

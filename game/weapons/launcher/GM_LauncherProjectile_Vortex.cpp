@@ -131,6 +131,7 @@ void gmLauncherProjectile_Vortex::ObjectCollisionHandler(const plCollisionEvent&
   record.weapon = GetWeapon();
   record.victim = target;
   record.hitType = c_pullHit;
+  record.carriedObject = this;
   record.weaponType = gmWeaponTypes::WeaponType_VortexCannon;
   record.position = vortex;
   record.direction = gmDamageDetails::DirectionBetween(centre, vortex);

@@ -41,6 +41,8 @@ class gmTractorBeamProjectile : public gmWeaponProjectileBase2 {
   bool CreateCollisionData(const qorString& materialName) override;
   void Setup(const mlVector3D& position, const mlQuaternion& orientation) override;
 
+  // Whether the projectile still drives a beam motion.
+  bool HasBeam() const { return Beam() != nullptr; }
   // The far end of the beam; zero without a beam motion.
   mlVector3D GetHeadPosition() const;
   // The muzzle end; zero without a beam motion.

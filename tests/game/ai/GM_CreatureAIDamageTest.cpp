@@ -7,8 +7,8 @@
 #include "game/ai/actions/GM_Action_MeleeHitReaction.h"
 #include "game/ai/actions/GM_Action_Shield.h"
 #include "game/ai/commands/GM_DeathCommand.h"
-#include "game/ai/commands/GM_KnockDownCommand.h"
-#include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/enemies/commands/GM_KnockDownCommand.h"
+#include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
@@ -234,8 +234,9 @@ TEST_F(Damage, ASecondHitAddsToTheRunningKnockDown) {
   v.TakeDamage(Hit(&soldier, kThroughFilter, 30.0f));
   EXPECT_EQ(v.GetCurrentAction(), first);
   EXPECT_EQ(v.GetPlanSize(), 1);
-  EXPECT_EQ(v.knockDown.GetStartCount(), 1);
-  EXPECT_FLOAT_EQ(v.knockDown.GetDamageTaken(), 55.0f);
+  // Without a ragdoll the fall under way goes on as it started: no second knock-down.
+  EXPECT_TRUE(v.knockDown.IsActive());
+  EXPECT_EQ(v.knockDown.GetState(), KnockDown_Animated);
   EXPECT_EQ(v.m_actor.GetHealth(), 45.0f);
 }
 
@@ -258,12 +259,11 @@ TEST_F(Damage, AnExplosiveKillingBlowThrowsTheBodyAwayFromTheAttacker) {
 
 TEST_F(Damage, ADyingCreatureIsHurtButNeverDiesTwice) {
   Victim& v = MakeVictim();
-  v.knockDown.SetRagdollVelocities({mlVector3D(1, 0, 0), mlVector3D(0, 1, 0)});
   v.TakeDamage(Hit(&soldier, kThroughFilter, 40.0f));
   ASSERT_TRUE(v.CurrentlyPerformingAction(AIACTION_KNOCK_DOWN));
   v.TakeDamage(Hit(&soldier, kThroughFilter, 60.0f));
   EXPECT_EQ(v.death.starts, 1);
-  EXPECT_EQ(v.death.velocityCount, 2) << "the falling body keeps its ragdoll's motion";
+  EXPECT_EQ(v.death.velocityCount, 0) << "an animated fall (no ragdolls here) hands the death no motion";
   EXPECT_EQ(Pains(), 0) << "no pain line for this damage type";
   // Revived by nothing: its body has health again, yet the hit that passes the filter starts no death.
   v.m_actor.SetHealth(30.0f);

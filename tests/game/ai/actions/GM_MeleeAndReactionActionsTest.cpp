@@ -43,10 +43,10 @@
 #include "game/ai/commands/GM_CrouchCommand.h"
 #include "game/ai/commands/GM_DeathCommand.h"
 #include "game/ai/commands/GM_DropFromSkyCommand.h"
-#include "game/ai/commands/GM_KnockDownCommand.h"
+#include "game/enemies/commands/GM_KnockDownCommand.h"
 #include "game/ai/commands/GM_MeleeComboCommand.h"
 #include "game/ai/commands/GM_PunchCommand.h"
-#include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/GM_ShadelingJump.h"
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
@@ -369,18 +369,21 @@ TEST_F(Actions, KnockDownsAndHitReactionsStartAsTheyAreMadeAndWaitForTheirComman
   details.amount = 12.0f;
   details.direction = mlVector3D(0, 1, 0);
   details.pushStrength = 3.0f;
+  hit.GetData()->rightAnim = tsCommand::Hit;
   soldier.AddToPlan(gmAction_MeleeHitReaction::GetAction(&soldier, details));
-  EXPECT_EQ(hit.GetStartCount(), 1);
-  EXPECT_EQ(hit.GetImpulse().y, 3.0f);
+  EXPECT_TRUE(hit.IsActive());
+  EXPECT_EQ(hit.GetMode(), gmShadelingMeleeHitReaction::Mode_Flinch) << "12 is no knock-back";
+  EXPECT_EQ(hit.GetHitAnimID(), tsCommand::Hit) << "pushed along +y: a blow from the right";
   EXPECT_EQ(RunPlan(soldier, 3), 4);
-  hit.SetActive(false);
+  hit.Stop();
   EXPECT_EQ(RunPlan(soldier, 3), 1);
 
   soldier.AddToPlan(gmAction_KnockDown::GetAction(&soldier, details));
-  EXPECT_TRUE(Called("gmKnockDownCommand::Start 12"));
+  EXPECT_TRUE(knockDown.IsActive());
+  EXPECT_EQ(knockDown.GetState(), KnockDown_Animated) << "no ragdolls in this level";
   EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
   EXPECT_EQ(RunPlan(soldier, 3), 4);
-  knockDown.SetActive(false);
+  knockDown.Stop();
   EXPECT_EQ(RunPlan(soldier, 3), 1);
   // A body without a knock-down cannot be knocked down.
   actor.knockDown = nullptr;

@@ -17,10 +17,10 @@
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
 #include "game/ai/commands/GM_DropFromSkyCommand.h"
-#include "game/ai/commands/GM_KnockDownCommand.h"
+#include "game/enemies/commands/GM_KnockDownCommand.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/GM_ShadelingJump.h"
-#include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/squads/GM_Squad.h"
@@ -287,12 +287,19 @@ TEST_F(ShadelingBases, DamageHandsItsDirectionToTheHitReaction) {
   Body& body = MakeBody();
   mind.Wear(body);
   body.SetHealth(100.0f);
+  gmShadelingMeleeHitReaction::HitReactionData& anims = *body.HitReaction()->GetData();
+  anims.behindAnim = 1;
+  anims.frontAnim = 2;
+  anims.rightAnim = 3;
+  anims.leftAnim = 4;
   gmDamageDetails hit;
   hit.amount = 10.0f;
+  // The body faces +x (its left is +y): a blow pushing towards -y comes from its left.
   hit.direction = mlVector3D(0.0f, -1.0f, 0.0f);
   body.TakeDamage(hit);
   EXPECT_FLOAT_EQ(body.GetHealth(), 90.0f);
-  EXPECT_EQ(body.HitReaction()->GetHitDirection().y, -1.0f);
+  EXPECT_EQ(body.HitReaction()->GetHitAnimID(), 4);
+  EXPECT_FALSE(body.HitReaction()->IsActive()) << "choosing plays nothing";
 }
 
 TEST_F(ShadelingBases, WithoutAMixerTheBaseAnimationsAnswerAndWithOneTheyAreFatal) {
@@ -426,14 +433,18 @@ TEST_F(ShadelingBases, TheDecisionWaitsWhileAHoldingCommandOrActionRunsAndKeepsI
   Body& body = MakeBody();
   mind.Wear(body);
   EXPECT_FALSE(mind.ConsiderEarlyOutOnDecisionLogic());
-  for (gmRecordedCommand* command : {static_cast<gmRecordedCommand*>(body.HitReaction()),
-                                     static_cast<gmRecordedCommand*>(body.KnockDown()),
-                                     static_cast<gmRecordedCommand*>(body.Jump())}) {
-    SCOPED_TRACE(command->GetName());
-    command->SetActive(true);
-    EXPECT_TRUE(mind.ConsiderEarlyOutOnDecisionLogic());
-    command->SetActive(false);
-  }
+  body.HitReaction()->Start(mlVector3D(1.0f, 0.0f, 0.0f), 10.0f);
+  EXPECT_TRUE(mind.ConsiderEarlyOutOnDecisionLogic()) << "a flinch holds it";
+  body.HitReaction()->Stop();
+  gmDamageDetails blow;
+  blow.pushStrength = 20.0f;
+  body.KnockDown()->Start(blow);
+  EXPECT_TRUE(mind.ConsiderEarlyOutOnDecisionLogic()) << "a knock-down holds it";
+  body.KnockDown()->Stop();
+  body.Jump()->SetActive(true);
+  EXPECT_TRUE(mind.ConsiderEarlyOutOnDecisionLogic()) << "a jump holds it";
+  body.Jump()->SetActive(false);
+  EXPECT_FALSE(mind.ConsiderEarlyOutOnDecisionLogic());
   for (std::uint64_t flag : {AI::c_arriving, AI::c_unbrokenMove, AI::c_dying}) {
     mind.SetStateFlag(flag);
     EXPECT_TRUE(mind.ConsiderEarlyOutOnDecisionLogic()) << std::hex << flag;
