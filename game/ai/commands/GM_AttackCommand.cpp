@@ -6,6 +6,8 @@
 #include "game/actors/animation/GM_MeleeHitReaction.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
+#include "foundation/support/QOR_DebugOutput.h"
 
 void gmAttackCommand::StartAnimation(int anim) {
   if (gmAnimationMixer* mixer = GetActor()->GetMixer())
@@ -36,6 +38,11 @@ bool gmAttackCommand::CheckHitReaction() {
   gmCreatureAI* creature = GetActor()->GetAICreature();
   if (creature == nullptr || !creature->GetKnowledgeModel()->NeedToReactToAttack(true)) return false;
   if (GetActor()->GetMeleeHitReactionCommand() == nullptr) return false;
+  const gmCreatureBase* body = GetActor()->GetCreature();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmAttackCommand: %d flinches with animation %d\n",
+      body != nullptr && body->GetInitialData() != nullptr ? body->GetInitialData()->GetObjectID() : -1,
+      HitAnimation()));
   StartAnimation(HitAnimation());
   return true;
 }

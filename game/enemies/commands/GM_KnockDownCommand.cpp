@@ -5,6 +5,7 @@
 #include "collision/PL_CollisionModel.h"
 #include "foundation/maths/ML_Matrix3x3.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
@@ -170,6 +171,10 @@ bool gmKnockDownCommand::Start(const gmDamageDetails& hit) {
     gmRagDollManager::ApplySource(GetAnimActor());
     if (GetRagdollController() == nullptr) m_state = KnockDown_Animated;
   }
+  const mlVector3D at = actor->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmKnockDownCommand: %d knocked down in state %d (hit type 0x%x, weapon %d) at %.2f %.2f %.2f\n",
+      gmSlideHelper::CreatureId(*actor), m_state, hit.hitType, hit.weaponType, at.x, at.y, at.z));
   if (m_state == KnockDown_Animated) {
     StartAnimated(hit);
   } else if (m_state >= KnockDown_Explosion && m_state <= KnockDown_JetBoss) {
@@ -576,6 +581,11 @@ void gmKnockDownCommand::UpdateSettling(float dt) {
   m_currentAnim = anim;
   actor->SetGroundMode(1);
   m_state = KnockDown_GettingUp;
+  const mlVector3D at = actor->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmKnockDownCommand: %d gets up %s with animation %d after %.2f s at %.2f %.2f %.2f\n",
+      gmSlideHelper::CreatureId(*actor), faceDown ? "face down" : "on its back", anim, m_ragdollTime, at.x, at.y,
+      at.z));
 }
 
 void gmKnockDownCommand::UpdateGettingUp(float dt) {
@@ -612,6 +622,8 @@ void gmKnockDownCommand::CollisionDamage() {
 
 void gmKnockDownCommand::StopCommon(bool snap) {
   gmActorSimple* actor = GetActor();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmKnockDownCommand: %d stands again from state %d\n", gmSlideHelper::CreatureId(*actor), m_state));
   gmAnimationControllerRagdoll* controller = GetRagdollController();
   if (gmAnimationMixer* mixer = Mixer()) {
     if (snap && m_state >= KnockDown_Explosion && m_state <= KnockDown_Settling && controller != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "animation/AN_AnimationController.h"
 #include "foundation/maths/ML_Scalar.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
@@ -37,6 +38,10 @@ bool gmShadelingMeleeHitReaction::Start(const mlVector3D& push, float damage) {
   } else {
     StartFlinch(push);
   }
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmShadelingMeleeHitReaction: %d %s with animation %d (damage %.2f)\n", gmSlideHelper::CreatureId(*GetActor()),
+      m_mode == Mode_KnockBack ? "is knocked back" : "flinches", m_mode == Mode_KnockBack ? m_data->knockBackAnim : m_hitAnimID,
+      damage));
   StartCommand();
   return true;
 }

@@ -4,6 +4,7 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
@@ -12,6 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+
+int gmSlideHelper::CreatureId(const gmActorSimple& actor) {
+  const gmCreatureBase* creature = actor.GetCreature();
+  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+}
 
 mlVector3D gmSlideHelper::Forward(const gmActorSimple& actor) {
   const mlTransform transform = actor.GetTransform();

@@ -11,6 +11,8 @@ class gmSlideHelper {
   // How far inside the walkable area a clipped slide ends.
   static constexpr float c_margin = 1.0f;
 
+  // The object id of the actor's creature's placement, -1 without one (for debug lines).
+  static int CreatureId(const gmActorSimple& actor);
   // The first row of the actor's transform, with the transform's scale taken out.
   static mlVector3D Forward(const gmActorSimple& actor);
   // The forward axis of the attacker the creature's knowledge model last recorded as hurting it; without

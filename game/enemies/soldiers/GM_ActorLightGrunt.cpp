@@ -9,6 +9,8 @@
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_KnockDownCommand.h"
+#include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
 #include "game/weapons/GM_WeaponTypes.h"
@@ -99,6 +101,23 @@ void gmActorLightGrunt::SetupCommands() {
   if (s_explosionSetup != nullptr)
     m_deathCommand->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, c_proceduralCount);
   AddCommand(m_deathCommand);
+  // Flinches by side, no knock-back; knocked down as a ragdoll it gets up face down or on its back.
+  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
+  gmShadelingMeleeHitReaction::HitReactionData& hit = *m_meleeHitReactionCommand->GetData();
+  hit.knockBackAnim = -1;
+  hit.behindAnim = c_impactRearAnim;
+  hit.frontAnim = c_impactFrontAnim;
+  hit.rightAnim = c_impactRightAnim;
+  hit.leftAnim = c_impactLeftAnim;
+  AddCommand(m_meleeHitReactionCommand);
+  m_knockDownCommand = new gmKnockDownCommand(this);
+  gmKnockDownCommand::KnockDownData& down = *m_knockDownCommand->GetData();
+  down.knockDownAnim = -1;
+  down.getUpFrontAnim = c_getUpFrontAnim;
+  down.getUpBackAnim = c_getUpBackAnim;
+  down.ragdollSlot = c_ragdollSlot;
+  down.resetAnim = c_knockDownResetAnim;
+  AddCommand(m_knockDownCommand);
 }
 
 void gmActorLightGrunt::UpdateAnimations(float dt) {

@@ -40,6 +40,15 @@ class gmActorLightGrunt : public gmActorShadeling {
   static constexpr const char* c_explosionSetupName = "LightGrunt";
   static constexpr const char* c_explosionEffect = "BadBot Explosion";
   static constexpr const char* c_limbEffect = "BadBot Limb Detach";
+  // The hit reaction's flinches ("IMPACTFRONT", "IMPACTREAR", "IMPACTL", "IMPACTR") and the knock-down's get-ups
+  // ("GETBACKUPF", "GETBACKUPB") and reset ("MELEEIDLE") in the soldier's animation table.
+  static constexpr int c_impactFrontAnim = 12;
+  static constexpr int c_impactRearAnim = 13;
+  static constexpr int c_impactLeftAnim = 14;
+  static constexpr int c_impactRightAnim = 15;
+  static constexpr int c_getUpFrontAnim = 22;
+  static constexpr int c_getUpBackAnim = 23;
+  static constexpr int c_knockDownResetAnim = 3;
   // Null while the level has no dismemberment setups.
   static gmDismemberSetup* GetExplosionSetup() { return s_explosionSetup; }
 

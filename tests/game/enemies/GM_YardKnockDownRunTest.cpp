@@ -1,0 +1,77 @@
+// The light soldiers knocked down in the yard, played headless on its own image. The robot walks right onto
+// the launchers' row (y = -10) and back along it, taking each launcher it passes, and holds R1 at the row of
+// soldiers with the last one it took. The scrambler's bolts knock each soldier down as an animated fall: a
+// light soldier has no knock-down animation, so each stands again at once. The dark vitrion's implosion pulls
+// the first soldier down as a ragdoll; the implosion kills him, and his death takes the body from the
+// knock-down.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace yardKnockDownRunTest {
+
+// The walk back ends on the dark vitrion (x = -7.5) or past it on the scrambler (x = -10).
+std::string Script(int walkEnds) {
+  return "0 0 -\n10 0 - 128 128 255 128\n76 0 - 128 128 128 255\n" + std::to_string(walkEnds) +
+         " 0 - 128 128 128 128\n150 0 R1\n170 0 -\n";
+}
+
+TEST(YardKnockDownRun, ScramblerBoltsAndADarkVitrionKnockTheSoldiersDown) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  tsTempDataRoot folders[2];
+  const int walkEnds[2] = {136, 129};
+  std::vector<std::string> commands;
+  for (int i = 0; i < 2; ++i) {
+    folders[i].Write("knockdown.pad", Script(walkEnds[i]));
+    commands.push_back(ts::YardCommand(folders[i], "--frames 900 --pad-script knockdown.pad"));
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+
+  // The scrambler (0x4000000) last: each soldier of the row falls and stands again.
+  const std::vector<std::string> scrambler = ts::OutputLines(outputs[0]);
+  const std::vector<std::string> taken = testsupport::LinesStartingWith(outputs[0], "gmPickupManager: companion");
+  ASSERT_FALSE(taken.empty()) << outputs[0];
+  EXPECT_EQ(taken.back(), "gmPickupManager: companion 67108864 to slot 0");
+  const struct {
+    int id;
+    const char* at;
+  } kRow[] = {{10, "10.00 -2.00"}, {11, "12.00 0.00"}, {12, "14.00 2.00"}};
+  for (const auto& soldier : kRow) {
+    const std::string down = "gmKnockDownCommand: " + std::to_string(soldier.id) +
+                             " knocked down in state 0 (hit type 0x400, weapon 22) at " + soldier.at + " 0.00";
+    const std::string up = "gmKnockDownCommand: " + std::to_string(soldier.id) + " stands again from state 0";
+    std::size_t fell = scrambler.size();
+    for (std::size_t i = 0; i < scrambler.size(); ++i)
+      if (scrambler[i] == down && fell == scrambler.size()) fell = i;
+    ASSERT_LT(fell, scrambler.size()) << down << "\n" << outputs[0];
+    ASSERT_LT(fell + 1, scrambler.size());
+    // The fall of a body without a knock-down animation ends at its first update.
+    bool stood = false;
+    for (std::size_t i = fell + 1; i < scrambler.size() && i < fell + 4; ++i) stood = stood || scrambler[i] == up;
+    EXPECT_TRUE(stood) << up;
+  }
+
+  // The dark vitrion (0x1000) last: the first soldier is pulled down as a ragdoll, then dies of the implosion.
+  const std::vector<std::string> vitrion = ts::OutputLines(outputs[1]);
+  const std::vector<std::string> vitrionTaken = testsupport::LinesStartingWith(outputs[1], "gmPickupManager: companion");
+  ASSERT_FALSE(vitrionTaken.empty()) << outputs[1];
+  EXPECT_EQ(vitrionTaken.back(), "gmPickupManager: companion 4096 to slot 0");
+  std::vector<std::string> first;
+  for (const std::string& line : vitrion)
+    if (line.rfind("gmKnockDownCommand: 10 ", 0) == 0 || line.rfind("gmShadelingDeath: 10 dies", 0) == 0)
+      first.push_back(line);
+  ASSERT_GE(first.size(), 3u) << outputs[1];
+  EXPECT_EQ(first[0], "gmKnockDownCommand: 10 knocked down in state 8 (hit type 0x1000, weapon 21) at 10.00 -2.00 0.00");
+  EXPECT_EQ(first[1], "gmKnockDownCommand: 10 stands again from state 8") << "the death ends the knock-down";
+  EXPECT_EQ(first[2].rfind("gmShadelingDeath: 10 dies in state 3 (hit type 0x1000, weapon 21)", 0), 0u) << first[2];
+}
+
+}  // namespace yardKnockDownRunTest
