@@ -44,6 +44,13 @@ class Mind : public tsAI::Thinker {
     m_actor.Uninitialise();
     SetActor(nullptr);
   }
+  // Keeps the damage records of its own collisions.
+  void TakeDamage(const gmDamageDetails& details) override {
+    if (details.hitType == gmKnockDownCommand::c_collisionHit) collisions.push_back(details);
+    tsAI::Thinker::TakeDamage(details);
+  }
+
+  std::vector<gmDamageDetails> collisions;
 
  private:
   gmActorBase& m_actor;
@@ -282,6 +289,7 @@ TEST_F(KnockDown, ARagdollFallSettlesGetsUpAndStops) {
   const float down = RunWhile(command, KnockDown_Settling, 11.0f);
   EXPECT_EQ(command.GetState(), KnockDown_GettingUp) << "up by 10 s at the latest";
   EXPECT_LE(down, 10.1f);
+  EXPECT_GE(down, 1.9f) << "a body at rest rises once it has been down 2 s";
   EXPECT_EQ(controller->GetRagDoll(), nullptr) << "the ragdoll goes back when the body rises";
   const int getUp = command.GetCurrentAnim();
   EXPECT_TRUE(getUp == tsCommand::Alert || getUp == tsCommand::Recover);
@@ -371,6 +379,17 @@ TEST_F(KnockDown, AFlyingBodyIsHurtByItsOwnCollisions) {
   EXPECT_GT(lost, 0.0f) << "the landing hurts";
   EXPECT_GE(worst, 1.0f) << "impacts below 1 hurt nothing";
   EXPECT_LE(worst, 100.0f);
+  const Mind& mind = *m_minds.back();
+  ASSERT_FALSE(mind.collisions.empty());
+  for (const gmDamageDetails& record : mind.collisions) {
+    EXPECT_EQ(record.weaponType, K::c_collisionWeapon);
+    EXPECT_GE(record.amount, 1.0f);
+    EXPECT_LE(record.amount, 100.0f);
+    EXPECT_EQ(record.attacker, nullptr);
+    EXPECT_EQ(record.victim, &mind);
+    EXPECT_NEAR(record.direction.Magnitude(), 1.0f, 1e-4f);
+    EXPECT_NEAR(record.secondVector.z, 1.0f, 1e-4f) << "the flat ground's normal";
+  }
   EXPECT_EQ(command.GetState(), KnockDown_EMP) << "its own collision damage does not move it";
   EXPECT_TRUE(command.IsActive());
   command.Stop();

@@ -6,6 +6,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Scalar.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "animation/AN_AnimationSourceSet.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 #include "tests/game/enemies/commands/TS_SlideMap.h"
 
@@ -200,6 +201,30 @@ TEST_F(HitReaction, AFlinchLongerThanTheLongestIsSpedUpToLastExactlyThatLong) {
     Run(reaction, 0.1f);
     EXPECT_FALSE(reaction.IsActive()) << "the flinch ends with its animation";
   }
+}
+
+TEST_F(HitReaction, ALongestFlinchOf03PlaysA06SecondFlinchAtDoubleSpeed) {
+  // The test set gains a 0.6 s flinch, the mixer's table a row for it after the usual six.
+  auto* set = dynamic_cast<anAnimationSourceSet*>(m_scene->GetFirstChild());
+  ASSERT_NE(set, nullptr);
+  set->AddAnimationSource(new an_test::TestSource("FLINCH", 0.6f));
+  gmAnimData table[tsCommand::AnimCount + 1];
+  for (int i = 0; i < tsCommand::AnimCount; ++i) table[i] = tsCommand::c_table[i];
+  table[tsCommand::AnimCount] = {"FLINCH", anAnimationPlaybackType_Once, 2};
+  R& reaction = Body(false);
+  auto* mixer = new gmAnimationMixer;
+  mixer->Startup(reaction.GetActor()->GetAnimationActor(), "CommandTest", nullptr);
+  mixer->SetupAnimations(table, tsCommand::AnimCount + 1, nullptr);
+  static_cast<tsCommand::Actor*>(reaction.GetActor())->UseMixer(mixer);
+  ASSERT_FLOAT_EQ(mixer->GetLength(tsCommand::AnimCount), 0.6f);
+  reaction.GetData()->leftAnim = tsCommand::AnimCount;
+  reaction.GetData()->longestFlinch = 0.3f;
+  reaction.Start(mlVector3D(0.0f, -1.0f, 0.0f), 10.0f);
+  EXPECT_NEAR(mixer->GetPlaybackSpeed(tsCommand::AnimCount), 2.0f, 1e-4f);
+  Run(reaction, 0.25f);
+  EXPECT_TRUE(reaction.IsActive());
+  Run(reaction, 0.1f);
+  EXPECT_FALSE(reaction.IsActive()) << "over in 0.3 s";
 }
 
 TEST_F(HitReaction, ASecondHitDuringAFlinchChangesTheAnimationAwaitedWithoutStartingIt) {
