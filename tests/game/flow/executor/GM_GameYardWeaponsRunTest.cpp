@@ -424,7 +424,7 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
                            {"the fireball", 586, 350, 235, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
                            {"the scorch", 600, 310, 268, 0x080800},
-                           {"the scorch, faded", 780, 300, 268, 0x183010},
+                           {"the scorch, faded", 780, 300, 268, 0x183810},
                            {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
 }

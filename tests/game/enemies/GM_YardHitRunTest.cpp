@@ -1,4 +1,6 @@
-// The light soldiers knocked down in the yard, played headless on its own image. The robot walks right onto
+// The light soldiers hit and knocked down in the yard, played headless on its own image. Shot from the front
+// while they fight (the robot's cluster-rocket run: its companion's machine gun strikes the row), a soldier's
+// attack gives way to the flinch its hit reaction chose by side: the front one. The robot walks right onto
 // the launchers' row (y = -10) and back along it, taking each launcher it passes, and holds R1 at the row of
 // soldiers with the last one it took. The scrambler's bolts knock each soldier down as an animated fall: a
 // light soldier has no knock-down animation, so each stands again at once. The dark vitrion's implosion pulls
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace yardKnockDownRunTest {
+namespace yardHitRunTest {
 
 // The walk back ends on the dark vitrion (x = -7.5) or past it on the scrambler (x = -10).
 std::string Script(int walkEnds) {
@@ -22,18 +24,30 @@ std::string Script(int walkEnds) {
          " 0 - 128 128 128 128\n150 0 R1\n170 0 -\n";
 }
 
-TEST(YardKnockDownRun, ScramblerBoltsAndADarkVitrionKnockTheSoldiersDown) {
+// West along y = 4.6 over the blasters onto the cluster rockets, and one salvo at the row.
+constexpr const char* kRocketScript =
+    "0   0 -\n10  0 - 128 128 0 128\n50  0 - 128 128 128 255\n112 0 - 128 128 128 128\n150 0 R1\n156 0 -\n";
+
+TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionKnockThemDown) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
-  tsTempDataRoot folders[2];
+  tsTempDataRoot folders[3];
   const int walkEnds[2] = {136, 129};
   std::vector<std::string> commands;
   for (int i = 0; i < 2; ++i) {
     folders[i].Write("knockdown.pad", Script(walkEnds[i]));
     commands.push_back(ts::YardCommand(folders[i], "--frames 900 --pad-script knockdown.pad"));
   }
+  folders[2].Write("rockets.pad", kRocketScript);
+  commands.push_back(ts::YardCommand(folders[2], "--frames 800 --pad-script rockets.pad"));
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
-  for (int i = 0; i < 2; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+
+  // Struck from the front while it fights, the soldier at (14, 2) flinches with "IMPACTFRONT" (12); no soldier
+  // plays another side's flinch.
+  const std::vector<std::string> flinches = testsupport::LinesStartingWith(outputs[2], "gmAttackCommand: ");
+  ASSERT_FALSE(flinches.empty()) << outputs[2];
+  for (const std::string& line : flinches) EXPECT_EQ(line, "gmAttackCommand: 12 flinches with animation 12");
 
   // The scrambler (0x4000000) last: each soldier of the row falls and stands again.
   const std::vector<std::string> scrambler = ts::OutputLines(outputs[0]);
@@ -74,4 +88,4 @@ TEST(YardKnockDownRun, ScramblerBoltsAndADarkVitrionKnockTheSoldiersDown) {
   EXPECT_EQ(first[2].rfind("gmShadelingDeath: 10 dies in state 3 (hit type 0x1000, weapon 21)", 0), 0u) << first[2];
 }
 
-}  // namespace yardKnockDownRunTest
+}  // namespace yardHitRunTest
