@@ -391,7 +391,7 @@ TEST_F(RibbonBeamGun, TwoTouchesWithinHalfAUnitMakeOneFlashWhileTheFirstLives) {
   manager->ApplyImpact(event, nullptr);
   auto* first = static_cast<gmRibbonBeamImpact*>(manager->GetImpactPool()->GetFirstActiveImpact());
   ASSERT_NE(first, nullptr);
-  EXPECT_NEAR(first->GetLife(), 0.35f, 1e-5f) << "as long as the impact effect";
+  EXPECT_NEAR(first->GetTimeLeft(), 0.35f, 1e-5f) << "as long as the impact effect";
   const int free = FreeImpacts();
   const struct {
     mlVector3D at;
