@@ -458,8 +458,8 @@ void DrawPipelinePass(const MicroprogramContext& c, const Pipeline& pipeline, co
         verticesInTag = 0;
         lastTag = tag;
       }
-      const int written = Expand(c, pipeline.primitive, plan.stage[3], plan.stage[2], plan.stage[2] + matrix, p, at,
-                                 textured);
+      const int written =
+          Expand(c, pipeline.primitive, plan.stage[3], plan.stage[2], plan.stage[2] + matrix, p, at, textured);
       at += static_cast<std::uint32_t>(written) * perVertex;
       verticesInTag += static_cast<std::uint32_t>(written);
     }

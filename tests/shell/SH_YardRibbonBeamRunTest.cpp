@@ -55,7 +55,7 @@ struct StrandPixel {
 };
 // Each on an even row and the odd row below it, so on both fields.
 constexpr StrandPixel kStrandPixels[] = {
-    {745, 200, 330, kGrass}, {745, 200, 331, kGrass}, {745, 520, 200, kSky}, {745, 520, 201, kSky},
+    {745, 200, 330, kGrass}, {745, 200, 331, kGrass}, {745, 520, 200, kSky},   {745, 520, 201, kSky},
     {749, 150, 150, kSky},   {749, 150, 151, kSky},   {749, 500, 300, kGrass}, {749, 500, 301, kGrass},
 };
 
@@ -66,8 +66,8 @@ TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierLeapsToAGruntAndBurnsThemD
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[i]), "");
     folders[i].Write("ribbon.pad", kScript);
-    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) +
-                       " --frames 1100 --pad-script ribbon.pad --frame-hash" + kPictures + " 2>&1");
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) + " --frames 1100 --pad-script ribbon.pad --frame-hash" +
+                       kPictures + " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);

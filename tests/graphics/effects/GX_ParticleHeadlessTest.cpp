@@ -215,8 +215,10 @@ TEST_F(TwoFieldFrame, ARibbonDrawsThroughItsControlPointsInEachFieldThroughItsCa
     float x;  // camera-space x of the point looked at
     bool drawn;
   };
-  const Case cases[] = {{"by the first point", -4.4f, true}, {"between the points", 0.25f, true},
-                        {"by the last point", 4.4f, true},   {"past the last point", 6.5f, false},
+  const Case cases[] = {{"by the first point", -4.4f, true},
+                        {"between the points", 0.25f, true},
+                        {"by the last point", 4.4f, true},
+                        {"past the last point", 6.5f, false},
                         {"before the first", -6.5f, false}};
   for (const Case& c : cases) {
     const std::array<int, 2> first = tsSquareCameraPixel(c.x, kUp, kDistance);
