@@ -1,26 +1,15 @@
 #include "graphics/effects/GX_ParticleEffectContext.h"
 
+#include "graphics/device/GX_PS2DualFieldBlocks.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 
 #include <cstring>
 
 namespace {
 
-// GS setup per field: a GIF tag (NLOOP 2, NREG 1, A+D) and two writes of SCANMSK.
-constexpr std::uint32_t c_fieldSetupTag[4] = {2, 0x10000000, 0xE, 0};
-constexpr std::uint32_t kScanMaskRegister = 0x22;
-constexpr std::uint32_t kFirstFieldScanMask = 3;
-constexpr std::uint32_t kSecondFieldScanMask = 2;
-
-void WriteFieldSetup(std::uint32_t* q, std::uint32_t mask) {
-  std::memcpy(q, c_fieldSetupTag, sizeof c_fieldSetupTag);
-  for (int i = 1; i <= 2; ++i) {
-    q[4 * i + 0] = mask;
-    q[4 * i + 1] = 0;
-    q[4 * i + 2] = kScanMaskRegister;
-    q[4 * i + 3] = 0;
-  }
-}
+// Quadwords of the uploaded context where each field's GS set-up goes.
+constexpr int kFirstFieldSetupQuadword = 4;
+constexpr int kSecondFieldSetupQuadword = 7;
 
 }  // namespace
 
@@ -55,6 +44,8 @@ void gxxParticleEffectContext::DoRegisterMemberVariables() {
 void gxxParticleEffectContext::UploadContext(void* destination) {
   auto* q = static_cast<std::uint32_t*>(destination);
   std::memcpy(q, m_block, sizeof m_block);
-  WriteFieldSetup(q + 16, kFirstFieldScanMask);
-  WriteFieldSetup(q + 28, g_gxPS2_easyDualFieldEnabled ? kSecondFieldScanMask : kFirstFieldScanMask);
+  // The set-ups the scene's dual-field shaders send before each field's pass (SCANMSK 3 and 2 until the scene
+  // display puts each field's scissor and offset there), so the program draws its batches into the same fields.
+  gxPS2Internal_WriteFieldRegisterBlock(q + 4 * kFirstFieldSetupQuadword, 0);
+  gxPS2Internal_WriteFieldRegisterBlock(q + 4 * kSecondFieldSetupQuadword, g_gxPS2_easyDualFieldEnabled ? 1 : 0);
 }

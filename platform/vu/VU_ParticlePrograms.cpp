@@ -29,6 +29,13 @@ constexpr float kMaxDepth = 16777215.0f;
 constexpr std::uint32_t kTagEop = 0x8000;
 constexpr std::uint32_t kTagLoopMask = 0x7FFF;
 constexpr float kPi = 3.14159265f;
+// The effect context's GS set-up of each video field (a GIF tag and two A+D writes), after its block.
+constexpr std::uint32_t kFirstFieldSetup = kEffectBlock + 4;
+constexpr std::uint32_t kSecondFieldSetup = kEffectBlock + 7;
+constexpr std::uint32_t kFieldSetupQuadwords = 3;
+// The transform block's model-to-screen rows of each field.
+constexpr std::uint32_t kFirstFieldMatrix = 0;
+constexpr std::uint32_t kSecondFieldMatrix = 7;
 
 enum class Emitter { Point, Cube, PointTrail, Spiral, Spline, Buffer };
 enum class Colour { SimpleGraph, Table, BlackBody };
@@ -230,11 +237,12 @@ struct Screen {
   bool visible;
 };
 
-Screen ToScreen(const MicroprogramContext& c, std::uint32_t block, const float* position) {
+// `matrix` is the address of the four model-to-screen rows of the field being drawn.
+Screen ToScreen(const MicroprogramContext& c, std::uint32_t matrix, const float* position) {
   float s[4];
   for (int j = 0; j < 4; ++j) {
-    s[j] = V(c, block + 3)[j];
-    for (int i = 0; i < 3; ++i) s[j] += position[i] * V(c, block + static_cast<std::uint32_t>(i))[j];
+    s[j] = V(c, matrix + 3)[j];
+    for (int i = 0; i < 3; ++i) s[j] += position[i] * V(c, matrix + static_cast<std::uint32_t>(i))[j];
   }
   Screen out{0.0f, 0.0f, 0.0f, s[3], s[3] > 1e-6f};
   if (!out.visible) return out;
@@ -293,10 +301,11 @@ void FrameCell(const float* rateFrames, const float* reciprocals, float age, flo
   size[1] = rowSize;
 }
 
-// Primitive stages: writes one particle's vertices at `slot`; returns the number written.
+// Primitive stages: writes one particle's vertices at `slot`, projected through the field's rows at `matrix`;
+// returns the number written.
 int Expand(const MicroprogramContext& c, Primitive kind, std::uint32_t primitive, std::uint32_t transform,
-           const Particle& p, std::uint32_t slot, bool textured) {
-  const Screen centre = ToScreen(c, transform, p.position);
+           std::uint32_t matrix, const Particle& p, std::uint32_t slot, bool textured) {
+  const Screen centre = ToScreen(c, matrix, p.position);
   if (!centre.visible) return 0;
   const float size = SizeOf(c, transform, p);
   Vertex v{};
@@ -357,7 +366,7 @@ int Expand(const MicroprogramContext& c, Primitive kind, std::uint32_t primitive
     }
     case Primitive::LineTexture:
     case Primitive::LineAnimation: {
-      const Screen tail = ToScreen(c, transform, p.tail);
+      const Screen tail = ToScreen(c, matrix, p.tail);
       if (!tail.visible) return 0;
       const Screen ends[2] = {tail, centre};
       for (int i = 0; i < 2; ++i) {
@@ -375,6 +384,39 @@ int Expand(const MicroprogramContext& c, Primitive kind, std::uint32_t primitive
   return 0;
 }
 
+// One pass of a batch: the field's GS set-up to send first (0 for none) and its model-to-screen rows.
+struct FieldPass {
+  std::uint32_t setup;
+  std::uint32_t matrix;
+};
+
+// The passes every batch is drawn in, as the scene's dual-field shaders draw theirs: the second field
+// (its set-up, then through its rows), then the first, whose set-up so stays in force after the batch.
+// When the second field's set-up repeats the first's (dual-field drawing is off) a second pass would only
+// draw the same pixels again: the batch is drawn once, with no set-up, as the scene's one pass leaves it.
+int FieldPasses(const MicroprogramContext& c, FieldPass (&passes)[2]) {
+  const std::uint32_t* first = c.Span(kFirstFieldSetup, kFieldSetupQuadwords);
+  const std::uint32_t* second = c.Span(kSecondFieldSetup, kFieldSetupQuadwords);
+  if (std::memcmp(first, second, 16 * kFieldSetupQuadwords) == 0) {
+    passes[0] = {0, kFirstFieldMatrix};
+    return 1;
+  }
+  passes[0] = {kSecondFieldSetup, kSecondFieldMatrix};
+  passes[1] = {kFirstFieldSetup, kFirstFieldMatrix};
+  return 2;
+}
+
+// Sends a field's set-up. Its tag ends no packet (the second field's set-up follows the first's in the
+// block), so it goes with the end of packet set and is put back as it was.
+void SendFieldSetup(const MicroprogramContext& c, std::uint32_t setup) {
+  if (setup == 0) return;
+  std::uint32_t* tag = c.Quadword(setup);
+  const std::uint32_t word = tag[0];
+  tag[0] = word | kTagEop;
+  c.Xgkick(setup);
+  tag[0] = word;
+}
+
 bool IsStrip(Primitive kind) {
   return kind == Primitive::Quad || kind == Primitive::QuadAnimation;
 }
@@ -385,14 +427,8 @@ struct Registers {
 };
 Registers g_registers;
 
-// One pipeline's program: MSCAL readies it; each MSCNT draws the batch whose header is at ITOP.
-void RunPipeline(MicroprogramContext& c, const Pipeline& pipeline) {
-  c.resume = 1;
-  if (c.entry == 0) {
-    g_registers = Registers{};
-    return;
-  }
-  const Plan plan = ReadPlan(c);
+// One field's pass over the batch whose header is at ITOP: packets of up to a planned batch each, kicked in turn.
+void DrawPipelinePass(const MicroprogramContext& c, const Pipeline& pipeline, const Plan& plan, std::uint32_t matrix) {
   const std::uint32_t count = c.Quadword(c.itop)[kHeaderCount];
   const std::uint32_t perVertex = (plan.tag[1] >> 28) & 0xF;  // NREG
   const bool textured = perVertex == 3;
@@ -422,7 +458,8 @@ void RunPipeline(MicroprogramContext& c, const Pipeline& pipeline) {
         verticesInTag = 0;
         lastTag = tag;
       }
-      const int written = Expand(c, pipeline.primitive, plan.stage[3], plan.stage[2], p, at, textured);
+      const int written =
+          Expand(c, pipeline.primitive, plan.stage[3], plan.stage[2], plan.stage[2] + matrix, p, at, textured);
       at += static_cast<std::uint32_t>(written) * perVertex;
       verticesInTag += static_cast<std::uint32_t>(written);
     }
@@ -430,16 +467,29 @@ void RunPipeline(MicroprogramContext& c, const Pipeline& pipeline) {
     lastTag[0] = (lastTag[0] & ~kTagLoopMask) | verticesInTag | kTagEop;
     c.Xgkick(output);
   }
-  if (pipeline.emitter == Emitter::Buffer) g_registers.particlesDone += count;
 }
 
-// "Ribbon": a strip through the ribbon's points, each segment cut into the block's subdivision count.
-void Ribbon(MicroprogramContext& c) {
+// One pipeline's program: MSCAL readies it; each MSCNT draws the batch whose header is at ITOP, once per field.
+void RunPipeline(MicroprogramContext& c, const Pipeline& pipeline) {
   c.resume = 1;
-  if (c.entry == 0) return;
+  if (c.entry == 0) {
+    g_registers = Registers{};
+    return;
+  }
   const Plan plan = ReadPlan(c);
+  FieldPass passes[2];
+  const int n = FieldPasses(c, passes);
+  for (int i = 0; i < n; ++i) {
+    SendFieldSetup(c, passes[i].setup);
+    DrawPipelinePass(c, pipeline, plan, passes[i].matrix);
+  }
+  if (pipeline.emitter == Emitter::Buffer) g_registers.particlesDone += c.Quadword(c.itop)[kHeaderCount];
+}
+
+// One field's pass of the ribbon: a strip through the ribbon's points, each segment cut into the block's
+// subdivision count, projected through the field's rows at `matrix`.
+void DrawRibbonPass(const MicroprogramContext& c, const Plan& plan, std::uint32_t matrix) {
   const std::uint32_t ribbon = plan.stage[3];
-  const std::uint32_t transform = plan.stage[2];
   const std::uint32_t* settings = c.Quadword(ribbon);
   const int points = std::clamp(static_cast<int>(settings[1]), 2, 10);
   const int subdivisions = std::max(static_cast<int>(c.Quadword(ribbon + 2)[0]), 2);
@@ -473,10 +523,10 @@ void Ribbon(MicroprogramContext& c) {
       position[k] = a + u * (b + u * (cc + u * d));
       ahead[k] = p2[k] - p1[k];
     }
-    const Screen s = ToScreen(c, transform, position);
+    const Screen s = ToScreen(c, matrix, position);
     if (!s.visible) continue;
     const float toward[3] = {position[0] + ahead[0], position[1] + ahead[1], position[2] + ahead[2]};
-    const Screen t = ToScreen(c, transform, toward);
+    const Screen t = ToScreen(c, matrix, toward);
     float dx = t.visible ? t.x - s.x : 1.0f;
     float dy = t.visible ? t.y - s.y : 0.0f;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -510,6 +560,19 @@ void Ribbon(MicroprogramContext& c) {
   if (vertices < 3) return;
   tag[0] = (tag[0] & ~kTagLoopMask) | vertices | kTagEop;
   c.Xgkick(plan.outputBase);
+}
+
+// "Ribbon": the strip once per field.
+void Ribbon(MicroprogramContext& c) {
+  c.resume = 1;
+  if (c.entry == 0) return;
+  const Plan plan = ReadPlan(c);
+  FieldPass passes[2];
+  const int n = FieldPasses(c, passes);
+  for (int i = 0; i < n; ++i) {
+    SendFieldSetup(c, passes[i].setup);
+    DrawRibbonPass(c, plan, plan.stage[2] + passes[i].matrix);
+  }
 }
 
 constexpr Pipeline kPipelines[] = {

@@ -2,8 +2,10 @@
 // peace where they were placed. The robot walks west along y = 5 over the companion pickups to the two ribbon
 // beams (the heavy one, at x -20, taken last, on R1), comes back to stand before the grunts and holds R1 while it
 // steps right: the beam runs between the grunts onto the grenade soldier behind them and holds him; fired again
-// as the robot steps, it holds grunt 10 until the grunt dies of it. Two runs draw alike. The strands' pixels are
-// not checked yet: they are drawn for one field of the frame only, and bent away from the segment they wind round.
+// as the robot steps, it holds grunt 10 until the grunt dies of it. Two runs draw alike. The pictures of the
+// display while the beam holds the soldier show its cyan strands swung wide round the segment, near the camera,
+// on the rows of both video fields (each picked pixel beside the one below it); the picture taken just before
+// R1 shows sky and grass there.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,6 +43,22 @@ int HeldCreature(const std::string& line, int& segment, float& x, float& y) {
   return id;
 }
 
+// Display refreshes of the run: 731 just before R1 fires the beam, 745 and 749 while it holds the soldier.
+constexpr const char* kPictures = " --screenshot 731 --screenshot 745 --screenshot 749";
+constexpr std::uint32_t kStrand = 0x48E0F8;
+constexpr std::uint32_t kSky = 0xB8D8F0;
+constexpr std::uint32_t kGrass = 0x407820;
+
+struct StrandPixel {
+  int refresh, x, y;
+  std::uint32_t before;  // the same pixel in the picture before the beam
+};
+// Each on an even row and the odd row below it, so on both fields.
+constexpr StrandPixel kStrandPixels[] = {
+    {745, 200, 330, kGrass}, {745, 200, 331, kGrass}, {745, 520, 200, kSky},   {745, 520, 201, kSky},
+    {749, 150, 150, kSky},   {749, 150, 151, kSky},   {749, 500, 300, kGrass}, {749, 500, 301, kGrass},
+};
+
 TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierLeapsToAGruntAndBurnsThemDown) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   tsTempDataRoot folders[2];
@@ -47,8 +66,8 @@ TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierLeapsToAGruntAndBurnsThemD
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[i]), "");
     folders[i].Write("ribbon.pad", kScript);
-    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) +
-                       " --frames 1100 --pad-script ribbon.pad --frame-hash 2>&1");
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) + " --frames 1100 --pad-script ribbon.pad --frame-hash" +
+                       kPictures + " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -81,6 +100,13 @@ TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierLeapsToAGruntAndBurnsThemD
   EXPECT_EQ(testsupport::LinesStartingWith(out, "gmShadelingDeath: 10 dies in state 4 (hit type 0x8, weapon 10)").size(),
             1u)
       << out;
+
+  for (const StrandPixel& p : kStrandPixels) {
+    EXPECT_EQ(ts::ScreenshotRgb(folders[0], p.refresh, p.x, p.y), kStrand)
+        << "a strand at (" << p.x << ", " << p.y << ") of picture " << p.refresh;
+    EXPECT_EQ(ts::ScreenshotRgb(folders[0], 731, p.x, p.y), p.before)
+        << "before the beam, at (" << p.x << ", " << p.y << ")";
+  }
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                               testsupport::LinesStartingWith(outputs[1], "frame ")};

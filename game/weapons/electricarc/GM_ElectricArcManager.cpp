@@ -61,16 +61,8 @@ void gmElectricArcManager::Startup(gmWeaponAttribute* attribute, int weaponCount
 }
 
 void gmElectricArcManager::ApplyImpact(gmSurfaceImpactManager::ImpactEvent& event, gmWeaponProjectileBase2*) {
-  if (m_impactPool == nullptr) return;
-  for (gmWeaponImpactBase* active = m_impactPool->GetFirstActiveImpact(); active != nullptr;
-       active = m_impactPool->GetNextImpact(active)) {
-    const auto* flash = static_cast<const gmElectricArcImpact*>(active);
-    if (!(flash->GetTimeLeft() > 0.0f)) continue;
-    const mlVector3D d = flash->GetImpactBlock().position.Get() - event.position;
-    if (d.x > -c_flashSpacing && d.x < c_flashSpacing && d.y > -c_flashSpacing && d.y < c_flashSpacing &&
-        d.z > -c_flashSpacing && d.z < c_flashSpacing)
-      return;
-  }
+  if (m_impactPool == nullptr || gmEnergyBlastImpact::LiveFlashNear(*m_impactPool, event.position, c_flashSpacing))
+    return;
   auto* impact = static_cast<gmElectricArcImpact*>(ReserveImpact());
   if (impact == nullptr) return;
   impact->SetOrientation(mlQuaternionFromVectorRotation(mlVectorZ, event.normal));

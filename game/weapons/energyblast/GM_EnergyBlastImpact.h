@@ -10,6 +10,7 @@
 
 class gmDataDrivenEffectHandle;
 class gmDataDrivenEffectInstance;
+class gmWeaponImpactPool;
 
 class gmEnergyBlastImpact : public gmWeaponImpactBase {
  public:
@@ -31,6 +32,9 @@ class gmEnergyBlastImpact : public gmWeaponImpactBase {
   void SetOrientation(const mlQuaternion& orientation) { m_block.orientation = orientation; }
 
   float GetTimeLeft() const { return m_timeLeft; }
+  // Whether an active flash of `pool` (all of them this class) with time left lies within `spacing` of
+  // `position` on every axis: the beams that touch the same place frame after frame flash there once.
+  static bool LiveFlashNear(const gmWeaponImpactPool& pool, const mlVector3D& position, float spacing);
   const ImpactBlock& GetImpactBlock() const { return m_block; }
   gmDataDrivenEffectInstance* GetImpactInstance() const { return m_impact; }
 

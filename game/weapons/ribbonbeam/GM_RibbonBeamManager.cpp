@@ -65,16 +65,8 @@ void gmRibbonBeamManager::Update(float dt) {
 }
 
 void gmRibbonBeamManager::ApplyImpact(gmSurfaceImpactManager::ImpactEvent& event, gmWeaponProjectileBase2*) {
-  if (m_impactPool == nullptr) return;
-  for (gmWeaponImpactBase* active = m_impactPool->GetFirstActiveImpact(); active != nullptr;
-       active = m_impactPool->GetNextImpact(active)) {
-    const auto* flash = static_cast<const gmRibbonBeamImpact*>(active);
-    if (!(flash->GetLife() > 0.0f)) continue;
-    const mlVector3D d = flash->GetPosition() - event.position;
-    if (d.x > -c_flashSpacing && d.x < c_flashSpacing && d.y > -c_flashSpacing && d.y < c_flashSpacing &&
-        d.z > -c_flashSpacing && d.z < c_flashSpacing)
-      return;
-  }
+  if (m_impactPool == nullptr || gmEnergyBlastImpact::LiveFlashNear(*m_impactPool, event.position, c_flashSpacing))
+    return;
   auto* impact = static_cast<gmRibbonBeamImpact*>(ReserveImpact());
   if (impact == nullptr) return;
   impact->Start(event.position, GetEffectLength(m_impactEffect, 0.0f));

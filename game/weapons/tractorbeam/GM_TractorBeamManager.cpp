@@ -11,7 +11,6 @@
 #include "game/weapons/tractorbeam/GM_TractorBeamProjectile.h"
 #include "game/weapons/tractorbeam/GM_TractorBeamWeapon.h"
 
-#include <cmath>
 
 gmTractorBeamManager::gmTractorBeamManager(gmWeaponTypes::WeaponType type)
     : gmWeaponManagerBase2(gmWeaponTypes::HitType_TractorBeam, type, gmSurfaceImpactManager::ImpactType_Contact) {}
@@ -64,16 +63,8 @@ void gmTractorBeamManager::Update(float dt) {
 }
 
 void gmTractorBeamManager::ApplyImpact(gmSurfaceImpactManager::ImpactEvent& event, gmWeaponProjectileBase2*) {
-  if (m_impactPool != nullptr) {
-    for (gmWeaponImpactBase* active = m_impactPool->GetFirstActiveImpact(); active != nullptr;
-         active = m_impactPool->GetNextImpact(active)) {
-      const auto* impact = static_cast<const gmTractorBeamImpact*>(active);
-      if (!(impact->GetTimeLeft() > 0.0f)) continue;
-      const mlVector3D d = impact->GetImpactBlock().position.Get() - event.position;
-      if (std::fabs(d.x) < c_impactSpacing && std::fabs(d.y) < c_impactSpacing && std::fabs(d.z) < c_impactSpacing)
-        return;
-    }
-  }
+  if (m_impactPool != nullptr && gmEnergyBlastImpact::LiveFlashNear(*m_impactPool, event.position, c_impactSpacing))
+    return;
   auto* impact = static_cast<gmTractorBeamImpact*>(ReserveImpact());
   if (impact == nullptr) return;
   impact->Start(event.position, GetEffectLength(m_impactEffect, c_defaultImpactLife));

@@ -2,11 +2,13 @@
 // GIF, GS.
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_PS2DualTransform.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_Shader_TransformSprite.h"
+#include "graphics/effects/GX_ParticleContext_Ribbon.h"
 #include "graphics/effects/GX_ParticleEffectContext.h"
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 #include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
@@ -18,6 +20,7 @@
 #include "tests/support/TS_Microprograms.h"
 #include "tests/support/TS_ParticleSystem.h"
 #include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_ShaderFamilyState.h"
 #include "tests/support/TS_SquareCamera.h"
 #include "tests/support/TS_VertexSet.h"
 
@@ -101,6 +104,142 @@ TEST_P(ParticlesHeadless, DrawsInsideTheViewport) {
   effect.GetEffectContext()->activeParticleCount = 200;
   Draw(effect);
   EXPECT_GT(DrawnPixels(), 10);
+}
+
+// The frame as the scene display lays out its two video fields while both are drawn: the first field in the
+// upper half of the frame, the second below it, each held to its half by its set-up's scissor, the second
+// moved down by its offset. Every batch then draws in both halves.
+class TwoFieldFrame : public HeadlessDevice {
+ protected:
+  static constexpr int kFieldRows = kHeight / 2;
+  static constexpr unsigned long kScissorRegister = 0x40;
+  static constexpr unsigned long kOffsetRegister = 0x18;
+
+  void SetUp() override {
+    HeadlessDevice::SetUp();
+    g_gxPS2_easyDualFieldEnabled = true;  // (the device itself runs single-field)
+    const unsigned long offset = platform::gs::ReadRegister(kOffsetRegister);
+    const auto rows = [](unsigned long top, unsigned long bottom) {
+      return static_cast<unsigned long>(kWidth - 1) << 16 | top << 32 | bottom << 48;
+    };
+    SetDualTranformRegisters(0, kScissorRegister, rows(0, kFieldRows - 1), rows(kFieldRows, kHeight - 1));
+    const unsigned long down = static_cast<unsigned long>(kFieldRows) * 16ul << 32;
+    SetDualTranformRegisters(1, kOffsetRegister, offset, offset - down);
+  }
+  // A frame drawing the effect 8 units ahead and `up` units above the view's centre, through camera 1 in the
+  // first field and camera 1 moved `secondShift` units along x in the second.
+  void DrawFields(gxxParticleEffect& effect, float up, float secondShift) {
+    device->BeginFrame();
+    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    tsSetSquareCamera();
+    mlMatrix4x4 first = mlMatrix4x4Identity;
+    first.row3 = mlVector4D(0.0f, up, kDistance, 1.0f);
+    mlMatrix4x4 second = first;
+    second.row3.x += secondShift;
+    gxPS2Internal_SetModelToCamera(first, second);
+    effect.Render();
+    device->EndFrame();
+    device->BeginFrame();
+    device->EndFrame();
+  }
+  // Pixels of row y of the upper half that differ from row y of the lower half.
+  int FieldDifferences() const {
+    int differ = 0;
+    for (int y = 0; y < kFieldRows; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (At({x, y}) != At({x, y + kFieldRows})) ++differ;
+    return differ;
+  }
+  int DrawnPixelsOfRows(int top, int bottom) const {
+    int drawn = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (At({x, y}) != (kBackground & 0xFFFFFF)) ++drawn;
+    return drawn;
+  }
+
+  ts::SavedShaderFamilyState savedFields;
+};
+
+class ParticlesInTwoFields : public TwoFieldFrame, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ParticlesInTwoFields, EachBatchDrawsInBothFieldsAlike) {
+  gxxParticleEffect_DataDriven effect(GetParam());
+  ASSERT_GE(effect.GetPipelineIndex(), 0);
+  effect.SetSelfTimed(false);
+  effect.SetPosition(0.0f, 0.0f, kDistance);
+  effect.GetEffectContext()->activeParticleCount = 200;
+  auto* points = reinterpret_cast<float*>(ts::LowArena());
+  for (int i = 0; i < 200; ++i) {
+    float* p = points + 8 * i;
+    p[0] = 2.0f * std::cos(0.0314f * static_cast<float>(i));
+    p[1] = 2.0f * std::sin(0.0314f * static_cast<float>(i));
+    p[2] = p[4] = p[5] = p[6] = 0.0f;
+    p[3] = p[7] = 1.0f;
+  }
+  effect.SetInputBuffer(points, 2 * 200);
+  effect.Play();
+  effect.SetTimeStep(0.3f);
+  effect.Update();
+  effect.Update();
+  DrawFields(effect, 0.0f, 0.0f);
+  EXPECT_GT(DrawnPixelsOfRows(0, kFieldRows), 0) << "the first field";
+  EXPECT_GT(DrawnPixelsOfRows(kFieldRows, kHeight), 0) << "the second field";
+  EXPECT_EQ(FieldDifferences(), 0) << "one camera: the fields alike";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPipeline, ParticlesInTwoFields, ::testing::ValuesIn(ts::kParticlePipelines),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(7);
+                         });
+
+// A ribbon's points lie where its control points put them, in each field through that field's camera: a
+// strip across the view 2 units above its centre shows on the first field's rows of that height and, moved
+// by camera 2, on the second field's; nowhere between its points.
+TEST_F(TwoFieldFrame, ARibbonDrawsThroughItsControlPointsInEachFieldThroughItsCamera) {
+  gxxParticleEffect_DataDriven effect("gxxPPP_Ribbon");
+  auto* ribbon = dynamic_cast<gxxParticleContext_Ribbon*>(effect.GetContext(gxxParticleEffect::Stage_Primitive));
+  ASSERT_NE(ribbon, nullptr);
+  for (int k = 0; k < 10; ++k) ribbon->SetControlPoint(k, mlVector3D(-4.5f + static_cast<float>(k), 0.0f, 0.0f));
+  effect.SetSelfTimed(false);
+  effect.GetEffectContext()->activeParticleCount = 200;
+  effect.Play();
+  effect.SetTimeStep(0.3f);
+  effect.Update();
+  effect.Update();
+  constexpr float kUp = 2.0f;
+  constexpr float kShift = 1.0f;
+  DrawFields(effect, kUp, kShift);
+  struct Case {
+    const char* what;
+    float x;  // camera-space x of the point looked at
+    bool drawn;
+  };
+  const Case cases[] = {{"by the first point", -4.4f, true},
+                        {"between the points", 0.25f, true},
+                        {"by the last point", 4.4f, true},
+                        {"past the last point", 6.5f, false},
+                        {"before the first", -6.5f, false}};
+  for (const Case& c : cases) {
+    const std::array<int, 2> first = tsSquareCameraPixel(c.x, kUp, kDistance);
+    std::array<int, 2> second = tsSquareCameraPixel(c.x + kShift, kUp, kDistance);
+    second[1] += kFieldRows;
+    EXPECT_EQ(At(first) != (kBackground & 0xFFFFFF), c.drawn) << c.what << ", first field " << first[0];
+    EXPECT_EQ(At(second) != (kBackground & 0xFFFFFF), c.drawn) << c.what << ", second field " << second[0];
+  }
+  const std::array<int, 2> between = tsSquareCameraPixel(0.25f, kUp, kDistance);
+  // A unit below the strip, in either field, nothing is drawn.
+  const std::array<int, 2> below = tsSquareCameraPixel(0.25f, kUp - 1.0f, kDistance);
+  EXPECT_EQ(At(below), kBackground & 0xFFFFFF);
+  EXPECT_EQ(At({below[0], below[1] + kFieldRows}), kBackground & 0xFFFFFF);
+
+  // With the device's dual-field switch off the second field's set-up repeats the first's: one pass, as the
+  // scene's own single pass draws, and no copy in the lower half.
+  g_gxPS2_easyDualFieldEnabled = false;
+  DrawFields(effect, kUp, kShift);
+  EXPECT_NE(At(between), kBackground & 0xFFFFFF);
+  const std::array<int, 2> shifted = tsSquareCameraPixel(0.25f + kShift, kUp, kDistance);
+  EXPECT_EQ(At({shifted[0], shifted[1] + kFieldRows}), kBackground & 0xFFFFFF);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPipeline, ParticlesHeadless, ::testing::ValuesIn(ts::kParticlePipelines),

@@ -440,19 +440,20 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
                       {186, 352, kSky},
                       {350, 342, 0xC8C8C8},
                       {395, 345, 0xE8E8E8},
-                      {420, 342, 0xC0C8D0}});
+                      {420, 342, 0xB8C0D0}});
   // The contrails: none as the glide begins (the second run's pad frame 188, below); a pale band trailing
   // out to the right of the robot ten frames on; longer, down past the robot's feet on both sides, five and
-  // ten pad frames later, where the sky was bare before.
+  // ten pad frames later, where the sky was bare before. Drawn on both fields' lines, as the puffs beside them
+  // are, the bands take the puffs' blue where they cross them.
   tlImage contrail1, contrail2, contrail3;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-386.png", contrail1));
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-396.png", contrail2));
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-406.png", contrail3));
-  expectPixels(contrail1, {{460, 330, 0xE0F0F8}, {540, 330, 0xD8E0E8}, {620, 330, 0xF0F0F8}, {540, 390, kSky},
+  expectPixels(contrail1, {{460, 330, 0xB0D0F8}, {540, 330, 0xB8C8E8}, {620, 330, 0xE8E8F8}, {540, 390, kSky},
                            {220, 420, kSky}});
-  expectPixels(contrail2, {{540, 390, 0xE0F0F8}, {620, 390, 0xE0F0F8}, {220, 420, 0xC0C8D8}});
+  expectPixels(contrail2, {{540, 390, 0x90C0F8}, {620, 390, 0xD8E8F8}, {220, 420, 0xA8B8D8}});
   expectPixels(contrail3, {{220, 420, 0xE0F0F8}, {340, 420, 0xD0E0E8}});
-  // Beside the ribbons each wing tip lays its trail of pale blue puffs (drawn on the odd lines): over the ribbon
+  // Beside the ribbons each wing tip lays its trail of pale blue puffs (drawn on both fields' lines): over the ribbon
   // and the wing, where the ribbons alone show 0xB8C8D0, 0xF8F8F8, 0xE0F0F8 at the others.
   expectPixels(contrail1, {{480, 313, 0x60A0F0}, {320, 321, 0xA0C0F8}});
   expectPixels(open, {{490, 345, 0x60A0F8}, {570, 353, 0x90C0F8}});

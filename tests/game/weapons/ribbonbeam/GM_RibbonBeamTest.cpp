@@ -4,6 +4,7 @@
 // the gun's one beam at a time and its looping sound, the locked creature's damage and the shield soldier's
 // shield, and one flash per place.
 #include "foundation/maths/UT_HermiteCurveSegment.h"
+#include "game/effects/components/GM_Component_ParticlePipelineInstance.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"
@@ -18,6 +19,7 @@
 #include "game/weapons/ribbonbeam/GM_RibbonBeamProjectile.h"
 #include "game/weapons/ribbonbeam/GM_RibbonBeamWeapon.h"
 #include "graphics/effects/GX_ParticleContext_Ribbon.h"
+#include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
 #include "sound/game/GM_SoundNodeImmediate.h"
 #include "sound/game/GM_SoundSystem3.h"
@@ -174,6 +176,32 @@ TEST_F(RibbonBeam, ThreeStrandsMeetAtTheEndsTheCentreOnTheCurveTheOthersOpposite
   EXPECT_EQ(p.GetStrand(0, 1).block.position.Get().x, 30.0f);
   // The rows of inactive segments stay stopped.
   EXPECT_NE(p.GetStrand(1, 0).instance->GetState(), gmDataDrivenEffectInstance::State_Running);
+}
+
+// The strands' control points are world positions, so the ribbons they feed stay at the origin unturned
+// while the strand effects' "Position" and "Orientation" follow the segment's end and turn: drawn from a node
+// at the segment's end, or at the default one unit along x, the strands would leave the segment.
+TEST_F(RibbonBeam, TheStrandRibbonsStayAtTheWorldsOriginWhateverTheSegmentsEnd) {
+  for (const int c : {3, 2}) {
+    SCOPED_TRACE(c);
+    Projectile& p = Beam(c, mlVector3D(2.0f, 3.0f, 1.0f), mlVector3D(30.0f, -5.0f, 4.0f));
+    p.GetRibbonLogic()->GetSegment(0).rotation = mlQuaternion(0.8f, 0.0f, 0.6f, 0.0f);
+    p.UpdateEffects();
+    effects.system.Update(1.0f / 30.0f);
+    for (int j = 0; j < c; ++j) {
+      const Projectile::Strand& strand = p.GetStrand(0, j);
+      ASSERT_EQ(strand.block.position.Get().x, 30.0f);
+      const auto* component = dynamic_cast<gmComponent_ParticlePipelineInstance*>(
+          GetNamedComponentInstance(strand.instance, "PP-Ribbon", 0));
+      ASSERT_NE(component, nullptr) << j;
+      const mlTransform* node = component->m_effect->GetLocalToParentTransform();
+      ASSERT_NE(node, nullptr) << j;
+      EXPECT_EQ(node->GetTranslation().MagnitudeSquared(), 0.0f) << j;
+      const mlQuaternion& turn = node->GetRotation();
+      EXPECT_EQ(turn.w, 1.0f) << j;
+      EXPECT_EQ(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z, 0.0f) << j;
+    }
+  }
 }
 
 TEST_F(RibbonBeam, TwoStrandsAreMirrorImagesAcrossThePlaneOfTheCurveAndB) {
@@ -363,7 +391,7 @@ TEST_F(RibbonBeamGun, TwoTouchesWithinHalfAUnitMakeOneFlashWhileTheFirstLives) {
   manager->ApplyImpact(event, nullptr);
   auto* first = static_cast<gmRibbonBeamImpact*>(manager->GetImpactPool()->GetFirstActiveImpact());
   ASSERT_NE(first, nullptr);
-  EXPECT_NEAR(first->GetLife(), 0.35f, 1e-5f) << "as long as the impact effect";
+  EXPECT_NEAR(first->GetTimeLeft(), 0.35f, 1e-5f) << "as long as the impact effect";
   const int free = FreeImpacts();
   const struct {
     mlVector3D at;
