@@ -8,7 +8,7 @@
 #include "game/actors/animation/GM_ProceduralAnimData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_MoveBiped.h"
-#include "game/ai/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
 #include "game/weapons/GM_WeaponTypes.h"

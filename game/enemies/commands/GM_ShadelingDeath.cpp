@@ -1,4 +1,4 @@
-#include "game/ai/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_ShadelingDeath.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionModel.h"
@@ -14,6 +14,10 @@
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/flow/UT_RandomSeed.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/dismember/GM_AnimationControllerDismember.h"
 #include "game/weapons/dismember/GM_LimbNode.h"
@@ -536,6 +540,15 @@ void gmShadelingDeath::UpdateAnimatedDeath(float dt) {
       if (!holdAtEnd) {
         Stop();
         return;
+      }
+      // The sky boss's fall ends its episode once its last frame has held for the delay, while the player
+      // lives; from then on every frame marks it again. Outside an episode there is none to mark.
+      gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+      if ((CreatureType() & gmShadelingDeathImpl::c_skyrend) != 0 && m_timeSinceAnimationEnded >= completionDelay &&
+          episode->GetEpisode() != gmMetaGameEpisodeData::c_noEpisode &&
+          episode->GetHeliantData()->GetVitrionFraction() > 0.0f) {
+        gmMetaGame::GetProgressData()->SetEpisodeCompleted(episode->GetEpisode());
+        episode->SetMissionStatus(gmMetaGameEpisodeData::c_statusCompleted);
       }
     }
   } else {

@@ -2,7 +2,7 @@
 // death, a ragdoll of the enemies' pool is pushed by the weapon and bursts into limbs on touching the scene after half a second or
 // at its time limit, a body bursts at once when no ragdoll is free, and plays its death animation when it cannot
 // burst; the limbs' end or the 10 s cap ends the death and marks the actor dead.
-#include "game/ai/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_ShadelingDeath.h"
 
 #include "game/actors/animation/GM_ProceduralAnimData.h"
 #include "game/flow/collision/GM_CollisionManager.h"

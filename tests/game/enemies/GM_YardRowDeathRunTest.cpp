@@ -1,0 +1,116 @@
+// A soldier's death in the yard's row, played headless on a copy of the yard whose light soldiers hold their
+// fire, with the row's pad script: the blaster's last shot kills the middle soldier (11), whose recorded hits
+// (bullets and the grenade soldier's blast) ask for no ragdoll, so it bursts at once into its six limbs. The
+// pictures show it standing before the kill, the burst's fragments over the row, and the scorched grass where it
+// stood; every limb lands on the yard's ground, inside its edges, and rests there before the limbs' 10 s cap,
+// which ends the death. Two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace yardRowDeathRunTest {
+
+// The yard's ground is 128 x 128 about the centre.
+constexpr float kYardHalf = 64.0f;
+// A limb rests on the grass with its centre a limb's half-thickness above it.
+constexpr float kRestHeight = 1.0f;
+constexpr float kLimbCap = 10.0f;
+
+TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/row.pad");
+  ASSERT_FALSE(script.empty());
+  // Pictures count refreshes from the game's first; a game frame is two.
+  const std::vector<ts::GamePicturePixel> pixels = {
+      {"soldier 11 standing, before the kill", 230, 333, 240, 0xF8F8F8},
+      {"soldier 10 on the left", 230, 250, 250, 0xF8F8F8},
+      {"the sky over soldier 11", 230, 340, 120, 0xB8D8F0},
+      {"the burst's fragments over soldier 11", 250, 340, 120, 0x787878},
+      {"the burst's fragments over soldier 11", 250, 300, 120, 0x787878},
+      {"fragments thrown high over the row", 260, 376, 12, 0x808080},
+      {"fragments thrown high over the row", 260, 420, 0, 0x787878},
+      {"the scorched grass where soldier 11 stood", 290, 333, 240, 0x385808},
+      {"the sky over the row, clear again", 500, 340, 120, 0xB8D8F0},
+      {"the scorch where soldier 11 stood", 500, 333, 240, 0x305818},
+  };
+  tsTempDataRoot runs[2];
+  std::vector<std::string> commands;
+  for (tsTempDataRoot& folder : runs) {
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
+    folder.Write("row.pad", script);
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 900 --frame-hash --pad-script row.pad" +
+                       ts::GameScreenshotArguments(pixels) + " 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+
+  std::vector<std::string> hashes[2];
+  for (int run = 0; run < 2; ++run)
+    for (const std::string& line : ts::OutputLines(outputs[run]))
+      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
+  EXPECT_EQ(hashes[0].size(), 900u);
+  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+
+  int state = -1, weapon = -1, limbs = 0, deaths = 0;
+  unsigned hitType = 0;
+  float done = -1.0f;
+  char why[16] = {};
+  std::set<int> rested;
+  bool burst = false;
+  for (const std::string& line : ts::OutputLines(outputs[0])) {
+    int id = 0;
+    float x = 0, y = 0, z = 0, t = 0;
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
+                    &hitType, &weapon) == 4) {
+      ++deaths;
+      EXPECT_EQ(id, 11) << line;
+    }
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d bursts into %d limbs at %f %f %f", &id, &limbs, &x, &y, &z) ==
+        5) {
+      burst = true;
+      EXPECT_EQ(id, 11) << line;
+      EXPECT_FLOAT_EQ(x, 12.0f) << "where it stood in the row";
+      EXPECT_FLOAT_EQ(y, 0.0f);
+    }
+    int limb = 0, type = 0;
+    if (std::sscanf(line.c_str(), "gmAnimationControllerDismember: limb %d (type %d) rests at %f %f %f after %f s",
+                    &limb, &type, &x, &y, &z, &t) == 6) {
+      EXPECT_TRUE(rested.insert(limb).second) << "a limb rests once: " << line;
+      EXPECT_LT(std::fabs(x), kYardHalf) << "inside the yard: " << line;
+      EXPECT_LT(std::fabs(y), kYardHalf) << "inside the yard: " << line;
+      EXPECT_GT(z, 0.0f) << "on the ground, not through it: " << line;
+      EXPECT_LT(z, kRestHeight) << "on the ground: " << line;
+      EXPECT_LT(t, kLimbCap) << line;
+    }
+    EXPECT_EQ(line.find("still moves"), std::string::npos) << "no limb is given up at the cap: " << line;
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d limbs done after %f s (%15[a-z ])", &id, &done, why) == 3)
+      EXPECT_EQ(id, 11) << line;
+  }
+  EXPECT_EQ(deaths, 1) << outputs[0];
+  EXPECT_EQ(state, 4) << "no recorded hit asks for a ragdoll: a burst at once";
+  EXPECT_EQ(hitType, 0x8u) << "the blaster's bullet";
+  EXPECT_EQ(weapon, 27);
+  ASSERT_TRUE(burst) << outputs[0];
+  EXPECT_EQ(limbs, 6);
+  EXPECT_EQ(rested.size(), 6u) << "every limb rests";
+  EXPECT_GT(done, 0.0f) << outputs[0];
+  EXPECT_LT(done, kLimbCap);
+  EXPECT_STREQ(why, "at rest");
+
+  ts::ExpectGamePicturePixels(runs[0], pixels);
+}
+
+}  // namespace yardRowDeathRunTest
