@@ -3,8 +3,15 @@
 // at its time limit, a body bursts at once when no ragdoll is free, and plays its death animation when it cannot
 // burst; the limbs' end or the 10 s cap ends the death and marks the actor dead.
 #include "game/enemies/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_HeavyGruntDeath.h"
 
 #include "game/actors/animation/GM_ProceduralAnimData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/weapons/dismember/GM_LimbType.h"
+#include "tests/game/ai/TS_AICreature.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/weapons/dismember/GM_AnimationControllerDismember.h"
 #include "game/weapons/dismember/GM_AnimationSourceDismember.h"
@@ -23,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,9 +61,10 @@ class ShadelingDeath : public tsCommand::Fixture {
 
   // A body with the light grunt's configuration: death animation HIT, ragdoll slot 2, explosion slot 1. Its
   // ragdoll controller is the one the manager's source gives its animation actor.
-  S& Body() {
+  template <class Death = S>
+  Death& Body() {
     tsCommand::Actor& actor = Make();
-    auto* death = new S(&actor);
+    auto* death = new Death(&actor);
     death->deathAnimation = tsCommand::Hit;
     death->ragdollSlot = 2;
     death->explosionSlot = 1;
@@ -237,6 +247,257 @@ TEST_F(ShadelingDeath, ALimpetMineNeverRagdollsAndAWeakKillIsThrownBackAlongTheB
   // Thrown back along the body's own facing (-x), at 25.
   EXPECT_NEAR(death.GetThrowDirection().x, -1.0f, 1e-4f);
   EXPECT_NEAR(death.GetThrowDirection().y, 0.0f, 1e-4f);
+}
+
+// A thinking creature of the given type word as the body's owner; the body goes back when it goes.
+class Owner : public tsAI::Thinker {
+ public:
+  Owner(gmActorBase& actor, std::uint64_t type) : tsAI::Thinker(type), m_actor(actor) {
+    actor.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
+    SetActor(&actor);
+  }
+  ~Owner() override {
+    m_actor.Uninitialise();
+    SetActor(nullptr);
+  }
+
+ private:
+  gmActorBase& m_actor;
+};
+
+TEST_F(ShadelingDeath, TheRecordedHitsChooseTheDeath) {
+  // The hits the body took before the kill, in order (the kill is the last); each case on a fresh body.
+  struct Hit {
+    int hitType, weapon;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<Hit> hits;
+    int state;
+  } cases[] = {
+      {"Cannon, a plain hit", {{0x1, 17}}, S::DeathState_RagdollHeavyShot},
+      {"SniperJS", {{0x1, 39}}, S::DeathState_RagdollHeavyShot},
+      {"GravmaulCannon", {{0x1, 56}}, S::DeathState_RagdollHeavyShot},
+      {"GrenadeLauncher", {{0x10, 15}}, S::DeathState_RagdollBlast},
+      {"ExplosionBlast", {{0x10, 2}}, S::DeathState_RagdollBlast},
+      {"LimpetMine stuck on (not a limpet's blast)", {{0x10, 19}}, S::DeathState_RagdollBlast},
+      {"RocketLauncher1", {{0x10, 6}}, S::DeathState_RagdollMissile},
+      {"HomingMissile2", {{0x10, 8}}, S::DeathState_RagdollMissile},
+      {"no group", {{0x1, 27}}, S::DeathState_RagdollOther},
+      {"the heavy shot's group is searched first", {{0x10, 6}, {0x1, 17}}, S::DeathState_RagdollHeavyShot},
+      {"the blast's before the missile's", {{0x10, 6}, {0x10, 15}}, S::DeathState_RagdollBlast},
+      {"a Cannon shot whose hit types all lie in 0x40C8 bursts", {{0x8, 17}, {0x40, 17}}, S::DeathState_Explosion},
+      {"0x80 and 0x4000 ask for no ragdoll either", {{0x80, 6}, {0x4000, 6}}, S::DeathState_Explosion},
+      {"one hit outside 0x40C8 is enough", {{0x8, 27}, {0x10, 17}}, S::DeathState_RagdollHeavyShot},
+      {"a hit with one bit of 0x40C8 counts not, whatever else it has", {{0x8, 27}, {0x4010, 17}}, S::DeathState_Explosion},
+      {"a limpet's blast (0x20, 19) as the kill never ragdolls", {{0x1, 17}, {0x20, 19}}, S::DeathState_Explosion},
+  };
+  for (const Case& c : cases) {
+    S& death = Body();
+    gmDamageDetails kill;
+    for (const Hit& hit : c.hits) kill = Kill(death, hit.hitType, hit.weapon);
+    ASSERT_TRUE(death.Start(kill, nullptr)) << c.what;
+    EXPECT_EQ(death.GetDeathState(), c.state) << c.what;
+    const bool ragdoll = c.state < S::DeathState_Explosion;
+    EXPECT_EQ(death.GetRagdollController()->IsPlaying(), ragdoll) << c.what;
+    EXPECT_EQ(death.GetExplosionController()->IsPlaying(), !ragdoll) << c.what;
+    death.SnapStop();
+    EXPECT_TRUE(death.GetActor()->IsDead()) << c.what;
+    EXPECT_FALSE(death.GetRagdollController()->IsPlaying()) << c.what;
+  }
+  TakeAllRagDolls();
+  EXPECT_EQ(taken.size(), 8u) << "each stopped death gave its ragdoll back";
+}
+
+TEST_F(ShadelingDeath, ACannonShotPushesTheTwoJointsOfItsZoneWith1500TimesItsImpulse) {
+  // The body stands at the origin facing +x (left is +y, up +z); the hit's side of its centre picks the zone.
+  const struct Case {
+    const char* what;
+    mlVector3D at;
+    int joints[2];
+  } cases[] = {
+      {"high left: left upper arm and chest", {0.5f, 0.4f, 0.6f}, {9, 6}},
+      {"high right: right upper arm and chest", {0.5f, -0.4f, 0.6f}, {12, 7}},
+      {"low left: left thigh and shin", {0.5f, 0.4f, -0.6f}, {3, 4}},
+      {"low right: right thigh and shin", {0.5f, -0.4f, -0.6f}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    S& death = Body();
+    gmDamageDetails shot = Kill(death, 0x1, 17, c.at);
+    ASSERT_TRUE(death.Start(shot, nullptr)) << c.what;
+    ASSERT_EQ(death.GetDeathState(), S::DeathState_RagdollHeavyShot) << c.what;
+    EXPECT_EQ(death.GetHitZone(), static_cast<int>(&c - cases)) << c.what;
+    const gmRagDoll* ragdoll = death.GetRagdollController()->GetRagDoll();
+    ASSERT_NE(ragdoll, nullptr) << c.what;
+    const std::vector<mlVector3D> forces = Forces(*ragdoll);
+    for (int j = 0; j < ragdoll->GetJointCount(); ++j) {
+      const bool pushed = j == c.joints[0] || j == c.joints[1];
+      // The shot's direction (+y) times its force (25) times 1500.
+      EXPECT_FLOAT_EQ(forces[j].y, pushed ? 25.0f * 1500.0f : 0.0f) << c.what << ", joint " << j;
+      EXPECT_FLOAT_EQ(forces[j].x, 0.0f) << c.what << ", joint " << j;
+    }
+    death.SnapStop();
+  }
+}
+
+TEST_F(ShadelingDeath, ARagdollsLimbsLeaveWithItsJointsAndTheBodyWithTheChestsMean) {
+  // The limbs' velocities as the burst hands them over, before the blast's first step adds its own.
+  struct Watching : S {
+    using S::S;
+    std::map<int, mlVector3D> byType;
+    void StopProceduralControllers() override {
+      gmAnimationControllerDismember* limbs = GetExplosionController();
+      for (int i = 0; i < limbs->GetLimbCount(); ++i)
+        byType[limbs->GetLimb(i)->limbType] = limbs->GetLimb(i)->body->GetVelocity();
+    }
+  };
+  Watching& death = Body<Watching>();
+  const gmDamageDetails kill = Kill(death, 0x10, 6);
+  ASSERT_TRUE(death.Start(kill, nullptr));
+  gmRagDoll* ragdoll = death.GetRagdollController()->GetRagDoll();
+  ASSERT_NE(ragdoll, nullptr);
+  for (int j = 0; j < ragdoll->GetJointCount(); ++j) ragdoll->SetJointVelocity(j, mlVector3D(j, 2.0f * j, 1.0f));
+  death.AddDamage(kill);
+  ASSERT_EQ(death.GetDeathState(), S::DeathState_Explosion) << "further damage bursts the ragdoll";
+  ASSERT_EQ(death.byType.size(), 3u) << "the test body's limbs: body, head, left leg";
+  const struct {
+    int type;
+    mlVector3D expected;
+  } expect[] = {{LimbType_Body, {6.5f, 13.0f, 1.0f}}, {LimbType_Head, {8.0f, 16.0f, 1.0f}}, {LimbType_LeftLeg, {3.0f, 6.0f, 1.0f}}};
+  for (const auto& e : expect) {
+    const mlVector3D v = death.byType[e.type];
+    EXPECT_NEAR(v.x, e.expected.x, 1e-3f) << "limb type " << e.type;
+    EXPECT_NEAR(v.y, e.expected.y, 1e-3f) << "limb type " << e.type;
+    EXPECT_NEAR(v.z, e.expected.z, 1e-3f) << "limb type " << e.type;
+  }
+
+  // Without a ragdoll every limb leaves along the kill: its direction times its force.
+  Watching& burst = Body<Watching>();
+  ASSERT_TRUE(burst.Start(Kill(burst, 0x8, 0), nullptr));
+  ASSERT_EQ(burst.GetDeathState(), S::DeathState_Explosion);
+  for (const auto& [type, v] : burst.byType) {
+    EXPECT_FLOAT_EQ(v.x, 0.0f) << "limb type " << type;
+    EXPECT_FLOAT_EQ(v.y, 25.0f) << "limb type " << type;
+    EXPECT_FLOAT_EQ(v.z, 0.0f) << "limb type " << type;
+  }
+  // Damage after the burst changes nothing.
+  burst.byType.clear();
+  burst.AddDamage(kill);
+  EXPECT_TRUE(burst.byType.empty());
+}
+
+TEST_F(ShadelingDeath, AWeakAnimatedDeathSlides12Point25BackAlongTheFacingAndTheBodyTurnsToFaceTheThrow) {
+  TakeAllRagDolls();
+  gmPhysicsPool* pool = gmPhysicsPoolManager<gmDismemberDummy>::GetPool();
+  std::vector<plPhysicsDynamicBody*> bodies;
+  while (pool->GetDynamicBodyObjectGetFreeCount() > 0) bodies.push_back(pool->GetDynamicBodyObject());
+  S& death = Body();
+  gmDamageDetails weak = Kill(death, 0x10, 6);
+  weak.pushStrength = 0.5f;
+  ASSERT_TRUE(death.Start(weak, nullptr));
+  ASSERT_EQ(death.GetDeathState(), S::DeathState_Animated) << "neither a ragdoll nor a burst is free";
+  EXPECT_FLOAT_EQ(death.GetSlideDistance(), 12.25f) << "the force of 25 over 0.49 s";
+  EXPECT_FLOAT_EQ(death.GetSlideSpeed(), 25.0f);
+  EXPECT_EQ(death.GetActor()->GetGroundMode(), 0);
+  // Full speed to 28% of the half-second death, easing to a stop at 70%: back along -x, the body's facing.
+  Run(death, 0.1f);
+  const float early = death.GetActor()->GetPosition().x;
+  EXPECT_LT(early, -2.0f);
+  Run(death, 0.3f);
+  const mlVector3D end = death.GetActor()->GetPosition();
+  EXPECT_LT(end.x, early - 2.0f);
+  EXPECT_NEAR(end.y, 0.0f, 1e-4f);
+  Run(death, 0.2f);
+  EXPECT_FALSE(death.IsActive());
+  EXPECT_TRUE(death.GetActor()->IsDead());
+
+  // Thrown along +y, the body turns 5% a frame towards facing back along the throw (-y) as it slides.
+  S& turned = Body();
+  ASSERT_TRUE(turned.Start(Kill(turned, 0x10, 6), nullptr));
+  ASSERT_EQ(turned.GetDeathState(), S::DeathState_Animated);
+  Run(turned, 0.3f);
+  const mlVector3D forward = turned.GetActor()->GetOrientation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+  EXPECT_LT(forward.y, -0.3f);
+  EXPECT_GT(forward.x, 0.0f) << "a tenth of the way per two frames, not at once";
+  EXPECT_GT(turned.GetActor()->GetPosition().y, 3.0f);
+  for (plPhysicsDynamicBody* body : bodies) pool->ReturnDynamicBodyObject(body);
+  for (gmRagDoll* ragdoll : taken) ragdolls.ReleaseRagDoll(ragdoll);
+}
+
+TEST_F(ShadelingDeath, HoldAtEndKeepsTheLastFrameAndTheSkyBossEndsItsEpisodeWhileThePlayerLives) {
+  gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  episode->GetHeliantData()->SetHeliant(0);
+  episode->SetEpisode(2);
+  const struct Case {
+    const char* what;
+    std::uint64_t type;
+    float energy;
+    bool completed;
+  } cases[] = {
+      {"the sky boss, the player alive", 0x8000000, 1.0f, true},
+      {"the sky boss, the player out of energy", 0x8000000, 0.0f, false},
+      {"another owner holding its end", 0x400, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    gmMetaGame::GetProgressData()->ClearData();
+    episode->SetMissionStatus(gmMetaGameEpisodeData::c_statusPlaying);
+    gmMetaGameHeliantData* player = episode->GetHeliantData();
+    player->ResetData();
+    if (c.energy == 0.0f) player->DecrementVitrionLevel(player->GetVitrionMaximum());
+    tsCommand::Actor& actor = Make();
+    Owner owner(actor, c.type);
+    auto* death = new S(&actor);
+    death->deathAnimation = tsCommand::Hit;
+    death->slide = false;
+    death->holdAtEnd = true;
+    death->completionDelay = 2.0f;
+    actor.AddCommand(death);
+    actor.death = death;
+    actor.SetDead(false);
+    ASSERT_TRUE(death->Start(Kill(*death, 0x10, 6), nullptr)) << c.what;
+    ASSERT_EQ(death->GetDeathState(), S::DeathState_Animated) << c.what << ": a body with neither a ragdoll nor a burst";
+    EXPECT_EQ(actor.IsDead(), c.type == 0x8000000) << c.what << ": the sky boss is dead at once";
+    EXPECT_EQ(actor.GetPosition().x, 0.0f) << c.what << ": no slide";
+    // Held on its last frame: 0.5 s of animation, then 1.9 s short of the delay.
+    Run(*death, 2.3f);
+    EXPECT_TRUE(death->IsActive()) << c.what;
+    EXPECT_FALSE(gmMetaGame::GetProgressData()->IsEpisodeCompleted(2)) << c.what << ": before the delay";
+    death->SnapStop();
+    EXPECT_TRUE(death->IsActive()) << c.what << ": SnapStop does nothing while the end is held";
+    Run(*death, 0.4f);
+    EXPECT_TRUE(death->IsActive()) << c.what;
+    EXPECT_EQ(gmMetaGame::GetProgressData()->IsEpisodeCompleted(2), c.completed) << c.what;
+    EXPECT_EQ(episode->GetMissionStatus() == gmMetaGameEpisodeData::c_statusCompleted, c.completed) << c.what;
+    actor.Uninitialise();
+  }
+  gmMetaGame::GetProgressData()->ClearData();
+  episode->SetMissionStatus(gmMetaGameEpisodeData::c_statusNone);
+  episode->SetEpisode(gmMetaGameEpisodeData::c_noEpisode);
+  episode->GetHeliantData()->ClearData();
+}
+
+TEST_F(ShadelingDeath, TheHeavySoldiersBurstStopsItsPlateControllers) {
+  gmHeavyGruntDeath& death = Body<gmHeavyGruntDeath>();
+  death.ragdollSlot = -1;
+  death.deathAnimation = -1;
+  anAnimationActor* body = death.GetAnimActor();
+  // Three of the five plates on this body, and one more controller of another name.
+  std::vector<std::unique_ptr<an_test::TestSource>> sources;
+  std::map<std::string, anAnimationController*> plates;
+  for (const char* name : {"Chest", "LeftLeg", "RightArm", "Visor"}) {
+    sources.push_back(std::make_unique<an_test::TestSource>(name, 1.0f));
+    plates[name] = body->RegisterAnimation(sources.back().get());
+    ASSERT_NE(plates[name], nullptr) << name;
+    plates[name]->SetPlaying(true);
+  }
+  ASSERT_TRUE(death.Start(Kill(death, 0x1, 17), nullptr));
+  EXPECT_EQ(death.GetDeathState(), S::DeathState_Explosion) << "no ragdoll slot: a burst at once";
+  EXPECT_FALSE(plates["Chest"]->IsPlaying());
+  EXPECT_FALSE(plates["LeftLeg"]->IsPlaying());
+  EXPECT_FALSE(plates["RightArm"]->IsPlaying());
+  EXPECT_TRUE(plates["Visor"]->IsPlaying()) << "only the five plates stop";
+  death.SnapStop();
+  m_actors.clear();
 }
 
 }  // namespace shadelingDeathTest
