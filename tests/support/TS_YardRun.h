@@ -90,6 +90,27 @@ inline std::vector<tsDiscChange> YardPickupsOnlyChanges(const std::vector<int>& 
   return changes;
 }
 
+// The robot's walk to the yard's rocket kill (its pad script): left to y 5 and west along the pickups to the
+// cluster rockets (x -10 and -12.5), right back to y 0, then east towards the row of light soldiers, and four
+// salvos.
+inline constexpr const char* kYardRocketsScript = R"(0 0 -
+10 0 - 128 128 0 128
+50 0 - 128 128 128 255
+126 0 - 128 128 128 128
+130 0 - 128 128 255 128
+160 0 - 128 128 128 128
+165 0 - 128 128 128 0
+235 0 - 128 128 128 128
+245 0 R1
+251 0 -
+285 0 R1
+291 0 -
+325 0 R1
+331 0 -
+365 0 R1
+371 0 -
+)";
+
 // Copies the built disc to `folder` so that it starts in the yard, and makes `changes` besides; "" when done,
 // else what went wrong. ts::GameOnDiscCopyCommand runs the game on it.
 inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
