@@ -4,6 +4,7 @@
 // pixels a test expects of its pictures.
 // Header-only.
 #pragma once
+#include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -183,6 +184,29 @@ inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vec
   for (const GamePicturePixel& p : pixels)
     EXPECT_EQ(GameScreenshotRgb(folder, p.shot, p.x, p.y), p.rgb)
         << p.what << " at (" << p.x << ", " << p.y << ") of picture " << p.shot;
+}
+
+// Two runs of `frames` frames on copies of the yard whose light grunts are at peace, each in its folder of
+// `runs`, playing the pad script `script` and taking the pictures of `pixels`: what each printed, in `outputs`.
+// Both must end with status 0, print one hash line a frame, and draw alike.
+inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
+                               const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs) {
+  std::vector<std::string> commands;
+  for (tsTempDataRoot& folder : runs) {
+    ASSERT_EQ(YardAtPeaceDiscCopy(folder), "");
+    folder.Write("run.pad", script);
+    commands.push_back(GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
+                       " --frame-hash --pad-script run.pad" + GameScreenshotArguments(pixels) + " 2>&1");
+  }
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  std::vector<std::string> hashes[2];
+  for (int run = 0; run < 2; ++run)
+    for (const std::string& line : OutputLines(outputs[run]))
+      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
+  EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(frames));
+  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 }
 
 }  // namespace ts

@@ -1,8 +1,8 @@
 // A soldier's death in the yard's row, played headless on a copy of the yard whose light soldiers hold their
-// fire, with the row's pad script: the blaster's last shot kills the middle soldier (11), whose recorded hits
-// (bullets and the grenade soldier's blast) ask for no ragdoll, so it bursts at once into its six limbs. The
-// pictures show it standing before the kill, the burst's fragments over the row, and the scorched grass where it
-// stood; every limb lands on the grass and rests there before the limbs' 10 s cap, which ends the death. Two
+// fire, with the row's pad script: the blaster's last shot kills the middle soldier (11), whose recorded hits ask
+// for no ragdoll (a bullet's hit type 0x8 is one of 0x40C8), so it bursts at once into its six limbs. The
+// pictures show it standing before the kill, the burst's fragments over the row, and the grass where it stood,
+// empty; every limb lands on the grass and rests there before the limbs' 10 s cap, which ends the death. Two
 // runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -41,29 +41,14 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
       {"the burst's fragments over soldier 11", 250, 300, 120, 0x787878},
       {"fragments thrown high over the row", 260, 376, 12, 0x808080},
       {"fragments thrown high over the row", 260, 420, 0, 0x787878},
-      {"the scorched grass where soldier 11 stood", 290, 333, 240, 0x385808},
+      {"the grass where soldier 11 stood, under the burst's smoke", 290, 333, 240, 0x385808},
       {"the sky over the row, clear again", 500, 340, 120, 0xB8D8F0},
-      {"the scorch where soldier 11 stood", 500, 333, 240, 0x305818},
+      {"the grass where soldier 11 stood: no figure left", 500, 333, 240, 0x305818},
   };
   tsTempDataRoot runs[2];
-  std::vector<std::string> commands;
-  for (tsTempDataRoot& folder : runs) {
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
-    folder.Write("row.pad", script);
-    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 900 --frame-hash --pad-script row.pad" +
-                       ts::GameScreenshotArguments(pixels) + " 2>&1");
-  }
   std::vector<std::string> outputs;
-  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
-  ASSERT_EQ(statuses[0], 0) << outputs[0];
-  ASSERT_EQ(statuses[1], 0) << outputs[1];
-
-  std::vector<std::string> hashes[2];
-  for (int run = 0; run < 2; ++run)
-    for (const std::string& line : ts::OutputLines(outputs[run]))
-      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
-  EXPECT_EQ(hashes[0].size(), 900u);
-  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+  ts::TwoYardRunsAtPeace(runs, script, 900, pixels, outputs);
+  if (HasFatalFailure()) return;
 
   int state = -1, weapon = -1, limbs = 0, deaths = 0;
   unsigned hitType = 0;
@@ -140,10 +125,10 @@ TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFl
   // Soldier 11 bursts last, at about the game's refresh 630 (the program's 725), and its limbs rest some 5.5 s
   // later.
   std::vector<std::string> outputs;
-  const std::vector<int> statuses = testsupport::RunCommands(
-      {ts::GameOnDiscCopyCommand(folder) + " --frames 1150 --pad-script rockets.pad" +
-       ts::GameScreenshotArguments(pixels) + " 2>&1"},
-      outputs);
+  const std::vector<int> statuses =
+      testsupport::RunCommands({ts::GameOnDiscCopyCommand(folder) + " --frames 1150 --pad-script rockets.pad" +
+                                ts::GameScreenshotArguments(pixels) + " 2>&1"},
+                               outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   const std::string& output = outputs[0];
 
@@ -161,8 +146,7 @@ TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFl
     } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d bursts into %d limbs", &id, &limbs) == 2) {
       burst.insert(id);
       EXPECT_EQ(limbs, 6) << line;
-    } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d limbs done after %f s (%15[a-z ])", &id, &t, why) ==
-               3) {
+    } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d limbs done after %f s (%15[a-z ])", &id, &t, why) == 3) {
       done.insert(id);
       EXPECT_LT(t, kLimbCap) << line;
       EXPECT_STREQ(why, "at rest") << line;

@@ -1,38 +1,45 @@
 // The soldiers' death on the level's ragdoll manager, over flat ground: the kill chooses the
-// death, a ragdoll of the enemies' pool is pushed by the weapon and bursts into limbs on touching the scene after half a second or
-// at its time limit, a body bursts at once when no ragdoll is free, and plays its death animation when it cannot
-// burst; the limbs' end or the 10 s cap ends the death and marks the actor dead.
+// death, a ragdoll of the enemies' pool is pushed by the weapon and bursts into limbs on touching the scene after half
+// a second or at its time limit, a body bursts at once when no ragdoll is free, and plays its death animation when it
+// cannot burst; the limbs' end or the 10 s cap ends the death and marks the actor dead.
 #include "game/enemies/commands/GM_ShadelingDeath.h"
-#include "game/enemies/commands/GM_HeavyGruntDeath.h"
 
+#include "collision/PL_PhysicsDynamicBody.h"
 #include "game/actors/animation/GM_ProceduralAnimData.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/pathfinding/GM_PathfindMap.h"
+#include "game/enemies/commands/GM_HeavyGruntDeath.h"
+#include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
-#include "game/weapons/dismember/GM_LimbType.h"
-#include "tests/game/ai/TS_AICreature.h"
-#include "game/flow/collision/GM_CollisionManager.h"
 #include "game/weapons/dismember/GM_AnimationControllerDismember.h"
 #include "game/weapons/dismember/GM_AnimationSourceDismember.h"
 #include "game/weapons/dismember/GM_AnimationSourceDismember_Template.h"
 #include "game/weapons/dismember/GM_DismemberPhysicsPool.h"
 #include "game/weapons/dismember/GM_LimbNode.h"
+#include "game/weapons/dismember/GM_LimbType.h"
 #include "game/weapons/dismember/UT_NodeNameList.h"
-#include "collision/PL_PhysicsDynamicBody.h"
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
+#include "sound/game/GM_EventSystem.h"
+#include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 #include "tests/support/TS_CollisionScene.h"
 #include "tests/support/TS_StripScene.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/pathfinder/TL_PathfinderMap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace shadelingDeathTest {
@@ -99,6 +106,19 @@ class ShadelingDeath : public tsCommand::Fixture {
   void TakeAllRagDolls() {
     while (gmRagDoll* ragdoll = ragdolls.GetRagDoll(1)) taken.push_back(ragdoll);
   }
+  // Lends every free ragdoll and every limb body, so that a death can only be animated; and gives them back.
+  void SpendThePools() {
+    TakeAllRagDolls();
+    gmPhysicsPool* pool = gmPhysicsPoolManager<gmDismemberDummy>::GetPool();
+    while (pool->GetDynamicBodyObjectGetFreeCount() > 0) bodies.push_back(pool->GetDynamicBodyObject());
+  }
+  void GiveBackThePools() {
+    for (plPhysicsDynamicBody* body : bodies)
+      gmPhysicsPoolManager<gmDismemberDummy>::GetPool()->ReturnDynamicBodyObject(body);
+    for (gmRagDoll* ragdoll : taken) ragdolls.ReleaseRagDoll(ragdoll);
+    bodies.clear();
+    taken.clear();
+  }
   // The pushes waiting in the ragdoll's joints for its next step.
   static std::vector<mlVector3D> Forces(const gmRagDoll& ragdoll) {
     std::vector<mlVector3D> forces;
@@ -109,6 +129,7 @@ class ShadelingDeath : public tsCommand::Fixture {
   ts::CollisionSceneRun scene;
   gmRagDollManager ragdolls;
   std::vector<gmRagDoll*> taken;
+  std::vector<plPhysicsDynamicBody*> bodies;
   std::unique_ptr<gmAnimationSourceDismember> source;
   gmProceduralAnimData table[2] = {{"EXPLODE", 1, gmProceduralAnimData::c_unresolved},
                                    {"ragdoll", 2, gmProceduralAnimData::c_unresolved}};
@@ -289,7 +310,9 @@ TEST_F(ShadelingDeath, TheRecordedHitsChooseTheDeath) {
       {"a Cannon shot whose hit types all lie in 0x40C8 bursts", {{0x8, 17}, {0x40, 17}}, S::DeathState_Explosion},
       {"0x80 and 0x4000 ask for no ragdoll either", {{0x80, 6}, {0x4000, 6}}, S::DeathState_Explosion},
       {"one hit outside 0x40C8 is enough", {{0x8, 27}, {0x10, 17}}, S::DeathState_RagdollHeavyShot},
-      {"a hit with one bit of 0x40C8 counts not, whatever else it has", {{0x8, 27}, {0x4010, 17}}, S::DeathState_Explosion},
+      {"a hit with one bit of 0x40C8 counts not, whatever else it has",
+       {{0x8, 27}, {0x4010, 17}},
+       S::DeathState_Explosion},
       {"a limpet's blast (0x20, 19) as the kill never ragdolls", {{0x1, 17}, {0x20, 19}}, S::DeathState_Explosion},
   };
   for (const Case& c : cases) {
@@ -363,7 +386,9 @@ TEST_F(ShadelingDeath, ARagdollsLimbsLeaveWithItsJointsAndTheBodyWithTheChestsMe
   const struct {
     int type;
     mlVector3D expected;
-  } expect[] = {{LimbType_Body, {6.5f, 13.0f, 1.0f}}, {LimbType_Head, {8.0f, 16.0f, 1.0f}}, {LimbType_LeftLeg, {3.0f, 6.0f, 1.0f}}};
+  } expect[] = {{LimbType_Body, {6.5f, 13.0f, 1.0f}},
+                {LimbType_Head, {8.0f, 16.0f, 1.0f}},
+                {LimbType_LeftLeg, {3.0f, 6.0f, 1.0f}}};
   for (const auto& e : expect) {
     const mlVector3D v = death.byType[e.type];
     EXPECT_NEAR(v.x, e.expected.x, 1e-3f) << "limb type " << e.type;
@@ -387,10 +412,7 @@ TEST_F(ShadelingDeath, ARagdollsLimbsLeaveWithItsJointsAndTheBodyWithTheChestsMe
 }
 
 TEST_F(ShadelingDeath, AWeakAnimatedDeathSlides12Point25BackAlongTheFacingAndTheBodyTurnsToFaceTheThrow) {
-  TakeAllRagDolls();
-  gmPhysicsPool* pool = gmPhysicsPoolManager<gmDismemberDummy>::GetPool();
-  std::vector<plPhysicsDynamicBody*> bodies;
-  while (pool->GetDynamicBodyObjectGetFreeCount() > 0) bodies.push_back(pool->GetDynamicBodyObject());
+  SpendThePools();
   S& death = Body();
   gmDamageDetails weak = Kill(death, 0x10, 6);
   weak.pushStrength = 0.5f;
@@ -420,8 +442,75 @@ TEST_F(ShadelingDeath, AWeakAnimatedDeathSlides12Point25BackAlongTheFacingAndThe
   EXPECT_LT(forward.y, -0.3f);
   EXPECT_GT(forward.x, 0.0f) << "a tenth of the way per two frames, not at once";
   EXPECT_GT(turned.GetActor()->GetPosition().y, 3.0f);
-  for (plPhysicsDynamicBody* body : bodies) pool->ReturnDynamicBodyObject(body);
-  for (gmRagDoll* ragdoll : taken) ragdolls.ReleaseRagDoll(ragdoll);
+  GiveBackThePools();
+}
+
+TEST_F(ShadelingDeath, ASlideThatWouldLeaveItsSectorOfTheYardsMapStopsAtTheBoundary) {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  if (source == nullptr) GTEST_SKIP() << "no source folder";
+  // The yard's navigation map as the disc tools make it, served as the level's: its open ground is cut into
+  // sectors round the pens (the south wall, x -12 to 12 and y -42 to -38, among them).
+  gmEventSystem::Startup();
+  std::string error;
+  std::unique_ptr<gmPathfinderMap> yard = tl::BuildLevelPathfinderMap(std::string(source) + "/data", "Yard", error);
+  ASSERT_EQ(error, "");
+  tsTempDataRoot root;
+  root.Write("Levels/DeathTest/pathfinder.gbin", tl::WritePathfinderMap(*yard, true));
+  gmPathfinderManager::Startup("Levels/DeathTest/");
+  const gmPathfinderMap* map = gmPathfinderManager::GetInstance()->GetMap();
+  ASSERT_NE(map, nullptr);
+  SpendThePools();
+  const struct Case {
+    const char* what;
+    mlVector3D at, direction;
+    float force;
+    bool clipped;
+  } cases[] = {
+      {"thrown south, towards the wall", {0.0f, -30.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 25.0f, true},
+      {"thrown north", {0.0f, -30.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 25.0f, true},
+      {"thrown west beside the wall", {-14.0f, -34.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 25.0f, true},
+      {"a short throw inside the sector", {0.0f, -30.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 2.0f, false},
+  };
+  for (const Case& c : cases) {
+    const gmPathfindSector* sector = map->GetSector(c.at, nullptr, 0);
+    ASSERT_NE(sector, nullptr) << c.what;
+    S& death = Body();
+    death.GetActor()->SetPosition(c.at);
+    gmDamageDetails kill = Kill(death, 0x10, 6);
+    kill.direction = c.direction;
+    kill.pushStrength = c.force;
+    ASSERT_TRUE(death.Start(kill, nullptr)) << c.what;
+    ASSERT_EQ(death.GetDeathState(), S::DeathState_Animated) << c.what;
+    const float unclipped = 0.49f * c.force;
+    if (c.clipped) {
+      EXPECT_LT(death.GetSlideDistance(), unclipped - 0.5f) << c.what;
+      EXPECT_GT(death.GetSlideDistance(), 0.5f) << c.what;
+    } else {
+      EXPECT_NEAR(death.GetSlideDistance(), unclipped, 1e-5f) << c.what;
+    }
+    EXPECT_FLOAT_EQ(death.GetSlideSpeed(), death.GetSlideDistance() / 0.49f) << c.what;
+    // The slide's end lies on the sector's boundary, or inside it.
+    const mlVector3D end = c.at + c.direction * death.GetSlideDistance();
+    EXPECT_GE(end.x, sector->GetMin().x - 1e-3f) << c.what;
+    EXPECT_LE(end.x, sector->GetMax().x + 1e-3f) << c.what;
+    EXPECT_GE(end.y, sector->GetMin().y - 1e-3f) << c.what;
+    EXPECT_LE(end.y, sector->GetMax().y + 1e-3f) << c.what;
+    if (c.clipped) {
+      const bool onEdge =
+          std::fabs(end.x - sector->GetMin().x) < 1e-3f || std::fabs(end.x - sector->GetMax().x) < 1e-3f ||
+          std::fabs(end.y - sector->GetMin().y) < 1e-3f || std::fabs(end.y - sector->GetMax().y) < 1e-3f;
+      EXPECT_TRUE(onEdge) << c.what << ": clipped at the boundary";
+    }
+    // The body slides along the throw, never past the slide's end.
+    Run(death, 0.6f);
+    EXPECT_FALSE(death.IsActive()) << c.what;
+    const mlVector3D moved = death.GetActor()->GetPosition() - c.at;
+    EXPECT_GT(moved * c.direction, 0.4f * death.GetSlideDistance()) << c.what;
+    EXPECT_LE(moved.Magnitude(), death.GetSlideDistance() + 1e-3f) << c.what;
+  }
+  GiveBackThePools();
+  gmPathfinderManager::Shutdown();
+  gmEventSystem::Shutdown();
 }
 
 TEST_F(ShadelingDeath, HoldAtEndKeepsTheLastFrameAndTheSkyBossEndsItsEpisodeWhileThePlayerLives) {
@@ -455,7 +544,8 @@ TEST_F(ShadelingDeath, HoldAtEndKeepsTheLastFrameAndTheSkyBossEndsItsEpisodeWhil
     actor.death = death;
     actor.SetDead(false);
     ASSERT_TRUE(death->Start(Kill(*death, 0x10, 6), nullptr)) << c.what;
-    ASSERT_EQ(death->GetDeathState(), S::DeathState_Animated) << c.what << ": a body with neither a ragdoll nor a burst";
+    ASSERT_EQ(death->GetDeathState(), S::DeathState_Animated)
+        << c.what << ": a body with neither a ragdoll nor a burst";
     EXPECT_EQ(actor.IsDead(), c.type == 0x8000000) << c.what << ": the sky boss is dead at once";
     EXPECT_EQ(actor.GetPosition().x, 0.0f) << c.what << ": no slide";
     // Held on its last frame: 0.5 s of animation, then 1.9 s short of the delay.
