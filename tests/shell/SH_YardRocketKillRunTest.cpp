@@ -27,26 +27,6 @@
 
 namespace shYardRocketKillRunTest {
 
-// Left to y 5 and west along the pickups to the cluster rockets (x -10 and -12.5), right back to y 0, then east
-// towards the grunts, and four salvos.
-constexpr const char* kRocketsScript = R"(0 0 -
-10 0 - 128 128 0 128
-50 0 - 128 128 128 255
-126 0 - 128 128 128 128
-130 0 - 128 128 255 128
-160 0 - 128 128 128 128
-165 0 - 128 128 128 0
-235 0 - 128 128 128 128
-245 0 R1
-251 0 -
-285 0 R1
-291 0 -
-325 0 R1
-331 0 -
-365 0 R1
-371 0 -
-)";
-
 // The frame each line of the death prints on, by creature id: the frame hash lines count the frames.
 struct DeathFrames {
   std::map<int, int> died, burst;
@@ -89,7 +69,7 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
                                        ts::GameOnDiscCopyCommand(folders[1]) + arguments + " 2>&1",
                                        ts::GameOnDiscCopyCommand(folders[2]) + mix,
                                        ts::GameOnDiscCopyCommand(folders[3]) + mix};
-  for (tsTempDataRoot& folder : folders) folder.Write("rockets.pad", kRocketsScript);
+  for (tsTempDataRoot& folder : folders) folder.Write("rockets.pad", ts::kYardRocketsScript);
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   for (int i = 0; i < 4; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];

@@ -4,6 +4,7 @@
 // pixels a test expects of its pictures.
 // Header-only.
 #pragma once
+#include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -90,6 +91,27 @@ inline std::vector<tsDiscChange> YardPickupsOnlyChanges(const std::vector<int>& 
   return changes;
 }
 
+// The robot's walk to the yard's rocket kill (its pad script): left to y 5 and west along the pickups to the
+// cluster rockets (x -10 and -12.5), right back to y 0, then east towards the row of light soldiers, and four
+// salvos.
+inline constexpr const char* kYardRocketsScript = R"(0 0 -
+10 0 - 128 128 0 128
+50 0 - 128 128 128 255
+126 0 - 128 128 128 128
+130 0 - 128 128 255 128
+160 0 - 128 128 128 128
+165 0 - 128 128 128 0
+235 0 - 128 128 128 128
+245 0 R1
+251 0 -
+285 0 R1
+291 0 -
+325 0 R1
+331 0 -
+365 0 R1
+371 0 -
+)";
+
 // Copies the built disc to `folder` so that it starts in the yard, and makes `changes` besides; "" when done,
 // else what went wrong. ts::GameOnDiscCopyCommand runs the game on it.
 inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
@@ -162,6 +184,29 @@ inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vec
   for (const GamePicturePixel& p : pixels)
     EXPECT_EQ(GameScreenshotRgb(folder, p.shot, p.x, p.y), p.rgb)
         << p.what << " at (" << p.x << ", " << p.y << ") of picture " << p.shot;
+}
+
+// Two runs of `frames` frames on copies of the yard whose light grunts are at peace, each in its folder of
+// `runs`, playing the pad script `script` and taking the pictures of `pixels`: what each printed, in `outputs`.
+// Both must end with status 0, print one hash line a frame, and draw alike.
+inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
+                               const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs) {
+  std::vector<std::string> commands;
+  for (tsTempDataRoot& folder : runs) {
+    ASSERT_EQ(YardAtPeaceDiscCopy(folder), "");
+    folder.Write("run.pad", script);
+    commands.push_back(GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
+                       " --frame-hash --pad-script run.pad" + GameScreenshotArguments(pixels) + " 2>&1");
+  }
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  std::vector<std::string> hashes[2];
+  for (int run = 0; run < 2; ++run)
+    for (const std::string& line : OutputLines(outputs[run]))
+      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
+  EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(frames));
+  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 }
 
 }  // namespace ts

@@ -19,7 +19,7 @@
 #include "game/ai/commands/GM_MeleeComboCommand.h"
 #include "game/ai/commands/GM_MoveCommand.h"
 #include "game/ai/commands/GM_PunchCommand.h"
-#include "game/ai/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/ai/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/GM_ShadelingShield.h"

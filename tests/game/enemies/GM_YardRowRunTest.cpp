@@ -42,24 +42,9 @@ TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlik
       {"the sky over the row", 440, 320, 160, 0xB8D8F0},
   };
   tsTempDataRoot runs[2];
-  std::vector<std::string> commands;
-  for (tsTempDataRoot& folder : runs) {
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
-    folder.Write("row.pad", script);
-    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 600 --frame-hash --pad-script row.pad" +
-                       ts::GameScreenshotArguments(pixels) + " 2>&1");
-  }
   std::vector<std::string> outputs;
-  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
-  ASSERT_EQ(statuses[0], 0) << outputs[0];
-  ASSERT_EQ(statuses[1], 0) << outputs[1];
-
-  std::vector<std::string> hashes[2];
-  for (int run = 0; run < 2; ++run)
-    for (const std::string& line : ts::OutputLines(outputs[run]))
-      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
-  EXPECT_EQ(hashes[0].size(), 600u);
-  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+  ts::TwoYardRunsAtPeace(runs, script, 600, pixels, outputs);
+  if (HasFatalFailure()) return;
 
   // Each soldier's facings as it sees the robot: first back along -x from where it stands in the row, then
   // turned after the robot, which has walked ahead and turned.

@@ -1,19 +1,25 @@
-#include "game/ai/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_ShadelingDeath.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionModel.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/flow/UT_RandomSeed.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/dismember/GM_AnimationControllerDismember.h"
 #include "game/weapons/dismember/GM_LimbNode.h"
@@ -21,8 +27,6 @@
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
-#include "game/actors/spawning/GM_InitialCreatureData.h"
-#include "foundation/support/QOR_DebugOutput.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
 #include <algorithm>
@@ -167,7 +171,8 @@ gmAnimationControllerRagdoll* gmShadelingDeath::GetRagdollController() const {
   anAnimationController* controller = nullptr;
   if (gmAnimationMixer* mixer = Mixer()) controller = mixer->GetProceduralAnimationController(ragdollSlot);
   if (controller == nullptr)
-    if (anAnimationActor* actor = GetAnimActor()) controller = actor->GetController(qorString(gmRagDollManager::c_sourceName));
+    if (anAnimationActor* actor = GetAnimActor())
+      controller = actor->GetController(qorString(gmRagDollManager::c_sourceName));
   return dynamic_cast<gmAnimationControllerRagdoll*>(controller);
 }
 
@@ -185,8 +190,8 @@ int gmShadelingDeath::CalculateDeathState(const gmDamageDetails& damage) {
   const bool explosion = ExplosionPossible();
   const gmRagDollManager* ragdolls = gmRagDollManager::GetInstance();
   const gmAnimationControllerRagdoll* controller = IsRagDollDeathRequired(damage) ? RagdollController() : nullptr;
-  const bool ragdoll = controller != nullptr && ragdolls != nullptr &&
-                       ragdolls->IsRagDollAvailable(controller->GetRagDollPool());
+  const bool ragdoll =
+      controller != nullptr && ragdolls != nullptr && ragdolls->IsRagDollAvailable(controller->GetRagDollPool());
   if (!(ragdoll && explosion)) {
     if (explosion) return DeathState_Explosion;
     return deathAnimation != -1 ? DeathState_Animated : DeathState_None;
@@ -208,8 +213,9 @@ bool gmShadelingDeath::Start(const gmDamageDetails& damage, std::vector<mlVector
   if (m_slideSpeed < c_weakForce) {
     m_slideSpeed = c_defaultForce;
     const auto* ai = dynamic_cast<const gmCreatureAI*>(actor->GetCreature());
-    const gmCreatureBase* attacker =
-        ai != nullptr && ai->GetKnowledgeModel() != nullptr ? ai->GetKnowledgeModel()->m_damageKnowledge.attacker : nullptr;
+    const gmCreatureBase* attacker = ai != nullptr && ai->GetKnowledgeModel() != nullptr
+                                         ? ai->GetKnowledgeModel()->m_damageKnowledge.attacker
+                                         : nullptr;
     if (attacker != nullptr) {
       m_throwDirection = attacker->GetMatrix().row0;
     } else {
@@ -329,14 +335,29 @@ void gmShadelingDeath::StartRagDollDeath(std::vector<mlVector3D>* jointVelocitie
   const std::uint64_t type = CreatureType();
   int body = 9;
   switch (type) {
-    case c_lightSoldier: body = c_lightSoldierBody; break;
-    case c_mediumSoldier: body = 5; break;
-    case c_sergeant: body = 3; break;
-    case c_jetSniper: body = 4; break;
-    case c_shieldArm: body = 6; break;
-    case c_guerrilla: body = 7; break;
-    case c_gravmaul: body = 8; break;
-    default: break;
+    case c_lightSoldier:
+      body = c_lightSoldierBody;
+      break;
+    case c_mediumSoldier:
+      body = 5;
+      break;
+    case c_sergeant:
+      body = 3;
+      break;
+    case c_jetSniper:
+      body = 4;
+      break;
+    case c_shieldArm:
+      body = 6;
+      break;
+    case c_guerrilla:
+      body = 7;
+      break;
+    case c_gravmaul:
+      body = 8;
+      break;
+    default:
+      break;
   }
   controller->SetRagDollType(body);
   controller->SetRagDollActor(GetAnimActor());
@@ -416,9 +437,12 @@ void gmShadelingDeath::PushRagDoll() {
     }
     case DeathState_RagdollHeavyShot: {
       const gmDamageDetails* event = GetDamageEvent(2);
-      const mlVector3D impulse = event != nullptr ? event->direction * event->pushStrength : mlVector3D(1.0f, 0.0f, 0.0f);
-      static constexpr int c_zoneJoints[4][2] = {{c_leftUpperArm, c_chestA}, {c_rightUpperArm, c_chestB},
-                                                 {c_leftThigh, c_leftShin}, {c_rightThigh, c_rightShin}};
+      const mlVector3D impulse =
+          event != nullptr ? event->direction * event->pushStrength : mlVector3D(1.0f, 0.0f, 0.0f);
+      static constexpr int c_zoneJoints[4][2] = {{c_leftUpperArm, c_chestA},
+                                                 {c_rightUpperArm, c_chestB},
+                                                 {c_leftThigh, c_leftShin},
+                                                 {c_rightThigh, c_rightShin}};
       const int zone = GetHitZone();
       for (const int joint : c_zoneJoints[zone]) ragdoll->ApplyPointImpact(joint, impulse * c_heavyShotPush);
       break;
@@ -441,17 +465,17 @@ void gmShadelingDeath::StartExplosionDeath() {
   }
   controller->Initialise();
   const mlVector3D at = actor->GetPosition();
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmShadelingDeath: %d bursts into %d limbs at %.2f %.2f %.2f\n",
-                                                              CreatureId(actor), controller->GetLimbCount(), at.x,
-                                                              at.y, at.z));
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("gmShadelingDeath: %d bursts into %d limbs at %.2f %.2f %.2f\n", CreatureId(actor),
+                                     controller->GetLimbCount(), at.x, at.y, at.z));
   if (gmCreatureBase* creature = actor->GetCreature()) creature->SpawnPickup();
   // The limbs leave with the ragdoll's motion where one is running, else all along the hit.
   mlVector3D byType[LimbType_Count];
   const mlVector3D uniform = m_damage.direction * m_damage.pushStrength;
   std::fill(std::begin(byType), std::end(byType), uniform);
   gmAnimationControllerRagdoll* ragdoll = GetRagdollController();
-  const bool fromRagdoll = ragdoll != nullptr && ragdoll->IsPlaying() && !ragdoll->IsPaused() &&
-                           ragdoll->GetRagDoll() != nullptr;
+  const bool fromRagdoll =
+      ragdoll != nullptr && ragdoll->IsPlaying() && !ragdoll->IsPaused() && ragdoll->GetRagDoll() != nullptr;
   if (fromRagdoll) {
     const gmRagDoll* body = ragdoll->GetRagDoll();
     byType[LimbType_Head] = body->GetJointVelocity(c_head);
@@ -536,6 +560,15 @@ void gmShadelingDeath::UpdateAnimatedDeath(float dt) {
       if (!holdAtEnd) {
         Stop();
         return;
+      }
+      // The sky boss's fall ends its episode once its last frame has held for the delay, while the player
+      // lives; from then on every frame marks it again. Outside an episode there is none to mark.
+      gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+      if ((CreatureType() & gmShadelingDeathImpl::c_skyrend) != 0 && m_timeSinceAnimationEnded >= completionDelay &&
+          episode->GetEpisode() != gmMetaGameEpisodeData::c_noEpisode &&
+          episode->GetHeliantData()->GetVitrionFraction() > 0.0f) {
+        gmMetaGame::GetProgressData()->SetEpisodeCompleted(episode->GetEpisode());
+        episode->SetMissionStatus(gmMetaGameEpisodeData::c_statusCompleted);
       }
     }
   } else {

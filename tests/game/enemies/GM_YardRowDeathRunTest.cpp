@@ -1,0 +1,174 @@
+// A soldier's death in the yard's row, played headless on a copy of the yard whose light soldiers hold their
+// fire, with the row's pad script: the blaster's last shot kills the middle soldier (11), whose recorded hits ask
+// for no ragdoll (a bullet's hit type 0x8 is one of 0x40C8), so it bursts at once into its six limbs. The
+// pictures show it standing before the kill, the burst's fragments over the row, and the grass where it stood,
+// empty; every limb lands on the grass and rests there before the limbs' 10 s cap, which ends the death. Two
+// runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace yardRowDeathRunTest {
+
+// The yard's grass is 128 x 128 about the centre; its floor, the grass and the collision skirt round it, 256 x 256.
+constexpr float kGrassHalf = 64.0f;
+constexpr float kFloorHalf = 128.0f;
+// A limb rests on the grass with its centre a limb's half-thickness above it.
+constexpr float kRestHeight = 1.0f;
+constexpr float kLimbCap = 10.0f;
+
+TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/row.pad");
+  ASSERT_FALSE(script.empty());
+  // Pictures count refreshes from the game's first; a game frame is two.
+  const std::vector<ts::GamePicturePixel> pixels = {
+      {"soldier 11 standing, before the kill", 230, 333, 240, 0xF8F8F8},
+      {"soldier 10 on the left", 230, 250, 250, 0xF8F8F8},
+      {"the sky over soldier 11", 230, 340, 120, 0xB8D8F0},
+      {"the burst's fragments over soldier 11", 250, 340, 120, 0x787878},
+      {"the burst's fragments over soldier 11", 250, 300, 120, 0x787878},
+      {"fragments thrown high over the row", 260, 376, 12, 0x808080},
+      {"fragments thrown high over the row", 260, 420, 0, 0x787878},
+      {"the grass where soldier 11 stood, under the burst's smoke", 290, 333, 240, 0x385808},
+      {"the sky over the row, clear again", 500, 340, 120, 0xB8D8F0},
+      {"the grass where soldier 11 stood: no figure left", 500, 333, 240, 0x305818},
+  };
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRunsAtPeace(runs, script, 900, pixels, outputs);
+  if (HasFatalFailure()) return;
+
+  int state = -1, weapon = -1, limbs = 0, deaths = 0;
+  unsigned hitType = 0;
+  float done = -1.0f;
+  char why[16] = {};
+  std::set<int> rested;
+  int inside = 0;
+  bool burst = false;
+  for (const std::string& line : ts::OutputLines(outputs[0])) {
+    int id = 0;
+    float x = 0, y = 0, z = 0, t = 0;
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
+                    &hitType, &weapon) == 4) {
+      ++deaths;
+      EXPECT_EQ(id, 11) << line;
+    }
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d bursts into %d limbs at %f %f %f", &id, &limbs, &x, &y, &z) ==
+        5) {
+      burst = true;
+      EXPECT_EQ(id, 11) << line;
+      EXPECT_FLOAT_EQ(x, 12.0f) << "where it stood in the row";
+      EXPECT_FLOAT_EQ(y, 0.0f);
+    }
+    int limb = 0, type = 0;
+    if (std::sscanf(line.c_str(), "gmAnimationControllerDismember: limb %d (type %d) rests at %f %f %f after %f s",
+                    &limb, &type, &x, &y, &z, &t) == 6) {
+      EXPECT_TRUE(rested.insert(limb).second) << "a limb rests once: " << line;
+      EXPECT_LT(std::fabs(x), kFloorHalf) << "on the yard's floor: " << line;
+      EXPECT_LT(std::fabs(y), kFloorHalf) << "on the yard's floor: " << line;
+      inside += std::fabs(x) < kGrassHalf && std::fabs(y) < kGrassHalf ? 1 : 0;
+      EXPECT_GT(z, 0.0f) << "on the ground, not through it: " << line;
+      EXPECT_LT(z, kRestHeight) << "on the ground: " << line;
+      EXPECT_LT(t, kLimbCap) << line;
+    }
+    EXPECT_EQ(line.find("still moves"), std::string::npos) << "no limb is given up at the cap: " << line;
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d limbs done after %f s (%15[a-z ])", &id, &done, why) == 3)
+      EXPECT_EQ(id, 11) << line;
+  }
+  EXPECT_EQ(deaths, 1) << outputs[0];
+  EXPECT_EQ(state, 4) << "no recorded hit asks for a ragdoll: a burst at once";
+  EXPECT_EQ(hitType, 0x8u) << "the blaster's bullet";
+  EXPECT_EQ(weapon, 27);
+  ASSERT_TRUE(burst) << outputs[0];
+  EXPECT_EQ(limbs, 6);
+  EXPECT_EQ(rested.size(), 6u) << "every limb rests";
+  EXPECT_EQ(inside, 6) << "the row's burst throws no limb past the grass";
+  EXPECT_GT(done, 0.0f) << outputs[0];
+  EXPECT_LT(done, kLimbCap);
+  EXPECT_STREQ(why, "at rest");
+
+  ts::ExpectGamePicturePixels(runs[0], pixels);
+}
+
+// The row's three soldiers killed by the robot's cluster rockets (the yard's rocket walk, ts::kYardRocketsScript):
+// each falls as a ragdoll, bursts on striking the ground, and its six limbs scatter; one soldier's limbs fly past
+// the grass's edge and land on the collision skirt round it. Every limb of every burst rests on the yard's floor
+// before the 10 s cap, so each death ends with its limbs at rest. The pictures show soldier 10 lying as its
+// ragdoll on the grass and its burst's fragments over the sky.
+TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFloorBeforeTheCap) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::vector<ts::GamePicturePixel> pixels = {
+      {"grass where soldier 10 will lie", 505, 287, 258, 0x407828},
+      {"sky before the burst", 505, 340, 100, 0xB8D8F0},
+      {"sky before the burst", 505, 262, 140, 0xB8D8F0},
+      {"soldier 10's ragdoll lying on the grass", 540, 287, 258, 0x787878},
+      {"soldier 10's ragdoll lying on the grass", 540, 290, 258, 0x787878},
+      {"the grass above it", 540, 284, 250, 0x407820},
+      {"its burst's fragments over the sky", 550, 340, 100, 0x707070},
+      {"its burst's fragments over the sky", 550, 262, 140, 0x707070},
+  };
+  tsTempDataRoot folder;
+  ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
+  folder.Write("rockets.pad", ts::kYardRocketsScript);
+  // Soldier 11 bursts last, at about the game's refresh 630 (the program's 725), and its limbs rest some 5.5 s
+  // later.
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses =
+      testsupport::RunCommands({ts::GameOnDiscCopyCommand(folder) + " --frames 1150 --pad-script rockets.pad" +
+                                ts::GameScreenshotArguments(pixels) + " 2>&1"},
+                               outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  const std::string& output = outputs[0];
+
+  std::set<int> died, burst, done;
+  int rested = 0, pastTheGrass = 0;
+  for (const std::string& line : ts::OutputLines(output)) {
+    int id = 0, state = 0, weapon = 0, limbs = 0, limb = 0, type = 0;
+    unsigned hitType = 0;
+    float x = 0, y = 0, z = 0, t = 0;
+    char why[16] = {};
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
+                    &hitType, &weapon) == 4) {
+      died.insert(id);
+      EXPECT_EQ(state, 0) << line << ": a rocket's kill ragdolls";
+    } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d bursts into %d limbs", &id, &limbs) == 2) {
+      burst.insert(id);
+      EXPECT_EQ(limbs, 6) << line;
+    } else if (std::sscanf(line.c_str(), "gmShadelingDeath: %d limbs done after %f s (%15[a-z ])", &id, &t, why) == 3) {
+      done.insert(id);
+      EXPECT_LT(t, kLimbCap) << line;
+      EXPECT_STREQ(why, "at rest") << line;
+    } else if (std::sscanf(line.c_str(),
+                           "gmAnimationControllerDismember: limb %d (type %d) rests at %f %f %f after %f s", &limb,
+                           &type, &x, &y, &z, &t) == 6) {
+      ++rested;
+      EXPECT_LT(std::fabs(x), kFloorHalf) << line;
+      EXPECT_LT(std::fabs(y), kFloorHalf) << line;
+      EXPECT_GT(z, 0.0f) << line;
+      EXPECT_LT(z, kRestHeight) << line << ": lying on the floor";
+      pastTheGrass += std::fabs(x) > kGrassHalf || std::fabs(y) > kGrassHalf ? 1 : 0;
+    }
+    EXPECT_EQ(line.find("still moves"), std::string::npos) << "no limb is given up at the cap: " << line;
+  }
+  EXPECT_EQ(died, (std::set<int>{10, 11, 12})) << output;
+  EXPECT_EQ(burst, died) << "every ragdoll bursts";
+  EXPECT_EQ(done, died) << "every death ends with its limbs at rest";
+  EXPECT_EQ(rested, 18);
+  EXPECT_GE(pastTheGrass, 1) << "a limb thrown past the grass lands on the skirt rather than falling for ever";
+
+  ts::ExpectGamePicturePixels(folder, pixels);
+}
+
+}  // namespace yardRowDeathRunTest
