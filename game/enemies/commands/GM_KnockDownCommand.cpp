@@ -15,6 +15,7 @@
 #include "game/actors/animation/GM_StartAnimDesc.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+#include "game/enemies/commands/GM_RagdollBlast.h"
 #include "game/enemies/commands/GM_SlideHelper.h"
 #include "game/flow/lod/GM_SwitcherAnimationActor.h"
 #include "game/weapons/GM_CollisionHelper.h"
@@ -43,11 +44,6 @@ constexpr int c_emp = 0x100;
 constexpr int c_tractorBeam = 0x200;
 constexpr int c_vortex = 0x800;
 constexpr int c_implosion = 0x1000;
-// Weapon types.
-constexpr int c_explosionBlast = 2;
-constexpr int c_grenadeLauncher = 15;
-constexpr int c_limpetMine = 19;
-constexpr int c_dropMine = 20;
 // The state of the shield raised (AI state flag).
 constexpr std::uint64_t c_shieldRaised = 0x20000;
 // A jet boss this far above the ground keeps its flight.
@@ -67,11 +63,6 @@ constexpr float c_empNearTime = 7.0f;
 constexpr float c_empFarTime = 1.0f;
 constexpr float c_empNear = 1.0f;
 constexpr float c_empFar = 100.0f;
-// Blast shaping.
-constexpr float c_blastNear = 2.7f;
-constexpr float c_blastFar = 5.0f;
-constexpr float c_blastTurn = -1.3089969f;
-constexpr float c_hitLowering = 0.1f;
 // The tractor beam drops a body it pulls in by more than this.
 constexpr float c_beamSlack = 6.5f;
 constexpr float c_vortexHold = 1.0f;
@@ -137,7 +128,8 @@ int gmKnockDownCommand::GetKnockDownState(const gmDamageDetails& hit) const {
   if (Has(type, c_emp)) return KnockDown_EMP;
   if (Has(type, c_meleeHeavy | c_meleeLight)) return KnockDown_Push;
   const int weapon = hit.weaponType;
-  if (weapon == c_explosionBlast || weapon == c_grenadeLauncher || weapon == c_limpetMine || weapon == c_dropMine)
+  if (weapon == gmRagdollBlast::c_explosionBlast || weapon == gmRagdollBlast::c_grenadeLauncher ||
+      weapon == gmRagdollBlast::c_limpetMine || weapon == gmRagdollBlast::c_dropMine)
     return KnockDown_Blast;
   if (Has(type, c_blast | c_explosion)) return KnockDown_Explosion;
   if (Has(type, c_tractorBeam)) return KnockDown_TractorBeam;
@@ -324,33 +316,13 @@ void gmKnockDownCommand::ApplyEffect(int kind, const gmDamageDetails& hit) {
       break;
     }
     case KnockDown_Explosion:
-      ragdoll->ApplyExplosion(hit.position - up * (c_hitLowering * HitLocationRadius()), hit.pushStrength);
+      ragdoll->ApplyExplosion(hit.position - up * (gmRagdollBlast::c_hitLowering * HitLocationRadius()),
+                              hit.pushStrength);
       ApplyModelCentreVelocity(*ragdoll);
       break;
     case KnockDown_Blast: {
-      float force = hit.pushStrength;
-      if (hit.weaponType == c_grenadeLauncher) {
-        force *= 2.0f;
-      } else if (hit.weaponType == c_explosionBlast || hit.weaponType == c_limpetMine || hit.weaponType == c_dropMine) {
-        force *= 2.5f;
-      }
-      const mlVector3D position = actor->GetPosition();
-      mlVector3D d = hit.position - position;
-      float distance = d.Magnitude();
-      const float clamped = std::clamp(distance, c_blastNear, c_blastFar);
-      if (distance > 0.0f) d *= clamped / distance;
-      distance = clamped;
-      mlVector3D axis = mlVectorCross(d, up);
-      mlVector3D centre;
-      if (!axis.NormaliseSafe()) {
-        centre = hit.position - up * (c_hitLowering * HitLocationRadius());
-      } else {
-        mlQuaternion turn;
-        turn.SetRotationAxisAndAngle(axis, c_blastTurn);
-        const mlVector3D turned = turn.TransformVector(d);
-        centre = position + turned;
-        if (d.x * turned.x + d.y * turned.y < 0.0f) centre = position - up * distance;
-      }
+      const float force = gmRagdollBlast::Force(hit);
+      const mlVector3D centre = gmRagdollBlast::Centre(actor->GetPosition(), hit.position, HitLocationRadius());
       ragdoll->ApplyExplosion(centre, force);
       ApplyModelCentreVelocity(*ragdoll);
       break;

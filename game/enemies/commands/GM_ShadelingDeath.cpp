@@ -1,4 +1,5 @@
 #include "game/enemies/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_RagdollBlast.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionModel.h"
@@ -39,9 +40,7 @@ namespace gmShadelingDeathImpl {
 constexpr int c_heavyShotWeapons[] = {17, 39, 47, 53, 56};
 constexpr int c_blastWeapons[] = {15, 19, 20, 2};
 constexpr int c_missileWeapons[] = {6, 7, 8};
-constexpr int c_limpetMine = 19;
 constexpr int c_limpetHitType = 0x20;
-constexpr int c_grenadeLauncher = 15;
 // Hit types that never ask for a ragdoll.
 constexpr int c_noRagdollHits = 0x40C8;
 constexpr int c_jetSniperNoRagdollHits = 0x4000;
@@ -67,10 +66,6 @@ constexpr int c_chestB = 7;
 constexpr int c_head = 8;
 constexpr int c_leftUpperArm = 9;
 constexpr int c_rightUpperArm = 12;
-constexpr float c_blastNear = 2.7f;
-constexpr float c_blastFar = 5.0f;
-constexpr float c_blastTurn = -1.3089969f;
-constexpr float c_hitLowering = 0.1f;
 
 template <std::size_t N>
 bool InGroup(const int (&group)[N], int weapon) {
@@ -154,7 +149,7 @@ const gmDamageDetails* gmShadelingDeath::GetDamageEvent(int kind) const {
 
 bool gmShadelingDeath::IsRagDollDeathRequired(const gmDamageDetails& damage) const {
   using namespace gmShadelingDeathImpl;
-  if (damage.hitType == c_limpetHitType && damage.weaponType == c_limpetMine) return false;
+  if (damage.hitType == c_limpetHitType && damage.weaponType == gmRagdollBlast::c_limpetMine) return false;
   const gmActorSimple* actor = GetActor();
   if (actor == nullptr) return false;
   const int excluded = (CreatureType() & c_jetSniper) != 0 ? c_jetSniperNoRagdollHits : c_noRagdollHits;
@@ -402,36 +397,15 @@ void gmShadelingDeath::PushRagDoll() {
       for (int i = 0; i < actor->GetNumDamageEvents(); ++i) {
         const gmDamageDetails* event = actor->GetDamageEvent(i);
         if (event == nullptr) continue;
-        ragdoll->ApplyExplosion(event->position - up * (c_hitLowering * rootRadius), strength);
+        ragdoll->ApplyExplosion(event->position - up * (gmRagdollBlast::c_hitLowering * rootRadius), strength);
       }
       break;
     }
     case DeathState_RagdollBlast: {
       const gmDamageDetails* event = GetDamageEvent(1);
       if (event == nullptr) break;
-      float strength = event->pushStrength;
-      if (event->weaponType == c_grenadeLauncher) {
-        strength *= 2.0f;
-      } else if (event->weaponType == 2 || event->weaponType == 20 || event->weaponType == c_limpetMine) {
-        strength *= 2.5f;
-      }
-      const mlVector3D position = actor->GetPosition();
-      mlVector3D d = event->position - position;
-      float distance = d.Magnitude();
-      const float clamped = std::clamp(distance, c_blastNear, c_blastFar);
-      if (distance > 0.0f) d *= clamped / distance;
-      distance = clamped;
-      mlVector3D axis = mlVectorCross(d, up);
-      mlVector3D centre;
-      if (!axis.NormaliseSafe()) {
-        centre = event->position - up * (c_hitLowering * rootRadius);
-      } else {
-        mlQuaternion turn;
-        turn.SetRotationAxisAndAngle(axis, c_blastTurn);
-        const mlVector3D turned = turn.TransformVector(d);
-        centre = position + turned;
-        if (d.x * turned.x + d.y * turned.y < 0.0f) centre = position - up * distance;
-      }
+      const float strength = gmRagdollBlast::Force(*event);
+      const mlVector3D centre = gmRagdollBlast::Centre(actor->GetPosition(), event->position, rootRadius);
       ragdoll->ApplyExplosion(centre, strength);
       break;
     }
