@@ -1,9 +1,11 @@
 // The electric arc gun on the yard, played headless on a copy of the yard's disc whose light grunts stand at
 // peace where they were placed, whose grenade soldier stays away (he walks into the robot's aim) and whose only
-// pickups are the two arc guns'. The robot takes the arc gun on the row y = -5 (not the heavy one beyond it),
-// walks to where the grunts' row runs away from it, turns to grunt 10 and holds R1: the arc strikes grunt 10,
-// throws its two sub-arcs on to grunts 11 and 12 behind it, and kills 10 and 11. The pictures show the beam's
-// blue from the robot's gun to the grunt; two runs draw alike.
+// pickups are the two arc guns', and whose grunt 12 stands a step left of the beam's way, behind grunt 10, so
+// that it shows beside grunt 10 in the pictures. The robot takes the arc gun on the row y = -5 (not the heavy
+// one beyond it), walks to where the grunts' row runs away from it, turns to grunt 10 and holds R1: the arc
+// strikes grunt 10, throws its two sub-arcs on to grunts 11 and 12 behind it, kills grunt 10 and moves on to
+// grunt 11. The pictures show the beam's blue from the robot's gun to the grunt and a sub-arc's running down to
+// grunt 12's feet; two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -34,18 +36,31 @@ constexpr const char* kArcScript = R"(0 0 -
 440 0 -
 )";
 
+// Grunt 12 from (14, 2) to (12.72, 2.19): five steps beyond grunt 10 along the beam and 1.3 to its left, inside
+// the sub-arcs' sweep but clear of grunt 10's figure.
+inline tsDiscChange GruntTwelveBesideTheBeamChange() {
+  const std::string record = "\t\tObjectId:       12\n\t\tNotDefault ";
+  return {"Levels/Yard/creature.tdb", record + "14 2 0\n", record + "12.72 2.19 0\n"};
+}
+
+// Game frames: the robot turned to grunt 10, R1 not yet held; the arc on grunt 10 with its sub-arcs.
+constexpr int kBefore = 575;
+constexpr int kSubArcs = 600;
+
 TEST(YardArcRun, HeldR1RunsTheArcIntoAGruntAndOnToItsNeighbours) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(
-                  folder, ts::JoinedChanges({ts::YardGrenadierAwayChange()}, ts::YardPickupsOnlyChanges({4, 5}))),
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder, ts::JoinedChanges({ts::YardGrenadierAwayChange(),
+                                                                 GruntTwelveBesideTheBeamChange()},
+                                                                ts::YardPickupsOnlyChanges({4, 5}))),
               "");
     folder.Write("arc.pad", kArcScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +
-                       " --frames 800 --pad-script arc.pad --frame-hash --game-screenshot 560 --game-screenshot 640"
-                       " 2>&1");
+                       " --frames 900 --pad-script arc.pad --frame-hash --game-screenshot 560 --game-screenshot 640" +
+                       " --game-screenshot " + std::to_string(kBefore) + " --game-screenshot " +
+                       std::to_string(kSubArcs) + " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -84,17 +99,22 @@ TEST(YardArcRun, HeldR1RunsTheArcIntoAGruntAndOnToItsNeighbours) {
   EXPECT_NE(first, second);
   EXPECT_FLOAT_EQ(x1, 12.0f) << "grunt 11";
   EXPECT_FLOAT_EQ(y1, 0.0f);
-  EXPECT_FLOAT_EQ(x2, 14.0f) << "grunt 12";
-  EXPECT_FLOAT_EQ(y2, 2.0f);
+  EXPECT_FLOAT_EQ(x2, 12.72f) << "grunt 12";
+  EXPECT_FLOAT_EQ(y2, 2.19f);
 
-  // Grunt 10 and grunt 11 die of the arc (weapon type 11).
+  // Grunt 10 dies of the arc (weapon type 11) and bursts; the held arc then strikes grunt 11 and its sub-arc goes on
+  // to grunt 12.
   EXPECT_EQ(testsupport::LinesStartingWith(output, "gmShadelingDeath: 10 dies in state 4 (hit type 0x8, weapon 11)")
                 .size(),
             1u)
       << output;
-  EXPECT_EQ(testsupport::LinesStartingWith(output, "gmShadelingDeath: 11 dies in state 4 (hit type 0x8, weapon 11)")
-                .size(),
-            1u);
+  ASSERT_GE(strikes.size(), 2u) << output;
+  EXPECT_EQ(strikes[1].rfind("gmElectricArcProjectile: the arc strikes creature " + std::to_string(first) + " at", 0),
+            0u)
+      << strikes[1];
+  ASSERT_GE(subArcs.size(), 2u);
+  EXPECT_EQ(subArcs[1], "gmElectricArcProjectile: sub-arcs to creature " + std::to_string(second) +
+                            " at (12.72, 2.19, 0.00)");
 
   // Three points along the beam's way from the gun, right of the robot's head, towards grunt 10: grass while the
   // robot turns, the beam's pale blue once R1 is held.
@@ -102,14 +122,31 @@ TEST(YardArcRun, HeldR1RunsTheArcIntoAGruntAndOnToItsNeighbours) {
     int x, y;
     std::uint32_t before, during;
   } kPixels[] = {
-      {440, 248, 0x487828, 0x88F8F8},
-      {450, 250, 0x407820, 0x90F8F8},
-      {460, 252, 0x407828, 0x88F8F8},
+      {440, 248, 0x487828, 0xB8F8F8},
+      {450, 250, 0x407820, 0xB0F8F8},
+      {460, 252, 0x407828, 0x90F8F8},
   };
   for (const auto& p : kPixels) {
     SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 560, p.x, p.y), p.before);
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 640, p.x, p.y), p.during);
+  }
+
+  // Four points of the sub-arc that runs from behind grunt 10 down and left to grunt 12's feet: the grass between
+  // the two grunts with the robot turned to them before R1, the sub-arc's blue while the arc holds grunt 10.
+  const struct {
+    int x, y;
+    std::uint32_t before, during;
+  } kSubArcPixels[] = {
+      {327, 248, 0x407828, 0x88F8F8},
+      {321, 252, 0x488028, 0xC0F0E8},
+      {318, 251, 0x488028, 0x90F8F8},
+      {306, 255, 0x488028, 0x88F0E8},
+  };
+  for (const auto& p : kSubArcPixels) {
+    SCOPED_TRACE(::testing::Message() << "sub-arc at " << p.x << ", " << p.y);
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kBefore, p.x, p.y), p.before);
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kSubArcs, p.x, p.y), p.during);
   }
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),

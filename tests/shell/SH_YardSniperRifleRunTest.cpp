@@ -1,8 +1,9 @@
 // The sniper rifle on the yard, played headless on a copy of the yard's disc whose light grunts stand at peace
 // where they were placed. The robot walks along the row east of the centre over the grenade launcher and the
 // homing missiles to the sniper rifle (the last taken, on R1), comes back before the soldiers and fires: the
-// shot strikes grunt 11 straight ahead, which dies of the rifle's hit and bursts, while grunt 10 stands on. A
-// second shot flies on past where the grunt stood. Two runs draw alike.
+// shot strikes grunt 11 straight ahead, which dies of the rifle's hit and bursts, while grunt 10 stands on. The
+// robot then tips its aim down a little and fires again: the second shot strikes the grass beyond where the
+// grunt stood, and its impact's pale blue flash shows there. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -18,7 +19,8 @@
 
 namespace shYardSniperRifleRunTest {
 
-// Right to y -5, west along the row to the sniper rifle (x -10), left back before grunt 11, and two shots.
+// Right to y -5, west along the row to the sniper rifle (x -10), left back before grunt 11, a shot; the aim
+// tipped down for three frames, and a second shot.
 constexpr const char* kSniperScript = R"(0 0 -
 10 0 - 128 128 255 128
 50 0 - 128 128 128 255
@@ -27,9 +29,15 @@ constexpr const char* kSniperScript = R"(0 0 -
 114 0 - 128 128 128 128
 200 0 R1
 206 0 -
+240 0 - 128 0 128 128
+243 0 - 128 128 128 128
 260 0 R1
 266 0 -
 )";
+
+// Game frames: before the second shot; its impact's flash on the grass.
+constexpr int kBeforeSecondShot = 516;
+constexpr int kFlash = 526;
 
 TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
@@ -40,7 +48,8 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
     folder.Write("sniper.pad", kSniperScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +
                        " --frames 1000 --pad-script sniper.pad --frame-hash --game-screenshot 396"
-                       " --game-screenshot 420 2>&1");
+                       " --game-screenshot 420 --game-screenshot " + std::to_string(kBeforeSecondShot) +
+                       " --game-screenshot " + std::to_string(kFlash) + " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -80,6 +89,32 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
   };
   for (const auto& p : pixels)
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb) << p.what << " at " << p.frame;
+
+  // The second shot, aimed down, strikes the ground some 13 beyond the muzzle, and its flash lights the grass
+  // there, pale blue over the green.
+  const std::vector<std::string> ground =
+      testsupport::LinesStartingWith(run, "gmSniperRifleProjectile: SniperRifle strikes the world at");
+  ASSERT_EQ(ground.size(), 1u) << run;
+  ASSERT_EQ(std::sscanf(ground[0].c_str(), "gmSniperRifleProjectile: SniperRifle strikes the world at (%f, %f, %f)", &x,
+                        &y, &z),
+            3);
+  EXPECT_NEAR(x, 17.2f, 0.5f);
+  EXPECT_NEAR(y, 0.3f, 0.5f);
+  EXPECT_NEAR(z, 0.0f, 0.05f) << "on the ground";
+  const struct {
+    int x, y;
+    std::uint32_t before, flash;
+  } flash[] = {
+      {340, 222, 0x487828, 0xC0D8F8},
+      {335, 224, 0x387018, 0xB8D0E8},
+      {345, 220, 0x407820, 0xB8D0E8},
+      {340, 230, 0x488028, 0xB0C8D8},
+  };
+  for (const auto& p : flash) {
+    SCOPED_TRACE(::testing::Message() << "the flash at " << p.x << ", " << p.y);
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kBeforeSecondShot, p.x, p.y), p.before);
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kFlash, p.x, p.y), p.flash);
+  }
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                               testsupport::LinesStartingWith(outputs[1], "frame ")};
