@@ -1,6 +1,11 @@
 #include "game/weapons/launcher/GM_LauncherImpactDropMine.h"
 
+#include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionMaterial.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
+
+#include <string>
 
 void gmLauncherImpactDropMine::PlaceDetectors(const mlVector3D& position, const mlVector3D& normal) {
   SizeCreatureDetector();
@@ -21,15 +26,26 @@ void gmLauncherImpactDropMine::GoOff() {
 }
 
 void gmLauncherImpactDropMine::HitCreatureBase(const plCollisionEvent&, gmCreatureBase* creature) {
-  if (m_state == State_Armed && creature != nullptr) StartCountDown();
+  if (m_state != State_Armed || creature == nullptr) return;
+  StartCountDown();
+  ReportTrigger("is walked into: it counts down");
 }
 
 void gmLauncherImpactDropMine::HitTakeDamageBase(const plCollisionEvent&, gmTakeDamageBase*) {
+  if (m_state != State_Armed && m_state != State_CountingDown) return;
   GoOff();
+  ReportTrigger("is struck by an object");
 }
 
-void gmLauncherImpactDropMine::HitByWeapon(const plCollisionEvent&) {
+void gmLauncherImpactDropMine::HitByWeapon(const plCollisionEvent& event) {
+  if (m_state != State_Armed && m_state != State_CountingDown) return;
   GoOff();
+  const plCollisionMaterial* material = event.GetMaterial();
+  // (The shared format buffer is copied before the line is made of it.)
+  const std::string what = material != nullptr
+                               ? std::string(qorInternal::FormatDebugString("is shot (material 0x%x)", material->typeAttributes))
+                               : std::string("is shot");
+  ReportTrigger(what.c_str());
 }
 
 bool gmLauncherImpactDropMine::Update(float dt) {

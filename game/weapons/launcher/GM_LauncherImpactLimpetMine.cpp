@@ -77,6 +77,7 @@ void gmLauncherImpactLimpetMine::HitCreatureBase(const plCollisionEvent&, gmCrea
   // A limpet mine lying in the open goes off the moment someone walks into it.
   SetState(State_Exploding);
   Trigger();
+  ReportTrigger("is walked into");
 }
 
 void gmLauncherImpactLimpetMine::HitByWeapon(const plCollisionEvent& event) {
@@ -87,10 +88,13 @@ void gmLauncherImpactLimpetMine::HitByWeapon(const plCollisionEvent& event) {
   if (m_state != State_Armed && m_state != State_CountingDown) return;
   GoOff();
   m_countDown = CountDownTime();
+  ReportTrigger("is shot");
 }
 
 void gmLauncherImpactLimpetMine::HitTakeDamageBase(const plCollisionEvent&, gmTakeDamageBase*) {
+  if (m_state != State_Armed && m_state != State_CountingDown) return;
   GoOff();
+  ReportTrigger("is struck by an object");
 }
 
 void gmLauncherImpactLimpetMine::Follow(const mlVector3D& at, const mlQuaternion& orientation) {

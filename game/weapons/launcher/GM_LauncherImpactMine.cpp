@@ -3,6 +3,7 @@
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionHelper.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/flow/collision/GM_CollisionEntityName.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
@@ -124,6 +125,20 @@ void gmLauncherImpactMine::Start2(float duration, const mlVector3D& position, co
   EnableDetectors();
   gmWeaponManagerBase2::PlayOneShot(gmSoundID_Impact_Thud, position, c_layThuds);
   m_state = 0;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmLauncherImpactMine: %s laid at (%.2f, %.2f, %.2f), facing (%.2f, %.2f, %.2f)\n", WeaponName(), position.x,
+      position.y, position.z, normal.x, normal.y, normal.z));
+}
+
+const char* gmLauncherImpactMine::WeaponName() const {
+  return m_weaponType >= 0 ? gmWeaponTypes::GetWeaponStringFromType(static_cast<gmWeaponTypes::WeaponType>(m_weaponType))
+                           : "mine";
+}
+
+void gmLauncherImpactMine::ReportTrigger(const char* what) const {
+  const mlVector3D at = GetCentre();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmLauncherImpactMine: %s at (%.2f, %.2f, %.2f) %s\n",
+                                                              WeaponName(), at.x, at.y, at.z, what));
 }
 
 void gmLauncherImpactMine::Trigger() {
@@ -133,6 +148,7 @@ void gmLauncherImpactMine::Trigger() {
 
 void gmLauncherImpactMine::Explode(gmSoundID sound) {
   const mlVector3D centre = GetCentre();
+  ReportTrigger("goes off");
   DisableDetectors();
   if (m_weaponAttribute != nullptr)
     gmWeaponCollisionHandler::BroadcastImpact(m_weaponAttribute->broadcastRangeImpact, centre);

@@ -71,6 +71,10 @@ class gmLauncherImpactMine : public gmLauncherImpact {
   virtual void PlaceDetectors(const mlVector3D& position, const mlVector3D& normal) = 0;
   // The toggles of a mine set off.
   void Trigger();
+  // The weapon type's name ("mine" before the manager gave one).
+  const char* WeaponName() const;
+  // A debug line: the mine, where it is, and what happens to it.
+  void ReportTrigger(const char* what) const;
   // The tuning's "CountDownTime" (1 s without tuning).
   float CountDownTime() const;
   // The tuning's "TriggerRadius" on the creature detector.

@@ -4,6 +4,7 @@
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/flow/collision/GM_CollisionEntityName.h"
@@ -89,6 +90,9 @@ void gmLauncherManager_LimpetMine::ApplyCustomImpact(const plCollisionEvent& eve
   } else {
     mine->Start2(duration, at + normal * c_surfaceLift, normal);
   }
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmLauncherManager_LimpetMine: a mine holds on to material 0x%x (update mode %d, state %d)\n", bits,
+      mine->GetUpdateMode(), mine->GetState()));
   EndProjectile(projectile);
 }
 

@@ -2,6 +2,7 @@
 
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/logic/GM_WeaponLogicArtillery.h"
@@ -104,6 +105,10 @@ void gmLauncherProjectile_DropMine::Bounce(const plCollisionEvent& event) {
   arc->SetVelocity(r * (c_bounceKeep * speed));
   arc->SetImpactForce(r, event.GetTime());
   if (step < c_settleSpeed || c_bounceKeep * speed < c_settleSpeed) m_bounceCount = m_bounceLimit;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmLauncherProjectile_DropMine: a throw bounces at (%.2f, %.2f, %.2f) at %.2f a second%s\n", event.GetPosition().x,
+      event.GetPosition().y, event.GetPosition().z, c_bounceKeep * speed,
+      m_bounceCount >= m_bounceLimit ? ", its last" : ""));
 }
 
 void gmLauncherProjectile_DropMine::SceneCollisionHandler(const plCollisionEvent& event) {
