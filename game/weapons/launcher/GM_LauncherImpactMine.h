@@ -51,7 +51,6 @@ class gmLauncherImpactMine : public gmLauncherImpact {
   void SetWeaponType(int type) { m_weaponType = type; }
 
   int GetState() const { return m_state; }
-  void SetRawState(int state) { m_state = state; }
   gmCreatureBase* GetOwner() const { return m_owner; }
   float GetCountDown() const { return m_countDown; }
   int GetWeaponType() const { return m_weaponType; }
