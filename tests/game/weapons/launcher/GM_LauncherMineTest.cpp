@@ -298,7 +298,9 @@ TEST_F(Mines, ALaidDropMineCountsDownWhenWalkedIntoAndGoesOffAtOnceWhenShotOrStr
     if (c.then == Beam) mine->GetWeaponHandler()->Destroy();
     if (c.then == Object)
       mine->GetCreatureHandler()->ObjectCollisionHandler(family.Contact(tsLauncher::c_background, &crate, crate.at));
-    if (c.then != Nothing) EXPECT_EQ(mine->GetState(), Drop::State_Exploding);
+    if (c.then != Nothing) {
+      EXPECT_EQ(mine->GetState(), Drop::State_Exploding);
+    }
     EXPECT_FLOAT_EQ(UpdateUntilBlast(5.0f), c.blastAt);
     // Spent, it hears nothing more.
     family.manager->Update(c_step);
@@ -394,7 +396,9 @@ TEST_F(Mines, ALimpetPassesABossesShieldSplashesOnWaterAndSticksToAnyOtherShield
     Limpet* mine = ThrowLimpet(contact);
     EXPECT_EQ(mine != nullptr, c.sticks);
     EXPECT_EQ(family.manager->GetFreeProjecitleCount(0), c.sticks ? 1 : 0) << "a throw let by flies on";
-    if (mine != nullptr) EXPECT_EQ(mine->GetUpdateMode(), Limpet::UpdateMode_Entity);
+    if (mine != nullptr) {
+      EXPECT_EQ(mine->GetUpdateMode(), Limpet::UpdateMode_Entity);
+    }
   }
 }
 
