@@ -87,6 +87,12 @@ const gmMetaGameHeliantStaticData& Tuning(unsigned short characterId) {
   return character != nullptr ? *character : s_defaults;
 }
 
+// A slope limit in degrees as the cosine the ground's normal is compared with (kept within 0 .. 180).
+float SlopeCosine(float degrees) {
+  constexpr float kPi = 3.14159265358979f;
+  return std::cos(std::clamp(degrees * kPi / 180.0f, 0.0f, kPi));
+}
+
 bool ConfigSwitch(const char* label) {
   if (!utGameConfig::IsStarted()) return false;
   const int index = utGameConfig::GetIndexForLabel(label);
@@ -437,8 +443,11 @@ void gmMorphonActor::InitSlopes() {
   const gmMetaGameHeliantStaticData& c = gmMorphonActorImpl::Tuning(m_characterId);
   const float degrees[4] = {c.m_maxSlopeDegrees, c.m_maxWalkableSlopeDegrees, c.m_maxSlopeRecoveryDegrees,
                             c.m_maxDrivableSlopeDegrees};
-  constexpr float kPi = 3.14159265358979f;
-  for (int i = 0; i < 4; ++i) m_data.slideCosines[i] = std::cos(std::clamp(degrees[i] * kPi / 180.0f, 0.0f, kPi));
+  for (int i = 0; i < 4; ++i) m_data.slideCosines[i] = gmMorphonActorImpl::SlopeCosine(degrees[i]);
+}
+
+float gmMorphonActor::WalkableSlopeCosine(unsigned short characterId) {
+  return gmMorphonActorImpl::SlopeCosine(gmMorphonActorImpl::Tuning(characterId).m_maxWalkableSlopeDegrees);
 }
 
 bool gmMorphonActor::GetTargetPosition(int, mlVector3D& out) const {

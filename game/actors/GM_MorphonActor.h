@@ -66,6 +66,9 @@ class gmMorphonActor : public gmActorBase {
   ~gmMorphonActor() override;
 
   unsigned short GetHeliantID() const { return m_characterId; }
+  // The cosine of the character's walkable slope from its tuning, as InitSlopes reads it (whether or not the
+  // game slides the robot): ground whose normal's Z lies below it is too steep to walk on.
+  static float WalkableSlopeCosine(unsigned short characterId);
   // The movement state (−1 none until the robot is placed in a level) and its machine.
   int GetCurrentStateIndex() const { return m_stateMachine->GetCurrentState(); }
   void SetState(int state) { m_stateMachine->SetState(state); }

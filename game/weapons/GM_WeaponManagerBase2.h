@@ -2,8 +2,7 @@
 // three pools of ready-made objects of its family (weapons, projectiles, impacts), updates them every frame,
 // lends weapons to their holders and projectiles to the weapons that fire, and scatters shots by the type's
 // inaccuracy. Families fill the pools in Startup.
-// Least form: it also lends weapons handed to it (AddWeapon), and answers CanFire (the launchers' question,
-// whether another mine may go out) with what it was last told.
+// It also lends weapons handed to it (AddWeapon).
 #pragma once
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Quaternion.h"
@@ -104,9 +103,6 @@ class gmWeaponManagerBase2 {
   void AddImpact(gmWeaponImpactBase* impact);
   // Free weapons.
   int GetFreeCount() const;
-  // Whether the type's launcher may fire again; the least form answers what it was last told.
-  virtual bool CanFire() const { return m_canFire; }
-  void SetCanFire(bool canFire) { m_canFire = canFire; }
 
  protected:
   // The projectiles' part of Update: each updated, an ended one freed before the next is updated.
@@ -146,5 +142,4 @@ class gmWeaponManagerBase2 {
   static float Draw(float a);
   static int HeapFree();
 
-  bool m_canFire = true;
 };

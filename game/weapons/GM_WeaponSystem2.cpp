@@ -266,6 +266,7 @@ bool gmWeaponSystem2::CreateWeapon(gmWeaponTypes::WeaponType type) {
   if (damageObject != nullptr && record.attribute->damageAttribute != nullptr)
     record.attribute->damageAttribute->LoadAttribute(damageObject);
   record.manager = gmWeaponKinds::CreateManager(*row);
+  if (record.manager == nullptr) return false;
   record.ownsManager = true;
   record.manager->Startup(record.attribute, record.weaponCount, std::min(record.projectileCount, c_maxProjectiles));
   record.manager->SetProjectileRadius();

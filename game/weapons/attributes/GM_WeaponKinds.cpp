@@ -29,12 +29,13 @@
 #include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/launcher/GM_LauncherManager_Cannon.h"
 #include "game/weapons/launcher/GM_LauncherManager_DarkVitrion.h"
+#include "game/weapons/launcher/GM_LauncherManager_DropMine.h"
 #include "game/weapons/launcher/GM_LauncherManager_ImpactGun.h"
+#include "game/weapons/launcher/GM_LauncherManager_LimpetMine.h"
 #include "game/weapons/launcher/GM_LauncherManager_Scrambler.h"
 #include "game/weapons/launcher/GM_LauncherManager_UltimateSecondary.h"
 #include "game/weapons/launcher/GM_LauncherManager_VortexCannon.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
-#include "game/weapons/managers/GM_WeaponManagerRecording.h"
 #include "game/weapons/missile/GM_MissileManager.h"
 #include "game/weapons/plasmacannon/GM_PlasmaCannonManager.h"
 #include "game/weapons/plasmacannonarea/GM_PlasmaCannonAreaManager.h"
@@ -251,6 +252,10 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
       return new gmLauncherManager_Cannon;
     case WT::WeaponType_ImpactGun:
       return new gmLauncherManager_ImpactGun;
+    case WT::WeaponType_LimpetMine:
+      return new gmLauncherManager_LimpetMine;
+    case WT::WeaponType_DropMine:
+      return new gmLauncherManager_DropMine;
     case WT::WeaponType_DarkVitrion:
       return new gmLauncherManager_DarkVitrion;
     case WT::WeaponType_Scrambler:
@@ -264,6 +269,6 @@ gmWeaponManagerBase2* gmWeaponKinds::CreateManager(const Row& row) {
   }
   if (gmEnergyBlastManager::FindTypeData(row.type) != nullptr) return new gmEnergyBlastManager(row.type);
   if (gmArtilleryManager::FindTypeData(row.type) != nullptr) return new gmArtilleryManager(row.type);
-  // The families not built yet.
-  return new gmWeaponManagerRecording(row.hitType, row.managerType, row.type);
+  // Every row of the table has its family; a row added without one makes no manager.
+  return nullptr;
 }

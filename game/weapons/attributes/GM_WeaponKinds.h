@@ -53,6 +53,6 @@ class gmWeaponKinds {
   // A new attribute of the kind, with a launcher's sub-attributes set; null for none.
   static gmWeaponLogicAttribute* CreateLogic(const Row& row);
   static gmWeaponDamageAttribute* CreateDamage(DamageKind kind);
-  // The type's manager, not started.
+  // The type's manager, not started (null for a row whose family has none).
   static gmWeaponManagerBase2* CreateManager(const Row& row);
 };

@@ -20,7 +20,10 @@ void gmWeaponCollisionHandler::BroadcastImpact(const gmWeaponProjectileBase2* pr
   const gmWeaponBase2* weapon = projectile != nullptr ? projectile->GetWeapon() : nullptr;
   const gmWeaponManagerBase2* manager = weapon != nullptr ? weapon->GetWeaponManager() : nullptr;
   const gmWeaponAttribute* attribute = manager != nullptr ? manager->GetAttribute() : nullptr;
-  const float range = attribute != nullptr ? attribute->broadcastRangeImpact : 0.0f;
+  BroadcastImpact(attribute != nullptr ? attribute->broadcastRangeImpact : 0.0f, position);
+}
+
+void gmWeaponCollisionHandler::BroadcastImpact(float range, const mlVector3D& position) {
   if (!(range > 0.0f)) return;
   const float r = static_cast<float>(StepRandomSeed() >> 16);
   const float maxDelay = 0.5f + (0.5f * r) / 65535.0f;

@@ -64,6 +64,8 @@ class gmWeaponCollisionHandler : public plCollisionEntity_EventHandler {
   // each after a random delay below 0.5 to 1 s (one draw of the shared random generator); nothing, and no
   // draw, for a range of 0 or less or a projectile without a weapon attribute.
   static void BroadcastImpact(const gmWeaponProjectileBase2* projectile, const mlVector3D& position);
+  // The same within `range` (a laid mine's blast, heard by its weapon's range).
+  static void BroadcastImpact(float range, const mlVector3D& position);
   // The type bits of the material an event reports (0 without one).
   static unsigned int TypeBits(const plCollisionEvent& event);
   // The impact of a contact: its position and normal, the projectile's axis of travel (the first row of its

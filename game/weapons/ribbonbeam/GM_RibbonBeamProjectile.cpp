@@ -1,5 +1,6 @@
 #include "game/weapons/ribbonbeam/GM_RibbonBeamProjectile.h"
 
+#include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "foundation/support/QOR_DebugOutput.h"
@@ -138,7 +139,13 @@ bool gmRibbonBeamProjectile::Update(float dt) {
   for (int i = 0; i < logic->GetSegmentsInUse(); ++i) {
     const gmWeaponLogic2_RibbonBeam::Segment& s = logic->GetSegment(i);
     if (!s.active) continue;
-    if (s.lockedCreature != nullptr) DamageLocked(i, dt);
+    if (s.lockedCreature != nullptr) {
+      DamageLocked(i, dt);
+    } else if (s.hitMaterial != nullptr && (s.hitMaterial->typeAttributes & c_mineDetectorMaterial) != 0 &&
+               s.hitEntity != nullptr) {
+      // A laid mine's weapon detector: the strand sets the mine off.
+      if (auto* detector = dynamic_cast<gmWeaponCollisionHandler*>(s.hitEntity->eventHandler)) detector->Destroy();
+    }
     if (s.hitFraction == -1.0f) continue;
     gmSurfaceImpactManager::ImpactEvent event{};
     event.position = s.hitPoint;

@@ -55,6 +55,8 @@ class gmRibbonBeamProjectile : public gmWeaponProjectileBase2 {
   // The shield soldier, whose raised shield the beam wears down instead of him.
   static constexpr std::uint64_t c_shieldSoldierType = 0x800;
   static constexpr int c_reflectionShieldMaterial = 0x200000;
+  // The material of a laid mine's weapon detector.
+  static constexpr int c_mineDetectorMaterial = 0x8000;
   // Without a continuous damage record the shield loses this much a second.
   static constexpr float c_defaultDamagePerSecond = 40.0f;
 

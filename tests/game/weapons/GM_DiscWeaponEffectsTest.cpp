@@ -1,4 +1,4 @@
-// The disc's effects of the sniper rifles, the plasma cannon and the two area cannons: each loads through the
+// The disc's effects of the sniper rifles, the plasma cannon, the two area cannons and the two mines: each loads through the
 // archive with the parameter list its weapon asks for it with, every component kept, each of its mappings
 // to the weapon's parameters found by name and type (a mapping the list does not hold would drop the
 // effect), and it lives for a while.
@@ -44,6 +44,12 @@ TEST(DiscWeaponEffects, EachLoadsWithTheParameterListItsWeaponAsksForAndEveryCom
       {"LaserAreaGVMCANMuzzle", s_FireEffectParametersDescription},
       {"LaserAreaGVMCANBullet", s_ProjectileEffectParametersDescription},
       {"LaserAreaGVMCANImpact", s_WeaponImpactEffectParametersDescription},
+      {"LimpetMineMuzzle", s_ChargingFireEffectParametersDescription},
+      {"LimpetMineBullet", s_ChargingProjectileEffectParametersDescription},
+      {"LimpetMineImpact", s_MineImpactEffectParametersDescription},
+      {"DropMineMuzzle", s_ChargingFireEffectParametersDescription},
+      {"DropMineBullet", s_ChargingProjectileEffectParametersDescription},
+      {"DropMineImpact", s_MineImpactEffectParametersDescription},
   };
   tsDiscSystem disc;
   tlEffectFiles::ParticlePipelines pipelines;

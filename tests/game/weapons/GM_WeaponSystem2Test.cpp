@@ -35,7 +35,6 @@
 #include "game/weapons/flakburst/GM_FlakBurstManager.h"
 #include "game/weapons/homingmissile/GM_HomingMissileManager.h"
 #include "game/weapons/machinegun/GM_MachineGunManager.h"
-#include "game/weapons/managers/GM_WeaponManagerRecording.h"
 #include "game/weapons/missile/GM_MissileManager.h"
 #include "game/weapons/rocketlauncher/GM_RocketLauncherManager.h"
 #include "tests/support/TS_MetaGameData.h"

@@ -74,8 +74,8 @@ TEST(LevelPickupData, TheYardsCompanionsLieInThreeRowsWestOfTheCentreEachInAPlac
   // In the order of their object ids. Along y = 5: the heavy, super heavy and ultimate blasters, the cluster and
   // heavy cluster rockets, the EMP blast, the ribbon beams; along y = -5: the grenade launcher, the homing and heavy
   // homing missiles, the sniper rifle, the tractor beam, the electric arc and heavy electric arc guns, the flak cannon;
-  // along y = -10: the cannon, the impact gun, the dark vitrion, the scrambler, the vortex cannon and the ultimate
-  // cannon.
+  // along y = -10: the cannon, the impact gun, the dark vitrion, the scrambler, the vortex cannon, the ultimate
+  // cannon, and the limpet and drop mines.
   struct Pickup {
     std::uint64_t gizmite;
     float x, y;
@@ -88,7 +88,7 @@ TEST(LevelPickupData, TheYardsCompanionsLieInThreeRowsWestOfTheCentreEachInAPlac
       {0x20, -17.5f, -5.0f},      {0x80, -17.5f, 5.0f},      {0x100, -20.0f, 5.0f},
       {0x8000, -20.0f, -5.0f},    {0x8, -2.5f, -10.0f},      {0x40, -5.0f, -10.0f},
       {0x1000, -7.5f, -10.0f},    {0x4000000, -10.0f, -10.0f}, {0x200000, -12.5f, -10.0f},
-      {0x400000, -15.0f, -10.0f}};
+      {0x400000, -15.0f, -10.0f}, {0x40000, -17.5f, -10.0f}, {0x80000, -20.0f, -10.0f}};
   ASSERT_EQ(pickups.size(), std::size(kOrder));
   for (std::size_t i = 0; i < pickups.size(); ++i) {
     EXPECT_EQ(pickups[i].gizmite, kOrder[i].gizmite) << i;

@@ -49,6 +49,9 @@
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/states/GM_MorphonStateHost.h"
 #include "game/weapons/explosions/GM_EMPManager.h"
+#include "game/weapons/launcher/GM_LauncherManager_DropMine.h"
+#include "game/weapons/launcher/GM_LauncherManager_LimpetMine.h"
+#include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/explosions/GM_EMPCollisionHandler.h"
 #include "game/weapons/explosions/GM_EMPHandler.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
@@ -99,10 +102,21 @@ class Weapons : public ::testing::Test {
     anAnimationManager::Startup(500, 50, 50);
     if (!figures.Load()) GTEST_SKIP() << "no source folder";
     system = std::make_unique<gmWeaponSystem2>();
-    // Two weapons of every companion type; the EMP blast's manager is its own.
+    // Two weapons of every companion type; the EMP blast's and the mines' managers are their own (the
+    // mines' started with no throws, so that their 16 mines lie ready).
     for (int type = 3; type <= 27; ++type) {
-      auto manager = type == gmWeaponTypes::WeaponType_EMPBlast ? std::make_unique<gmEMPManager>()
-                                                                : std::make_unique<gmWeaponManagerBase2>();
+      std::unique_ptr<gmWeaponManagerBase2> manager;
+      if (type == gmWeaponTypes::WeaponType_EMPBlast) {
+        manager = std::make_unique<gmEMPManager>();
+      } else if (type == gmWeaponTypes::WeaponType_DropMine) {
+        manager = std::make_unique<gmLauncherManager_DropMine>();
+        manager->Startup(&mineTuning, 0, 0);
+      } else if (type == gmWeaponTypes::WeaponType_LimpetMine) {
+        manager = std::make_unique<gmLauncherManager_LimpetMine>();
+        manager->Startup(&mineTuning, 0, 0);
+      } else {
+        manager = std::make_unique<gmWeaponManagerBase2>();
+      }
       for (int i = 0; i < 2; ++i) manager->AddWeapon(new gmWeaponBase2(&attribute));
       system->SetWeaponManager(static_cast<gmWeaponTypes::WeaponType>(type), manager.get());
       managers.push_back(std::move(manager));
@@ -130,6 +144,7 @@ class Weapons : public ::testing::Test {
   ts::RobotFigures figures;
   gxSceneNode scene;
   gmWeaponLogicAttribute_StraightProjectile attribute;
+  gmWeaponAttribute mineTuning;
   std::vector<std::unique_ptr<gmWeaponManagerBase2>> managers;
   std::unique_ptr<gmWeaponSystem2> system;
   std::unique_ptr<gmMorphonCreature> creature;
@@ -403,10 +418,19 @@ TEST_F(Weapons, MinesActivateOnlyWhileTheLauncherAllows) {
   gmGizmiteAbilityLimpetMine limpet(robot.get());
   EXPECT_TRUE(drop.CanActivate());
   EXPECT_TRUE(limpet.CanActivate());
-  Manager(gmWeaponTypes::WeaponType_DropMine)->SetCanFire(false);
+  // Every one of the drop mines' 16 lies in the level: the launcher refuses, the limpet's still allows.
+  gmWeaponManagerBase2* drops = Manager(gmWeaponTypes::WeaponType_DropMine);
+  for (int i = 0; i < gmLauncherManager_DropMine::c_extraMines; ++i) ASSERT_NE(drops->ReserveImpact(), nullptr) << i;
   EXPECT_FALSE(drop.CanActivate());
   EXPECT_FALSE(drop.AllowActivate(Data()));
   EXPECT_TRUE(limpet.CanActivate());
+  // One mine back in the pool and the throw is allowed again.
+  drops->GetImpactPool()->ReleaseImpact(drops->GetImpactPool()->GetFirstActiveImpact());
+  EXPECT_TRUE(drop.CanActivate());
+  // A weapon whose manager is no mine launcher lays no mines.
+  system->SetWeaponManager(gmWeaponTypes::WeaponType_LimpetMine, Manager(gmWeaponTypes::WeaponType_MachineGun1));
+  gmGizmiteAbilityLimpetMine stray(robot.get());
+  EXPECT_FALSE(stray.CanActivate());
   // A mine without a weapon never activates.
   gmGizmiteAbilityLimpetMine second(robot.get()), third(robot.get());
   EXPECT_EQ(third.GetWeapon(), nullptr);

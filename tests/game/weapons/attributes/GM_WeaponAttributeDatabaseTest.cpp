@@ -9,7 +9,7 @@
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponAttributeReader.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_EMP.h"
-#include "game/weapons/managers/GM_WeaponManagerRecording.h"
+#include "game/weapons/energyblast/GM_EnergyBlastManager.h"
 #include "tests/support/TS_DataObjects.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -111,8 +111,7 @@ TEST(WeaponAttribute, TheMaterialTypeNamesTheWeaponsCollisionMaterial) {
     EXPECT_EQ(attribute.broadcastRangeImpact, 12.0f);
     EXPECT_EQ(attribute.inaccuracy, 0.0f) << "absent: 0";
     // A manager started over it says once when its projectiles can have no collision.
-    gmWeaponManagerRecording manager(gmWeaponTypes::HitType_Bullet, gmWeaponTypes::WeaponType_LaserLG,
-                                     gmWeaponTypes::WeaponType_LaserLG);
+    gmEnergyBlastManager manager(gmWeaponTypes::WeaponType_LaserLG);
     ::testing::internal::CaptureStderr();
     manager.Startup(&attribute, 1, 3);
     const std::string output = ::testing::internal::GetCapturedStderr();

@@ -1,6 +1,6 @@
 // What the launcher family's tests start a manager over: the weapon family's services, a weapon attribute
-// with launcher tuning (an arc or a straight sub-logic, a fixed "Damage1" and the cannon's rings as
-// "Damage2"), one weapon held by a shooter at the muzzle, and contacts of chosen material bits.
+// with launcher tuning (an arc or a straight sub-logic, a fixed "Damage1" or a mine's tuning, the cannon's
+// rings as "Damage2", a "Duration"), one weapon held by a shooter at the muzzle, and contacts of chosen material bits.
 // Header-only.
 #pragma once
 #include "collision/PL_CollisionEvent.h"
@@ -9,6 +9,7 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_Cannon.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_Mine.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_GrenadeLauncher.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_Launcher.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
@@ -64,6 +65,7 @@ class Family {
   ~Family() {
     if (manager) manager->Shutdown();
     delete m_cannon;
+    delete mine;
   }
   Family(const Family&) = delete;
   Family& operator=(const Family&) = delete;
@@ -91,9 +93,15 @@ class Family {
         launcher->SetLogic(i, line);
       }
     }
-    m_damage = new tsDamage::FixedDamage;
-    m_damage->value = 30.0f;
-    launcher->SetDamage(0, m_damage);
+    if (mine != nullptr) {
+      launcher->SetDamage(0, mine);
+      mine = nullptr;
+    } else {
+      m_damage = new tsDamage::FixedDamage;
+      m_damage->value = 30.0f;
+      launcher->SetDamage(0, m_damage);
+    }
+    launcher->duration = duration;
     if (cannonRings) {
       launcher->SetDamage(1, m_cannon);
       m_cannon = nullptr;
@@ -161,9 +169,19 @@ class Family {
       {"UltimatePrimary_L", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
       {"UltimatePrimary_R", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
       {"VortexCannon", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"Impact_Thud", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+      {"Robot_Impact", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+      {"DropMine_Drop", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"DropMine_Explode", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
+      {"LimpitMine_Launch", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      {"LimpitMine_Explode", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
   }};
   // "Damage2" is the cannon's rings, or a fixed 12.
   bool cannonRings = true;
+  // "Damage1" at the next start, when set: a mine's tuning (taken by the launcher).
+  gmWeaponDamageAttribute_Mine* mine = nullptr;
+  // The launcher's "Duration".
+  float duration = 10.0f;
   gmWeaponAttribute attribute;
   std::unique_ptr<gmLauncherManager> manager;
   gmLauncherWeapon* weapon = nullptr;
