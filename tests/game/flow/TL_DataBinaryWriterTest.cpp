@@ -54,7 +54,7 @@ TEST_F(DataBinaryWriter, TheSampleMetaGameReadsAlikeInBothForms) {
     dbDatabase database;
     ASSERT_TRUE(database.Open("MetaGame.bdb", false));
     for (dbDictionary* dictionary : database.GetIncludedDictionaries()) EXPECT_TRUE(dictionary->IsBinary());
-    EXPECT_EQ(database.GetNumObjects(), 48) << "47 records and the starting progress";
+    EXPECT_EQ(database.GetNumObjects(), 49) << "48 records and the starting progress";
     binary.ReadDatabase(database);
   }
   for (unsigned short heliant = 0; heliant < 3; ++heliant) {
