@@ -170,7 +170,9 @@ const gmCollisionMaterial::Row gmCollisionMaterial::c_table[gmCollisionMaterial:
      0x838116D, 0x0, 0x0, kMass, 0.0f, kFriction, kRebound, 0, 0x200, 0x10},
     {gmCollisionEntityName::c_strEnemyEMPWeapon, &gmCollisionMaterial::s_cmEnemyEMPWeapon, 0x400, 0x169, 0x0, 0x0,
      kMass, 0.0f, kFriction, kRebound, 0, 0x200, 0x11},
-    {gmCollisionEntityName::c_strCreatureDetector, &gmCollisionMaterial::s_cmCreatureDetector, 0x800000, 0x169, 0x0,
+    // A creature detector meets every creature: the player, enemy bodies, soldiers on foot (0x10, whose bodies
+    // carry no 0x8), hit locations and the player's vehicles.
+    {gmCollisionEntityName::c_strCreatureDetector, &gmCollisionMaterial::s_cmCreatureDetector, 0x800000, 0x179, 0x0,
      0x0, kMass, 450.0f, kFriction, kRebound, 0, 0x200, 0x10},
     {gmCollisionEntityName::c_strWeaponDetector, &gmCollisionMaterial::s_cmWeaponDetector, 0x8000, 0xF1D, 0x0, 0x0,
      kMass, 450.0f, kFriction, kRebound, 0, 0x200, 0x10},

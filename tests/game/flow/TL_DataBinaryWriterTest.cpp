@@ -54,7 +54,7 @@ TEST_F(DataBinaryWriter, TheSampleMetaGameReadsAlikeInBothForms) {
     dbDatabase database;
     ASSERT_TRUE(database.Open("MetaGame.bdb", false));
     for (dbDictionary* dictionary : database.GetIncludedDictionaries()) EXPECT_TRUE(dictionary->IsBinary());
-    EXPECT_EQ(database.GetNumObjects(), 50) << "49 records and the starting progress";
+    EXPECT_EQ(database.GetNumObjects(), 51) << "50 records and the starting progress";
     binary.ReadDatabase(database);
   }
   for (unsigned short heliant = 0; heliant < 3; ++heliant) {

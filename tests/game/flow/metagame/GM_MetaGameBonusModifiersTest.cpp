@@ -1,4 +1,4 @@
-// The linked Gizmites' multipliers over the sample disc's static data: Gizmite 1 (team 0), 1 << 22 and
+// The linked Gizmites' multipliers over the sample disc's static data: Gizmite 1 (team 0), 1 << 37 and
 // 1 << 25 (team 2, melee +10 % and +15 %), the range Gizmite 1 << 39 (team 4, range 25 %) and 1 << 43
 // (team 4); team 2's Vitrion bonus is 25 %, team 0's 10 %, team 4's 30 %.
 #include "game/flow/metagame/GM_MetaGameBonusModifiers.h"
@@ -39,12 +39,12 @@ class BonusModifiers : public ::testing::Test {
 };
 
 constexpr std::uint64_t kTeam0 = 1;
-constexpr std::uint64_t kTeam2a = 1ull << 22;
+constexpr std::uint64_t kTeam2a = 1ull << 37;
 constexpr std::uint64_t kTeam2b = 1ull << 25;
 constexpr std::uint64_t kRange = 1ull << 39;  // team 4
 constexpr std::uint64_t kTeam4 = 1ull << 43;
 // A Gizmite the data has no object for: default tuning, no team.
-constexpr std::uint64_t kUntuned = 1ull << 37;
+constexpr std::uint64_t kUntuned = 1ull << 33;
 
 TEST_F(BonusModifiers, ByTheLinkedSlots) {
   const struct {
@@ -80,10 +80,11 @@ TEST_F(BonusModifiers, AThirdOfOneTeamAddsNothingMore) {
 TEST_F(BonusModifiers, TheFinalEpisodesSetCounts) {
   Link({kRange, 0, 0, 0});
   gmMetaGame::GetEpisodeData()->SetEpisode(7);
-  // 1 << 22, 1 << 25 (team 2) and 1 << 43 (team 4); the character's range Gizmite does not count.
+  // The ultimate cannon (1 << 22, team 3), 1 << 25 (team 2) and 1 << 43 (team 4): no two of one team, only the
+  // melee bonus of 1 << 25 itself; the character's range Gizmite does not count.
   EXPECT_FLOAT_EQ(Modifiers().GetTotalRangedWeaponDistanceBonusMultiplier(), 0.75f);
-  EXPECT_FLOAT_EQ(Modifiers().GetTotalMeleeDamageBonusMultiplier(), 1.25f);
-  EXPECT_FLOAT_EQ(Modifiers().GetHealthBonusMultiplier(), 1.25f);
+  EXPECT_FLOAT_EQ(Modifiers().GetTotalMeleeDamageBonusMultiplier(), 1.15f);
+  EXPECT_FLOAT_EQ(Modifiers().GetHealthBonusMultiplier(), 1.0f);
 }
 
 }  // namespace

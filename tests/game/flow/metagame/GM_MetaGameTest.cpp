@@ -324,7 +324,7 @@ TEST_F(MetaGame, TheSnapshotKeepsTheLastGatesUsedFlag) {
 TEST_F(MetaGame, SetHeliantFillsTheGaugesWithTheHealthBonus) {
   Heliant().SetHeliant(1);  // Health 120, juice 80
   EXPECT_FLOAT_EQ(Heliant().GetVitrionMaximum(), 120.0f);
-  Heliant().AttachGizmite(1, 1ull << 22);
+  Heliant().AttachGizmite(1, 1ull << 37);
   Heliant().AttachGizmite(2, 1ull << 25);  // two of team 2: +25 %
   Heliant().SetFightingBoss(true);
   Heliant().SetHeliant(1);

@@ -1,13 +1,17 @@
 // The flak burst family: the manager's effects and its two burst impacts, a shot's launch along the gun with
 // its sound and its two collision volumes, the sensor widening to 40, the detonation by range or by a
-// contact that the body's and the sensor's masks let through, the one burst per shell with its area damage
+// contact that the body's and the sensor's masks let through, the sensor meeting every creature in the
+// collision world, the one burst per shell with its area damage
 // and effect, the third burst that shows nothing, the weapon that forgets its shell on release, and the shell
 // freed when its area damage or its linger ends.
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionHelper.h"
+#include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionModelSphere.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_AreaFlakBurst.h"
 #include "game/weapons/attributes/GM_WeaponLogicAttribute_FlakBurst.h"
@@ -261,6 +265,52 @@ TEST_F(FlakBurst, WhatTheBodyAndTheSensorReactTo) {
       EXPECT_EQ(shell->GetFlakLogic()->GetState(), detonates ? Logic::State_Detonating : Logic::State_Flying);
       EXPECT_EQ(handler->IsEnabled(), !detonates) << "a handler that reacted is off";
     }
+  }
+}
+
+// In the collision world itself: a shell flies past a sphere of a level's material, two units beside its line,
+// so that only its widening sensor can reach it. Every creature's body (soldiers on foot carry 0x10 and no 0x8)
+// and hit location sets the shell off; a limb or a box does not.
+TEST_F(FlakBurst, TheSensorMeetsEveryCreaturesBodyAndHitLocationInTheCollisionWorld) {
+  const struct {
+    const char* what;
+    plCollisionMaterial** material;
+    bool bursts;
+  } cases[] = {
+      {"a light grunt's body", &gmCollisionMaterial::s_cmEnemyLightGrunt, true},
+      {"a heavy grunt's body", &gmCollisionMaterial::s_cmEnemyHeavyGrunt, true},
+      {"a sarge's body", &gmCollisionMaterial::s_cmEnemySarge, true},
+      {"a turret", &gmCollisionMaterial::s_cmEnemyTurret, true},
+      {"a hit location", &gmCollisionMaterial::s_cmEnemyHitLocation, true},
+      {"a limb", &gmCollisionMaterial::s_cmLimb, false},
+      {"an incidental box", &gmCollisionMaterial::s_cmIncidentalBox, false},
+  };
+  m_record->maxTravelDistance = 10000.0f;
+  gmFlakBurstWeapon* weapon = Start(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(*c.material, nullptr);
+    m_manager->ReclaimAllProjectile();
+    // Beside the line of flight (the gun at (1, 2, 3) along +y), out of the body's reach.
+    plCollisionHelper target;
+    target.Setup(plCollisionModelSphere(mlVector3DZero, 0.5f), *c.material);
+    target.transform.SetTranslation(mlVector3D(3.0f, 9.0f, 3.0f));
+    target.Enable();
+    ASSERT_TRUE(weapon->Fire());
+    gmFlakBurstProjectile* shell = Shells()[0];
+    int state = Logic::State_Flying;
+    for (int frame = 0; frame < 10 && state == Logic::State_Flying; ++frame) {
+      m_manager->Update(0.05f);
+      plCollisionManager::Tick(0.05f);
+      state = shell->GetFlakLogic()->GetState();
+    }
+    EXPECT_EQ(state != Logic::State_Flying, c.bursts) << "state " << state;
+    if (c.bursts) {
+      EXPECT_FALSE(shell->GetSensorHandler()->IsEnabled()) << "the sensor met it";
+      EXPECT_TRUE(shell->GetBodyHandler()->IsEnabled()) << "the body never touched it";
+      EXPECT_LT(shell->GetFlakLogic()->GetPosition().y, 14.0f) << "set off while passing";
+    }
+    target.Disable();
   }
 }
 

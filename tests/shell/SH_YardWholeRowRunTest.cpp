@@ -1,0 +1,227 @@
+// The whole row of companion pickups on the yard, played headless on the yard's own image with every soldier
+// there. The robot walks the pickup rows (each pickup it crosses goes to slot 0) and fires each family it is
+// given at the soldiers and at the world while they fire back: from the start it carries the cannon back to the
+// middle and its blast kills the three light grunts, whose rag dolls burst into limbs that come to rest on the
+// grass; it fires the launchers along the row on y = -10, walks back east along y = -5 firing the flak cannon,
+// the arc, the tractor beam, the sniper rifle, the homing missiles and the grenade launcher, then west along
+// y = 5 with the blaster, the rockets, the EMP blast and the ribbon beam. The walk is written as a table of
+// pickup, place and fire action, and the pad script is made from it. Two runs hash alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace shYardWholeRowRunTest {
+
+enum class Fire { None, Press, Hold };
+
+// One place of the walk: the companion whose pickup lies there ("GizmiteBit", -1 for a place on the way), the
+// place, what is fired there (Press: `amount` shots; Hold: R1 held `amount` game frames), the heading the robot
+// turns to first (degrees from +x towards +y; none when `aims` is false) and the line that shows the family
+// fired ("" when none is fired there or nothing shows it).
+struct Step {
+  const char* family;
+  int bit;
+  float x, y;
+  Fire fire;
+  int amount;
+  bool aims;
+  float heading;
+  const char* fired;
+};
+
+// The walk. Each row is walked end to end, so every pickup passed goes to slot 0 in turn; a family fires where
+// its own pickup was just taken. (The limpet and drop mines' pickups, at (-17.5, -10) and (-20, -10), fit after
+// the ultimate cannon's on the leg to (-22, -10).)
+const Step kWalk[] = {
+    {"cannon", 3, -2.5f, -10.0f, Fire::None, 0, false, 0.0f, ""},
+    {"", -1, 0.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
+    {"", -1, 0.0f, 0.0f, Fire::Hold, 50, true, 0.0f, "gmLauncherWeapon: Cannon releases a shot at charge 1.00"},
+    {"", -1, 0.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
+    {"impact gun", 6, -5.0f, -10.0f, Fire::Press, 2, true, 90.0f, "gmWeaponBase2: ImpactGun Fire"},
+    {"dark vitrion", 12, -7.5f, -10.0f, Fire::Press, 1, true, 73.0f,
+     "gmLauncherWeapon: DarkVitrion releases a shot at charge 0.10"},
+    {"scrambler", 26, -10.0f, -10.0f, Fire::Press, 1, false, 0.0f, "gmWeaponBase2: Scrambler Fire"},
+    // (Its companion takes slot 0 but shows no shot yet.)
+    {"vortex cannon", 21, -12.5f, -10.0f, Fire::Press, 1, false, 0.0f, ""},
+    {"ultimate cannon", 22, -15.0f, -10.0f, Fire::Hold, 50, false, 0.0f,
+     "gmLauncherWeapon: UltimateSecondary releases a shot at charge 1.00"},
+    {"", -1, -22.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
+    {"", -1, -22.0f, -5.0f, Fire::None, 0, false, 0.0f, ""},
+    {"flak cannon", 15, -20.0f, -5.0f, Fire::Press, 2, false, 0.0f, "gmFlakBurstWeapon: a shell leaves"},
+    {"electric arc gun", 4, -15.0f, -5.0f, Fire::Hold, 45, false, 0.0f, "gmWeaponBase2: ElectricArc1 Fire"},
+    {"tractor beam", 42, -12.5f, -5.0f, Fire::Hold, 40, false, 0.0f, "gmWeaponBase2: TractorBeam Fire"},
+    {"sniper rifle", 20, -10.0f, -5.0f, Fire::Press, 1, false, 0.0f, "gmWeaponBase2: SniperRifle Fire"},
+    {"homing missiles", 17, -5.0f, -5.0f, Fire::Press, 1, false, 0.0f, "gmWeaponBase2: HomingMissile1 Fire"},
+    {"grenade launcher", 16, -2.5f, -5.0f, Fire::Press, 1, false, 0.0f, "gmWeaponBase2: GrenadeLauncher Fire"},
+    {"heavy assault blaster", 1, -2.5f, 5.0f, Fire::Press, 3, false, 0.0f, "gmWeaponBase2: MachineGun2 Fire"},
+    {"cluster rockets", 10, -10.0f, 5.0f, Fire::Press, 1, false, 0.0f, "gmWeaponBase2: RocketLauncher1 Fire"},
+    {"EMP blast", 14, -15.0f, 5.0f, Fire::Press, 1, false, 0.0f, "gmEMPManager: blast at"},
+    {"ribbon beam", 7, -17.5f, 5.0f, Fire::Hold, 45, false, 0.0f, "gmWeaponBase2: RibbonBeam2 Fire"},
+};
+
+// The pickups the walk crosses, in order ("GizmiteBit" numbers): its own and those on its way.
+const int kCrossed[] = {3, 6, 12, 26, 21, 22, 15, 5, 4, 42, 20, 47, 17, 16, 1, 2, 9, 10, 11, 14, 7};
+
+// The pad script of the walk. The left stick at full tilt from a standstill carries the robot 0.235 units a
+// game frame less 3.05 (2.5 units in 24 frames), and it comes to rest within the pause after; the robot starts
+// at the origin facing +x, the camera behind it, so up is +x and left +y.
+std::string WalkScript(int& lastFrame) {
+  std::string script = "0 0 -\n";
+  int f = 10;
+  float x = 0.0f, y = 0.0f;
+  const auto line = [&](const std::string& rest) { script += std::to_string(f) + " 0 " + rest + "\n"; };
+  const auto stick = [](long lx, long ly) { return "- 128 128 " + std::to_string(lx) + " " + std::to_string(ly); };
+  for (const Step& step : kWalk) {
+    for (const bool alongX : {false, true}) {
+      const float d = alongX ? step.x - x : step.y - y;
+      if (std::fabs(d) < 0.01f) continue;
+      const float distance = std::fabs(d);
+      const int frames = std::fabs(distance - 2.5f) < 0.01f
+                             ? 24
+                             : std::max(4, static_cast<int>(std::lround((distance + 3.05f) / 0.235f)));
+      line(alongX ? stick(128, d > 0 ? 0 : 255) : stick(d > 0 ? 0 : 255, 128));
+      f += frames;
+      line("-");
+      f += distance < 4.0f ? 26 : 44;
+    }
+    x = step.x;
+    y = step.y;
+    if (step.aims) {
+      const double a = step.heading * 3.14159265358979 / 180.0;
+      line(stick(std::lround(128.0 - 127.0 * std::sin(a)), std::lround(128.0 - 127.0 * std::cos(a))));
+      f += step.bit < 0 ? 8 : 6;
+      line("-");
+      f += 8;
+    }
+    if (step.fire == Fire::Press) {
+      for (int shot = 0; shot < step.amount; ++shot) {
+        line("R1");
+        f += 6;
+        line("-");
+        f += 20;
+      }
+    } else if (step.fire == Fire::Hold) {
+      line("R1");
+      f += step.amount;
+      line("-");
+      f += 12;
+    }
+  }
+  lastFrame = f;
+  script += std::to_string(f + 1) + " 0 -\n";
+  return script;
+}
+
+bool Starts(const std::string& line, const std::string& prefix) { return line.compare(0, prefix.size(), prefix) == 0; }
+
+TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagDollsBurstAndComeToRest) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  int lastFrame = 0;
+  const std::string script = WalkScript(lastFrame);
+  // Every pickup and shot within the run, and the limbs' rest after the last kill.
+  const int refreshes = 2 * lastFrame + 300;
+  // (Game frame F is drawn at about picture 2F: the cannon is let go at frame 376, the grenade fired at 1641.)
+  const std::vector<ts::GamePicturePixel> pixels = {
+      {"the robot standing, the grunt upright before the shot", 758, 252, 215, 0xF8F8F8},
+      {"the cannon's blast among the grunts", 772, 330, 240, 0xF8F040},
+      {"a grunt thrown up as a rag doll", 772, 253, 235, 0x787878},
+      {"a dead grunt's rag doll bursting in smoke", 800, 250, 150, 0x787878},
+      {"the blast's mark on the grass", 800, 330, 277, 0x302008},
+      {"a limb flying as gibs", 840, 357, 57, 0x787878},
+      {"the sky beside them", 840, 100, 150, 0xB8D8F0},
+      {"the grenade's blast", 3320, 250, 250, 0xF8F860},
+      {"its scorch on the grass", 3320, 300, 320, 0x080800},
+  };
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (tsTempDataRoot& folder : folders) {
+    folder.Write("row.pad", script);
+    commands.push_back(ts::YardCommand(folder, "--frames " + std::to_string(refreshes) +
+                                                   " --pad-script row.pad --frame-hash" +
+                                                   ts::GameScreenshotArguments(pixels)));
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+
+  // The pickups crossed, in order, each to slot 0.
+  std::vector<std::size_t> takenAt;
+  std::vector<std::string> taken;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!Starts(lines[i], "gmPickupManager: companion ")) continue;
+    takenAt.push_back(i);
+    taken.push_back(lines[i]);
+  }
+  std::vector<std::string> expected;
+  for (int bit : kCrossed)
+    expected.push_back("gmPickupManager: companion " + std::to_string(std::uint64_t{1} << bit) + " to slot 0");
+  ASSERT_EQ(taken, expected) << outputs[0];
+
+  // Each family fires while its companion holds slot 0: after its pickup, before the next one.
+  std::map<int, std::size_t> pickupIndex;
+  for (std::size_t k = 0; k < std::size(kCrossed); ++k) pickupIndex[kCrossed[k]] = k;
+  int holder = -1;
+  for (const Step& step : kWalk) {
+    if (step.bit >= 0) holder = step.bit;
+    if (*step.fired == '\0') continue;
+    SCOPED_TRACE(step.fired);
+    ASSERT_GE(holder, 0);
+    const std::size_t k = pickupIndex.at(holder);
+    const std::size_t from = takenAt[k];
+    const std::size_t to = k + 1 < takenAt.size() ? takenAt[k + 1] : lines.size();
+    int shots = 0;
+    for (std::size_t i = from; i < to; ++i) shots += Starts(lines[i], step.fired) ? 1 : 0;
+    EXPECT_GE(shots, 1) << "fired with its companion in slot 0";
+  }
+
+  // The cannon's blast kills the three light grunts; each rag doll bursts into limbs, and every limb comes to
+  // rest on the ground before its 10 s are up.
+  int deaths = 0, bursts = 0, atRest = 0;
+  for (const std::string& line : lines) {
+    int id = 0, state = 0, hit = 0, weapon = 0, limbs = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f, seconds = 0.0f;
+    char how[16] = {};
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
+                    &hit, &weapon) == 4)
+      ++deaths;
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d bursts into %d limbs at %f %f %f", &id, &limbs, &x, &y, &z) ==
+        5) {
+      ++bursts;
+      EXPECT_EQ(limbs, 6) << line;
+    }
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d limbs done after %f s (%15[^)])", &id, &seconds, how) == 3) {
+      EXPECT_STREQ(how, "at rest") << line;
+      EXPECT_LT(seconds, 10.0f) << line;
+      ++atRest;
+    }
+    if (std::sscanf(line.c_str(), "gmAnimationControllerDismember: limb %d (type %d) rests at %f %f %f", &limbs, &id,
+                    &x, &y, &z) == 5)
+      EXPECT_LT(z, 1.0f) << "on the ground: " << line;
+  }
+  EXPECT_GE(deaths, 3);
+  EXPECT_EQ(bursts, deaths) << "every rag doll bursts";
+  EXPECT_EQ(atRest, deaths) << "every dead grunt's limbs came to rest";
+  // The soldiers fired back.
+  EXPECT_GT(testsupport::LinesStartingWith(outputs[0], "gmWeaponBase2: LaserLG Fire").size(), 0u);
+  EXPECT_GT(testsupport::LinesStartingWith(outputs[0], "gmWeaponBase2: GrenadeMG Fire").size(), 0u);
+
+  ts::ExpectGamePicturePixels(folders[0], pixels);
+  const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
+                                              testsupport::LinesStartingWith(outputs[1], "frame ")};
+  ASSERT_EQ(hashes[0].size(), static_cast<std::size_t>(refreshes));
+  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+}
+
+}  // namespace shYardWholeRowRunTest
