@@ -241,6 +241,7 @@ class Pipeline {
            level0Only_ == other.level0Only_;
   }
   void SetSerial(std::uint64_t serial) { serial_ = serial; }
+  std::uint64_t Serial() const { return serial_; }
 
   // Forgets what the last primitive settled (level of detail, rectangle, row): as made from the registers again.
   void Renew() {
