@@ -1224,49 +1224,87 @@ void fzMakeSeeds_WorldPlacedFiles(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_WorldPlacedFile", "parameters.wpb", s.Bytes());
 }
 
-// The GS drawing's pass through the other view of its frame: the harness's 16-bit frame written as a 16-bit depth
-// view under a mask, from sprites 8 pixels wide every 16 columns that each read the 8 columns before them through
-// the colour view, drawn with the widest pixel paths and again with the baseline ones. The bytes are the harness's
-// steps: register writes (step 0, the register's place in its list, eight bytes), PRIM (step 1, two bytes), a draw
-// (step 2; 0x82 for the baseline paths) and vertices (step 3: colour, texel, position as the harness maps it).
-void fzMakeSeeds_GsOtherView(const std::filesystem::path& root) {
-  std::string bytes;
-  auto put = [&bytes](std::uint64_t value, int count) {
-    for (int k = 0; k < count; ++k) bytes += static_cast<char>((value >> (8 * k)) & 0xFF);
-  };
+// The GS drawing harness's steps, as bytes: register writes (step 0, the register's place in its list, eight bytes),
+// PRIM (step 1, two bytes), a draw (step 2; 0x82 for the baseline paths) and vertices (step 3: colour, texel,
+// position as the harness maps it).
+struct FzGsSteps {
   // Places in the harness's list of registers.
   enum : int { kTex0 = 6, kTex1 = 7, kTest = 9, kAlpha = 10, kFrame = 11, kZbuf = 12 };
-  auto write = [&](int place, std::uint64_t value) {
-    put(0, 1);
-    put(static_cast<std::uint64_t>(place), 1);
-    put(value, 8);
-  };
-  write(kFrame, 10ull << 16 | 0x32ull << 24 | 0x3FFFull << 32);  // PSMZ16 over the frame, blue and alpha kept
-  write(kZbuf, 4608 / 32 | 1ull << 24 | 1ull << 32);             // depth masked
-  write(kTest, 1ull << 16 | 1ull << 17);                          // depth test always
-  write(kTex0, 10ull << 14 | 2ull << 20 | 10ull << 26 | 9ull << 30 | 1ull << 34 | 1ull << 35);  // PSMCT16, decal
-  write(kTex1, 0);
-  write(kAlpha, 0xA8 | 0x80ull << 32);  // Cs x FIX 128
-  // A position the harness maps to (x, y) in 1/16 pixels: y from the upper bytes, x from the whole modulo 800 x 16.
-  auto vertex = [&](int u, int v, int x, int y) {
-    put(3, 1);
-    put(0x80808080u, 4);
-    put(static_cast<std::uint64_t>(u) | static_cast<std::uint64_t>(v) << 16, 4);
+  std::string bytes;
+
+  void Put(std::uint64_t value, int count) {
+    for (int k = 0; k < count; ++k) bytes += static_cast<char>((value >> (8 * k)) & 0xFF);
+  }
+  void Write(int place, std::uint64_t value) {
+    Put(0, 1);
+    Put(static_cast<std::uint64_t>(place), 1);
+    Put(value, 8);
+  }
+  // Draws what waits and goes on with the widest pixel paths (0x02) or the baseline ones (0x82), then PRIM `prim`.
+  void Draw(int draw, std::uint64_t prim) {
+    Put(static_cast<std::uint64_t>(draw), 1);
+    Put(1, 1);
+    Put(prim, 2);
+  }
+  // A vertex of colour `colour` at UV (u, v) and at a position the harness maps to (x, y) in 1/16 pixels: y from
+  // the upper bytes, x from the whole modulo 800 x 16.
+  void Vertex(std::uint32_t colour, int u, int v, int x, int y) {
+    Put(3, 1);
+    Put(colour, 4);
+    Put(static_cast<std::uint64_t>(u) | static_cast<std::uint64_t>(v) << 16, 4);
     const std::uint64_t high = static_cast<std::uint64_t>(y + 76 * 16);
     const std::uint64_t low = (static_cast<std::uint64_t>(x + 80 * 16) + 800 * 16 - (high << 16) % (800 * 16)) %
                               (800 * 16);
-    put(high << 16 | low, 6);
-  };
+    Put(high << 16 | low, 6);
+  }
+};
+
+// The GS drawing's pass through the other view of its frame: the harness's 16-bit frame written as a 16-bit depth
+// view under a mask, from sprites 8 pixels wide every 16 columns that each read the 8 columns before them through
+// the colour view, drawn with the widest pixel paths and again with the baseline ones.
+void fzMakeSeeds_GsOtherView(const std::filesystem::path& root) {
+  FzGsSteps steps;
+  // PSMZ16 over the frame, blue and alpha kept; depth masked; depth test always.
+  steps.Write(FzGsSteps::kFrame, 10ull << 16 | 0x32ull << 24 | 0x3FFFull << 32);
+  steps.Write(FzGsSteps::kZbuf, 4608 / 32 | 1ull << 24 | 1ull << 32);
+  steps.Write(FzGsSteps::kTest, 1ull << 16 | 1ull << 17);
+  steps.Write(FzGsSteps::kTex0,
+              10ull << 14 | 2ull << 20 | 10ull << 26 | 9ull << 30 | 1ull << 34 | 1ull << 35);  // PSMCT16, decal
+  steps.Write(FzGsSteps::kTex1, 0);
+  steps.Write(FzGsSteps::kAlpha, 0xA8 | 0x80ull << 32);  // Cs x FIX 128
   for (const int draw : {0x02, 0x82}) {
-    put(static_cast<std::uint64_t>(draw), 1);
-    put(1, 1);
-    put(6 | 1 << 4 | 1 << 6 | 1 << 8, 2);  // sprites, textured, blended, UV
+    steps.Draw(draw, 6 | 1 << 4 | 1 << 6 | 1 << 8);  // sprites, textured, blended, UV
     for (int left = 8; left < 640; left += 16) {
-      vertex((left - 8) * 16, 0, left * 16, 0);
-      vertex(left * 16, 448 * 16, (left + 8) * 16, 448 * 16);
+      steps.Vertex(0x80808080u, (left - 8) * 16, 0, left * 16, 0);
+      steps.Vertex(0x80808080u, left * 16, 448 * 16, (left + 8) * 16, 448 * 16);
     }
   }
-  fzMakeSeeds_Write(root / "FZ_GsDrawing", "otherview.bin", bytes);
+  fzMakeSeeds_Write(root / "FZ_GsDrawing", "otherview.bin", steps.bytes);
+}
+
+// The GS drawing's full-screen pass cut into columns 32 pixels wide, as one triangle strip of one colour and depth
+// with texels along the axes: first under the harness's own state (the indexed texture in the depth words' top
+// bytes, depth-tested, here without its alpha test), which the rectangle path does not know, so its triangles wait
+// together in the triangle batch; then with the depth test off and the 32-bit texture, which it does, so they go as
+// rectangles. Each with the widest pixel paths and again with the baseline ones.
+void fzMakeSeeds_GsColumnPass(const std::filesystem::path& root) {
+  FzGsSteps steps;
+  auto pass = [&steps] {
+    for (const int draw : {0x02, 0x82}) {
+      steps.Draw(draw, 4 | 1 << 4 | 1 << 6 | 1 << 8);  // a triangle strip, textured, blended, UV, one colour
+      for (int x = 0; x <= 640; x += 32) {
+        steps.Vertex(0x80604020u, x * 16, 0, x * 16, 0);
+        steps.Vertex(0x80604020u, x * 16, 448 * 16, x * 16, 448 * 16);
+      }
+    }
+  };
+  steps.Write(FzGsSteps::kTest, 1ull << 16 | 2ull << 17);  // no alpha test, depth test greater or equal
+  pass();
+  // The depth test always, and the 32-bit texture.
+  steps.Write(FzGsSteps::kTest, 1ull << 16 | 1ull << 17);
+  steps.Write(FzGsSteps::kTex0, 9216ull | 10ull << 14 | 10ull << 26 | 9ull << 30 | 1ull << 34);
+  pass();
+  fzMakeSeeds_Write(root / "FZ_GsDrawing", "columnpass.bin", steps.bytes);
 }
 
 int main(int argc, char** argv) {
@@ -1275,6 +1313,7 @@ int main(int argc, char** argv) {
 
   fzMakeSeeds_Textures(root);
   fzMakeSeeds_GsOtherView(root);
+  fzMakeSeeds_GsColumnPass(root);
   fzMakeSeeds_VU1Module(root);
   fzMakeSeeds_RenderStateGroups(root);
   fzMakeSeeds_GeometrySets(root);

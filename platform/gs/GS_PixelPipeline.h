@@ -241,6 +241,7 @@ class Pipeline {
            level0Only_ == other.level0Only_;
   }
   void SetSerial(std::uint64_t serial) { serial_ = serial; }
+  std::uint64_t Serial() const { return serial_; }
 
   // Forgets what the last primitive settled (level of detail, rectangle, row): as made from the registers again.
   void Renew() {
@@ -569,6 +570,29 @@ class Pipeline {
   // PrepareFastPixels).
   bool Words4() const { return words4_; }
   bool Words8() const { return words8_; }
+
+  // Asks the cache for the frame words, and the depth words when `kDepth`, of pixels lo … hi of row y and the row
+  // after it (a column of a block holds two rows in one line of the cache, y even): the rows a stripe draws next,
+  // whose swizzled lines no prefetcher of the CPU foresees. Reads nothing and changes nothing.
+  template <bool kDepth>
+  [[gnu::always_inline]] void PrefetchRows(int y, int lo, int hi) const {
+    const GS_RowIndex frame(*frameLayout_, fbp_, fbw_, y);
+    const int frameShift = frameLayout_->bits == 16 ? 1 : 0;
+    // A line holds 16 pixels of a column of a 16-bit block, 8 of a 32-bit one.
+    for (int x = lo & ~7; x <= hi; x += 8 << frameShift) {
+      _mm_prefetch(reinterpret_cast<const char*>(memory_ + ((frame.Index(x) >> frameShift) & (kLocalMemoryWords - 1))),
+                   _MM_HINT_T0);
+    }
+    if constexpr (kDepth) {
+      const GS_RowIndex depth(*zLayout_, zbp_, fbw_, y);
+      const int depthShift = zLayout_->bits == 16 ? 1 : 0;
+      for (int x = lo & ~7; x <= hi; x += 8 << depthShift) {
+        _mm_prefetch(
+            reinterpret_cast<const char*>(memory_ + ((depth.Index(x) >> depthShift) & (kLocalMemoryWords - 1))),
+            _MM_HINT_T0);
+      }
+    }
+  }
 
   // Fills `d` for the pixels x … x + 7 of row y at depths z8[0 … 7] (x a multiple of 8) and returns the lanes of
   // `lanes` that pass the depth test, which alone may change memory. Nothing is written here, so taking the

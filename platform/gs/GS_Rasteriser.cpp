@@ -16,6 +16,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -438,6 +439,23 @@ TexelBounds TriangleTexels(bool fst, const GS_Sampler& sampler, const GS_Vertex*
   return {true, Floor(u0) - 16, Floor(v0) - 16, Floor(u1) + 16, Floor(v1) + 16};
 }
 
+// gsFastRectKnowsState for the pipeline's state and texture level `q`, remembered for the last pair asked about: the
+// triangles of a pass share both.
+bool RectanglesKnowState(const Pipeline& pipeline, const GS_PRIM& prim, float q) {
+  struct Known {
+    std::uint64_t serial = 0;
+    std::uint32_t q = 0;
+    bool knows = false;
+  };
+  // Only the thread that drives the synthesiser comes here.
+  static Known known;
+  const std::uint32_t qBits = std::bit_cast<std::uint32_t>(q);
+  if (known.serial == 0 || known.serial != pipeline.Serial() || known.q != qBits) {
+    known = {pipeline.Serial(), qBits, gsFastRectKnowsState(pipeline.State(), prim, q)};
+  }
+  return known.knows;
+}
+
 // The census's count of a triangle drawn through the triangle batch: its pixels, and the path its rows take.
 void CountTriangle(const Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1,
                    int y1, const TexelBounds& texels) {
@@ -530,10 +548,16 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     return !pipeline.UsesDepth() ||
            plane.Flat(static_cast<double>(p[0]->z), static_cast<double>(p[1]->z), static_cast<double>(p[2]->z));
   };
+  // The rectangle path must know the state, or the triangle would hand the batch over and wait for it only to join
+  // the next one (as each strip of a pass cut into columns would).
+  auto rectangleState = [&] {
+    const float q = prim.FST ? frag.q : static_cast<float>(plane(p[0]->q, p[1]->q, p[2]->q).base);
+    return RectanglesKnowState(pipeline, prim, q);
+  };
   // A small one among triangles that wait is drawn with them: handing the batch over first costs more.
   const bool separable =
       (Batch().Empty() || static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kMinRectanglePixelsToFlush) &&
-      flatColour() && axisTexels() && flatDepth();
+      flatColour() && axisTexels() && flatDepth() && rectangleState();
   // Rectangles may wait in the sprite queue and triangles in the triangle batch: the one that waits is handed to
   // the worker threads first, which draw what they get in order; a triangle drawn at once waits for all of it.
   if (separable) {

@@ -1714,6 +1714,14 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
   return true;
 }
 
+bool gsFastRectKnowsState(const GS_State& gs, const GS_PRIM& prim, float q) {
+  RectState s;
+  Texels texels = Texels::k32;
+  GS_FastRect rect;
+  rect.q = q;
+  return ReadState(gs, prim, rect, s, texels);
+}
+
 bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
   return Queue(gs, prim, rect, nullptr);
 }

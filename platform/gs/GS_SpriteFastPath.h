@@ -29,6 +29,10 @@ struct GS_FastRect {
 // returns false, and the caller draws the primitive itself.
 bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect);
 
+// True when the short way knows the drawing state of `prim` (its registers, and the texture level Q `q` chooses):
+// then gsDrawFastRect and gsQueueFastRect take any rectangle under it, and false means they take none.
+bool gsFastRectKnowsState(const GS_State& gs, const GS_PRIM& prim, float q);
+
 // The same, except that the rectangle may wait in a batch drawn in stripes of rows or in groups of columns on the
 // worker threads (GS_SpriteBatch, which says when), which gsFlushFastRects draws: anything else that reads or
 // writes local memory must come after it. On false the batch is drawn already.

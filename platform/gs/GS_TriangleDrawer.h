@@ -129,6 +129,10 @@ struct TriangleDrawer {
         if (pipeline.RowMasked(j)) continue;
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
+        // Rows j + 2 and j + 3 share lines of the cache apart from these two: asked for while these are drawn.
+        if ((j & 1) == 0 && j + 2 <= last && lo <= hi) {
+          pipeline.PrefetchRows<kDepth>(j + 2, static_cast<int>(lo), static_cast<int>(hi));
+        }
         for (int i = static_cast<int>(lo) & ~7; i <= hi; i += 8) {
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));

@@ -390,8 +390,36 @@ TEST(GSSpriteFastPath, StatesItDoesNotDrawLeaveMemoryAlone) {
     prim.TME = 1;
     prim.FGE = refusal.fog;
     const GS_FastRect rect{.x0 = 0, .y0 = 0, .x1 = 31, .y1 = 31, .a = 0x80, .u = u.data(), .v = v.data()};
+    // The rasteriser asks first, so that a triangle the short way will not take goes to the triangle batch without
+    // handing the waiting triangles over.
+    EXPECT_FALSE(gsFastRectKnowsState(gs, prim, rect.q)) << refusal.name;
     EXPECT_FALSE(gsDrawFastRect(gs, prim, rect)) << refusal.name;
     EXPECT_TRUE(gs.memory == before) << refusal.name << " changed memory";
+  }
+}
+
+// Every state the short way draws it says it knows, whatever the rectangle: the rasteriser's question and the
+// drawing agree.
+TEST(GSSpriteFastPath, StatesItDrawsItKnows) {
+  for (const State& state : kStates) {
+    std::mt19937 random(11);
+    Reset();
+    SetState(state, random);
+    GS_State& gs = gsState();
+    GS_PRIM prim{};
+    prim.TME = state.texture;
+    prim.ABE = state.blend;
+    EXPECT_TRUE(gsFastRectKnowsState(gs, prim, 1.0f)) << state.name;
+    std::vector<int> u(32, 100), v(32, 100);
+    for (const GS_FastRect& rect : {GS_FastRect{.x0 = 0, .y0 = 0, .x1 = 31, .y1 = 31, .a = 0x80},
+                                    GS_FastRect{.x0 = 40, .y0 = 3, .x1 = 40, .y1 = 3, .z = 1e12}}) {
+      GS_FastRect drawn = rect;
+      if (prim.TME) {
+        drawn.u = u.data();
+        drawn.v = v.data();
+      }
+      EXPECT_TRUE(gsDrawFastRect(gs, prim, drawn)) << state.name;
+    }
   }
 }
 
