@@ -1,9 +1,9 @@
 #include "game/actors/actors/GM_ActorGruntForm.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/actors/commands/GM_ActorIdleCommand.h"
 #include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/actors/commands/GM_IdleCommand.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
@@ -60,12 +60,13 @@ utSteeringPath_StaticData gmActorGruntForm::WalkTuning(float speed, float turnRa
   return t;
 }
 
-gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound) {
+gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound,
+                                       int walkAnim) {
   // Its foot falls, in seconds of the one-second cycle.
   static constexpr float kFootFalls[2] = {0.0f, 0.5f};
   auto* walk = new gmMoveBiped(&body, tuning);
   gmMoveBipedStaticData& data = walk->GetStaticData();
-  data.anims[gmMoveBipedStaticData::Anim_Walk] = Anim_Walk;
+  data.anims[gmMoveBipedStaticData::Anim_Walk] = walkAnim;
   data.footstepSound = footstepSound;
   data.footstepCountWalk = 2;
   data.footstepTimesWalk = new float[2];
@@ -75,14 +76,15 @@ gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath
   return walk;
 }
 
-gmAttackLooping* gmActorGruntForm::AddLoopingAttack(gmActorSimple& body, float releaseTime) {
+gmAttackLooping* gmActorGruntForm::AddLoopingAttack(gmActorSimple& body, float releaseTime, int fireAnim, int holdAnim,
+                                                    int idleAnim) {
   auto* attack = new gmAttackLooping(&body);
   gmAttackLoopingSetup& loop = *attack->GetSetup();
-  loop.fireAnim = body.GetMixer() != nullptr ? Anim_Alert : -1;
+  loop.fireAnim = body.GetMixer() != nullptr ? fireAnim : -1;
   loop.releaseTime = releaseTime;
   loop.aimAnim = -1;
-  loop.aimHoldAnim = Anim_Idle;
-  loop.idleAnim = Anim_Idle;
+  loop.aimHoldAnim = holdAnim;
+  loop.idleAnim = idleAnim;
   loop.extraAnim = -1;
   body.AddCommand(attack);
   return attack;
@@ -102,20 +104,23 @@ anAnimationActor* gmActorGruntForm::MakeAnimationActor() {
   return MakeBareAnimationActor();
 }
 
-gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData) {
+gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData,
+                                              const gmAnimData* table, int count) {
   if (actor == nullptr || typeData == nullptr || typeData->GetPrototypeActor() == nullptr) return nullptr;
   // Built from the type's template, the mixer finds the source set's controllers already on the actor, in
   // the prototype's order.
   const gmAnimationMixer_Template* t = typeData->GetMixerTemplate();
   auto* mixer = new gmAnimationMixer;
   mixer->Startup(actor, typeData->GetMixerSourceSet(), t);
-  mixer->SetupAnimations(c_animTable, Anim_Count, t);
+  mixer->SetupAnimations(table, count, t);
   return mixer;
 }
 
 gmActorGruntForm::Commands gmActorGruntForm::AddCommands(gmActorSimple& body) {
   Commands made;
-  made.idle = new gmActorIdleCommand(&body, body.GetMixer());
+  made.idle = new gmIdleCommand(&body);
+  // Every idle type stands on "IDLE".
+  for (int type = 0; type < gmIdleCommand::c_typeCount; ++type) made.idle->SetAnimID(type, Anim_Idle);
   body.AddCommand(made.idle);
   if (gmAnimationMixer* mixer = body.GetMixer()) {
     made.alert = new gmAlertCommand(&body);
@@ -197,6 +202,12 @@ anAnimationActorNodeData* gmActorGruntForm::FindMuzzleNode(const gmActorSimple& 
   return muzzle;
 }
 
+void gmActorGruntForm::StartIdle(gmIdleCommand* idle) {
+  if (idle == nullptr) return;
+  idle->SetIdleType(0);
+  idle->Start();
+}
+
 void gmActorGruntForm::ReleaseBody(gmActorSimple& body) {
   body.SetActiveCommand(nullptr);
   if (anAnimationActor* actor = body.GetAnimationActor()) actor->SetParent(nullptr, 0);
@@ -216,7 +227,7 @@ void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaterni
   // A bare node has nothing to carry the weapon on.
   if (m_weapon != nullptr)
     if (anAnimationActorNodeData* muzzle = FindMuzzleNode(*this)) m_weapon->Initialise(creature, muzzle);
-  if (m_idle != nullptr) m_idle->StartCommand();
+  StartIdle(m_idle);
 }
 
 void gmActorGruntForm::DoUninitialise() {

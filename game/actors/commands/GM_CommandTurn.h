@@ -31,8 +31,9 @@ class gmCommandTurn : public gmCommandBase {
 
   // Records "gmCommandTurn::Start"; always starts.
   virtual bool Start(const mlVector3D& target, bool, mlVector3D offset);
-  // Moves the body by `offset` while it keeps facing `target`. Records "gmCommandTurn::StartBasedOnTranslation".
-  virtual void StartBasedOnTranslation(const mlVector3D& target, const mlVector3D& offset, bool);
+  // Moves the body by `offset` while it keeps facing `target`. Records "gmCommandTurn::StartBasedOnTranslation";
+  // always starts.
+  virtual bool StartBasedOnTranslation(const mlVector3D& target, const mlVector3D& offset, bool);
   // Records "gmCommandTurn::Stop".
   virtual void Stop();
 
