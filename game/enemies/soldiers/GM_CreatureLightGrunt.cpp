@@ -4,8 +4,6 @@
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/actors/GM_ActorSimple.h"
-#include "game/actors/commands/GM_IdleCommand.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
@@ -121,49 +119,14 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   }
   WalkToPlayer();
   Fight();
-  Watch(sees);
   UpdateGoals(dt);
   ReportPatrolStep();
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
-  const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT && front != m_watch;
+  const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT;
   // (A patroller's waits at its nodes before it has seen the player are none of the alert's.)
   if (waiting && !m_alertIdling && m_hasSeenPlayer) ReportFacing();
   m_alertIdling = waiting;
-  ReportTurnAndIdle();
-}
-
-void gmCreatureLightGrunt::Watch(bool sees) {
-  if (!sees || !m_hasSeenPlayer || BehaviourType() != 0 || GetPlanSize() != 0) return;
-  gmCreatureBase* player = GetKnowledgeModel()->GetEnemyInterest();
-  if (player == nullptr) return;
-  gmAction_Wait* watch = gmAction_Wait::GetAction(this, c_watchWait, c_watchIdleType, player, 0);
-  m_watch = watch;
-  AddToPlan(watch);
-}
-
-void gmCreatureLightGrunt::ReportTurnAndIdle() {
-  auto* actor = dynamic_cast<gmActorSimple*>(GetActor());
-  if (actor == nullptr) return;
-  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-  gmCommandBase* turn = actor->GetTurnCommand();
-  const bool turning = turn != nullptr && turn->IsActive();
-  if (turning != m_turning) {
-    const mlVector3D p = actor->GetPosition();
-    const mlVector3D x = actor->GetOrientation().TransformVectorX();
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmCreatureLightGrunt.turn %d %s facing (%.2f, %.2f) at (%.2f, %.2f)\n", id, turning ? "starts" : "ends",
-        static_cast<double>(x.x), static_cast<double>(x.y), static_cast<double>(p.x), static_cast<double>(p.y)));
-    m_turning = turning;
-  }
-  auto* idle = dynamic_cast<gmIdleCommand*>(actor->GetIdleCommand());
-  const bool idling = idle != nullptr && idle->IsActive();
-  if (idling != m_idling) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        idling ? "gmCreatureLightGrunt.idle %d starts idling (type %d)\n" : "gmCreatureLightGrunt.idle %d stops idling\n",
-        id, idle != nullptr ? idle->GetIdleType() : 0));
-    m_idling = idling;
-  }
 }
 
 void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
