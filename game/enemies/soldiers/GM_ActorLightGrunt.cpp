@@ -6,7 +6,6 @@
 #include "game/actors/commands/GM_IdleCommand.h"
 #include "game/ai/commands/GM_AlertCommand.h"
 #include "game/ai/commands/GM_PunchCommand.h"
-#include "game/enemies/commands/GM_ShadelingTurn.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
 #include "game/actors/animation/GM_ProceduralAnimData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
@@ -135,11 +134,6 @@ void gmActorLightGrunt::SetupCommands() {
   if (s_explosionSetup != nullptr)
     m_deathCommand->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, c_proceduralCount);
   AddCommand(m_deathCommand);
-  auto* turn = new gmShadelingTurn(this);
-  turn->Data().leftTurnAnim = Anim_CombatTurn180L;
-  turn->Data().rightTurnAnim = Anim_CombatTurn180R;
-  AddCommand(turn);
-  m_turnCommand = turn;
   m_idleCommand = new gmIdleCommand(this);
   m_idleCommand->SetAnimID(1, Anim_Neutral);
   m_idleCommand->SetAnimID(2, Anim_MeleeIdle2);

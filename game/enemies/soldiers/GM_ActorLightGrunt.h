@@ -3,8 +3,7 @@
 // moved by its 24-row animation table through its mixer; a walk along paths ("WALK" as its cycle, a footstep
 // trigger at each foot fall) for patrol and alert alike, its alert ("ALERT1"), a punch and gun, and as its
 // attack command 1 a looping attack with its main weapon, the energy blast "LaserLG" (a volley at "SHOOT").
-// It turns on the spot with the soldiers' turn ("COMBATTURN180L", "COMBATTURN180R"), idles on "NEUTRAL"
-// (type 1, also as it is placed) or "MELEEIDLE" (type 2), and dies by its soldier's death: "JUMPLAND", a
+// It idles on "NEUTRAL" (type 1, also as it is placed) or "MELEEIDLE" (type 2), and dies by its soldier's death: "JUMPLAND", a
 // ragdoll, or a burst into limbs through its dismemberment "EXPLODE" (the setup "LightGrunt", asked for when
 // the type starts).
 #pragma once
