@@ -60,13 +60,12 @@ utSteeringPath_StaticData gmActorGruntForm::WalkTuning(float speed, float turnRa
   return t;
 }
 
-gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound,
-                                       int walkAnim) {
+gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound) {
   // Its foot falls, in seconds of the one-second cycle.
   static constexpr float kFootFalls[2] = {0.0f, 0.5f};
   auto* walk = new gmMoveBiped(&body, tuning);
   gmMoveBipedStaticData& data = walk->GetStaticData();
-  data.anims[gmMoveBipedStaticData::Anim_Walk] = walkAnim;
+  data.anims[gmMoveBipedStaticData::Anim_Walk] = Anim_Walk;
   data.footstepSound = footstepSound;
   data.footstepCountWalk = 2;
   data.footstepTimesWalk = new float[2];
@@ -76,15 +75,14 @@ gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath
   return walk;
 }
 
-gmAttackLooping* gmActorGruntForm::AddLoopingAttack(gmActorSimple& body, float releaseTime, int fireAnim, int holdAnim,
-                                                    int idleAnim) {
+gmAttackLooping* gmActorGruntForm::AddLoopingAttack(gmActorSimple& body, float releaseTime) {
   auto* attack = new gmAttackLooping(&body);
   gmAttackLoopingSetup& loop = *attack->GetSetup();
-  loop.fireAnim = body.GetMixer() != nullptr ? fireAnim : -1;
+  loop.fireAnim = body.GetMixer() != nullptr ? Anim_Alert : -1;
   loop.releaseTime = releaseTime;
   loop.aimAnim = -1;
-  loop.aimHoldAnim = holdAnim;
-  loop.idleAnim = idleAnim;
+  loop.aimHoldAnim = Anim_Idle;
+  loop.idleAnim = Anim_Idle;
   loop.extraAnim = -1;
   body.AddCommand(attack);
   return attack;
@@ -104,15 +102,14 @@ anAnimationActor* gmActorGruntForm::MakeAnimationActor() {
   return MakeBareAnimationActor();
 }
 
-gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData,
-                                              const gmAnimData* table, int count) {
+gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData) {
   if (actor == nullptr || typeData == nullptr || typeData->GetPrototypeActor() == nullptr) return nullptr;
   // Built from the type's template, the mixer finds the source set's controllers already on the actor, in
   // the prototype's order.
   const gmAnimationMixer_Template* t = typeData->GetMixerTemplate();
   auto* mixer = new gmAnimationMixer;
   mixer->Startup(actor, typeData->GetMixerSourceSet(), t);
-  mixer->SetupAnimations(table, count, t);
+  mixer->SetupAnimations(c_animTable, Anim_Count, t);
   return mixer;
 }
 

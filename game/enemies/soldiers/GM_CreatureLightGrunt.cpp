@@ -26,8 +26,21 @@
 #include "game/ai/squads/GM_AIGoal_SquadProtect.h"
 #include "game/ai/squads/GM_AIGoal_SquadScatterAttack.h"
 #include "game/ai/squads/GM_Squad.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 
 #include <algorithm>
+
+namespace gmCreatureLightGruntImpl {
+// How the level's own figures are prepared.
+constexpr unsigned int kFigureOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
+}  // namespace gmCreatureLightGruntImpl
+
+gxSceneNode* gmCreatureLightGrunt::s_figurePrototype = nullptr;
+int gmCreatureLightGrunt::s_instances = 0;
 
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureShadeling(object, c_creatureType, "gmActorLightGrunt") {
@@ -41,6 +54,53 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
   SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
+  ++s_instances;
+  // Read with the level's creatures, not in the frame a body arrives.
+  if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
+    s_figurePrototype = gxSceneManager::LoadSceneNode(c_figureName, gxSceneFileFormat_Binary);
+    if (s_figurePrototype != nullptr)
+      gxSceneOptimiser::OptimiseTree(s_figurePrototype, gmCreatureLightGruntImpl::kFigureOptimisations);
+  }
+}
+
+gmCreatureLightGrunt::~gmCreatureLightGrunt() {
+  HideFigure();
+  if (--s_instances == 0) {
+    delete s_figurePrototype;
+    s_figurePrototype = nullptr;
+  }
+}
+
+void gmCreatureLightGrunt::TakeDamage(const gmDamageDetails& details) {
+  gmCreatureShadeling::TakeDamage(details);
+  if (IsStateFlagSet(AISTATE_DYING)) HideFigure();
+}
+
+void gmCreatureLightGrunt::SetActor(gmActorBase* actor) {
+  gmCreatureShadeling::SetActor(actor);
+  if (actor != nullptr && !actor->IsSuspendedActor() && !IsStateFlagSet(AISTATE_DYING))
+    ShowFigure();
+  else
+    HideFigure();
+}
+
+void gmCreatureLightGrunt::ShowFigure() {
+  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+  gxSceneNode* partition = tree != nullptr ? tree->GetPartition(gmManagedNodeType_Creature) : nullptr;
+  if (partition == nullptr) return;
+  if (m_figure == nullptr) {
+    if (s_figurePrototype == nullptr) return;
+    m_figure = s_figurePrototype->CloneTree();
+    if (m_figure == nullptr) return;
+    m_figure->SetParent(partition, gxSceneNode::kLastChild);
+  }
+  m_figure->SetPosition(GetActor()->GetPosition());
+  m_figure->SetOrientation(GetActor()->GetOrientation());
+}
+
+void gmCreatureLightGrunt::HideFigure() {
+  delete m_figure;
+  m_figure = nullptr;
 }
 
 int gmCreatureLightGrunt::BehaviourType() const {
@@ -64,6 +124,12 @@ bool gmCreatureLightGrunt::FollowChain(float dt) {
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmCreatureLightGrunt.nodes %d is at the end of its chain\n", GetInitialData()->GetObjectID()));
   return false;
+}
+
+void gmCreatureLightGrunt::KeepFigureOnBody() {
+  if (m_figure == nullptr || GetActor() == nullptr) return;
+  m_figure->SetPosition(GetActor()->GetPosition());
+  m_figure->SetOrientation(GetActor()->GetOrientation());
 }
 
 void gmCreatureLightGrunt::PassMessagesToGoal() {
@@ -96,7 +162,10 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
   // Standing: back to its waiting goal whenever it has none (after a resume).
   if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
-  if (FollowChain(dt)) return;
+  if (FollowChain(dt)) {
+    KeepFigureOnBody();
+    return;
+  }
   PassMessagesToGoal();
   if (IsInASquad()) {
     UpdateSquadDecisionLogic(dt);
@@ -127,6 +196,11 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   // (A patroller's waits at its nodes before it has seen the player are none of the alert's.)
   if (waiting && !m_alertIdling && m_hasSeenPlayer) ReportFacing();
   m_alertIdling = waiting;
+  // The figure keeps to the body, which the alert turns.
+  if (m_figure != nullptr && GetActor() != nullptr) {
+    m_figure->SetPosition(GetActor()->GetPosition());
+    m_figure->SetOrientation(GetActor()->GetOrientation());
+  }
 }
 
 void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
@@ -176,6 +250,10 @@ void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
   }
   UpdateGoals(dt);
   ReportSquadPatrolWalk();
+  if (m_figure != nullptr && GetActor() != nullptr) {
+    m_figure->SetPosition(GetActor()->GetPosition());
+    m_figure->SetOrientation(GetActor()->GetOrientation());
+  }
 }
 
 void gmCreatureLightGrunt::ReportSquadPatrolWalk() {

@@ -1,6 +1,8 @@
 // The light cloned soldier.
-// Stand-in: an AI creature of its type bits with bodies from its actor pool, which wear the soldier's own
-// figure. It is alert exactly while it can see the player (a
+// Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a living body it shows
+// a stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
+// body's place and turn in the level's creature partition. From the blow that starts its death only the body's
+// own joints show (its ragdoll, its limbs). It is alert exactly while it can see the player (a
 // debug line at each change). The first time it sees the player it plans its alert reaction (turning to the
 // player on the spot) and a short idle, with a debug line of its facing and place as the turn starts and as it
 // ends. Placed with behaviour type 1, on a level with a navigation map, it always knows where the player is:
@@ -19,9 +21,12 @@
 #pragma once
 #include "game/enemies/soldiers/GM_CreatureShadeling.h"
 
+class gxSceneNode;
+
 class gmCreatureLightGrunt : public gmCreatureShadeling {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
+  static constexpr const char* c_figureName = "Scenes/Props/StandIn";
   // The placement's "BehaviourType" of a soldier that walks to the player, and (c_behaviourPatrol) of one that
   // patrols its command nodes (a squad's leader with its squad after it), looking for the player once lost.
   static constexpr int c_behaviourWalk = 1;
@@ -41,6 +46,14 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   static constexpr int c_alertIdleType = 2;
 
   explicit gmCreatureLightGrunt(const dbObject* object);
+  ~gmCreatureLightGrunt() override;
+
+  // The figure shown while the creature has a living body; null without one, once dying, or without a level
+  // scene.
+  gxSceneNode* GetFigure() const { return m_figure; }
+
+  // The blow that starts its death takes the figure away: the dying body shows its own joints.
+  void TakeDamage(const gmDamageDetails& details) override;
 
   // Its stand-in decisions, which go on while it dies (the soldiers' early out waits for its own decisions).
   void UpdateDecisionLogic(float dt) override;
@@ -49,13 +62,16 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   int BehaviourType() const;
 
  protected:
+  void SetActor(gmActorBase* actor) override;
   // The soldiers' initial state leaves it on its waiting goal: its stand-in decisions choose the rest.
   void SetFirstGoal(gmAiGoalType goal) override;
   void SetFirstFormation(int type) override;
 
  private:
+  void ShowFigure();
   // The debug line "gmCreatureLightGrunt.alert <id> faces (x, y) at (x, y)": its forward axis and place.
   void ReportFacing() const;
+  void HideFigure();
   // Makes the attack goal current for a fighter whose alert is over, and reports its volleys.
   void Fight();
   mlVector3D StopPositionNear(const mlVector3D& player) const;
@@ -67,6 +83,7 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   // A soldier placed with a first node ("FirstNode") follows its chain of nodes under script control first;
   // true while it does.
   bool FollowChain(float dt);
+  void KeepFigureOnBody();
   // Squad members' idle reports go to the current goal.
   void PassMessagesToGoal();
   void ChoosePatrolGoal(bool sees);
@@ -90,6 +107,7 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   bool m_squadStarted = false;
   bool m_chainFollowed = false;
 
+  gxSceneNode* m_figure = nullptr;
   // Set the first time it sees the player (for good).
   bool m_hasSeenPlayer = false;
   // Whether it saw the player at its last squad decision out of its patrol, as last reported.
@@ -103,4 +121,7 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   // The walk of its squad's patrol last reported.
   const void* m_reportedSquadWalk = nullptr;
   mlVector3D m_reportedSquadWalkTo = mlVector3DZero;
+  // The figure as read, shared by the grunts of the level while any lives.
+  static gxSceneNode* s_figurePrototype;
+  static int s_instances;
 };
