@@ -1,9 +1,9 @@
 #include "game/actors/actors/GM_ActorGruntForm.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/actors/commands/GM_ActorIdleCommand.h"
 #include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/actors/commands/GM_IdleCommand.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
@@ -115,7 +115,9 @@ gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmA
 
 gmActorGruntForm::Commands gmActorGruntForm::AddCommands(gmActorSimple& body) {
   Commands made;
-  made.idle = new gmActorIdleCommand(&body, body.GetMixer());
+  made.idle = new gmIdleCommand(&body);
+  // Every idle type stands on "IDLE".
+  for (int type = 0; type < gmIdleCommand::c_typeCount; ++type) made.idle->SetAnimID(type, Anim_Idle);
   body.AddCommand(made.idle);
   if (gmAnimationMixer* mixer = body.GetMixer()) {
     made.alert = new gmAlertCommand(&body);
@@ -197,6 +199,12 @@ anAnimationActorNodeData* gmActorGruntForm::FindMuzzleNode(const gmActorSimple& 
   return muzzle;
 }
 
+void gmActorGruntForm::StartIdle(gmIdleCommand* idle) {
+  if (idle == nullptr) return;
+  idle->SetIdleType(0);
+  idle->Start();
+}
+
 void gmActorGruntForm::ReleaseBody(gmActorSimple& body) {
   body.SetActiveCommand(nullptr);
   if (anAnimationActor* actor = body.GetAnimationActor()) actor->SetParent(nullptr, 0);
@@ -216,7 +224,7 @@ void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaterni
   // A bare node has nothing to carry the weapon on.
   if (m_weapon != nullptr)
     if (anAnimationActorNodeData* muzzle = FindMuzzleNode(*this)) m_weapon->Initialise(creature, muzzle);
-  if (m_idle != nullptr) m_idle->StartCommand();
+  StartIdle(m_idle);
 }
 
 void gmActorGruntForm::DoUninitialise() {

@@ -9,11 +9,11 @@
 #pragma once
 #include "game/actors/actors/GM_ActorSimple.h"
 
-class gmActorIdleCommand;
 class gmActorWeapon;
 class gmAlertCommand;
 class gmAttackLooping;
 class gmAttackSimpleGun;
+class gmIdleCommand;
 class gmMoveBiped;
 class gmPunchCommand;
 class gmActorTypeStaticData;
@@ -85,7 +85,7 @@ class gmActorGruntForm : public gmActorSimple {
   // The body's commands: idle (started whenever the body is placed), alert and punch on "wave" (with a mixer
   // only), and a simple gun.
   struct Commands {
-    gmActorIdleCommand* idle = nullptr;
+    gmIdleCommand* idle = nullptr;
     gmAlertCommand* alert = nullptr;
     gmPunchCommand* punch = nullptr;
     gmAttackSimpleGun* gun = nullptr;
@@ -96,6 +96,8 @@ class gmActorGruntForm : public gmActorSimple {
   static void PlaceBody(gmActorSimple& body, gmCreatureBase* creature);
   // The node the gun is carried on: the right forearm, else the model's first node; null for a bare node.
   static anAnimationActorNodeData* FindMuzzleNode(const gmActorSimple& body);
+  // As the body is placed: the idle of type 0 starts.
+  static void StartIdle(gmIdleCommand* idle);
   // As the body is released: no command active, out of the scene tree.
   static void ReleaseBody(gmActorSimple& body);
   // A soldier's steering: `speed` units a second, turning at up to `turnRate`; other soldiers and the player
@@ -118,7 +120,7 @@ class gmActorGruntForm : public gmActorSimple {
 
  private:
   const gmActorTypeStaticData* m_typeData;
-  gmActorIdleCommand* m_idle = nullptr;
+  gmIdleCommand* m_idle = nullptr;
   gmAlertCommand* m_alert = nullptr;
   gmPunchCommand* m_punch = nullptr;
   gmAttackSimpleGun* m_gun = nullptr;

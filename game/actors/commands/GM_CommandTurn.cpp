@@ -19,9 +19,9 @@ void gmCommandTurn::Stop() {
   m_active = false;
 }
 
-void gmCommandTurn::StartBasedOnTranslation(const mlVector3D& target, const mlVector3D&, bool) {
+bool gmCommandTurn::StartBasedOnTranslation(const mlVector3D& target, const mlVector3D&, bool) {
   gmCallRecord::Note("gmCommandTurn::StartBasedOnTranslation");
   m_target = target;
   m_active = true;
-  StartCommand();
+  return StartCommand();
 }

@@ -1,5 +1,6 @@
-// The soldiers' turn command: turns the body towards a point while moving it by an offset.
-// Least form: it keeps its active state and records its calls; the turning comes with its own subsystem.
+// The base of the turn commands: turns the body towards a point while moving it by an offset, with the turn's
+// settings record. The soldiers' turn (gmShadelingTurn, game/enemies/commands) replaces each operation; this base
+// only keeps its active state and records its calls, for the bodies that have no turn of their own.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/commands/GM_CommandBase.h"
@@ -31,8 +32,9 @@ class gmCommandTurn : public gmCommandBase {
 
   // Records "gmCommandTurn::Start"; always starts.
   virtual bool Start(const mlVector3D& target, bool, mlVector3D offset);
-  // Moves the body by `offset` while it keeps facing `target`. Records "gmCommandTurn::StartBasedOnTranslation".
-  virtual void StartBasedOnTranslation(const mlVector3D& target, const mlVector3D& offset, bool);
+  // Moves the body by `offset` while it keeps facing `target`. Records "gmCommandTurn::StartBasedOnTranslation";
+  // always starts.
+  virtual bool StartBasedOnTranslation(const mlVector3D& target, const mlVector3D& offset, bool);
   // Records "gmCommandTurn::Stop".
   virtual void Stop();
 

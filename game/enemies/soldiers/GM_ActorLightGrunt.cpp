@@ -3,7 +3,7 @@
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
-#include "game/actors/commands/GM_ActorIdleCommand.h"
+#include "game/actors/commands/GM_IdleCommand.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
 #include "game/actors/animation/GM_ProceduralAnimData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
@@ -153,7 +153,7 @@ anAnimationActorNodeData* gmActorLightGrunt::GetMainWeaponNode() const {
 void gmActorLightGrunt::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
   gmActorShadeling::DoInitialise(position, orientation, creature);
   gmActorGruntForm::PlaceBody(*this, creature);
-  if (m_idleCommand != nullptr) m_idleCommand->StartCommand();
+  gmActorGruntForm::StartIdle(m_idleCommand);
 }
 
 void gmActorLightGrunt::DoUninitialise() {

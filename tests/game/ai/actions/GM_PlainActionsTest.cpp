@@ -51,6 +51,21 @@ void DestroyActionPools() {
   gmAction_Wait::s_pool.Destroy();
 }
 
+// An idle command that notes its starts (with the idle type) and stops beside the turn's, so that a test reads
+// the order in which the action drives the two.
+class NotedIdle : public gmIdleCommand {
+ public:
+  using gmIdleCommand::gmIdleCommand;
+  bool Start() override {
+    gmCallRecord::Note("gmIdleCommand::Start(" + std::to_string(GetIdleType()) + ")");
+    return gmIdleCommand::Start();
+  }
+  void Stop() override {
+    gmCallRecord::Note("gmIdleCommand::Stop");
+    gmIdleCommand::Stop();
+  }
+};
+
 class PlainActions : public tsCommand::Fixture {
  protected:
   PlainActions() { gmCallRecord::SetRecord(&calls); }
@@ -74,7 +89,7 @@ class PlainActions : public tsCommand::Fixture {
 
 TEST_F(PlainActions, AWaitOfNoTimeEndsOnceItsIdleAndTurnCommandsHaveStopped) {
   tsCommand::Actor& actor = Make();
-  gmIdleCommand idle(&actor);
+  NotedIdle idle(&actor);
   gmCommandTurn turn(&actor);
   actor.idle = &idle;
   actor.turn = &turn;
@@ -92,7 +107,7 @@ TEST_F(PlainActions, AWaitOfNoTimeEndsOnceItsIdleAndTurnCommandsHaveStopped) {
 
 TEST_F(PlainActions, AWaitIdlesWithItsTypeAndClearsItsFlagsWhenItFinishes) {
   tsCommand::Actor& actor = Make();
-  gmIdleCommand idle(&actor);
+  NotedIdle idle(&actor);
   actor.idle = &idle;
   Soldier soldier(actor);
   soldier.SetStateFlag(gmCreatureAI::AISTATE_SEARCH | gmCreatureAI::AISTATE_MOVING);
@@ -119,7 +134,7 @@ TEST_F(PlainActions, AWaitTurnsToATargetMoreThanAboutTwentySevenDegreesOffAndSto
   for (const Case& k : {Case{20.0f, false}, Case{26.0f, false}, Case{30.0f, true}, Case{-30.0f, true},
                         Case{180.0f, true}}) {
     tsCommand::Actor& actor = Make();
-    gmIdleCommand idle(&actor);
+    NotedIdle idle(&actor);
     gmCommandTurn turn(&actor);
     actor.idle = &idle;
     actor.turn = &turn;

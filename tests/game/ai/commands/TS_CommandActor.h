@@ -143,6 +143,7 @@ class Fixture : public an_test::AnimationTest {
   Fixture() {
     m_scene = std::make_unique<gxSceneNode>();
     auto* set = new anAnimationSourceSet;
+    m_set = set;
     set->SetName("AnimSourceSet_CommandTest");
     set->SetParent(m_scene.get(), gxSceneNode::kLastChild);
     const std::pair<const char*, float> sources[] = {{"IDLE", 2.0f}, {"ALERT", 1.0f},   {"FIRE", 1.0f},
@@ -169,7 +170,17 @@ class Fixture : public an_test::AnimationTest {
     return actor;
   }
 
+  // A started actor without a mixer whose animation actor has a controller for each animation of the test set,
+  // in the table's order (the actor's GetAnim gives the same index).
+  Actor& MakeWithControllers() {
+    Actor& actor = Make(false);
+    for (const gmAnimData& row : c_table)
+      actor.GetAnimationActor()->RegisterAnimation(m_set->FindAnimationSource(qorString(row.name)));
+    return actor;
+  }
+
   std::unique_ptr<gxSceneNode> m_scene;
+  anAnimationSourceSet* m_set = nullptr;
   std::unique_ptr<anAnimationPrototype> m_prototype;
   std::vector<std::unique_ptr<Actor>> m_actors;
 };
