@@ -41,8 +41,9 @@ struct Step {
 };
 
 // The walk. Each row is walked end to end, so every pickup passed goes to slot 0 in turn; a family fires where
-// its own pickup was just taken. (The limpet and drop mines' pickups, at (-17.5, -10) and (-20, -10), fit after
-// the ultimate cannon's on the leg to (-22, -10).)
+// its own pickup was just taken. The limpet and drop mines' pickups, at (-17.5, -10) and (-20, -10), are crossed
+// on the leg to (-22, -10) without a stop: stopping there to throw them gives the grenadier time to knock the
+// robot off this dead-reckoned walk. The mines are thrown on the yard by their own run.
 const Step kWalk[] = {
     {"cannon", 3, -2.5f, -10.0f, Fire::None, 0, false, 0.0f, ""},
     {"", -1, 0.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
@@ -71,12 +72,13 @@ const Step kWalk[] = {
 };
 
 // The pickups the walk crosses, in order ("GizmiteBit" numbers): its own and those on its way.
-const int kCrossed[] = {3, 6, 12, 26, 21, 22, 15, 5, 4, 42, 20, 47, 17, 16, 1, 2, 9, 10, 11, 14, 7};
+const int kCrossed[] = {3, 6, 12, 26, 21, 22, 18, 19, 15, 5, 4, 42, 20, 47, 17, 16, 1, 2, 9, 10, 11, 14, 7};
 
 // The pad script of the walk. The left stick at full tilt from a standstill carries the robot 0.235 units a
 // game frame less 3.05 (2.5 units in 24 frames), and it comes to rest within the pause after; the robot starts
 // at the origin facing +x, the camera behind it, so up is +x and left +y.
-std::string WalkScript(int& lastFrame) {
+// `firedAt` gets the pad frame at which each step of the walk starts to fire (-1 where nothing is fired).
+std::string WalkScript(int& lastFrame, std::vector<int>& firedAt) {
   std::string script = "0 0 -\n";
   int f = 10;
   float x = 0.0f, y = 0.0f;
@@ -104,6 +106,7 @@ std::string WalkScript(int& lastFrame) {
       line("-");
       f += 8;
     }
+    firedAt.push_back(step.fire == Fire::None ? -1 : f);
     if (step.fire == Fire::Press) {
       for (int shot = 0; shot < step.amount; ++shot) {
         line("R1");
@@ -128,10 +131,17 @@ bool Starts(const std::string& line, const std::string& prefix) { return line.co
 TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagDollsBurstAndComeToRest) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   int lastFrame = 0;
-  const std::string script = WalkScript(lastFrame);
+  std::vector<int> firedAt;
+  const std::string script = WalkScript(lastFrame, firedAt);
+  int grenadeAt = -1;
+  for (std::size_t i = 0; i < std::size(kWalk); ++i)
+    if (kWalk[i].bit == 16) grenadeAt = firedAt[i];
+  ASSERT_GT(grenadeAt, 0);
+  // The grenade's blast shows in picture 3320 when its pad frame is 1717.
+  const int grenadePicture = 2 * grenadeAt - 114;
   // Every pickup and shot within the run, and the limbs' rest after the last kill.
   const int refreshes = 2 * lastFrame + 300;
-  // (Game frame F is drawn at about picture 2F: the cannon is let go at frame 376, the grenade fired at 1641.)
+  // (Game frame F is drawn at about picture 2F: the cannon is let go at frame 376.)
   const std::vector<ts::GamePicturePixel> pixels = {
       {"the robot standing, the grunt upright before the shot", 758, 252, 215, 0xF8F8F8},
       {"the cannon's blast among the grunts", 772, 330, 240, 0xF8F040},
@@ -140,8 +150,8 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
       {"the blast's mark on the grass", 800, 330, 277, 0x302008},
       {"a limb flying as gibs", 840, 357, 57, 0x787878},
       {"the sky beside them", 840, 100, 150, 0xB8D8F0},
-      {"the grenade's blast", 3320, 250, 250, 0xF8F860},
-      {"its scorch on the grass", 3320, 300, 320, 0x080800},
+      {"the grenade's blast", grenadePicture, 250, 250, 0xF8F860},
+      {"its scorch on the grass", grenadePicture, 300, 320, 0x080800},
   };
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
