@@ -91,9 +91,13 @@ TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierSplitsItAtTheGruntBetweenA
     const int id = HeldCreature(line, segment, x, y);
     if (id == -2) continue;
     held.emplace_back(segment, id);
-    if (id == 20) EXPECT_GT(x, 16.0f) << line;
-    if (id == 11) EXPECT_NEAR(x, 12.0f, 0.5f) << line;
-    if (id == 11) EXPECT_NEAR(y, 0.0f, 0.5f) << line;
+    if (id == 20) {
+      EXPECT_GT(x, 16.0f) << line;
+    }
+    if (id == 11) {
+      EXPECT_NEAR(x, 12.0f, 0.5f) << line;
+      EXPECT_NEAR(y, 0.0f, 0.5f) << line;
+    }
   }
   ASSERT_GE(held.size(), 3u) << out;
   EXPECT_EQ(held[0], std::make_pair(0, 20));
