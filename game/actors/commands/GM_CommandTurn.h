@@ -1,6 +1,6 @@
 // The base of the turn commands: turns the body towards a point while moving it by an offset, with the turn's
 // settings record. The soldiers' turn (gmShadelingTurn, game/enemies/commands) replaces each operation; this base
-// only keeps its active state and records its calls, for the bodies that have no turn of their own.
+// only keeps its target and its active state.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/commands/GM_CommandBase.h"
@@ -24,18 +24,15 @@ class gmCommandTurn : public gmCommandBase {
   const gmCommandTurnData& Data() const { return m_data; }
 
   void Update(float) override {}
-  // Records "gmCommandTurn::SnapStop".
   void SnapStop() override;
   bool IsActive() override { return m_active; }
   bool IsMoving() override { return m_active; }
   void Initialise() override {}
 
-  // Records "gmCommandTurn::Start"; always starts.
+  // Always starts.
   virtual bool Start(const mlVector3D& target, bool, mlVector3D offset);
-  // Moves the body by `offset` while it keeps facing `target`. Records "gmCommandTurn::StartBasedOnTranslation";
-  // always starts.
+  // Moves the body by `offset` while it keeps facing `target`; always starts.
   virtual bool StartBasedOnTranslation(const mlVector3D& target, const mlVector3D& offset, bool);
-  // Records "gmCommandTurn::Stop".
   virtual void Stop();
 
   const mlVector3D& GetTarget() const { return m_target; }

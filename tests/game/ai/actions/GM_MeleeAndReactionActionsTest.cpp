@@ -1,7 +1,6 @@
 // The attack, melee, reaction, crouch, grenade, drop, leap, roll and salvo actions over a test body whose
 // commands are the recorded soldier commands (or the least soldier bodies): when each starts, stops and
 // finishes, and the states it sets on its owner.
-#include "game/actors/commands/GM_CommandTurn.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackFromCover.h"
@@ -55,6 +54,7 @@
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
+#include "tests/support/TS_NotedTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +157,7 @@ class Actions : public tsCommand::Fixture {
 
 TEST_F(Actions, AnAttackOfNoneFinishesWithoutTurningAndAnAttackOfTwoTurnsTwice) {
   tsCommand::Actor& actor = Make();
-  gmCommandTurn turn(&actor);
+  tsNotedTurn turn(&actor);
   actor.turn = &turn;
   Soldier soldier(actor);
   soldier.AddToPlan(gmAction_Attack::GetAction(&soldier, 0, 0));
@@ -421,7 +421,7 @@ TEST_F(Actions, AJumpTurnsToItsLandingThenFliesOverTheApexLine) {
     SCOPED_TRACE(c.type);
     calls.clear();
     tsCommand::Actor& actor = Make();
-    gmCommandTurn turn(&actor);
+    tsNotedTurn turn(&actor);
     gmShadelingJump jump(&actor);
     actor.turn = &turn;
     actor.jump = &jump;
@@ -513,7 +513,7 @@ class FromCover : public Actions {
     }
     tsCommand::Actor& actor;
     tsCommand::Actor& enemyBody;
-    gmCommandTurn turn;
+    tsNotedTurn turn;
     Gun gun;
     SquadSoldier soldier;
     Soldier enemy;
@@ -1068,7 +1068,7 @@ TEST_F(Actions, ShootingOverABarrierEndsAsItsAttackStopsOnceHitSinceItBeganOutOf
     gmCreatureSystemTesting::SetCreatureGameTime(50.0f);
     tsCommand::Actor& actor = Make();
     tsCommand::Actor& enemyBody = Make();
-    gmCommandTurn turn(&actor);
+    tsNotedTurn turn(&actor);
     Gun overBarrier(&actor);
     Gun other(&actor);
     actor.turn = &turn;

@@ -7,7 +7,6 @@
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/actions/GM_CreatureComponentsPool.h"
 #include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
-#include "game/actors/commands/GM_CommandTurn.h"
 #include "game/actors/commands/GM_IdleCommand.h"
 #include "game/actors/commands/GM_SearchCommand_Animated.h"
 #include "game/ai/commands/GM_AlertCommand.h"
@@ -15,6 +14,7 @@
 #include "game/flow/executor/GM_CallRecord.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
+#include "tests/support/TS_NotedTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ class PlainActions : public tsCommand::Fixture {
 TEST_F(PlainActions, AWaitOfNoTimeEndsOnceItsIdleAndTurnCommandsHaveStopped) {
   tsCommand::Actor& actor = Make();
   NotedIdle idle(&actor);
-  gmCommandTurn turn(&actor);
+  tsNotedTurn turn(&actor);
   actor.idle = &idle;
   actor.turn = &turn;
   Soldier soldier(actor);
@@ -135,7 +135,7 @@ TEST_F(PlainActions, AWaitTurnsToATargetMoreThanAboutTwentySevenDegreesOffAndSto
                         Case{180.0f, true}}) {
     tsCommand::Actor& actor = Make();
     NotedIdle idle(&actor);
-    gmCommandTurn turn(&actor);
+    tsNotedTurn turn(&actor);
     actor.idle = &idle;
     actor.turn = &turn;
     Soldier soldier(actor);
