@@ -24,6 +24,11 @@ gmWeaponLogic2_BeamRay* gmTractorBeamProjectile::Beam() const {
   return dynamic_cast<gmWeaponLogic2_BeamRay*>(GetLogic());
 }
 
+bool gmTractorBeamProjectile::HasBeam() const {
+  const gmWeaponLogic2_BeamRay* beam = Beam();
+  return beam != nullptr && beam->IsActive();
+}
+
 mlVector3D gmTractorBeamProjectile::GetHeadPosition() const {
   const gmWeaponLogic2_BeamRay* beam = Beam();
   return beam != nullptr ? beam->GetTip() : mlVector3DZero;

@@ -41,8 +41,9 @@ class gmTractorBeamProjectile : public gmWeaponProjectileBase2 {
   bool CreateCollisionData(const qorString& materialName) override;
   void Setup(const mlVector3D& position, const mlQuaternion& orientation) override;
 
-  // Whether the projectile still drives a beam motion.
-  bool HasBeam() const { return Beam() != nullptr; }
+  // Whether the projectile still drives a beam motion: a beam switched off (its projectile back in the pool)
+  // drives none, though its motion keeps the ends it had.
+  bool HasBeam() const;
   // The far end of the beam; zero without a beam motion.
   mlVector3D GetHeadPosition() const;
   // The muzzle end; zero without a beam motion.

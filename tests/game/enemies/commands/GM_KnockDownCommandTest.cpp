@@ -11,17 +11,26 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/weapons/GM_CollisionHelper.h"
+#include "game/weapons/GM_WeaponTypes.h"
+#include "game/weapons/attributes/GM_WeaponAttribute.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectContinuous.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_Beam.h"
 #include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
+#include "game/weapons/tractorbeam/GM_TractorBeamManager.h"
+#include "game/weapons/tractorbeam/GM_TractorBeamProjectile.h"
+#include "game/weapons/tractorbeam/GM_TractorBeamWeapon.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 #include "tests/game/enemies/commands/TS_SlideMap.h"
+#include "tests/game/weapons/TS_BeamTargets.h"
 #include "tests/support/TS_CollisionScene.h"
 #include "tests/support/TS_StripScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -420,6 +429,131 @@ TEST_F(KnockDown, StopPutsTheBodyBackOnTheGroundWithItsCollision) {
     command.Stop();
     EXPECT_FALSE(command.IsActive()) << "a second stop does nothing";
   }
+}
+
+}  // namespace knockDownCommandTest
+
+namespace knockDownCommandTest {
+
+// A real tractor beam: its weapon fired from a muzzle one unit up, along +x, at a wall across the x axis that
+// its beam rests on; the wall moves to shorten or lengthen the beam.
+class HeldByABeam : public KnockDown {
+ protected:
+  HeldByABeam() {
+    m_attribute.logicAttribute = new gmWeaponLogicAttribute_Beam;
+    m_attribute.damageAttribute = new gmWeaponDamageAttribute_DirectContinuous;
+    m_muzzle.SetTranslation(mlVector3D(0.0f, 0.0f, 1.0f));
+    wall = new tsBeam::WallDatabase(20.0f);
+    plCollisionScene::RegisterDatabase(wall);
+    m_manager = std::make_unique<gmTractorBeamManager>(gmWeaponTypes::WeaponType_TractorBeam);
+    m_manager->Startup(&m_attribute, 1, 1);
+    weapon = static_cast<gmTractorBeamWeapon*>(m_manager->ReserveWeapon());
+    weapon->SetMuzzleByTransform(&m_muzzle);
+  }
+  ~HeldByABeam() override { m_manager.reset(); }
+
+  // Beam frames and body frames together, as the game runs them.
+  void Frames(K& command, float seconds) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += c_dt) {
+      m_manager->Update(c_dt);
+      m_manager->UpdateEffects();
+      Run(command, c_dt);
+    }
+  }
+  float BeamLength() const {
+    const gmTractorBeamProjectile* beam = weapon->GetCurrentBeam();
+    return (beam->GetHeadPosition() - beam->GetTailPosition()).Magnitude();
+  }
+  // Fires until the beam rests on the wall; a tractor-beam hit with the beam as its projectile.
+  gmDamageDetails Catch() {
+    EXPECT_TRUE(weapon->Fire());
+    for (int i = 0; i < 300 && BeamLength() < wall->x - 0.01f; ++i) {
+      m_manager->Update(c_dt);
+      m_manager->UpdateEffects();
+    }
+    EXPECT_NEAR(BeamLength(), wall->x, 0.01f) << "the beam rests on the wall";
+    gmDamageDetails hit = Hit(0x200, 10.0f);
+    hit.projectile = weapon->GetCurrentBeam();
+    return hit;
+  }
+
+  tsBeam::WallDatabase* wall = nullptr;
+  gmTractorBeamWeapon* weapon = nullptr;
+
+ private:
+  // The attribute owns its logic and damage records.
+  gmWeaponAttribute m_attribute;
+  mlTransform m_muzzle;
+  std::unique_ptr<gmTractorBeamManager> m_manager;
+};
+
+TEST_F(HeldByABeam, TheBodyHangsAtTheCaughtLengthUntilTheBeamIsShortenedByMoreThan6Point5) {
+  struct Case {
+    const char* what;
+    float wallAfter;
+    bool held;
+  };
+  for (const Case& c : {
+           Case{"lengthened to 26: held", 26.0f, true},
+           Case{"shortened by 5: held", 15.0f, true},
+           Case{"shortened by 6.4: held", 13.6f, true},
+           Case{"shortened by 6.6: dropped", 13.4f, false},
+           Case{"shortened by 12: dropped", 8.0f, false},
+       }) {
+    SCOPED_TRACE(c.what);
+    wall->x = 20.0f;
+    // The body stands at the wall, where the beam catches it.
+    K& command = Body(K::c_lightSoldier, mlVector3D(19.5f, 0.0f, 0.0f));
+    command.Start(Catch());
+    ASSERT_EQ(command.GetState(), KnockDown_TractorBeam);
+    EXPECT_EQ(command.GetBeamProjectile(), weapon->GetCurrentBeam());
+    EXPECT_NEAR(command.GetBeamLength(), 20.0f, 0.01f);
+    gmRagDoll* ragdoll = command.GetRagdollController()->GetRagDoll();
+    ASSERT_NE(ragdoll, nullptr);
+    Frames(command, 0.2f);
+    ASSERT_EQ(command.GetState(), KnockDown_TractorBeam);
+    // Held at the caught length along the beam, from the muzzle.
+    EXPECT_NEAR(ragdoll->GetJointPosition(8).x, 20.0f, 0.05f);
+    EXPECT_NEAR(ragdoll->GetJointPosition(8).z, 1.0f, 0.05f);
+    EXPECT_TRUE(ragdoll->IsAnyJointFixed());
+
+    wall->x = c.wallAfter;
+    Frames(command, 0.2f);
+    EXPECT_NEAR(BeamLength(), c.wallAfter, 0.01f) << "the beam grows on, or is cut at once";
+    if (c.held) {
+      EXPECT_EQ(command.GetState(), KnockDown_TractorBeam);
+      EXPECT_EQ(command.GetBeamProjectile(), weapon->GetCurrentBeam());
+      EXPECT_NEAR(ragdoll->GetJointPosition(8).x, 20.0f, 0.05f) << "still at the caught length";
+    } else {
+      EXPECT_EQ(command.GetState(), KnockDown_Settling);
+      EXPECT_EQ(command.GetBeamProjectile(), nullptr) << "the beam is forgotten";
+      EXPECT_FALSE(ragdoll->IsAnyJointFixed()) << "the held joint is let go";
+      Frames(command, 0.5f);
+      EXPECT_GT((ragdoll->GetJointPosition(8) - mlVector3D(20.0f, 0.0f, 1.0f)).Magnitude(), 0.1f)
+          << "no longer placed at the beam's end";
+      EXPECT_EQ(command.GetState(), KnockDown_Settling);
+    }
+    command.Stop();
+    weapon->UnFire(1.0f);
+  }
+}
+
+TEST_F(HeldByABeam, TheBeamSwitchedOffDropsTheBodyAndASecondBeamHitWhileHeldChangesNothing) {
+  K& command = Body();
+  const gmDamageDetails hit = Catch();
+  command.Start(hit);
+  ASSERT_EQ(command.GetState(), KnockDown_TractorBeam);
+  command.AddDamage(hit);
+  EXPECT_EQ(command.GetState(), KnockDown_TractorBeam);
+  EXPECT_NEAR(command.GetBeamLength(), 20.0f, 0.01f) << "the caught length stays";
+  // Back in the pool the projectile keeps its motion and the ends it had, but drives no beam.
+  gmTractorBeamProjectile* beam = weapon->GetCurrentBeam();
+  weapon->UnFire(1.0f);
+  EXPECT_FALSE(beam->HasBeam());
+  Frames(command, c_dt);
+  EXPECT_EQ(command.GetState(), KnockDown_Settling);
+  EXPECT_EQ(command.GetBeamProjectile(), nullptr);
+  command.Stop();
 }
 
 }  // namespace knockDownCommandTest
