@@ -39,9 +39,11 @@ constexpr const char* kScript = R"(0 0 -
 std::vector<tsDiscChange> StrandsYardChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   std::vector<tsDiscChange> changes = ts::YardPickupsOnlyChanges({8});
-  changes.push_back({file, "\t\tObjectId:       44\n\t\tNotDefault -20 5 0\n", "\t\tObjectId:       44\n\t\tNotDefault 3 0 0\n"});
+  changes.push_back(
+      {file, "\t\tObjectId:       44\n\t\tNotDefault -20 5 0\n", "\t\tObjectId:       44\n\t\tNotDefault 3 0 0\n"});
   changes.push_back(ts::YardGrenadierAwayChange());
-  const std::string dictionary = "\t~CreatureLightGrunt\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n";
+  const std::string dictionary =
+      "\t~CreatureLightGrunt\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n";
   changes.push_back({file, dictionary, dictionary + "\t\t\"Health\"\n"});
   const struct {
     int id;
@@ -110,7 +112,8 @@ TEST(YardRibbonStrandsRun, TheBeamSplitAtTheGruntItSweepsOntoWindsItsStrandsOnFr
       held.emplace_back(segment, id);
       if (segment == 1 && splitAt < 0) splitAt = frame;
     }
-    if (line.rfind("gmRibbonBeamProjectile: RibbonBeam3 segment", 0) == 0 && line.find("holds nothing") != std::string::npos)
+    if (line.rfind("gmRibbonBeamProjectile: RibbonBeam3 segment", 0) == 0 &&
+        line.find("holds nothing") != std::string::npos)
       EXPECT_GT(frame, kStrands) << line;
   }
   ASSERT_EQ(held.size(), 3u) << out;
@@ -123,8 +126,8 @@ TEST(YardRibbonStrandsRun, TheBeamSplitAtTheGruntItSweepsOntoWindsItsStrandsOnFr
 
   for (const auto& p : kStrandPixels) {
     EXPECT_EQ(ts::ScreenshotRgb(folders[0], kStrands, p.x, p.y), p.rgb) << "a strand at (" << p.x << ", " << p.y << ")";
-    EXPECT_EQ(ts::ScreenshotRgb(folders[0], kAfter, p.x, p.y), kSky) << "sky there after R1, (" << p.x << ", " << p.y
-                                                                     << ")";
+    EXPECT_EQ(ts::ScreenshotRgb(folders[0], kAfter, p.x, p.y), kSky)
+        << "sky there after R1, (" << p.x << ", " << p.y << ")";
   }
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
