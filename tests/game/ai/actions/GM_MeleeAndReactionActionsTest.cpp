@@ -41,12 +41,10 @@
 #include "game/ai/actions/GM_Action_ThrowGrenade.h"
 #include "game/ai/commands/GM_CrouchCommand.h"
 #include "game/ai/commands/GM_DeathCommand.h"
-#include "game/ai/commands/GM_DropFromSkyCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
 #include "game/ai/commands/GM_MeleeComboCommand.h"
 #include "game/ai/commands/GM_PunchCommand.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
-#include "game/ai/commands/GM_ShadelingJump.h"
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
@@ -54,6 +52,8 @@
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
+#include "tests/support/TS_NotedDrop.h"
+#include "tests/support/TS_NotedJump.h"
 #include "tests/support/TS_NotedTurn.h"
 
 #include <gtest/gtest.h>
@@ -220,7 +220,7 @@ TEST_F(Actions, ACrouchOfNoTimeStandsOnTheSecondUpdateAndAReleasedOneStandsAtOnc
 
 TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
   tsCommand::Actor& actor = Make();
-  gmDropFromSkyCommand drop(&actor);
+  tsNotedDrop drop(&actor);
   RecordingDeath death(&actor);
   actor.dropFromSky = &drop;
   actor.death = &death;
@@ -422,7 +422,7 @@ TEST_F(Actions, AJumpTurnsToItsLandingThenFliesOverTheApexLine) {
     calls.clear();
     tsCommand::Actor& actor = Make();
     tsNotedTurn turn(&actor);
-    gmShadelingJump jump(&actor);
+    tsNotedJump jump(&actor);
     actor.turn = &turn;
     actor.jump = &jump;
     TypedSoldier soldier(actor, c.type);
