@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +44,20 @@ inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   std::vector<tsDiscChange> changes = {
       {file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
   for (int i = 0; i < 3; ++i) changes.push_back({file, grunt, "\t\tNotDefault true\n"});
+  // The ramp pen's soldiers give no behaviour type either.
+  changes.push_back({file, "\t\tNotDefault true\n\t\tDefault\n\t\tNotDefault 4\n", "\t\tNotDefault true\n\t\tNotDefault 4\n"});
+  changes.push_back({file, "\t\tNotDefault true\n\t\tDefault\n\t\tNotDefault 6\n", "\t\tNotDefault true\n\t\tNotDefault 6\n"});
   return changes;
+}
+
+// The change that turns warp gate 0 to `degrees` about the centre, 14 from it, facing it: the robot arrives
+// at the centre facing that way.
+inline tsDiscChange YardGateFacingChange(float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  char to[160];
+  std::snprintf(to, sizeof to, "\t\tNotDefault %.4f %.4f 0\n\t\tNotDefault %.6f 0 0 %.6f\n", -14.0f * std::cos(a),
+                -14.0f * std::sin(a), std::cos(0.5f * a), std::sin(0.5f * a));
+  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", to};
 }
 
 // The change that leaves the yard's grenade soldier (creature 20) out, so that he does not walk into a run's
@@ -189,11 +203,13 @@ inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vec
 // Two runs of `frames` frames on copies of the yard whose light grunts are at peace, each in its folder of
 // `runs`, playing the pad script `script` and taking the pictures of `pixels`: what each printed, in `outputs`.
 // Both must end with status 0, print one hash line a frame, and draw alike.
+// `changes` are made to both copies besides.
 inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
-                               const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs) {
+                               const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
+                               const std::vector<tsDiscChange>& changes = {}) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
-    ASSERT_EQ(YardAtPeaceDiscCopy(folder), "");
+    ASSERT_EQ(YardAtPeaceDiscCopy(folder, changes), "");
     folder.Write("run.pad", script);
     commands.push_back(GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
                        " --frame-hash --pad-script run.pad" + GameScreenshotArguments(pixels) + " 2>&1");

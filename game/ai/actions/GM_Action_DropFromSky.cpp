@@ -18,6 +18,11 @@ gmDropCommand* Drop(gmActorBase* actor) {
   gmActorSimple* simple = DropBody(actor);
   return simple != nullptr ? dynamic_cast<gmDropCommand*>(simple->GetDropFromSkyCommand()) : nullptr;
 }
+// Only a drop ship carries its passengers down; a soldier placed in the sky to drop in has no carrier.
+bool HeldByCarrier(const gmCreatureAI* owner) {
+  const gmCreatureBase* parent = owner->GetParent();
+  return parent != nullptr && parent->IsOfCreatureType(gmCreatureBase::c_dropShipType);
+}
 }  // namespace gmActionDropFromSkyImpl
 
 using namespace gmActionDropFromSkyImpl;
@@ -46,13 +51,14 @@ void gmAction_DropFromSky::Update(float) {
   gmDropCommand* drop = Drop(actor);
   switch (m_state) {
     case 0:
-      if (m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) return;
+      if (m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING) && HeldByCarrier(m_owner)) return;
       m_owner->SetStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
       if (drop != nullptr) drop->Start();
       m_state = 1;
       break;
     case 1: {
       if (drop != nullptr && drop->IsActive()) return;
+      m_owner->ClearStateFlag(gmCreatureAI::AISTATE_DROPPING);
       gmPathfinderManager* manager = gmPathfinderManager::GetInstance();
       gmPathfinderMap* map = manager != nullptr && manager->IsMapLoaded() ? manager->GetMap() : nullptr;
       const bool onMap = map != nullptr && map->GetSector3D(m_owner->GetPosition(), nullptr, 0) != nullptr;

@@ -2,6 +2,7 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/animation/GM_StartAnimDesc.h"
@@ -53,6 +54,9 @@ void gmShadelingJump::PlaceOnPath() {
 
 bool gmShadelingJump::Start(const utCubicBezierData& path) {
   m_path = path;
+  const mlVector3D from = path.GetPoint(0.0f), to = path.GetPoint(1.0f);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmShadelingJump: takes off at (%.2f, %.2f, %.2f) for (%.2f, %.2f, %.2f)\n", from.x, from.y, from.z, to.x, to.y, to.z));
   m_active = true;
   m_progress = 0.0f;
   m_state = State_TakeOff;
@@ -76,6 +80,9 @@ void gmShadelingJump::Update(float dt) {
       if (m_progress > 1.0f) m_progress = 1.0f;
       PlaceOnPath();
       if (m_progress >= 1.0f) {
+        const mlVector3D at = m_path.GetPoint(1.0f);
+        qorPlatformOutputDebugString(
+            qorInternal::FormatDebugString("gmShadelingJump: lands at (%.2f, %.2f, %.2f)\n", at.x, at.y, at.z));
         StartAnim(m_data->landingAnim, c_fastFadeIn);
         if (m_trigger != nullptr) m_trigger->Prepare();
         m_state = State_Landing;

@@ -2,6 +2,7 @@
 // commands are the recorded soldier commands (or the least soldier bodies): when each starts, stops and
 // finishes, and the states it sets on its owner.
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/creatures/GM_CreatureDropShip.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackFromCover.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
@@ -227,12 +228,15 @@ TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
   actor.SetMaxHealth(60.0f);
   actor.SetHealth(60.0f);
   Soldier soldier(actor);
+  gmCreatureDropShip ship(nullptr);
+  soldier.SetParent(&ship, 0);
   soldier.SetStateFlag(gmCreatureAI::AISTATE_DROPPING);
   soldier.AddToPlan(gmAction_DropFromSky::GetAction(&soldier));
   auto* action = static_cast<gmAction_DropFromSky*>(soldier.GetCurrentAction());
   action->Update(0.1f);
   EXPECT_EQ(drop.GetStartCount(), 0) << "still held by its carrier";
   soldier.ClearStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  soldier.SetParent(nullptr, 0);
   action->Update(0.1f);
   EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
   EXPECT_EQ(drop.GetStartCount(), 1);
@@ -249,6 +253,24 @@ TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
   EXPECT_EQ(soldier.GetCurrentAction(), action);
   soldier.ClearPlan(true);
   EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+}
+
+TEST_F(Actions, ASoldierPlacedInTheSkyArrivingWithoutACarrierFallsAtOnceAndHasArrivedOnceLanded) {
+  tsCommand::Actor& actor = Make();
+  tsNotedDrop drop(&actor);
+  actor.dropFromSky = &drop;
+  Soldier soldier(actor);
+  soldier.SetStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  soldier.AddToPlan(gmAction_DropFromSky::GetAction(&soldier));
+  auto* action = static_cast<gmAction_DropFromSky*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(drop.GetStartCount(), 1) << "no carrier holds it";
+  action->Update(0.1f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) << "arriving while it falls";
+  drop.SetActive(false);
+  action->Update(0.1f);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) << "landed";
+  soldier.ClearPlan(true);
 }
 
 TEST_F(Actions, AShieldGoesUpAfterItsRaiseDelayAndTheUnsetDelayMeansFourTenths) {
