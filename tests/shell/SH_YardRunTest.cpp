@@ -70,9 +70,8 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (0.00, 0.00, 0.00) heading 0.0\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("gmCreatureSystem: 9 creatures from \"Levels/Yard/creature\""), std::string::npos)
-      << "the gate, three light grunts, the grenade soldier and the ramp pen's two light soldiers, with the robot "
-         "and its sidekick";
+  EXPECT_NE(output.find("gmCreatureSystem: 7 creatures from \"Levels/Yard/creature\""), std::string::npos)
+      << "the gate, three light grunts and the grenade soldier, with the robot and its sidekick";
 
   // The row ahead, each grunt facing back along -x to the robot at the centre.
   const struct {

@@ -44,9 +44,6 @@ inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   std::vector<tsDiscChange> changes = {
       {file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
   for (int i = 0; i < 3; ++i) changes.push_back({file, grunt, "\t\tNotDefault true\n"});
-  // The ramp pen's soldiers give no behaviour type either.
-  changes.push_back({file, "\t\tNotDefault true\n\t\tDefault\n\t\tNotDefault 4\n", "\t\tNotDefault true\n\t\tNotDefault 4\n"});
-  changes.push_back({file, "\t\tNotDefault true\n\t\tDefault\n\t\tNotDefault 6\n", "\t\tNotDefault true\n\t\tNotDefault 6\n"});
   return changes;
 }
 
@@ -58,6 +55,37 @@ inline tsDiscChange YardGateFacingChange(float degrees) {
   std::snprintf(to, sizeof to, "\t\tNotDefault %.4f %.4f 0\n\t\tNotDefault %.6f 0 0 %.6f\n", -14.0f * std::cos(a),
                 -14.0f * std::sin(a), std::cos(0.5f * a), std::sin(0.5f * a));
   return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", to};
+}
+
+// The changes (after YardGruntsAtPeaceChanges) that put the ramp pen's two light grunts into the yard, with
+// the soldiers' "InitialState" in the creature dictionary: one 8 above the ramp's middle that drops onto it when
+// it wakes (state 4), and one just above the ramp's top that drops onto it (state 6) and follows its nodes, the
+// first on the top, the second on the ground beyond, jumping off the top between them. They wake only once the
+// robot comes within some 20 of them, in view.
+inline std::vector<tsDiscChange> YardRampPenChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  std::vector<tsDiscChange> changes = {
+      {"creature.tmd", "\t\tLink \"False\" \"FirstNode\" \"\"\n\t}\n\t~CreatureMediumGrunt",
+       "\t\tLink \"False\" \"FirstNode\" \"\"\n\t\tEnum \"False\" \"InitialState\" \"Patrol\" "
+       "\"[Patrol,Attack,Vehicle,None,DropFromSky,FollowNodes,DropThenFollowNodes,Scripted]\"\n\t}\n"
+       "\t~CreatureMediumGrunt"},
+      {file, "\t\t\"Generate\"\n\t}\n", "\t\t\"Generate\"\n\t\t\"InitialState\"\n\t\t\"FirstNode\"\n\t}\n"},
+      {file, "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"",
+       "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Links\"\n\t}\n\t~CreatureWarpGate\n\t{\n\t\t\"Position\""}};
+  for (const char* place : {"10 -2 0", "12 0 0", "14 2 0"}) {
+    const std::string record = std::string("\t\tNotDefault ") + place + "\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault true\n";
+    changes.push_back({file, record, record + "\t\tDefault\n\t\tDefault\n"});
+  }
+  changes.push_back({file, "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n",
+                     "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       300\n\t\tNotDefault 0 28 9.5\n"
+                     "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 4\n\t\tDefault\n\t}\n"
+                     "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       301\n\t\tNotDefault 0 30.5 4\n"
+                     "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 6\n"
+                     "\t\tNotDefault 302\n\t}\n"
+                     "\t~CommandNode\n\t{\n\t\tObjectId:       302\n\t\tNotDefault 0 31 2.6\n\t\tNotDefault 1 303\n\t}\n"
+                     "\t~CommandNode\n\t{\n\t\tObjectId:       303\n\t\tNotDefault 0 37 0\n\t\tDefault\n\t}\n"
+                     "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"});
+  return changes;
 }
 
 // The change that leaves the yard's grenade soldier (creature 20) out, so that he does not walk into a run's

@@ -1,5 +1,5 @@
-// The yard's ramp pen, played headless on a copy of the yard whose warp gate is turned to face the ramp (north)
-// and whose light soldiers are at peace, with the pen's pad script (tests/game/enemies/ramp.pad): as the robot
+// The yard's ramp pen, played headless on a copy of the yard with the pen's soldiers (ts::YardRampPenChanges),
+// whose warp gate is turned to face the ramp (north) and whose light soldiers are at peace, with the pen's pad script (tests/game/enemies/ramp.pad): as the robot
 // walks up to the ramp its two soldiers wake; the one placed in the sky above the ramp drops onto it, falling
 // for the time the game's acceleration (9.81, "GlobalCreatureData") gives its height; the one above the ramp's
 // top drops onto it, then follows its nodes and jumps off the top to the ground beyond. Two runs draw alike.
@@ -34,7 +34,8 @@ TEST(YardRamp, ThePensSoldiersDropOntoTheRampAndOneJumpsOffItsTopAndTwoRunsDrawA
                                                       {"the ramp's face", 140, 300, 230, 0xF8E8D8}};
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRunsAtPeace(runs, script, 700, pictures, outputs, {ts::YardGateFacingChange(90.0f)});
+  ts::TwoYardRunsAtPeace(runs, script, 700, pictures, outputs,
+                         ts::JoinedChanges(ts::YardRampPenChanges(), {ts::YardGateFacingChange(90.0f)}));
   if (HasFatalFailure()) return;
 
   std::vector<Landing> landings;

@@ -5,16 +5,20 @@
 #include "game/enemies/commands/GM_DropFromSkyCommand.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "files/data/DB_DictionaryManager.h"
+#include "game/actors/GM_CreatureDataManager.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/creatures/GM_CreatureDropShip.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/enemies/commands/TS_JumpBody.h"
 #include "tests/game/enemies/commands/TS_SlideMap.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace dropFromSkyCommandTest {
 
@@ -89,6 +93,60 @@ TEST_F(DropFromSky, TheFallTimeAcceleratesToTheTerminalSpeedThenKeepsIt) {
       {0.0f, 8.0f, 17.5f, 0.0f}, {-3.0f, 8.0f, 17.5f, 0.0f}, {10.0f, 0.0f, 17.5f, 0.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(D::FallTime(c.height, c.a, c.v), c.time, 1e-4f) << c.height << " " << c.a;
+}
+
+// The game's global creature data with these two values (each line left out when empty).
+class GlobalDrop {
+ public:
+  GlobalDrop(const std::string& acceleration, const std::string& speed) {
+    std::string body;
+    if (!acceleration.empty()) body += "\t\tFloat \"False\" \"BadBotDropAcceleration\" " + acceleration + " \"\"\n";
+    if (!speed.empty()) body += "\t\tFloat \"False\" \"BadBotDropTerminalVelocity\" " + speed + " \"\"\n";
+    m_root.Write("creature.tmd", "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~GlobalCreatureData\n\t{\n" + body +
+                                     "\t}\n}\n");
+    dbDictionaryManager::Startup(true);
+    EXPECT_NE(dbDictionaryManager::LoadDictionary("creature.tmd"), nullptr);
+    gmCreatureDataManager::Startup();
+    gmCreatureDataManager::Initialise();
+  }
+  ~GlobalDrop() {
+    gmCreatureDataManager::Shutdown();
+    dbDictionaryManager::Shutdown();
+  }
+
+ private:
+  tsTempDataRoot m_root;
+};
+
+TEST_F(DropFromSky, EachStartTakesTheGamesValuesAndOneOfNoSizeKeepsTheValueBefore) {
+  tsSlide::SlideMap map(50.0f);
+  struct Case {
+    const char* name;
+    const char* acceleration;
+    const char* speed;
+    float a, v;  // after the start
+  };
+  // In order: each start begins from the values the one before left.
+  const Case cases[] = {
+      {"the sample disc's", "9.81", "30", 9.81f, 30.0f},
+      {"no acceleration: the last kept", "0", "20", 9.81f, 20.0f},
+      {"both below 0: both kept", "-4", "-1", 9.81f, 20.0f},
+      {"neither given: both kept", "", "", 9.81f, 20.0f},
+      {"fresh ones", "5", "12.5", 5.0f, 12.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlobalDrop global(c.acceleration, c.speed);
+    Dropper d(*this, 30.0f);
+    d.drop.Start();
+    EXPECT_FLOAT_EQ(D::GetDropAcceleration(), c.a);
+    EXPECT_FLOAT_EQ(D::GetMaxDropSpeed(), c.v);
+    EXPECT_NEAR(d.drop.GetFallTime(), D::FallTime(30.0f, c.a, c.v), 1e-4f);
+    EXPECT_FALSE(std::isnan(d.drop.GetFallTime()));
+    d.FallOut();
+    EXPECT_TRUE(d.drop.IsLanded());
+    EXPECT_NEAR(d.drop.GetElapsed(), d.drop.GetFallTime(), 2.0f * c_dt);
+  }
 }
 
 TEST_F(DropFromSky, ADropFallsForItsTimeWithItsArcStretchedToTheFallThenLands) {
