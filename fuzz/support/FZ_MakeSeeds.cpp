@@ -270,8 +270,9 @@ void fzMakeSeeds_LevelCreatures(const std::filesystem::path& root) {
                         "\t\tNotDefault 3 2 3 4\n\t\tNotDefault 2 5 6\n\t\tNotDefault 1\n\t\tNotDefault \"Go\"\n"
                         "\t\tNotDefault -1\n\t}\n" +
                         grunts + "}\n");
-  // Light soldiers placed at heights from below the ground to far above it, in every initial state a soldier
-  // can start in, one off the navigation map: the drops fall and land (or die off the map), the others stand.
+  // Light soldiers placed at heights from below the ground to far above it, one off the navigation map, each with
+  // an initial state a soldier can start in (read once the creature dictionary gives the light soldier the key;
+  // until then the line is skipped as a field the type does not have).
   std::string soldiers;
   const struct {
     float x, y, z;
