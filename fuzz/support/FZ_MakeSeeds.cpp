@@ -270,6 +270,29 @@ void fzMakeSeeds_LevelCreatures(const std::filesystem::path& root) {
                         "\t\tNotDefault 3 2 3 4\n\t\tNotDefault 2 5 6\n\t\tNotDefault 1\n\t\tNotDefault \"Go\"\n"
                         "\t\tNotDefault -1\n\t}\n" +
                         grunts + "}\n");
+  // Light soldiers placed at heights from below the ground to far above it, one off the navigation map, each with
+  // an initial state a soldier can start in (read once the creature dictionary gives the light soldier the key;
+  // until then the line is skipped as a field the type does not have).
+  std::string soldiers;
+  const struct {
+    float x, y, z;
+    int state;
+  } kSoldiers[] = {{2, 2, -3, 4},   {4, 2, 0, 4},    {6, 2, 0.5f, 6}, {8, 2, 5, 4}, {10, 2, 40, 6},
+                   {12, 2, 200, 4}, {14, 2, 20, 0},  {16, 2, 3, 1},   {18, 2, 9, 5}, {20, 2, 1, 7},
+                   {100, 100, 30, 4}};
+  int id = 2;
+  for (const auto& soldier : kSoldiers) {
+    char record[200];
+    std::snprintf(record, sizeof record,
+                  "\t~CreatureLightGrunt\n\t{\n\t\tObjectId: %d\n\t\tNotDefault %g %g %g\n\t\tNotDefault true\n"
+                  "\t\tNotDefault %d\n\t}\n",
+                  id++, static_cast<double>(soldier.x), static_cast<double>(soldier.y), static_cast<double>(soldier.z),
+                  soldier.state);
+    soldiers += record;
+  }
+  fzMakeSeeds_Write(folder, "drops.tdb",
+                    head + "\t~CreatureLightGrunt\n\t{\n\t\t\"Position\"\n\t\t\"Generate\"\n\t\t\"InitialState\"\n\t}\n}\n"
+                           "~Instances\n{\n" + soldiers + "}\n");
 }
 
 // Scene stream files of meshes: a grid and boxes, each mesh with its vertex set and face set.

@@ -8,8 +8,10 @@
 #include "game/actors/animation/GM_ProceduralAnimData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_MoveBiped.h"
+#include "game/enemies/commands/GM_DropFromSkyCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
 #include "game/enemies/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
@@ -118,6 +120,25 @@ void gmActorLightGrunt::SetupCommands() {
   down.ragdollSlot = c_ragdollSlot;
   down.resetAnim = c_knockDownResetAnim;
   AddCommand(m_knockDownCommand);
+  // Jumps on "JUMPTAKEOFF", "JUMPARC", "JUMPLAND" and drops on the last two, landing with the sound of the
+  // ground under it 0.1 s into the landing.
+  m_jumpCommand = new gmShadelingJump(this);
+  gmShadelingJump::JumpData& jump = *m_jumpCommand->GetData();
+  jump.takeOffAnim = c_jumpTakeOffAnim;
+  jump.inAirAnim = c_jumpArcAnim;
+  jump.landingAnim = c_jumpLandAnim;
+  jump.sound = gmSoundID_BadBot_Jump_Land;
+  jump.soundTime = c_landingSoundTime;
+  jump.surfaceSound = true;
+  AddCommand(m_jumpCommand);
+  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
+  gmDropFromSkyCommand::DropData& drop = *m_dropFromSkyCommand->GetData();
+  drop.fallAnim = c_jumpArcAnim;
+  drop.landingAnim = c_jumpLandAnim;
+  drop.sound = gmSoundID_BadBot_Jump_Land;
+  drop.soundTime = c_landingSoundTime;
+  drop.surfaceSound = true;
+  AddCommand(m_dropFromSkyCommand);
 }
 
 void gmActorLightGrunt::UpdateAnimations(float dt) {

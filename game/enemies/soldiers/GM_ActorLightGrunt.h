@@ -49,6 +49,11 @@ class gmActorLightGrunt : public gmActorShadeling {
   static constexpr int c_getUpFrontAnim = 22;
   static constexpr int c_getUpBackAnim = 23;
   static constexpr int c_knockDownResetAnim = 3;
+  // The jump's and the drop's "JUMPTAKEOFF", "JUMPARC" and "JUMPLAND", and the landing sound's time in the last.
+  static constexpr int c_jumpTakeOffAnim = 17;
+  static constexpr int c_jumpArcAnim = 18;
+  static constexpr int c_jumpLandAnim = 19;
+  static constexpr float c_landingSoundTime = 0.1f;
   // Null while the level has no dismemberment setups.
   static gmDismemberSetup* GetExplosionSetup() { return s_explosionSetup; }
 

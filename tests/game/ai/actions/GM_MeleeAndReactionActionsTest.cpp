@@ -2,6 +2,7 @@
 // commands are the recorded soldier commands (or the least soldier bodies): when each starts, stops and
 // finishes, and the states it sets on its owner.
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/creatures/GM_CreatureDropShip.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackFromCover.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
@@ -41,12 +42,10 @@
 #include "game/ai/actions/GM_Action_ThrowGrenade.h"
 #include "game/ai/commands/GM_CrouchCommand.h"
 #include "game/ai/commands/GM_DeathCommand.h"
-#include "game/ai/commands/GM_DropFromSkyCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
 #include "game/ai/commands/GM_MeleeComboCommand.h"
 #include "game/ai/commands/GM_PunchCommand.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
-#include "game/ai/commands/GM_ShadelingJump.h"
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
@@ -54,6 +53,8 @@
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
+#include "tests/support/TS_NotedDrop.h"
+#include "tests/support/TS_NotedJump.h"
 #include "tests/support/TS_NotedTurn.h"
 
 #include <gtest/gtest.h>
@@ -220,19 +221,22 @@ TEST_F(Actions, ACrouchOfNoTimeStandsOnTheSecondUpdateAndAReleasedOneStandsAtOnc
 
 TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
   tsCommand::Actor& actor = Make();
-  gmDropFromSkyCommand drop(&actor);
+  tsNotedDrop drop(&actor);
   RecordingDeath death(&actor);
   actor.dropFromSky = &drop;
   actor.death = &death;
   actor.SetMaxHealth(60.0f);
   actor.SetHealth(60.0f);
   Soldier soldier(actor);
+  gmCreatureDropShip ship(nullptr);
+  soldier.SetParent(&ship, 0);
   soldier.SetStateFlag(gmCreatureAI::AISTATE_DROPPING);
   soldier.AddToPlan(gmAction_DropFromSky::GetAction(&soldier));
   auto* action = static_cast<gmAction_DropFromSky*>(soldier.GetCurrentAction());
   action->Update(0.1f);
   EXPECT_EQ(drop.GetStartCount(), 0) << "still held by its carrier";
   soldier.ClearStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  soldier.SetParent(nullptr, 0);
   action->Update(0.1f);
   EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
   EXPECT_EQ(drop.GetStartCount(), 1);
@@ -249,6 +253,24 @@ TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
   EXPECT_EQ(soldier.GetCurrentAction(), action);
   soldier.ClearPlan(true);
   EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+}
+
+TEST_F(Actions, ASoldierPlacedInTheSkyArrivingWithoutACarrierFallsAtOnceAndHasArrivedOnceLanded) {
+  tsCommand::Actor& actor = Make();
+  tsNotedDrop drop(&actor);
+  actor.dropFromSky = &drop;
+  Soldier soldier(actor);
+  soldier.SetStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  soldier.AddToPlan(gmAction_DropFromSky::GetAction(&soldier));
+  auto* action = static_cast<gmAction_DropFromSky*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(drop.GetStartCount(), 1) << "no carrier holds it";
+  action->Update(0.1f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) << "arriving while it falls";
+  drop.SetActive(false);
+  action->Update(0.1f);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) << "landed";
+  soldier.ClearPlan(true);
 }
 
 TEST_F(Actions, AShieldGoesUpAfterItsRaiseDelayAndTheUnsetDelayMeansFourTenths) {
@@ -422,7 +444,7 @@ TEST_F(Actions, AJumpTurnsToItsLandingThenFliesOverTheApexLine) {
     calls.clear();
     tsCommand::Actor& actor = Make();
     tsNotedTurn turn(&actor);
-    gmShadelingJump jump(&actor);
+    tsNotedJump jump(&actor);
     actor.turn = &turn;
     actor.jump = &jump;
     TypedSoldier soldier(actor, c.type);
