@@ -1269,6 +1269,16 @@ struct FzGsSteps {
     Put(1, 1);
     Put(prim, 2);
   }
+  // An upload of `data` (w x h pixels at (x, y), psm at the harness's place `psm` in its list) into the buffer at
+  // block `bp`, `bw` x 64 pixels wide; with `data` empty, a read-back of them.
+  void Transfer(int psm, std::uint32_t bp, std::uint32_t bw, int x, int y, int w, int h, const std::string& data) {
+    Put(data.empty() ? 4 | 1 << 3 : 4, 1);
+    Put(static_cast<std::uint64_t>(psm) | std::uint64_t{bp} << 4 | std::uint64_t{bw - 1} << 18 |
+            static_cast<std::uint64_t>(x) << 21 | static_cast<std::uint64_t>(y) << 29 |
+            static_cast<std::uint64_t>(w - 1) << 37 | static_cast<std::uint64_t>(h - 1) << 41,
+        8);
+    bytes += data;
+  }
   // A vertex of colour `colour` at UV (u, v) and at a position the harness maps to (x, y) in 1/16 pixels: y from
   // the upper bytes, x from the whole modulo 800 x 16.
   void Vertex(std::uint32_t colour, int u, int v, int x, int y) {
@@ -1330,6 +1340,33 @@ void fzMakeSeeds_GsColumnPass(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_GsDrawing", "columnpass.bin", steps.bytes);
 }
 
+// The GS drawing's transfers between waiting triangles: a strip through the harness's own state, then an upload into
+// the 32-bit texture (apart from everything the strip touches), one into the frame under it, a CLUT load, a second
+// strip and a read-back of the frame; with the widest pixel paths and again with the baseline ones.
+void fzMakeSeeds_GsTransfers(const std::filesystem::path& root) {
+  FzGsSteps steps;
+  // No alpha test, depth test greater or equal.
+  steps.Write(FzGsSteps::kTest, 1ull << 16 | 2ull << 17);
+  for (const int draw : {0x02, 0x82}) {
+    auto strip = [&steps, draw](std::uint32_t colour) {
+      steps.Draw(draw, 4 | 1 << 3 | 1 << 4 | 1 << 6 | 1 << 8);  // a triangle strip, Gouraud, textured, blended, UV
+      for (int x = 0; x <= 640; x += 160) {
+        steps.Vertex(colour, x * 16, 0, x * 16, 0);
+        steps.Vertex(colour ^ 0x00FF00FFu, x * 16, 448 * 16, x * 16, 448 * 16);
+      }
+    };
+    strip(0x80604020u);
+    steps.Transfer(0, 9216, 10, 0, 0, 16, 16, std::string(16 * 16 * 4, '\x5A'));  // PSMCT32 texture
+    steps.Transfer(3, 0, 10, 100, 100, 16, 16, std::string(16 * 16 * 2, '\x33'));  // PSMCT16S frame
+    // TEX0 as the harness's, its CLUT loaded (CLD 1).
+    steps.Write(FzGsSteps::kTex0, 4608ull | 10ull << 14 | 0x1Bull << 20 | 10ull << 26 | 9ull << 30 | 1ull << 34 |
+                                      9280ull << 37 | 1ull << 61);
+    strip(0x40C08040u);
+    steps.Transfer(3, 0, 10, 0, 200, 16, 8, "");
+  }
+  fzMakeSeeds_Write(root / "FZ_GsDrawing", "transfers.bin", steps.bytes);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -1337,6 +1374,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_Textures(root);
   fzMakeSeeds_GsOtherView(root);
   fzMakeSeeds_GsColumnPass(root);
+  fzMakeSeeds_GsTransfers(root);
   fzMakeSeeds_VU1Module(root);
   fzMakeSeeds_RenderStateGroups(root);
   fzMakeSeeds_GeometrySets(root);
