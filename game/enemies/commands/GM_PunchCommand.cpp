@@ -115,6 +115,9 @@ void gmPunchCommand::Update(float dt) {
     if (gmOneShotSoundPlayer* sounds = gmOneShotSoundPlayer::Instance())
       m_swingVoice = sounds->PlayVoice(static_cast<gmSoundID>(m_data->swingSound), actor->GetPosition(), true,
                                        m_data->swingPriority, false, false);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmPunchCommand: %d swings, sound %d voice %u\n",
+                                                                gmSlideHelper::CreatureId(*actor), m_data->swingSound,
+                                                                m_swingVoice));
   }
   gmMeleeHitData& hit = m_data->hit;
   mlVector3D point;
