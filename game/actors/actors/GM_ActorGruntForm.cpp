@@ -122,8 +122,6 @@ gmPunchCommand* gmActorGruntForm::MakePunch(gmActorSimple& body) {
   const anAnimationActor* model = body.GetAnimationActor();
   data.hit.strikingNode = model != nullptr ? model->GetNodeIndex(qorString(c_strikingNodeName)) : -1;
   data.hit.strikeOffset = c_strikeOffset;
-  data.swingSound = c_swingSound;
-  data.swingTime = c_swingTime;
   return punch;
 }
 

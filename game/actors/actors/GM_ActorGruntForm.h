@@ -9,7 +9,6 @@
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/actors/GM_ActorSimple.h"
-#include "sound/game/GM_SoundID.h"
 
 class gmActorWeapon;
 class gmAlertCommand;
@@ -37,12 +36,9 @@ class gmActorGruntForm : public gmActorSimple {
   // How long a guerrilla's moves last.
   static constexpr float c_punchTime = 1.0f;
   static constexpr const char* c_muzzleNodeName = "RightForearm";
-  // The punch on "wave": the hand at the right forearm's far end strikes, with a swipe ("MeleeSwipe") a fifth
-  // of the way in; then "IDLE".
+  // The punch on "wave": the hand at the right forearm's far end strikes, silently; then "IDLE".
   static constexpr const char* c_strikingNodeName = "RightForearm";
   static constexpr mlVector3D c_strikeOffset = mlVector3D(0.0f, 0.0f, -0.3f);
-  static constexpr int c_swingSound = gmSoundID_MeleeSwipe;
-  static constexpr float c_swingTime = 0.2f;
   static const gmAnimData c_animTable[Anim_Count];
 
   // A type whose StaticStartup has not run (null) gets a bare node.

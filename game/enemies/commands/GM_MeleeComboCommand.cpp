@@ -7,6 +7,7 @@
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/animation/GM_StartAnimDesc.h"
 #include "game/enemies/commands/GM_MeleeDamage.h"
+#include "game/enemies/commands/GM_MeleeTrail.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/executor/GM_Game.h"
 
@@ -62,10 +63,7 @@ bool gmMeleeComboCommand::Start(int id) {
   m_moveIndex = 0;
   m_combo = combo;
   StartMoveAnim();
-  if (m_data->motionTrail && m_data->trailPool != nullptr) {
-    m_trailNode = m_data->trailPool->GetNewEffectInstance();
-    if (m_trailNode != nullptr) m_trailNode->Start();
-  }
+  if (m_data->motionTrail) m_trailNode = gmMeleeTrail::Take(m_data->trailPool);
   StartCommand();
   return true;
 }
@@ -127,10 +125,7 @@ void gmMeleeComboCommand::UpdateMotionBlurFX(float fraction) {
   const int strike = GetCurrentStrike();
   if (strike < 0 || strike >= c_strikeCount) return;
   const gmMeleeHitData& hit = m_data->hits[strike];
-  gmMotionTrailParameters* trail = m_trailNode->GetEffectParameters();
-  hit.PlacePoint(GetAnimActor(), hit.trailStart, *trail->position);
-  hit.PlacePoint(GetAnimActor(), hit.trailEnd, *trail->centerPosition);
-  trail->alphaMultiplier = gmFloatSlot(std::clamp(2.0f * (1.0f - fraction), 0.0f, 1.0f));
+  gmMeleeTrail::Feed(*m_trailNode, hit, GetAnimActor(), fraction);
 }
 
 bool gmMeleeComboCommand::Interruptable() {
@@ -144,10 +139,7 @@ bool gmMeleeComboCommand::Interruptable() {
 }
 
 void gmMeleeComboCommand::ReturnTrail() {
-  if (!m_data->motionTrail || m_trailNode == nullptr) return;
-  m_trailNode->End();
-  if (m_data->trailPool != nullptr) m_data->trailPool->SetFreeInstance(m_trailNode);
-  m_trailNode = nullptr;
+  if (m_data->motionTrail) gmMeleeTrail::Return(m_trailNode, m_data->trailPool);
 }
 
 void gmMeleeComboCommand::SnapStop() {

@@ -13,6 +13,7 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/enemies/commands/GM_MeleeDamage.h"
+#include "game/enemies/commands/GM_MeleeTrail.h"
 #include "game/enemies/commands/GM_SlideHelper.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/player/GM_MorphonCreature.h"
@@ -79,10 +80,7 @@ bool gmPunchCommand::Start() {
     GetActor()->StartAnim(m_data->punchAnim, 1.0f, false);
   m_elapsed = 0.0f;
   m_swingPlayed = false;
-  if (m_data->motionTrail && m_data->trailPool != nullptr) {
-    m_trailNode = m_data->trailPool->GetNewEffectInstance();
-    if (m_trailNode != nullptr) m_trailNode->Start();
-  }
+  if (m_data->motionTrail) m_trailNode = gmMeleeTrail::Take(m_data->trailPool);
   gmCommandBase::StartCommand();
   return true;
 }
@@ -200,17 +198,11 @@ void gmPunchCommand::ThrowPlayer(const mlVector3D& strikePoint, const mlVector3D
 void gmPunchCommand::UpdateMotionBlurFX(float fraction) {
   if (!m_data->motionTrail || m_trailNode == nullptr) return;
   const gmMeleeHitData& hit = m_data->hit;
-  gmMotionTrailParameters* trail = m_trailNode->GetEffectParameters();
-  hit.PlacePoint(GetAnimActor(), hit.trailStart, *trail->position);
-  hit.PlacePoint(GetAnimActor(), hit.trailEnd, *trail->centerPosition);
-  trail->alphaMultiplier = gmFloatSlot(std::clamp(2.0f * (1.0f - fraction), 0.0f, 1.0f));
+  gmMeleeTrail::Feed(*m_trailNode, hit, GetAnimActor(), fraction);
 }
 
 void gmPunchCommand::ReturnTrail() {
-  if (!m_data->motionTrail || m_trailNode == nullptr) return;
-  m_trailNode->End();
-  if (m_data->trailPool != nullptr) m_data->trailPool->SetFreeInstance(m_trailNode);
-  m_trailNode = nullptr;
+  if (m_data->motionTrail) gmMeleeTrail::Return(m_trailNode, m_data->trailPool);
 }
 
 void gmPunchCommand::SnapStop() {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -192,6 +193,31 @@ TEST_F(Punch, AStartWhileActiveIsRefusedAndTheStrikeEndsInTheFollowOn) {
   actor.GetAnimationActor()->GetController(tsCommand::Alert)->SetPlaying(true);
   bare.SnapStop();
   EXPECT_EQ(actor.animCalls, (std::vector<std::string>{"stop 1", "start 0"}));
+}
+
+TEST_F(Punch, TheTrailIsTakenForTheStrikeFadesWithItAndGoesBackAsItEnds) {
+  P::TrailPool pool(1, nullptr);
+  P& punch = Make();
+  punch.GetData()->motionTrail = true;
+  punch.GetData()->trailPool = &pool;
+  punch.GetData()->hit.trailEnd = mlVector3D(0.0f, 0.0f, 1.0f);
+  ASSERT_TRUE(punch.Start());
+  P::TrailNode* node = punch.GetTrailNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(node->GetInstance()->IsStarted());
+  float intensity = 2.0f;
+  while (punch.IsActive()) {
+    Frame(punch);
+    if (!punch.IsActive()) break;
+    const float now = node->GetEffectParameters()->alphaMultiplier.f;
+    EXPECT_LE(now, intensity) << "it only fades";
+    EXPECT_NEAR(now, std::clamp(2.0f * (1.0f - punch.GetFraction()), 0.0f, 1.0f), 1e-5f);
+    intensity = now;
+  }
+  EXPECT_LT(intensity, 0.2f);
+  EXPECT_EQ(punch.GetTrailNode(), nullptr);
+  EXPECT_EQ(pool.GetFreeCount(), 1);
+  EXPECT_FALSE(node->GetInstance()->IsStarted());
 }
 
 TEST_F(Punch, WithoutAMixerAClipOfNoLengthIsOverAtOnce) {
