@@ -10,6 +10,7 @@
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/enemies/commands/GM_DropFromSkyCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
@@ -86,6 +87,11 @@ void gmActorLightGrunt::SetupCommands() {
   m_idleCommand = body.idle;
   m_alertCommand = body.alert;
   m_punchCommand = body.punch;
+  // The soldiers' own punch strikes with no node of theirs: it swings but places no damage sphere.
+  if (m_punchCommand != nullptr) {
+    m_punchCommand->GetData()->hit.strikingNode = -1;
+    m_punchCommand->GetData()->hit.LookUpNode(GetAnimationActor());
+  }
   m_attackCommands[0] = body.gun;
   body.gun->GetSetup()->weapons[0] = m_mainWeapon;
   // One walk, patrolling or alert.
