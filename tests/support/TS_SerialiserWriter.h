@@ -128,6 +128,13 @@ class SerialiserWriter {
     return *this;
   }
 
+  // Text: starts an unlabelled line at the block's indentation, as readers that skip blocks by their
+  // indentation need it.
+  SerialiserWriter& Indent() {
+    if (!m_binary) Tabs();
+    return *this;
+  }
+
   // Text typed as it stands (for fixtures the writer has no call for).
   SerialiserWriter& Text(const std::string& text) {
     if (!m_binary) m_out += text;

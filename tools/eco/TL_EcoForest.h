@@ -48,7 +48,7 @@ class EcoForestWriter {
     w.BeginBlock("ecoQuadtree");
     w.Label("Version:").Int(2).NewLine();
     w.Label("Depth:").Int(m_layout.depth).NewLine();
-    w.Text("Thresholds: [ ");
+    w.Indent().Text("Thresholds: [ ");
     for (int i = 0; i < m_layout.depth; ++i) w.Float(i + 1 == m_layout.depth ? 0.0f : -1.0f);
     w.Text("]").NewLine();
     w.Label("Centre:").Text("( ").Float(m_layout.centre[0]).Float(m_layout.centre[1]).Text(" )").NewLine();
@@ -178,12 +178,12 @@ class EcoForestWriter {
     w.Label("VertexCount:").Int(static_cast<std::int32_t>(group.trees.size())).NewLine();
     for (int index : group.trees) {
       const EcoTree& t = m_trees[static_cast<std::size_t>(index)];
-      w.Float(t.position[0]).Float(t.position[1]).Float(t.position[2]).Float(t.scale);
+      w.Indent().Float(t.position[0]).Float(t.position[1]).Float(t.position[2]).Float(t.scale);
       w.Float(t.colour[0]).Float(t.colour[1]).Float(t.colour[2]).Float(t.colour[3]).NewLine();
     }
     w.EndBlock();
     w.BeginBlock("GroundPlaneArray");
-    for (int index : group.trees) w.UShort(m_trees[static_cast<std::size_t>(index)].groundPlane).NewLine();
+    for (int index : group.trees) w.Indent().UShort(m_trees[static_cast<std::size_t>(index)].groundPlane).NewLine();
     w.EndBlock();
     w.EndBlock();
   }

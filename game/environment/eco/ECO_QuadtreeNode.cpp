@@ -97,7 +97,7 @@ int ecoQuadtreeNode::CountDescendents() const {
 mlxAlignedBox ecoQuadtreeNode::GetBox(float overlap) const {
   const float h = m_halfSize + overlap;
   return mlxAlignedBox(
-      mlVector3D(m_centre.x - h, m_centre.y - h, m_lowestHeight - g_ecoQuadtreeNode_hackBoundingBoxDecrease),
+      mlVector3D(m_centre.x - h, m_centre.y - h, m_lowestHeight + g_ecoQuadtreeNode_hackBoundingBoxDecrease),
       mlVector3D(m_centre.x + h, m_centre.y + h, m_highestHeight + g_ecoQuadtreeNode_hackBoundingBoxIncrease));
 }
 

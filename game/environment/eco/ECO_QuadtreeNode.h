@@ -46,7 +46,8 @@ class ecoQuadtreeNode {
   int CountDescendents() const;
 
   // x-y: the node's square widened by the quadtree's overlap; z: the trees' height range, reaching from
-  // 1.0 above the lowest base (the decrease is -1) to 50 above the highest.
+  // 1.0 below the lowest base (the decrease, -1, is added) to 50 above the highest, so that a volume that holds
+  // a tree's base always reaches its node.
   mlxAlignedBox GetBox(float overlap) const;
 
   // Query steps: false when the visitor stopped the query.
