@@ -10,7 +10,10 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "graphics/device/GX_Texture.h"
+
+#include <cstdio>
 
 gmEcosystemManager* gmEcosystemManager::s_instance = nullptr;
 const char* const gmEcosystemManager::c_directoryName_EcoSystem = "EcoSystem/";
@@ -38,6 +41,24 @@ qorString gmEcosystemManager::EcosystemDirectory() {
 int gmEcosystemManager::GetEcosystemMode() const {
   if (m_collection == nullptr) return 0;
   return m_collection->GetQuadtree() != nullptr ? 1 : 2;
+}
+
+void gmEcosystemManager::Report(const qorString& directory) const {
+  const ecoQuadtree* quadtree = m_collection->GetQuadtree();
+  int trees = 0;
+  for (int i = 1; quadtree != nullptr && i < quadtree->GetSpriteGroupCount(); ++i) {
+    if (const ecoSpriteGroup* group = quadtree->GetSpriteGroup(i)) trees += group->GetSpriteVertexCount();
+  }
+  int enabled = 0, colliding = 0;
+  for (int type = 0; type < ecoCollection::c_typeCount; ++type) {
+    enabled += m_collection->GetType(type).enabled ? 1 : 0;
+    colliding += m_collection->GetType(type).collisionModel != nullptr ? 1 : 0;
+  }
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "gmEcosystemManager: %d trees in %d sprite groups, %d types enabled, %d colliding, from \"%s\"\n", trees,
+                quadtree != nullptr ? quadtree->GetSpriteGroupCount() - 1 : 0, enabled, colliding, directory.c_str());
+  qorPlatformOutputDebugString(line);
 }
 
 bool gmEcosystemManager::Startup() {
@@ -74,6 +95,7 @@ bool gmEcosystemManager::Startup() {
     }
     m_collection->FixSpriteGroups();
     m_collection->FixVertexIterators();
+    Report(directory);
   }
   if (gmProjectedSpriteManager::GetInstance() == nullptr) (new gmProjectedSpriteManager)->LoadTextures();
   m_savedNear0 = g_promotionAlphaDistance.instanceNear0;

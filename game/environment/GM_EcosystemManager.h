@@ -37,6 +37,9 @@ class gmEcosystemManager {
   static qorString EcosystemDirectory();
 
  private:
+  // The forest's debug line: its trees, sprite groups, enabled and colliding types.
+  void Report(const qorString& directory) const;
+
   gxSceneNode* m_container = nullptr;
   ecoCollection* m_collection = nullptr;
   bool m_ownsCollection = false;

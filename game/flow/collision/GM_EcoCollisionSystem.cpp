@@ -137,6 +137,7 @@ void gmEcoCollisionSystem::Promote(const mlVector3D& position, int type, float s
   gmEcoCollisionInstance& instance = m_instances[m_count++];
   instance.type = &kind;
   instance.position = position;
+  instance.hitReported = false;
   plCollisionSceneDynamic_Object* object = instance.object;
   // The prototype belongs to the collection: the object only borrows it, and gives it back on removal.
   object->localModel = const_cast<plCollisionModel*>(kind.GetPrototype());
