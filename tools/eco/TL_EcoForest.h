@@ -65,7 +65,7 @@ class EcoForestWriter {
   // The collection's class data: its version (3), "ObjectTypeMax" and the quadtree. Scene writers follow it
   // with the node's own data.
   void WriteCollectionData(ts::SerialiserWriter& w) const {
-    w.Text("Version\t").Int(3).NewLine();
+    w.Indent().Text("Version\t").Int(3).NewLine();
     w.Label("ObjectTypeMax").Int(kEcoTypeCount).NewLine();
     WriteQuadtree(w);
   }

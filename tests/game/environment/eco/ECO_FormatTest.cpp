@@ -4,9 +4,11 @@
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_GroundPlane.h"
 #include "game/environment/eco/ECO_SpriteGroup.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
 #include "tests/support/TS_EcoForest.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
+#include "tools/eco/TL_EcoCollectionFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +37,51 @@ std::string Replace(std::string text, const std::string& after, const std::strin
   const std::size_t at = text.find(label, text.find(after));
   EXPECT_NE(at, std::string::npos) << label;
   if (at == std::string::npos) return text;
-  const std::size_t value = text.find_first_not_of(' ', at + label.size());
-  text.replace(value, text.find_first_of(" \n", value) - value, to);
+  const std::size_t value = text.find_first_not_of(" \t", at + label.size());
+  text.replace(value, text.find_first_of(" \t\n", value) - value, to);
   return text;
+}
+
+// The whole scene file read into a collection (the binary form the disc holds): the quadtree comes back as the
+// collection's last and only child, never stored as an ordinary one; a newer version or another type count is
+// fatal.
+TEST(EcoFormat, TheCollectionsBlockCarriesItsQuadtreeAndTheNodesOwnData) {
+  const bool factory = gxSceneNodeFactory::IsStarted();
+  if (!factory) gxSceneNodeFactory::Startup();
+  ecoSystem_Startup();
+  const tl::EcoForestWriter forest({tsEcoTree({10, 10, 0}, 0), tsEcoTree({-20, 30, 0}, 3), tsEcoTree({-21, 30, 0}, 3)}, {});
+  {
+    const bool binary = true;
+    ecoCollection collection;
+    ts::SerialiserReader s(tl::EcoCollectionFile(forest, binary), binary);
+    collection.Serialise(*s);
+    EXPECT_TRUE(s->Good());
+    ecoQuadtree* quadtree = collection.GetQuadtree();
+    ASSERT_NE(quadtree, nullptr);
+    EXPECT_EQ(collection.GetChildCount(), 1);
+    EXPECT_EQ(collection.GetChild(0), quadtree);
+    EXPECT_EQ(quadtree->GetWorldRadius(), 128.0f) << "the file's, not the constructor's 4000";
+    ASSERT_EQ(quadtree->GetSpriteGroupCount(), 3);
+    EXPECT_EQ(quadtree->GetSpriteGroup(1)->GetObjectType(), 3) << "the north-west's group first, by quadrant";
+    EXPECT_EQ(quadtree->GetSpriteGroup(1)->GetSpriteCount(), 2);
+    EXPECT_EQ(quadtree->GetSpriteGroup(2)->GetObjectType(), 0);
+  }
+  const std::string text = tl::EcoCollectionFile(forest, false);
+  ecoCollection collection;
+  EXPECT_EXIT(
+      {
+        ts::SerialiserReader s(Replace(text, "~ecoCollection", "Version", "4"), false);
+        collection.Serialise(*s);
+      },
+      ::testing::ExitedWithCode(1), "version 4");
+  EXPECT_EXIT(
+      {
+        ts::SerialiserReader s(Replace(text, "", "ObjectTypeMax", "9"), false);
+        collection.Serialise(*s);
+      },
+      ::testing::ExitedWithCode(1), "\"ObjectTypeMax\" 9");
+  ecoSystem_Shutdown();
+  if (!factory) gxSceneNodeFactory::Shutdown();
 }
 
 TEST(EcoFormat, AnEmptyForestKeepsOnlyTheReservedGroup) {
