@@ -9,6 +9,7 @@
 #include "foundation/support/QOR_ScratchPad.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_Rectangle.h"
+#include "game/environment/eco/ECO_Version.h"
 #include "graphics/scene/GX_Serialise.h"
 
 #include <cmath>
@@ -86,13 +87,7 @@ bool ecoQuadtree::Serialise(pkSerialiser& s) {
   using namespace ecoQuadtreeImpl;
   s.BeginBlock("ecoQuadtree", nullptr);
   int version = c_version;
-  s.TextLabel("Version:");
-  s.Serialise(version);
-  s.TextNewLine();
-  if (version > c_version) {
-    s.ExitBlock();
-    return false;
-  }
+  if (!ecoSerialiseBlockVersion(s, c_version, version)) return false;
   if (version < c_version) Refuse(s, "quadtree version below 2", version);
   int depth = 0;
   gxSerialise(s, depth, "Depth:");

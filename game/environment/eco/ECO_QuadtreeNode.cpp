@@ -8,6 +8,7 @@
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_Quadtree.h"
 #include "game/environment/eco/ECO_Rectangle.h"
+#include "game/environment/eco/ECO_Version.h"
 #include "game/environment/eco/ECO_Visitor.h"
 
 #include <cmath>
@@ -117,13 +118,7 @@ bool ecoQuadtreeNode::Serialise(pkSerialiser& s, ecoQuadtree& tree, const ecoQua
   using namespace ecoQuadtreeNodeImpl;
   s.BeginBlock("ecoQuadtreeNode", nullptr);
   int version = c_version;
-  s.TextLabel("Version:");
-  s.Serialise(version);
-  s.TextNewLine();
-  if (version > c_version) {
-    s.ExitBlock();
-    return false;
-  }
+  if (!ecoSerialiseBlockVersion(s, c_version, version)) return false;
   if (version < c_version) Refuse(s, path, "node version below 3", version);
   s.TextLabel("HeightRange:");
   s.Serialise(m_lowestHeight).Serialise(m_highestHeight);

@@ -3,6 +3,7 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/environment/eco/ECO_Version.h"
 #include "graphics/scene/GX_Serialise.h"
 
 #include <algorithm>
@@ -38,13 +39,7 @@ bool ecoSpriteGroup::Serialise(pkSerialiser& s, int groupIndex) {
   using namespace ecoSpriteGroupImpl;
   s.BeginBlock("ecoSpriteGroup", nullptr);
   int version = c_version;
-  s.TextLabel("Version:");
-  s.Serialise(version);
-  s.TextNewLine();
-  if (version > c_version) {
-    s.ExitBlock();
-    return false;
-  }
+  if (!ecoSerialiseBlockVersion(s, c_version, version)) return false;
   if (version >= 2) gxSerialise(s, m_objectType, "objectType:");
   if (version >= 3) gxSerialise(s, m_spriteCount, "spriteCount:");
   if (m_spriteCount < 0 || m_spriteCount > c_maximumSprites) Refuse(s, groupIndex, "sprite count", m_spriteCount);
