@@ -233,6 +233,30 @@ generate_coverpoints() {
   done
 }
 
+# generate_eco: the village's forest, by tl_make_eco (TL_MAKE_ECO, or the build folder's own), into
+# Levels/Village/EcoSystem/: "EcoCollection.gbin" and the types' palette "EcoPalette.pal"; the trees' mesh and
+# collision scenes (data/Levels/Village/EcoSystem/Trees/*.scene, written by generate_scenes) each stored in an
+# archive of their own name, "Trees/Fir.zip" and "Trees/collisionScene.zip", the loose streams leaving the main
+# archive.
+generate_eco() {
+  local generator=${TL_MAKE_ECO:-$repository/build/bin/tl_make_eco}
+  local folder="$generated_dir/Levels/Village/EcoSystem" base
+  [ -d "$data_dir/Levels/Village/EcoSystem" ] || return 0
+  require_tool "forest tool" "$generator"
+  mkdir -p "$folder"
+  "$generator" "$folder" >/dev/null
+  for base in Fir collisionScene; do
+    if [ ! -f "$folder/Trees/$base.gbin" ]; then
+      echo "disc: the tree scene Levels/Village/EcoSystem/Trees/$base was not written" >&2
+      exit 1
+    fi
+    rm -f "$folder/Trees/$base.zip"
+    (cd "$folder/Trees" && zip -q -X -D -0 "$base.zip" "$base.gbin")
+    rm -f "$folder/Trees/$base.gbin" "$folder/Trees/$base.gtxt"
+  done
+  echo "disc: the village's forest written below Levels/Village/EcoSystem"
+}
+
 # generate_curves: data/sound/curves.txt -> the curves files it describes, stored in sound/curves.zip below
 # the generated folder. The generator is tl_make_curves (TL_MAKE_CURVES, or the build folder's own).
 generate_curves() {
@@ -744,6 +768,7 @@ generate_collision_world
 generate_level_geometry
 generate_pathfinder
 generate_coverpoints
+generate_eco
 generate_curves
 generate_symbol_maps
 generate_camera_options
