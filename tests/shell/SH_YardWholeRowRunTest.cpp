@@ -2,7 +2,7 @@
 // there. The robot walks the pickup rows (each pickup it crosses goes to slot 0) and fires each family it is
 // given at the soldiers and at the world while they fire back: from the start it carries the cannon back to the
 // middle and its blast kills the three light grunts, whose rag dolls burst into limbs that come to rest on the
-// grass; it fires the launchers along the row on y = -10, walks back east along y = -5 firing the flak cannon,
+// grass; it fires the launchers along the row on y = -10 (the vortex rolling off east along it), walks back east along y = -5 firing the flak cannon,
 // the arc, the tractor beam, the sniper rifle, the homing missiles and the grenade launcher, then west along
 // y = 5 with the blaster, the rockets, the EMP blast and the ribbon beam. The walk is written as a table of
 // pickup, place and fire action, and the pad script is made from it. Two runs hash alike.
@@ -53,8 +53,7 @@ const Step kWalk[] = {
     {"dark vitrion", 12, -7.5f, -10.0f, Fire::Press, 1, true, 73.0f,
      "gmLauncherWeapon: DarkVitrion releases a shot at charge 0.10"},
     {"scrambler", 26, -10.0f, -10.0f, Fire::Press, 1, false, 0.0f, "gmWeaponBase2: Scrambler Fire"},
-    // (Its companion takes slot 0 but shows no shot yet.)
-    {"vortex cannon", 21, -12.5f, -10.0f, Fire::Press, 1, false, 0.0f, ""},
+    {"vortex cannon", 21, -12.5f, -10.0f, Fire::Press, 1, false, 0.0f, "gmLauncherProjectile_Vortex: a vortex leaves"},
     {"ultimate cannon", 22, -15.0f, -10.0f, Fire::Hold, 50, false, 0.0f,
      "gmLauncherWeapon: UltimateSecondary releases a shot at charge 1.00"},
     {"", -1, -22.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
@@ -137,8 +136,9 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   for (std::size_t i = 0; i < std::size(kWalk); ++i)
     if (kWalk[i].bit == 16) grenadeAt = firedAt[i];
   ASSERT_GT(grenadeAt, 0);
-  // The grenade's blast shows in picture 3320 when its pad frame is 1717.
-  const int grenadePicture = 2 * grenadeAt - 114;
+  // The grenade, fired at pad frame 1717, flies in picture 3320; it bounces on along the grass to (19.8, -5.85)
+  // and its fuse sets it off there, its blast's glow far ahead over the grass some 140 pictures later.
+  const int grenadePicture = 2 * grenadeAt - 114 + 140;
   // Every pickup and shot within the run, and the limbs' rest after the last kill.
   const int refreshes = 2 * lastFrame + 300;
   // (Game frame F is drawn at about picture 2F: the cannon is let go at frame 376.)
@@ -150,8 +150,8 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
       {"the blast's mark on the grass", 800, 330, 277, 0x302008},
       {"a limb flying as gibs", 840, 357, 57, 0x787878},
       {"the sky beside them", 840, 100, 150, 0xB8D8F0},
-      {"the grenade's blast", grenadePicture, 250, 250, 0xF8F860},
-      {"its scorch on the grass", grenadePicture, 300, 320, 0x080800},
+      {"the grenade's blast far ahead", grenadePicture, 343, 238, 0xA8F838},
+      {"its glow a moment later", grenadePicture + 10, 338, 240, 0x98E830},
   };
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
