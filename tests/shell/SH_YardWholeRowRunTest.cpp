@@ -2,10 +2,12 @@
 // there. The robot walks the pickup rows (each pickup it crosses goes to slot 0) and fires each family it is
 // given at the soldiers and at the world while they fire back: from the start it carries the cannon back to the
 // middle and its blast kills the three light grunts, whose rag dolls burst into limbs that come to rest on the
-// grass; it fires the launchers along the row on y = -10 (the vortex rolling off east along it), walks back east along y = -5 firing the flak cannon,
-// the arc, the tractor beam, the sniper rifle, the homing missiles and the grenade launcher, then west along
-// y = 5 with the blaster, the rockets, the EMP blast and the ribbon beam. The walk is written as a table of
-// pickup, place and fire action, and the pad script is made from it. Two runs hash alike.
+// grass; it fires the launchers along the row on y = -10 (the vortex rolling off east along it) and lays the
+// limpet and drop mines there as it walks on, which lie armed on the grass until a shot sets them off; it walks
+// back east along y = -5 firing the flak cannon, the arc, the tractor beam, the sniper rifle, the homing
+// missiles and the grenade launcher, then west along y = 5 with the blaster, the rockets, the EMP blast and the
+// ribbon beam. The walk is written as a table of pickup, place and fire action, and the pad script is made
+// from it. Two runs hash alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -23,12 +25,13 @@
 
 namespace shYardWholeRowRunTest {
 
-enum class Fire { None, Press, Hold };
+enum class Fire { None, Press, Hold, OnTheWay };
 
 // One place of the walk: the companion whose pickup lies there ("GizmiteBit", -1 for a place on the way), the
-// place, what is fired there (Press: `amount` shots; Hold: R1 held `amount` game frames), the heading the robot
-// turns to first (degrees from +x towards +y; none when `aims` is false) and the line that shows the family
-// fired ("" when none is fired there or nothing shows it).
+// place, what is fired there (Press: `amount` shots; Hold: R1 held `amount` game frames; OnTheWay: one press
+// just past the place while the robot walks on through it, along the same line, to the next place), the
+// heading the robot turns to first (degrees from +x towards +y; none when `aims` is false) and the line that
+// shows the family fired ("" when none is fired there or nothing shows it).
 struct Step {
   const char* family;
   int bit;
@@ -42,8 +45,8 @@ struct Step {
 
 // The walk. Each row is walked end to end, so every pickup passed goes to slot 0 in turn; a family fires where
 // its own pickup was just taken. The limpet and drop mines' pickups, at (-17.5, -10) and (-20, -10), are crossed
-// on the leg to (-22, -10) without a stop: stopping there to throw them gives the grenadier time to knock the
-// robot off this dead-reckoned walk. The mines are thrown on the yard by their own run.
+// on the leg to (-22, -10) without a stop, each mine laid as the robot walks on (stopping there to throw them
+// gives the grenadier time to knock the robot off this dead-reckoned walk).
 const Step kWalk[] = {
     {"cannon", 3, -2.5f, -10.0f, Fire::None, 0, false, 0.0f, ""},
     {"", -1, 0.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
@@ -56,6 +59,8 @@ const Step kWalk[] = {
     {"vortex cannon", 21, -12.5f, -10.0f, Fire::Press, 1, false, 0.0f, "gmLauncherProjectile_Vortex: a vortex leaves"},
     {"ultimate cannon", 22, -15.0f, -10.0f, Fire::Hold, 50, false, 0.0f,
      "gmLauncherWeapon: UltimateSecondary releases a shot at charge 1.00"},
+    {"limpet mines", 18, -17.5f, -10.0f, Fire::OnTheWay, 1, false, 0.0f, "gmWeaponBase2: LimpetMine Fire"},
+    {"drop mines", 19, -20.0f, -10.0f, Fire::OnTheWay, 1, false, 0.0f, "gmWeaponBase2: DropMine Fire"},
     {"", -1, -22.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
     {"", -1, -22.0f, -5.0f, Fire::None, 0, false, 0.0f, ""},
     {"flak cannon", 15, -20.0f, -5.0f, Fire::Press, 2, false, 0.0f, "gmFlakBurstWeapon: a shell leaves"},
@@ -83,16 +88,67 @@ std::string WalkScript(int& lastFrame, std::vector<int>& firedAt) {
   float x = 0.0f, y = 0.0f;
   const auto line = [&](const std::string& rest) { script += std::to_string(f) + " 0 " + rest + "\n"; };
   const auto stick = [](long lx, long ly) { return "- 128 128 " + std::to_string(lx) + " " + std::to_string(ly); };
+  // A leg walked through places of presses on the way: where it started, its stick and its length so far.
+  int legStart = -1;
+  std::string legStick;
+  float legLength = 0.0f;
+  std::vector<int> pending;
+  const auto legFrames = [](float distance) {
+    return std::fabs(distance - 2.5f) < 0.01f ? 24
+                                              : std::max(4, static_cast<int>(std::lround((distance + 3.05f) / 0.235f)));
+  };
   for (const Step& step : kWalk) {
+    if (legStart >= 0 || step.fire == Fire::OnTheWay) {
+      // Along x only: the robot walks on without a stop.
+      const float d = step.x - x;
+      if (legStart < 0) {
+        legStart = f;
+        legStick = stick(128, d > 0 ? 0 : 255);
+        legLength = 0.0f;
+        line(legStick);
+      }
+      legLength += std::fabs(d);
+      x = step.x;
+      if (step.fire == Fire::OnTheWay) {
+        // Pressed a few frames after the robot crosses the pickup (so that its companion holds slot 0), for
+        // two frames, the stick held on; one that would come too near the leg's end waits for the stop.
+        const int at = legStart + legFrames(legLength) + 6;
+        firedAt.push_back(at);
+        pending.push_back(at);
+        continue;
+      }
+      const int end = legStart + legFrames(legLength);
+      for (int& at : pending) {
+        if (at + 4 > end) {
+          at = end + 6;
+          continue;
+        }
+        f = at;
+        line("R1" + legStick.substr(1));
+        f += 2;
+        line(legStick);
+      }
+      f = end;
+      line("-");
+      for (const int at : pending) {
+        if (at <= end) continue;
+        f = at;
+        line("R1");
+        f += 2;
+        line("-");
+      }
+      // (The firing frames the stop moved.)
+      for (std::size_t i = 0, k = firedAt.size() - pending.size(); i < pending.size(); ++i) firedAt[k + i] = pending[i];
+      pending.clear();
+      f = end + (legLength < 4.0f ? 26 : 44);
+      legStart = -1;
+    }
     for (const bool alongX : {false, true}) {
       const float d = alongX ? step.x - x : step.y - y;
       if (std::fabs(d) < 0.01f) continue;
       const float distance = std::fabs(d);
-      const int frames = std::fabs(distance - 2.5f) < 0.01f
-                             ? 24
-                             : std::max(4, static_cast<int>(std::lround((distance + 3.05f) / 0.235f)));
       line(alongX ? stick(128, d > 0 ? 0 : 255) : stick(d > 0 ? 0 : 255, 128));
-      f += frames;
+      f += legFrames(distance);
       line("-");
       f += distance < 4.0f ? 26 : 44;
     }
@@ -223,6 +279,31 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   EXPECT_GE(deaths, 3);
   EXPECT_EQ(bursts, deaths) << "every rag doll bursts";
   EXPECT_EQ(atRest, deaths) << "every dead grunt's limbs came to rest";
+  // The mines thrown on the way lie armed on the grass, the limpet lying in the open (not stuck), until a shot
+  // or a blast sets each off where it lies.
+  for (const char* mine : {"LimpetMine", "DropMine"}) {
+    SCOPED_TRACE(mine);
+    int laid = 0, off = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f, ox = 0.0f, oy = 0.0f, oz = 0.0f;
+    const std::string laidAt = std::string("gmLauncherImpactMine: ") + mine + " laid at (%f, %f, %f)";
+    const std::string at = std::string("gmLauncherImpactMine: ") + mine + " at (%f, %f, %f)";
+    for (const std::string& line : lines) {
+      if (std::sscanf(line.c_str(), laidAt.c_str(), &x, &y, &z) == 3) ++laid;
+      if (line.find("goes off") != std::string::npos && std::sscanf(line.c_str(), at.c_str(), &ox, &oy, &oz) == 3)
+        ++off;
+    }
+    ASSERT_EQ(laid, 1);
+    EXPECT_NEAR(y, -10.0f, 1.0f) << "beside the launchers' row";
+    EXPECT_NEAR(z, std::string(mine) == "LimpetMine" ? 0.75f : 0.0f, 0.01f) << "on the grass";
+    ASSERT_EQ(off, 1);
+    EXPECT_LT(std::hypot(ox - x, oy - y), 0.01f) << "where it lay";
+  }
+  EXPECT_EQ(testsupport::LinesStartingWith(
+                outputs[0], "gmLauncherManager_LimpetMine: a mine holds on to material 0xf000000 (update mode 0, state 0)")
+                .size(),
+            1u)
+      << "the limpet lies on the ground";
+
   // The soldiers fired back.
   EXPECT_GT(testsupport::LinesStartingWith(outputs[0], "gmWeaponBase2: LaserLG Fire").size(), 0u);
   EXPECT_GT(testsupport::LinesStartingWith(outputs[0], "gmWeaponBase2: GrenadeMG Fire").size(), 0u);
