@@ -46,7 +46,9 @@ struct Point {
   float x = 0.0f, y = 0.0f, z = 0.0f;
 };
 
-float Across(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Across(const Point& a, const Point& b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 TEST(YardLimpetRideRun, ALimpetThrownOnTheGrenadierRidesHimAsHeWalksAndGoesOffOnHim) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();

@@ -43,9 +43,9 @@ TEST(YardVortexRun, TheVortexRollsFromTheAimAndDragsAGruntAboutItself) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
-  const std::vector<tsDiscChange> changes = ts::JoinedChanges(
-      ts::JoinedChanges(ts::YardPickupsOnlyChanges({21}), ts::YardGruntsAtPeaceChanges()),
-      {ts::YardGrenadierAwayChange()});
+  const std::vector<tsDiscChange> changes =
+      ts::JoinedChanges(ts::JoinedChanges(ts::YardPickupsOnlyChanges({21}), ts::YardGruntsAtPeaceChanges()),
+                        {ts::YardGrenadierAwayChange()});
   for (tsTempDataRoot& folder : folders) {
     ASSERT_EQ(ts::YardDiscCopy(folder, changes), "");
     folder.Write("vortex.pad", kScript);
@@ -66,10 +66,10 @@ TEST(YardVortexRun, TheVortexRollsFromTheAimAndDragsAGruntAboutItself) {
       testsupport::LinesStartingWith(run, "gmLauncherProjectile_Vortex: a vortex leaves");
   ASSERT_EQ(launches.size(), 1u) << run;
   float x = 0.0f, y = 0.0f, z = 0.0f, dx = 0.0f, dy = 0.0f, dz = 0.0f;
-  ASSERT_EQ(std::sscanf(launches[0].c_str(),
-                        "gmLauncherProjectile_Vortex: a vortex leaves (%f, %f, %f) along (%f, %f, %f)", &x, &y, &z,
-                        &dx, &dy, &dz),
-            6);
+  ASSERT_EQ(
+      std::sscanf(launches[0].c_str(), "gmLauncherProjectile_Vortex: a vortex leaves (%f, %f, %f) along (%f, %f, %f)",
+                  &x, &y, &z, &dx, &dy, &dz),
+      6);
   // From the robot's gun at the middle of the yard, along its aim at the soldiers (+x).
   EXPECT_LT(std::hypot(x, y), 2.0f);
   EXPECT_GT(dx, 0.95f);
@@ -84,8 +84,9 @@ TEST(YardVortexRun, TheVortexRollsFromTheAimAndDragsAGruntAboutItself) {
     int state = 0;
     unsigned hit = 0;
     int weapon = 0;
-    if (std::sscanf(line.c_str(), "gmKnockDownCommand: %d knocked down in state %d (hit type 0x%x, weapon %d) at %f %f %f",
-                    &h.id, &state, &hit, &weapon, &h.x, &h.y, &h.z) == 7) {
+    if (std::sscanf(line.c_str(),
+                    "gmKnockDownCommand: %d knocked down in state %d (hit type 0x%x, weapon %d) at %f %f %f", &h.id,
+                    &state, &hit, &weapon, &h.x, &h.y, &h.z) == 7) {
       EXPECT_EQ(h.id, 11) << line;
       EXPECT_EQ(state, 7) << "the vortex's own knock-down: " << line;
       EXPECT_EQ(hit, 0x800u) << line;
@@ -93,8 +94,8 @@ TEST(YardVortexRun, TheVortexRollsFromTheAimAndDragsAGruntAboutItself) {
       ++caught;
     }
     if (std::sscanf(line.c_str(),
-                    "gmKnockDownCommand: %d held by the vortex at %f s, its body at %f %f %f, pulled to %f %f %f", &h.id,
-                    &h.t, &h.x, &h.y, &h.z, &h.toX, &h.toY, &h.toZ) == 8)
+                    "gmKnockDownCommand: %d held by the vortex at %f s, its body at %f %f %f, pulled to %f %f %f",
+                    &h.id, &h.t, &h.x, &h.y, &h.z, &h.toX, &h.toY, &h.toZ) == 8)
       held.push_back(h);
   }
   EXPECT_EQ(caught, 1) << run;
@@ -111,7 +112,8 @@ TEST(YardVortexRun, TheVortexRollsFromTheAimAndDragsAGruntAboutItself) {
   EXPECT_GT(held.back().y, 5.0f) << "dragged well off his place";
   EXPECT_GT(held.back().z, held[0].z + 1.0f) << "and lifted";
   // The vortex ends after its 8 s, far along the yard.
-  const std::vector<std::string> ends = testsupport::LinesStartingWith(run, "gmLauncherProjectile_Vortex: a vortex ends");
+  const std::vector<std::string> ends =
+      testsupport::LinesStartingWith(run, "gmLauncherProjectile_Vortex: a vortex ends");
   ASSERT_EQ(ends.size(), 1u) << run;
   float seconds = 0.0f;
   ASSERT_EQ(std::sscanf(ends[0].c_str(), "gmLauncherProjectile_Vortex: a vortex ends at (%f, %f, %f) after %f s", &x,

@@ -11,6 +11,7 @@
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WavSamples.h"
 #include "tests/support/TS_YardRun.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   for (tsTempDataRoot& folder : folders) {
     folder.Write("row.pad", script);
     commands.push_back(ts::YardCommand(folder, "--frames " + std::to_string(refreshes) +
-                                                   " --pad-script row.pad --frame-hash" +
+                                                   " --pad-script row.pad --frame-hash --audio-out row.wav" +
                                                    ts::GameScreenshotArguments(pixels)));
   }
   std::vector<std::string> outputs;
@@ -298,10 +299,11 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
     ASSERT_EQ(off, 1);
     EXPECT_LT(std::hypot(ox - x, oy - y), 0.01f) << "where it lay";
   }
-  EXPECT_EQ(testsupport::LinesStartingWith(
-                outputs[0], "gmLauncherManager_LimpetMine: a mine holds on to material 0xf000000 (update mode 0, state 0)")
-                .size(),
-            1u)
+  EXPECT_EQ(
+      testsupport::LinesStartingWith(
+          outputs[0], "gmLauncherManager_LimpetMine: a mine holds on to material 0xf000000 (update mode 0, state 0)")
+          .size(),
+      1u)
       << "the limpet lies on the ground";
 
   // The soldiers fired back.
@@ -309,6 +311,14 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   EXPECT_GT(testsupport::LinesStartingWith(outputs[0], "gmWeaponBase2: GrenadeMG Fire").size(), 0u);
 
   ts::ExpectGamePicturePixels(folders[0], pixels);
+  // The sound of the whole walk: heard, and alike in both runs.
+  const std::vector<std::int16_t> mixes[2] = {ts::WavSamples(folders[0].Folder() + "/row.wav"),
+                                              ts::WavSamples(folders[1].Folder() + "/row.wav")};
+  ASSERT_GT(mixes[0].size(), 0u);
+  EXPECT_GT(ts::RefreshOfSample(mixes[0].size()), refreshes - 60.0) << "from the first refresh to the last";
+  EXPECT_TRUE(mixes[0] == mixes[1]) << "two runs sound alike";
+  const std::size_t heardAt = ts::FirstDifference(mixes[0], std::vector<std::int16_t>(mixes[0].size(), 0));
+  EXPECT_LT(heardAt, mixes[0].size()) << "not silent";
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                               testsupport::LinesStartingWith(outputs[1], "frame ")};
   ASSERT_EQ(hashes[0].size(), static_cast<std::size_t>(refreshes));

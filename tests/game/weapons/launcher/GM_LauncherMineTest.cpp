@@ -3,8 +3,10 @@
 // shot, struck by a beam); the limpet riding an enemy and going off at the end of its count-down or at the
 // enemy's death, lying on the ground and going off when walked into, on lava at once; passing a boss's
 // shield; its gibs from the dismemberment pool or none; and the launchers refusing once every mine is out.
+#include "foundation/util/UT_Localisation.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/GM_WeaponSystem2.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectContinuous.h"
 #include "game/weapons/damage/GM_AreaDamageSystem.h"
 #include "game/weapons/dismember/GM_AnimationControllerDismember.h"
 #include "game/weapons/dismember/GM_DamageGibPoolInfo.h"
@@ -18,15 +20,13 @@
 #include "game/weapons/launcher/GM_LauncherProjectile_DropMine.h"
 #include "game/weapons/launcher/GM_LauncherProjectile_LimpetMine.h"
 #include "game/weapons/launcher/GM_MineCollisionHandler.h"
+#include "game/weapons/logic/GM_WeaponLogic2_RibbonBeam.h"
 #include "game/weapons/logic/GM_WeaponLogicArtillery.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
-#include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectContinuous.h"
-#include "game/weapons/logic/GM_WeaponLogic2_RibbonBeam.h"
 #include "game/weapons/ribbonbeam/GM_RibbonBeamManager.h"
 #include "game/weapons/ribbonbeam/GM_RibbonBeamProjectile.h"
 #include "game/weapons/ribbonbeam/GM_RibbonBeamWeapon.h"
-#include "foundation/util/UT_Localisation.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/game/weapons/TS_BeamCreatures.h"
 #include "tests/game/weapons/launcher/TS_LauncherFamily.h"
