@@ -340,6 +340,7 @@ void gmIncidentalScene::ReadPrototype(pkSerialiser& s, gmIncidentalPrototype& p,
     p.mass = m_lastReadMass;
     utSerialise(s, p.bounds);
   }
+  if (!s.Good()) BadPrototypeData(s, "the prototype is cut short");
   s.EndBlock(kPrototypeBlock);
   if (!s.Good()) BadPrototypeData(s, "the prototype is cut short");
   m_readingPrototype.clear();
@@ -436,6 +437,7 @@ void gmIncidentalScene::ReadObject(pkSerialiser& s, gmIncidentalObject& o, bool 
     utSerialise(s, identifier, "PrototypeIdentifier");
   }
   if (version >= 6) utSerialise(s, o.priority, "Priority");
+  if (!s.Good()) BadPrototypeData(s, "the object record is cut short");
   s.EndBlock(kObjectBlock);
   if (!s.Good()) BadPrototypeData(s, "the object record is cut short");
 }

@@ -3,6 +3,7 @@
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionResult.h"
 #include "collision/PL_Physics.h"
 #include "files/data/DB_Data.h"
 #include "files/data/DB_DataFactory.h"
@@ -188,11 +189,13 @@ TEST_F(IncidentalScene, ARecordItsCollisionLogicEndsGetsNoUpdateThatFrame) {
   gmIncidentalUtil::ApplyReactionLogic(hit, Scene(), gmIncidentalEvent_Collision, "Box", true);
   ASSERT_NE(hit.collisionEntity, nullptr);
   plCollisionResult contact;
+  contact.material = plCollisionManager::GetMaterial("IncidentalDebris");
   hit.collisionEntity->AddEventScene(contact, 1.0f, mlVector3DZero, mlVector3DZero);
   hit.reactionLogic[gmIncidentalEvent_Collision] = Scene().LogicSet().FindCollisionLogic("Ending");
   IncidentalLogicNotes().clear();
   Scene().UpdateIncidentals(0.1f);
-  const std::vector<std::string> expected = {"collide Ending", "update Other"};
+  // Decommissioning detaches the ended record's update logic; it runs for the other record alone.
+  const std::vector<std::string> expected = {"collide Ending", "detach Noted", "update Other"};
   EXPECT_EQ(IncidentalLogicNotes(), expected);
   EXPECT_EQ(hit.state, gmIncidentalObject::c_stateFree);
   EXPECT_EQ(hit.updateCount, 0);
