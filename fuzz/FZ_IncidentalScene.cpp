@@ -3,6 +3,7 @@
 // pieces, "Barrel" without); the scene then runs 60 frames, its records hit now and then.
 #include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "files/data/DB_Database.h"
 #include "fuzz/FZ_DatabaseHarness.h"
 #include "fuzz/support/FZ_IncidentalRun.h"
 #include "game/flow/UT_Gather.h"

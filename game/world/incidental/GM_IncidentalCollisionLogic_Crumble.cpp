@@ -2,7 +2,6 @@
 
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_Physics.h"
-#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/world/incidental/GM_IncidentalCollisionLogic_Demolish.h"
 #include "game/world/incidental/GM_IncidentalDestruction.h"
@@ -12,38 +11,22 @@
 
 using namespace gmIncidentalDestruction;
 
-namespace {
-
-void SayCrumbles(const gmIncidentalObject& record, const gmIncidentalPrototype* prototype, int pieces) {
-  const mlVector3D& at = record.transform.GetTranslation();
-  char line[160];
-  std::snprintf(line, sizeof line, "gmIncidentalScene: \"%s\" at (%.2f, %.2f, %.2f) crumbles into %d pieces\n",
-                prototype != nullptr ? prototype->name.c_str() : "", at.x, at.y, at.z, pieces);
-  qorPlatformOutputDebugString(line);
-}
-
-}  // namespace
-
 void gmIncidentalCollisionLogic_Crumble::Execute(gmIncidentalObject& record, gmIncidentalScene& scene,
                                                  const plCollisionEvent& event) const {
   if (event.GetOtherEntity() == nullptr) return;
   const gmIncidentalPrototype* prototype = scene.Prototype(record.prototypeIndex);
-  const int count = prototype != nullptr ? prototype->alternativeSceneCount : 0;
-  const int index = DrawBelow(count);
-  gxSceneNode* model = prototype != nullptr && index < count ? prototype->alternativeScenes[index] : nullptr;
+  gxSceneNode* model = DrawBrokenModel(prototype);
   const float mass = PieceMass(record, scene);
   int launched = 0;
   if (model == nullptr) {
     if (LaunchDestructoPart(record, scene, event, nullptr, record.transform, true, mass) != nullptr) ++launched;
   } else {
     for (gxSceneNode* child = model->GetFirstChild(); child != nullptr; child = model->GetNextChild(child)) {
-      const mlTransform* local = child->GetLocalToParentTransform();
-      mlTransform transform;
-      mlCombineTransform(transform, local != nullptr ? *local : mlTransformIdentity, record.transform);
+      const mlTransform transform = PieceTransform(*child, record);
       if (LaunchDestructoPart(record, scene, event, child, transform, true, mass) != nullptr) ++launched;
     }
   }
-  SayCrumbles(record, prototype, launched);
+  SayBroken(record, prototype, "crumbles", launched);
   gmIncidentalUtil::DecommissionObject(record, scene);
 }
 

@@ -2,7 +2,6 @@
 
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_Physics.h"
-#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/world/incidental/GM_DestructoTweakers.h"
 #include "game/world/incidental/GM_IncidentalDestruction.h"
@@ -14,30 +13,16 @@ gmDestructoTweakers g_destructoTweakers;
 
 using namespace gmIncidentalDestruction;
 
-namespace {
-
-void SayBursts(const gmIncidentalObject& record, const gmIncidentalPrototype* prototype, int pieces) {
-  const mlVector3D& at = record.transform.GetTranslation();
-  char line[160];
-  std::snprintf(line, sizeof line, "gmIncidentalScene: \"%s\" at (%.2f, %.2f, %.2f) bursts into %d pieces\n",
-                prototype != nullptr ? prototype->name.c_str() : "", at.x, at.y, at.z, pieces);
-  qorPlatformOutputDebugString(line);
-}
-
-}  // namespace
-
 void gmIncidentalCollisionLogic_Demolish::Execute(gmIncidentalObject& record, gmIncidentalScene& scene,
                                                   const plCollisionEvent& event) const {
   if (event.GetOtherEntity() == nullptr || !g_destructoTweakers.enabled) return;
   const gmIncidentalPrototype* prototype = scene.Prototype(record.prototypeIndex);
-  const int count = prototype != nullptr ? prototype->alternativeSceneCount : 0;
-  const int index = DrawBelow(count);
-  gxSceneNode* model = prototype != nullptr && index < count ? prototype->alternativeScenes[index] : nullptr;
+  gxSceneNode* model = DrawBrokenModel(prototype);
   const float mass = PieceMass(record, scene);
   if (model == nullptr) {
     const bool launched =
         LaunchDestructoPart(record, scene, event, nullptr, record.transform, mlVector3DZero, true, mass) != nullptr;
-    SayBursts(record, prototype, launched ? 1 : 0);
+    SayBroken(record, prototype, "bursts", launched ? 1 : 0);
     gmIncidentalUtil::DecommissionObject(record, scene);
     return;
   }
@@ -50,12 +35,10 @@ void gmIncidentalCollisionLogic_Demolish::Execute(gmIncidentalObject& record, gm
       main = true;
       --budget;
     }
-    const mlTransform* local = child->GetLocalToParentTransform();
-    mlTransform transform;
-    mlCombineTransform(transform, local != nullptr ? *local : mlTransformIdentity, record.transform);
+    const mlTransform transform = PieceTransform(*child, record);
     if (LaunchDestructoPart(record, scene, event, child, transform, mlVector3DZero, main, mass) != nullptr) ++launched;
   }
-  SayBursts(record, prototype, launched);
+  SayBroken(record, prototype, "bursts", launched);
   gmIncidentalUtil::DecommissionObject(record, scene);
 }
 

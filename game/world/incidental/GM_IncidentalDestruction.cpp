@@ -2,12 +2,14 @@
 
 #include "collision/PL_Physics.h"
 #include "foundation/maths/ML_RandomGeneratorRange.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/world/incidental/GM_IncidentalScene.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace gmIncidentalDestruction {
 
@@ -47,6 +49,27 @@ float PieceRadius(const gmIncidentalObject& record, const gmIncidentalScene& sce
 }
 
 int FramesFor(float seconds) { return static_cast<int>(seconds * utLocalisation::GetTargetFrameRate()); }
+
+gxSceneNode* DrawBrokenModel(const gmIncidentalPrototype* prototype) {
+  const int count = prototype != nullptr ? prototype->alternativeSceneCount : 0;
+  const int index = DrawBelow(count);
+  return prototype != nullptr && index < count ? prototype->alternativeScenes[index] : nullptr;
+}
+
+mlTransform PieceTransform(const gxSceneNode& child, const gmIncidentalObject& record) {
+  const mlTransform* local = child.GetLocalToParentTransform();
+  mlTransform transform;
+  mlCombineTransform(transform, local != nullptr ? *local : mlTransformIdentity, record.transform);
+  return transform;
+}
+
+void SayBroken(const gmIncidentalObject& record, const gmIncidentalPrototype* prototype, const char* how, int pieces) {
+  const mlVector3D& at = record.transform.GetTranslation();
+  char line[160];
+  std::snprintf(line, sizeof line, "gmIncidentalScene: \"%s\" at (%.2f, %.2f, %.2f) %s into %d pieces\n",
+                prototype != nullptr ? prototype->name.c_str() : "", at.x, at.y, at.z, how, pieces);
+  qorPlatformOutputDebugString(line);
+}
 
 void FollowBody(gmIncidentalObject& record) {
   if (record.physics == nullptr) return;
