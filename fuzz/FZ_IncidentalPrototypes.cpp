@@ -8,6 +8,7 @@
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_IncidentalRun.h"
 #include "fuzz/support/FZ_SerialiserInPlace.h"
+#include "tests/support/TS_RecordingDevice.h"
 
 #include <cstdio>
 
@@ -26,6 +27,9 @@ void fzIncidentalPrototypes_Field(dbObject& o, const char* word, const char* lab
 }
 
 void fzIncidentalPrototypes_Run(const std::uint8_t* data, std::size_t size) {
+  // The models' meshes are optimised as they are read, on the tests' recording device.
+  static tsRecordingDevice* const device = new tsRecordingDevice;
+  (void)device;
   fz::IncidentalWorld world;
   gmIncidentalSceneInGame scene;
   scene.Startup();

@@ -273,9 +273,9 @@ void gmIncidentalScene::SerialisePrototypeSet(pkSerialiser& s, bool onlyUsed) {
   s.BeginBlock(kSetBlock, nullptr);
   if (s.Input()) {
     while (s.Good() && !s.BlockEnded()) {
-      gmIncidentalPrototype prototype;
-      SerialiseChild(s, prototype, false);
-      m_prototypes.push_back(prototype);
+      // Read in place: the scene owns what the prototype holds even when a fatal stop cuts the read short.
+      m_prototypes.emplace_back();
+      SerialiseChild(s, m_prototypes.back(), false);
     }
     if (!s.Good()) {
       m_readingPrototype.clear();
