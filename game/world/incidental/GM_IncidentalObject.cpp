@@ -21,6 +21,7 @@ void gmIncidentalObject::ReleasePhysicsObject() {
 
 void gmIncidentalObject::AttachCollisionModel(int type, const boxModelData& box) {
   ReleaseCollisionModel();
+  if (gmIncidentalPhysicsPool::Get().GetCollisionModelObjectGetFreeCount(type) == 0) return;
   plCollisionModel* model = gmIncidentalPhysicsPool::Get().GetCollisionModelObject(type);
   if (model == nullptr || model->GetType() != plCollisionModel::kTypeBox) {
     gmIncidentalPhysicsPool::Get().ReturnCollisionModelObject(model);
@@ -32,6 +33,7 @@ void gmIncidentalObject::AttachCollisionModel(int type, const boxModelData& box)
 
 void gmIncidentalObject::AttachCollisionModel(int type, const sphereModelData& sphere) {
   ReleaseCollisionModel();
+  if (gmIncidentalPhysicsPool::Get().GetCollisionModelObjectGetFreeCount(type) == 0) return;
   plCollisionModel* model = gmIncidentalPhysicsPool::Get().GetCollisionModelObject(type);
   if (model == nullptr || model->GetType() != plCollisionModel::kTypeSphere) {
     gmIncidentalPhysicsPool::Get().ReturnCollisionModelObject(model);
@@ -56,6 +58,8 @@ plCollisionEntity* gmIncidentalObject::AttachCollisionEntity(const std::string& 
     source = prototype != nullptr ? prototype->collisionModel : nullptr;
   }
   if (material == nullptr || source == nullptr) return nullptr;
+  // A shape whose paths are all lent makes no entity (the pool would stop the game): the record goes without.
+  if (gmIncidentalPhysicsPool::Get().GetCollisionModelPathObjectGetFreeCount(source->GetType()) == 0) return nullptr;
   plCollisionModelPath* path = gmIncidentalPhysicsPool::Get().GetCollisionModelPathObject(source->GetType());
   if (path == nullptr) return nullptr;
   path->Initialise(source);

@@ -45,13 +45,15 @@ class gmIncidentalObject {
   // Takes a rigid body from the pool (fatal when the pool is empty) and initialises it.
   void AttachPhysicsObject();
   void ReleasePhysicsObject();
-  // An own collision model of `type` from the pool, made a box from the two corners or a sphere.
+  // An own collision model of `type` from the pool, made a box from the two corners or a sphere; none while
+  // the pool has no model of the type left.
   void AttachCollisionModel(int type, const boxModelData& box);
   void AttachCollisionModel(int type, const sphereModelData& sphere);
   void ReleaseCollisionModel();
   // The record's collision entity, from its prototype's collision model when a scene is given, else from its
   // own model: on the body when it has one, else on the record's transform, where the record lies. Null, and
-  // nothing taken, when the material or the source shape is missing or the shape is not pooled.
+  // nothing taken, when the material or the source shape is missing, the shape is not pooled or all the
+  // shape's paths are lent.
   plCollisionEntity* AttachCollisionEntity(const std::string& materialName, const gmIncidentalScene* scene);
   void ReleaseCollisionEntity();
 

@@ -133,6 +133,29 @@ TEST_F(IncidentalScene, ASecondGatherLeavesTheEarlierRecordsAndTheirEntitiesInPl
   EXPECT_FLOAT_EQ(entity->GetPosition().x, 8.0f) << "its entity still reads the record's transform";
 }
 
+TEST_F(IncidentalScene, PastThePoolsTwentyBoxesARecordGoesWithoutAnEntity) {
+  dbDatabase db;
+  for (int i = 0; i < 21; ++i)
+    Placed(db, "IncidentalObject", static_cast<float>(i), 0.0f, {{"Prototype", "Crate"}, {"Collision", "Box"}});
+  Scene().Gather(db);
+  for (int i = 0; i < 20; ++i) EXPECT_NE(Scene().Object(i)->collisionEntity, nullptr) << i;
+  EXPECT_EQ(Scene().Object(20)->collisionEntity, nullptr);
+  EXPECT_EQ(Scene().Object(20)->collisionModelPath, nullptr);
+  // A box of its own is refused in the same way once the pool's twenty models are lent.
+  std::vector<gmIncidentalObject*> owners;
+  for (int i = 0; i < 21; ++i) {
+    owners.push_back(Scene().CreateObject(false, true));
+    owners.back()->AttachCollisionModel(plCollisionModel::kTypeBox, boxModelData{mlVector3D(-1, -1, -1), mlVector3D(1, 1, 1)});
+  }
+  EXPECT_NE(owners[19]->collisionModel, nullptr);
+  EXPECT_EQ(owners[20]->collisionModel, nullptr);
+  // One given back serves the next.
+  gmIncidentalUtil::DecommissionObject(*Scene().Object(0), Scene());
+  gmIncidentalUtil::ApplyReactionLogic(*Scene().Object(20), Scene(), gmIncidentalEvent_Collision, "Default", true);
+  gmIncidentalUtil::ApplyReactionLogic(*Scene().Object(20), Scene(), gmIncidentalEvent_Collision, "Box", true);
+  EXPECT_NE(Scene().Object(20)->collisionEntity, nullptr);
+}
+
 TEST(IncidentalPool, The141stBodyIsFatal) {
   EXPECT_EXIT(
       {
