@@ -601,6 +601,25 @@ generate_world_placed_effects() {
   echo "disc: $count world-placed effect files written in the binary form"
 }
 
+# generate_incidentals: each level's incidental prototype set Levels/NAME/Incidentals/IncidentalPrototypes.bin
+# below the generated folder, from its description Levels/NAME/Incidentals/prototypes.txt and the model
+# descriptions it names (NAME.scenepart beside it), by tl_make_incidentals (TL_MAKE_INCIDENTALS, or the build
+# folder's own). The description stays out of the archive; the level database Incidentals/IncidentalScene.tdb
+# goes in as it is.
+source_suffixes="$source_suffixes|^Levels/[^/]*/Incidentals/prototypes\\.txt\$"
+generate_incidentals() {
+  local generator=${TL_MAKE_INCIDENTALS:-$repository/build/bin/tl_make_incidentals}
+  local source level
+  for source in "$data_dir"/Levels/*/Incidentals/prototypes.txt; do
+    [ -f "$source" ] || continue
+    require_tool "incidental prototype writer" "$generator"
+    level=$(basename "$(dirname "$(dirname "$source")")")
+    mkdir -p "$generated_dir/Levels/$level/Incidentals"
+    "$generator" "$source" "$generated_dir/Levels/$level/Incidentals"
+    echo "disc: the incidental prototypes of Levels/$level written"
+  done
+}
+
 # generate_vu_programs: the warp transition's VU1 program files Zepha.bin (the program's signed image) and
 # Zepha.dat at the top of the generated folder, by tl_make_vu_programs (TL_MAKE_VU_PROGRAMS, or the build
 # folder's own).
@@ -781,6 +800,7 @@ generate_anim_configs
 generate_effects
 generate_world_placed_effects
 generate_vu_programs
+generate_incidentals
 build_main_archive
 build_loading_archive
 build_sound_archive

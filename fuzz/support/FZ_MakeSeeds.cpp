@@ -61,6 +61,7 @@
 #include "tools/animation/TL_AnimConfig.h"
 #include "tools/animation/TL_NodeNameList.h"
 #include "tools/camera/TL_CameraRegions.h"
+#include "tools/world/TL_IncidentalPrototypes.h"
 #include "tools/ui/TL_UICameras.h"
 #include "tools/coverpoints/TL_CoverPoints.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
@@ -1148,6 +1149,29 @@ void fzMakeSeeds_CoverPoints(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "off-the-map.gbin", tl::WriteCoverPoints(groups, true));
 }
 
+// The village's incidental prototypes in both forms (the first byte chooses: 0 text, 1 binary), as the disc's
+// tool writes them from data/, and an empty set.
+void fzMakeSeeds_IncidentalPrototypes(const std::filesystem::path& root) {
+  const std::string folder = std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Village/Incidentals/";
+  const auto read = [&folder](const std::string& name, std::string& text) {
+    std::ifstream in(folder + name, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+  };
+  std::string description;
+  read("prototypes.txt", description);
+  std::string error;
+  const std::vector<tl::IncidentalPrototypeSource> prototypes = tl::ParseIncidentalPrototypes(description, read, error);
+  const bool started = gxSystem::IsRunning();
+  if (!started) gxSystem::StartupInternal();
+  const std::filesystem::path out = root / "FZ_IncidentalPrototypes";
+  fzMakeSeeds_Write(out, "village.txt", std::string(1, '\0') + tl::WriteIncidentalPrototypes(prototypes, false, error));
+  fzMakeSeeds_Write(out, "village.bin", std::string(1, '\1') + tl::WriteIncidentalPrototypes(prototypes, true, error));
+  fzMakeSeeds_Write(out, "none.bin", std::string(1, '\1') + tl::WriteIncidentalPrototypes({}, true, error));
+  if (!started) gxSystem::Shutdown();
+}
+
 // The sample level's camera regions in both forms, as the disc tool writes them from data/.
 void fzMakeSeeds_CameraRegions(const std::filesystem::path& root) {
   std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/cameraregions.txt", std::ios::binary);
@@ -1414,6 +1438,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_PathfinderMap(root);
   fzMakeSeeds_CoverPoints(root);
   fzMakeSeeds_CameraRegions(root);
+  fzMakeSeeds_IncidentalPrototypes(root);
   fzMakeSeeds_NodeNameList(root);
   fzMakeSeeds_UICameraPlacements(root);
   fzMakeSeeds_UIData(root);
