@@ -41,13 +41,5 @@ void gmMeleeStrikeSphere::Move(const mlVector3D& position) {
 }
 
 void gmMeleeStrikeSphere::Off() {
-  m_helper.SetEventHandler(nullptr);
-  // The level's collision frees every entity when it shuts down first.
-  if (plCollisionManager::IsRunning())
-    m_helper.Disable();
-  else
-    m_helper.entity = nullptr;
-  if (m_handler == nullptr) return;
-  if (gmAreaDamageSystem* areas = gmAreaDamageSystem::s_instance) areas->ReleaseMeleeCollisionHandler(m_handler);
-  m_handler = nullptr;
+  gmAreaDamageSystem::SwitchOffMeleeSphere(m_helper, m_handler);
 }
