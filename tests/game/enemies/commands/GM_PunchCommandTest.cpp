@@ -11,7 +11,6 @@
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
 #include "sound/game/GM_SoundID.h"
-#include "tests/animation/AN_TestSource.h"
 #include "tests/game/enemies/commands/TS_MeleeStrike.h"
 
 #include <gtest/gtest.h>
@@ -223,9 +222,7 @@ TEST_F(Punch, TheTrailIsTakenForTheStrikeFadesWithItAndGoesBackAsItEnds) {
 TEST_F(Punch, WithoutAMixerAClipOfNoLengthIsOverAtOnce) {
   P& punch = Make(false);
   auto& actor = static_cast<tsCommand::Actor&>(*punch.GetActor());
-  auto source = std::make_unique<an_test::TestSource>("NOLENGTH", 0.0f);
-  actor.GetAnimationActor()->RegisterAnimation(source.get());
-  const int clip = actor.GetAnimationActor()->GetControllerCount() - 1;
+  const int clip = AddClip(actor, "NOLENGTH", 0.0f);
   punch.GetData()->punchAnim = clip;
   punch.GetData()->hit.windowEnd = 1.0f;
   ASSERT_TRUE(punch.Start());

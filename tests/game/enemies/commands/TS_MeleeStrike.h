@@ -12,6 +12,7 @@
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
+#include "tests/animation/AN_TestSource.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 #include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundGame.h"
@@ -68,6 +69,12 @@ class Fixture : public tsCommand::Fixture {
     for (int i = 0; i < Areas().GetMeleeHandlerCount(); ++i) used += Areas().GetMeleeHandler(i)->IsInUse() ? 1 : 0;
     return used;
   }
+  // A clip registered on a body; it lives until the bodies are gone, as their controllers point at it.
+  int AddClip(tsCommand::Actor& actor, const char* name, float length) {
+    m_clips.push_back(std::make_unique<an_test::TestSource>(name, length));
+    actor.GetAnimationActor()->RegisterAnimation(m_clips.back().get());
+    return actor.GetAnimationActor()->GetControllerCount() - 1;
+  }
   // Voices the one-shot player has handed out so far.
   static unsigned int Voices() { return gmOneShotSoundPlayer::GetNextUniqueID(); }
 
@@ -79,6 +86,8 @@ class Fixture : public tsCommand::Fixture {
   tsShakeViews views;
   std::unique_ptr<tsSoundGame> sound;
   std::vector<std::unique_ptr<tsCommand::Soldier>> m_soldiers;
+  // Destroyed after the destructor's body has let the bodies go.
+  std::vector<std::unique_ptr<an_test::TestSource>> m_clips;
 };
 
 }  // namespace tsMeleeStrike
