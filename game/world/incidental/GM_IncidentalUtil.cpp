@@ -8,6 +8,7 @@
 #include "game/world/incidental/GM_IncidentalLogicSet.h"
 #include "game/world/incidental/GM_IncidentalScene.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -94,26 +95,27 @@ void gmIncidentalUtil::DecommissionObject(gmIncidentalObject& r, gmIncidentalSce
 }
 
 plCollisionModel* gmIncidentalUtil::CreateCollisionModelFromSerialiser(int type, pkSerialiser& s) {
-  plCollisionModel* model = nullptr;
+  // Held until its read is done: a model whose data stops the game on the way is freed with the stack.
+  std::unique_ptr<plCollisionModel> model;
   switch (type) {
     case plCollisionModel::kTypeSphere:
-      model = new plCollisionModelSphere;
+      model = std::make_unique<plCollisionModelSphere>();
       break;
     case plCollisionModel::kTypeMesh:
-      model = new plCollisionModelMesh;
+      model = std::make_unique<plCollisionModelMesh>();
       break;
     case plCollisionModel::kTypeBox:
-      model = new plCollisionModelBox;
+      model = std::make_unique<plCollisionModelBox>();
       break;
     case plCollisionModel::kTypeCylinder:
-      model = new plCollisionModelCylinder;
+      model = std::make_unique<plCollisionModelCylinder>();
       break;
     case plCollisionModel::kTypeBoxAA:
-      model = new plCollisionModelBoxAA;
+      model = std::make_unique<plCollisionModelBoxAA>();
       break;
     default:
       return nullptr;
   }
   model->Serialise(s);
-  return model;
+  return model.release();
 }
