@@ -65,6 +65,8 @@ class gmActorSimple : public gmActorEvenSimpler {
   virtual void StartTransformToVehicle(bool);
   virtual void StartTransformToRobot(bool);
   virtual bool IsTransformActive() { return false; }
+  // Whether a change back to robot form may begin now; a body that must first finish something says no.
+  virtual bool IsReadyForTransform() { return true; }
 
   unsigned GetFlags() const { return m_flags; }
   gmCreatureAI* GetAICreature() const { return m_aiCreature; }

@@ -47,7 +47,8 @@ void gmAction_Evade::DoJump() {
   if (m_command == nullptr) return;
   const mlVector3D start = GetActor()->GetPosition();
   mlVector3D end = m_landing;
-  end.z += gmEvadeCommand::s_landingHeightOffset;
+  // The flight ends above the landing by the command's drop, which its landing then falls through.
+  end.z += m_command->GetData()->landingDrop;
   const mlVector3D up(0.0f, 0.0f, 1.0f);
   mlVector3D inner1;
   mlVector3D inner2;

@@ -155,8 +155,8 @@ bool gmAIGoal_AttackFromCover::EvadeConsidered(const mlVector3D& point) {
   const float distanceSq = toPoint.MagnitudeSquared();
   if (!toPoint.NormaliseSafe() || !away.NormaliseSafe()) return false;
   if (!(std::fabs(toPoint * away) < std::cos(c_coverJumpThreshold))) return false;
-  const gmEvadeCommand::Settings& s = evade->GetSettings();
-  return distanceSq > s.minDistance * s.minDistance && distanceSq < s.maxDistance * s.maxDistance;
+  const gmEvadeCommand::EvadeData& s = *evade->GetData();
+  return distanceSq > s.nearestLeap * s.nearestLeap && distanceSq < s.fullTimeDistance * s.fullTimeDistance;
 }
 
 bool gmAIGoal_AttackFromCover::TryEvade(const mlVector3D& point) {

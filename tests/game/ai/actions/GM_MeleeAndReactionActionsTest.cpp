@@ -205,7 +205,9 @@ TEST_F(Actions, ACrouchOfNoTimeStandsOnTheSecondUpdateAndAReleasedOneStandsAtOnc
   EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
   soldier.GetCurrentAction()->Update(0.1f);
   EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_CROUCHING));
-  EXPECT_TRUE(Called("gmCrouchCommand::Stop"));
+  EXPECT_EQ(crouch.GetMode(), gmCrouchCommand::Mode_WaitUntilStanding);
+  EXPECT_EQ(RunPlan(soldier, 1), 2) << "waits while it stands up";
+  crouch.Update(0.1f);  // as the body runs it: nothing to play, so up at once
   EXPECT_EQ(RunPlan(soldier, 3), 1);
 
   // Half way through a long crouch the plan is cleared: it stands up.
@@ -213,9 +215,9 @@ TEST_F(Actions, ACrouchOfNoTimeStandsOnTheSecondUpdateAndAReleasedOneStandsAtOnc
   soldier.AddToPlan(gmAction_Crouch::GetAction(&soldier, 5.0f, nullptr));
   soldier.GetCurrentAction()->Update(0.1f);
   soldier.GetCurrentAction()->Update(2.0f);
-  EXPECT_TRUE(crouch.IsActive());
+  EXPECT_EQ(crouch.GetMode(), gmCrouchCommand::Mode_WaitUntilSquatting);
   soldier.ClearPlan(true);
-  EXPECT_FALSE(crouch.IsActive());
+  EXPECT_EQ(crouch.GetMode(), gmCrouchCommand::Mode_WaitUntilStanding);
   EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_CROUCHING));
 }
 
@@ -674,15 +676,16 @@ TEST_F(Actions, DivesAndUnwrapsLeapThroughTheirIndexedCommandsOverTheMidpoint) {
       soldier.AddToPlan(gmAction_Dive::GetAction(&soldier, landing));
     soldier.GetCurrentAction()->Update(0.1f);
     EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
-    EXPECT_EQ(evade.GetStartCount(), 1);
+    EXPECT_TRUE(evade.IsActive());
+    EXPECT_TRUE(evade.GetKeepOnGround());
     EXPECT_EQ(static_cast<int>(evade.GetModifier()), c.modifier);
-    const mlVector3D middle = evade.GetCurve().GetPoint(0.5f);
+    const mlVector3D middle = evade.GetPath().GetPoint(0.5f);
     EXPECT_NEAR(middle.x, 2.0f, 1e-5f);
     EXPECT_NEAR(middle.z, 1.0f, 1e-5f) << "the midpoint, not raised";
-    EXPECT_NEAR(evade.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).x, 1.0f, 1e-3f) << "facing the way it leaps";
+    EXPECT_NEAR(evade.GetTargetOrientation().TransformVector(mlVector3D(1, 0, 0)).x, 1.0f, 1e-3f) << "facing the way it leaps";
     soldier.GetCurrentAction()->Update(0.1f);
     EXPECT_NE(soldier.GetCurrentAction(), nullptr);
-    evade.SetActive(false);
+    evade.SnapStop();
     soldier.GetCurrentAction()->Update(0.1f);
     EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
     EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
@@ -724,27 +727,27 @@ TEST_F(Actions, AnEvadeLeapsLowOverTheMidpointOrHighWhenCarriedThroughTheCommand
                                  : gmAction_Evade::GetAction(&soldier, landing));
     soldier.GetCurrentAction()->Update(0.1f);
     gmEvadeCommand& used = c.indexedUsed ? indexed : own;
-    const gmEvadeCommand& unused = c.indexedUsed ? own : indexed;
-    EXPECT_EQ(used.GetStartCount(), 1);
-    EXPECT_EQ(unused.GetStartCount(), 0);
+    gmEvadeCommand& unused = c.indexedUsed ? own : indexed;
+    EXPECT_TRUE(used.IsActive());
+    EXPECT_FALSE(unused.IsActive());
+    EXPECT_FALSE(used.GetKeepOnGround());
     EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE)) << "an evade never marks it airborne";
     EXPECT_EQ(static_cast<int>(used.GetModifier()), c.oriented ? 2 : 0);
     if (c.oriented)
-      EXPECT_NEAR(used.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).y,
+      EXPECT_NEAR(used.GetTargetOrientation().TransformVector(mlVector3D(1, 0, 0)).y,
                   turned.TransformVector(mlVector3D(1, 0, 0)).y, 1e-5f);
     else
-      EXPECT_NEAR(used.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).x, 1.0f, 1e-5f) << "identity";
-    const mlVector3D middle = used.GetCurve().GetPoint(0.5f);
+      EXPECT_NEAR(used.GetTargetOrientation().TransformVector(mlVector3D(1, 0, 0)).x, 1.0f, 1e-5f) << "identity";
+    const mlVector3D middle = used.GetPath().GetPoint(0.5f);
     EXPECT_NEAR(middle.x, c.middleX, 1e-4f);
     EXPECT_NEAR(middle.z, c.middleZ, 1e-4f);
-    EXPECT_NEAR(used.GetLanding().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(used.GetPath().GetPoint(1.0f).x, 10.0f, 1e-5f);
     EXPECT_EQ(static_cast<gmAction_Evade*>(soldier.GetCurrentAction())->GetState(), 2);
     soldier.GetCurrentAction()->Update(0.1f);
     ASSERT_NE(soldier.GetCurrentAction(), nullptr) << "in the air";
-    used.SetActive(false);
+    used.SnapStop();
     soldier.GetCurrentAction()->Update(0.1f);
     EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
-    EXPECT_EQ(Count("gmEvadeCommand::Stop"), 0) << "a finished leap is not stopped";
   }
   // No evade command at all: nothing starts and it finishes on its second update.
   tsCommand::Actor& bare = Make();
@@ -753,29 +756,29 @@ TEST_F(Actions, AnEvadeLeapsLowOverTheMidpointOrHighWhenCarriedThroughTheCommand
   EXPECT_EQ(RunPlan(soldier, 4), 2);
 }
 
-TEST_F(Actions, AnEvadeLandsRaisedByTheCommandsOffsetAndIsStoppedWhenCutShort) {
+TEST_F(Actions, AnEvadesFlightEndsAboveTheLandingByTheCommandsDropAndIsStoppedWhenCutShort) {
   tsCommand::Actor& actor = Make();
   gmEvadeCommand evade(&actor);
   actor.evade = &evade;
   Soldier soldier(actor);
-  gmEvadeCommand::s_landingHeightOffset = 0.75f;
+  evade.GetData()->landingDrop = 0.75f;
   soldier.AddToPlan(gmAction_Evade::GetAction(&soldier, mlVector3D(4.0f, 2.0f, 1.0f)));
   soldier.GetCurrentAction()->Update(0.1f);
-  gmEvadeCommand::s_landingHeightOffset = 0.0f;
-  EXPECT_NEAR(evade.GetLanding().z, 1.75f, 1e-5f);
-  EXPECT_NEAR(evade.GetCurve().GetPoint(1.0f).z, 1.75f, 1e-5f);
+  EXPECT_NEAR(evade.GetPath().GetPoint(1.0f).z, 1.75f, 1e-5f);
   EXPECT_NEAR(static_cast<gmAction_Evade*>(soldier.GetCurrentAction())->GetLanding().z, 1.0f, 1e-5f)
       << "the action keeps the point it was given";
   // Cut short in the air: the leap stops and the owner is no longer airborne.
   soldier.SetStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
+  actor.SetGroundMode(0);
   soldier.ClearPlan(true);
-  EXPECT_EQ(Count("gmEvadeCommand::Stop"), 1);
   EXPECT_FALSE(evade.IsActive());
+  EXPECT_EQ(actor.GetGroundMode(), 1) << "stopped: back on the ground";
   EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
   // Cut before it chose a command: nothing to stop.
   soldier.AddToPlan(gmAction_Evade::GetAction(&soldier, mlVector3D(4.0f, 2.0f, 1.0f)));
+  actor.SetGroundMode(0);
   soldier.ClearPlan(true);
-  EXPECT_EQ(Count("gmEvadeCommand::Stop"), 1);
+  EXPECT_EQ(actor.GetGroundMode(), 0);
 }
 
 TEST_F(Actions, AnEvadesLandingGoesOnTheGroundUnlessAnOrientedOneAsksNotAndItsCloneGoesDown) {

@@ -3,10 +3,13 @@
 #pragma once
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationSourceSet.h"
+#include "animation/instruments/HI_Component.h"
+#include "animation/instruments/HI_State.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/actors/GM_ActorSimpleStaticData.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/animation/GM_CreatureMotion.h"
 #include "game/ai/commands/GM_DeathCommand.h"
 #include "tests/animation/AN_AnimationFixture.h"
 #include "tests/game/ai/TS_AICreature.h"
@@ -71,6 +74,8 @@ class Actor : public gmActorSimple {
   std::map<int, gmCommandBase*> attacks;
   bool transformActive = false;
   std::vector<std::string> transformCalls;
+  // What IsReadyForTransform answers.
+  bool readyForTransform = true;
 
   void UseMixer(gmAnimationMixer* mixer) { SetMixer(mixer); }
 
@@ -106,6 +111,7 @@ class Actor : public gmActorSimple {
   void StartTransformToVehicle(bool) override { transformCalls.push_back("to vehicle"), transformActive = true; }
   void StartTransformToRobot(bool) override { transformCalls.push_back("to robot"), transformActive = true; }
   bool IsTransformActive() override { return transformActive; }
+  bool IsReadyForTransform() override { return readyForTransform; }
 
  protected:
   anAnimationActor* MakeAnimationActor() override {
@@ -135,6 +141,22 @@ class Soldier : public tsAI::Thinker {
  private:
   gmActorBase& m_actor;
 };
+
+// The mixer's animation was started and not stopped since (a stopped one still plays while it fades out).
+inline bool Wanted(const gmAnimationMixer& mixer, int anim) {
+  const hiState* state = mixer.GetState(anim);
+  return state != nullptr && state->GetComponentCount() > 0 && state->GetComponent(0)->WantsToBeActive();
+}
+
+// Gives the body's creature (of a kind that keeps its motion) the velocity `v`, from two samples of its
+// motion a second apart; the body stays where it was.
+inline void GiveVelocity(gmCreatureBase& creature, gmActorBase& actor, const mlVector3D& v) {
+  const mlVector3D here = actor.GetPosition();
+  actor.SetPosition(here - v);
+  creature.GetMotion()->Update(&creature, 1.0f);
+  actor.SetPosition(here);
+  creature.GetMotion()->Update(&creature, 1.0f);
+}
 
 // Animation manager, the test set (IDLE 2 s, ALERT 1 s, FIRE 1 s, HIT 0.5 s, RECOVER 0.5 s, LOOP 1 s) and
 // actors made on demand.
