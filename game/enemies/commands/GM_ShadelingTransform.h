@@ -16,14 +16,18 @@ class gmShadelingTransform : public gmCommandBase {
 
   void Update(float dt) override = 0;
   void SnapStop() override = 0;
-  bool IsActive() override = 0;
-  bool IsMoving() override = 0;
+  // From a change that is not a snap until it ends.
+  bool IsActive() override { return m_active; }
+  bool IsMoving() override { return m_active; }
   void Initialise() override {}
   // With `snap` the body takes the change's final pose at once and the command does not become active.
   virtual bool Start(bool snap) = 0;
   virtual void Stop() = 0;
 
   anAnimationController* GetTransformController() const { return m_transformController; }
+  // Where a body with a mixer is carried from and to.
+  const mlVector3D& GetStartPosition() const { return m_startPosition; }
+  const mlVector3D& GetTargetPosition() const { return m_targetPosition; }
 
  protected:
   // The actor's place, its creature's velocity (zero without one), and the change's sound at the actor.
@@ -34,4 +38,7 @@ class gmShadelingTransform : public gmCommandBase {
   void PlaceNode(const mlVector3D& position) const;
 
   anAnimationController* m_transformController = nullptr;
+  mlVector3D m_targetPosition = mlVector3DZero;
+  mlVector3D m_startPosition = mlVector3DZero;
+  bool m_active = false;
 };

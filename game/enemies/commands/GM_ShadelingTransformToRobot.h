@@ -27,8 +27,6 @@ class gmShadelingTransformToRobot : public gmShadelingTransform {
   // A state outside the three is fatal.
   void Update(float dt) override;
   void SnapStop() override;
-  bool IsActive() override { return m_active; }
-  bool IsMoving() override { return m_active; }
   // Without a mixer: the transform controller from the body's GetAnim, when the animation is set.
   void Initialise() override;
   bool Start(bool snap) override;
@@ -38,15 +36,10 @@ class gmShadelingTransformToRobot : public gmShadelingTransform {
   int GetState() const { return m_state; }
   // For tests of the state machine's guard.
   void SetState(int state) { m_state = state; }
-  const mlVector3D& GetStartPosition() const { return m_startPosition; }
-  const mlVector3D& GetTargetPosition() const { return m_targetPosition; }
 
  private:
   void BeginChange();
 
-  mlVector3D m_targetPosition = mlVector3DZero;
-  mlVector3D m_startPosition = mlVector3DZero;
-  bool m_active = false;
   TransformData* m_data;
   int m_state = State_WaitingForReady;
 };

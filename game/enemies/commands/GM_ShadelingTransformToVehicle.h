@@ -30,20 +30,13 @@ class gmShadelingTransformToVehicle : public gmShadelingTransform {
 
   void Update(float dt) override;
   void SnapStop() override { m_active = false; }
-  bool IsActive() override { return m_active; }
-  bool IsMoving() override { return m_active; }
   // Without a mixer: the transform controller from the body's GetAnim.
   void Initialise() override;
   bool Start(bool snap) override;
   void Stop() override { SnapStop(); }
 
   TransformData* GetData() { return m_data; }
-  const mlVector3D& GetStartPosition() const { return m_startPosition; }
-  const mlVector3D& GetTargetPosition() const { return m_targetPosition; }
 
  private:
-  mlVector3D m_targetPosition = mlVector3DZero;
-  mlVector3D m_startPosition = mlVector3DZero;
-  bool m_active = false;
   TransformData* m_data;
 };
