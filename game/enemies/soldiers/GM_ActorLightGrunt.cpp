@@ -10,7 +10,6 @@
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/enemies/commands/GM_DropFromSkyCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
-#include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
@@ -86,12 +85,9 @@ void gmActorLightGrunt::SetupCommands() {
   const gmActorGruntForm::Commands body = gmActorGruntForm::AddCommands(*this);
   m_idleCommand = body.idle;
   m_alertCommand = body.alert;
+  // The body's punch strikes with the hand at the raised right forearm: the blow hurts the robot, and the
+  // friends around the soldier are spared by the melee handler.
   m_punchCommand = body.punch;
-  // The soldiers' own punch strikes with no node of theirs: it swings but places no damage sphere.
-  if (m_punchCommand != nullptr) {
-    m_punchCommand->GetData()->hit.strikingNode = -1;
-    m_punchCommand->GetData()->hit.LookUpNode(GetAnimationActor());
-  }
   m_attackCommands[0] = body.gun;
   body.gun->GetSetup()->weapons[0] = m_mainWeapon;
   // One walk, patrolling or alert.

@@ -68,7 +68,21 @@ void gmMeleeAreaDamageCollisionHandler::ObjectCollisionHandler(const plCollision
   const plCollisionSubEntity* sub = event.GetSubEntityThat();
   void* data = sub != nullptr ? sub->userData : event.GetUserData();
   auto* victim = static_cast<gmCreatureBase*>(data);
-  if (victim != nullptr && victim != m_attacker) ApplyDamage(victim, event);
+  if (victim == nullptr || victim == m_attacker) return;
+  if (m_inUse && SparedBy(victim, m_attacker)) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmMeleeAreaDamageCollisionHandler: melee %d spares creature type 0x%llx, a friend of the striker\n",
+        static_cast<int>(m_meleeType), static_cast<unsigned long long>(victim->GetCreatureType())));
+    return;
+  }
+  ApplyDamage(victim, event);
+}
+
+bool gmMeleeAreaDamageCollisionHandler::SparedBy(const gmCreatureBase* victim, const gmCreatureBase* attacker) {
+  // The enemies' fists and blades pass through their own side: a soldier punching the robot in a crowd of his
+  // squad hits the robot, not the friend beside him.
+  return attacker != nullptr && attacker->IsOfCreatureType(gmCreatureBase::c_aiTypes) &&
+         victim->IsOfCreatureType(gmCreatureBase::c_aiTypes);
 }
 
 void gmMeleeAreaDamageCollisionHandler::ApplyDamage(gmCreatureBase* victim, const plCollisionEvent& event) {

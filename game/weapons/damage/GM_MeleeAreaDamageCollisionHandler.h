@@ -1,6 +1,6 @@
 // The collision handler of one melee strike, lent by the area-damage system: the striker points its own
 // collision volume (a fist, a sword, a charging body) at it for the length of the blow, and every creature
-// the volume touches is hit once, light or heavy by the blow's damage.
+// the volume touches is hit once, light or heavy by the blow's damage. An enemy's blow spares the enemies.
 #pragma once
 #include "collision/PL_CollisionEntity_EventHandler.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -52,6 +52,9 @@ class gmMeleeAreaDamageCollisionHandler final : public plCollisionEntity_EventHa
   void Lend(gmCreatureBase* attacker, float damage);
   // One hit of the strike on `victim` from the event.
   void ApplyDamage(gmCreatureBase* victim, const plCollisionEvent& event);
+  // Whether a blow of `attacker` leaves `victim` alone: an AI creature's blow never hurts another AI
+  // creature. The player's blows, and blows without a striker, spare no one.
+  static bool SparedBy(const gmCreatureBase* victim, const gmCreatureBase* attacker);
 
   bool IsInUse() const { return m_inUse; }
   gmCreatureBase* GetAttacker() const { return m_attacker; }

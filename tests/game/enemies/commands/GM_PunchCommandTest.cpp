@@ -2,16 +2,27 @@
 // melee handlers, view 0's shakes and the one-shot sounds: the sphere is on exactly inside the hit window and
 // the punch cannot be interrupted there; the impact (sound voices, shake) comes once, in the first frame after
 // the window and only when the sphere was on; the swing sounds once per strike; the strike ends in the
-// follow-on; a clip of no length is over at once; and a throw without a ragdoll to throw is skipped.
+// follow-on; a clip of no length is over at once; a lying robot in reach is thrown once along the striker's
+// forward, and a throw without a ragdoll to throw is skipped.
 #include "game/enemies/commands/GM_PunchCommand.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "game/actors/GM_MorphonActor.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/flow/level/GM_AnimLevelData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
+#include "game/weapons/ragdoll/GM_RagDoll.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
 #include "sound/game/GM_SoundID.h"
 #include "tests/game/enemies/commands/TS_MeleeStrike.h"
+#include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +253,108 @@ TEST_F(Punch, ABodyWithoutAMixerOrAPunchControllerIsFatal) {
   punch->GetData()->punchAnim = 40;
   EXPECT_EXIT(actor.AddCommand(punch), ::testing::ExitedWithCode(1), "Generic fatal error");
   delete punch;
+}
+
+TEST_F(Punch, ALyingRobotInReachIsThrownOnceAlongTheStrikersForward) {
+  ts::RobotFigures figures;
+  if (!figures.Load()) GTEST_SKIP() << "no source folder";
+  // The robots' pools over the ragdolls (which lend the robot its "ragdoll" controller), let go whatever
+  // the test's end.
+  struct Robots {
+    Robots() {
+      ragdolls.Startup();
+      gmMetaGame::GetEpisodeData()->SetEpisode(0);
+      gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
+      gmAnimLevelData::Startup();
+      gmActorPoolManager::Startup();
+    }
+    ~Robots() {
+      gmPlayerManager::Clear();
+      gmActorPoolManager::Shutdown();
+      gmAnimLevelData::Shutdown();
+      gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
+    }
+    gmRagDollManager ragdolls;
+  } robots;
+  gxSceneNode world;
+  struct Case {
+    const char* what;
+    bool lying;
+    float reach;
+    bool thrown;
+  };
+  // The robot stands 4 to the soldier's left (2.5 from the striking node); the soldier faces +x.
+  const Case cases[] = {{"lying, in reach", true, 50.0f, true},
+                        {"standing, in reach", false, 50.0f, false},
+                        {"lying, out of reach", true, 2.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto made = std::make_unique<gmMorphonCreature>(0, world, 0, mlVector3D(0.0f, 4.0f, 0.0f), 0.0f, 1.0f);
+    gmMorphonCreature* player = made.get();
+    // (The pools lend the same robot each time, with the values of the last throw.)
+    std::fill(std::begin(player->GetMorphonData().ragdollThrow), std::end(player->GetMorphonData().ragdollThrow),
+              0.0f);
+    gmPlayerManager::SetPlayer(std::move(made));
+    ASSERT_NE(player->GetRobot(), nullptr);
+    anAnimationActor* model = player->GetRobot()->GetAnimationActor();
+    auto* controller = dynamic_cast<gmAnimationControllerRagdoll*>(model->GetController(qorString("ragdoll")));
+    ASSERT_NE(controller, nullptr);
+    if (c.lying) {
+      player->SetState(P::c_robotRagdollState);
+      ASSERT_TRUE(player->IsRagdoll());
+      ASSERT_NE(controller->GetRagDoll(), nullptr);
+    }
+    P& punch = Make();
+    P::PunchData& data = *punch.GetData();
+    data.throwPlayer = true;
+    data.turnToTarget = false;
+    data.hit.radius = c.reach;
+    auto* soldier = dynamic_cast<gmCreatureAI*>(punch.GetActor()->GetCreature());
+    ASSERT_NE(soldier, nullptr);
+    gmKnowledgeModel& knows = *soldier->GetKnowledgeModel();
+    knows.m_enemyInterest = player;
+    knows.m_lastKnownPosition = player->GetPosition();
+    // What the throw's push does to the body in one step, against the same step without it.
+    gmRagDoll* body = controller->GetRagDoll();
+    const auto velocities = [&] {
+      std::vector<mlVector3D> v;
+      for (int j = 0; body != nullptr && j < body->GetJointCount(); ++j) v.push_back(body->GetJointVelocity(j));
+      return v;
+    };
+    ASSERT_TRUE(punch.Start());
+    int throws = 0;
+    std::vector<mlVector3D> pushed;
+    for (int i = 0; i < 40 && punch.IsActive(); ++i) {
+      const bool before = punch.HasThrown();
+      Frame(punch);
+      if (punch.HasThrown() && !before) {
+        ++throws;
+        body->Update(c_dt);
+        pushed = velocities();
+      }
+    }
+    EXPECT_EQ(throws, c.thrown ? 1 : 0);
+    const float* values = player->GetMorphonData().ragdollThrow;
+    if (c.thrown) {
+      EXPECT_EQ(player->GetCurrentStateIndex(), P::c_robotRagdollState);
+      EXPECT_EQ(values[0], 0.0f);
+      EXPECT_EQ(values[1], 30.0f);
+      EXPECT_EQ(values[2], 0.5f);
+      // Along the soldier's forward (+x), not towards the robot (+y): every joint speeds on +x, far more than
+      // sideways.
+      ASSERT_FALSE(pushed.empty());
+      for (const mlVector3D& v : pushed) {
+        EXPECT_GT(v.x, 10.0f);
+        EXPECT_LT(std::fabs(v.y), 0.1f * v.x);
+      }
+    } else {
+      EXPECT_FALSE(punch.HasThrown());
+      EXPECT_EQ(values[1], 0.0f);
+    }
+    punch.SnapStop();
+    EXPECT_FALSE(punch.HasThrown()) << "the next strike may throw again";
+    gmPlayerManager::Clear();
+  }
 }
 
 TEST_F(Punch, AThrowOfALyingRobotWithoutARagdollIsSkipped) {

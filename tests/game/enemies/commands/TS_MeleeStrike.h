@@ -2,7 +2,7 @@
 // soldiers, the level's collision running (so strike spheres can turn on), the weapon system over the sample
 // weapon tuning with the enemy soldiers' group built (melee type 3's blows 8, 10 and 12) and its area-damage
 // system (ten melee handlers), view 0 to hear world shakes, and the one-shot sound player over a list of the
-// strike sounds, whose voices are counted by the unique ids they take. Header-only.
+// strike sounds and a ragdoll's slide, whose voices are counted by the unique ids they take. Header-only.
 #pragma once
 #include "animation/AN_AnimationActor.h"
 #include "files/data/DB_DictionaryManager.h"
@@ -40,7 +40,9 @@ class Fixture : public tsCommand::Fixture {
     sound = std::make_unique<tsSoundGame>();
     sound->Start(tsSoundListFile({{"HeavyGrunt_Stomp", 6.0f, 0.9f, 1.0f, 1.0f, 2, {"HeavyStep"}},
                                  {"MeleeSwipe", 2.0f, 0.6f, 1.0f, 1.0f, 2, {"Swipe"}},
-                                 {"Impact_Thud", 5.0f, 0.8f, 1.0f, 1.0f, 2, {"Knock"}}}));
+                                 {"Impact_Thud", 5.0f, 0.8f, 1.0f, 1.0f, 2, {"Knock"}},
+                                 // (The slide of a thrown robot's ragdoll.)
+                                 {"HomingMissile_Trail", 5.0f, 0.8f, 1.0f, 1.0f, 2, {"Slide"}}}));
     gmSoundSystem3::BeginFrame();
   }
   ~Fixture() override {

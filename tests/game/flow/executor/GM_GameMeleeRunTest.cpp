@@ -111,7 +111,8 @@ TEST(GameMelee, TheComboTakesTheMeleeDamageOffTheSoldier) {
       2)
       << blows[0];
   EXPECT_LT(after, before);
-  EXPECT_TRUE(Lines(outputs[0], "gmMeleeAreaDamageCollisionHandler: ").empty());
+  // Away from the soldier the robot's blows strike nothing (the soldiers' own punches may swing meanwhile).
+  EXPECT_TRUE(Lines(outputs[0], "gmMeleeAreaDamageCollisionHandler: melee 0 ").empty());
 }
 
 // The swing seen: with the melee enhancer the first blow's strip runs from the fist back along the forearm, a

@@ -410,8 +410,45 @@ TEST_F(AreaDamage, AMeleeBlowIsLightUpTo18AndHeavyAbove) {
   }
 }
 
+TEST_F(AreaDamage, AnEnemysBlowSparesTheEnemiesAndStrikesThePlayersSide) {
+  struct Case {
+    const char* what;
+    std::uint64_t attacker, victim;
+    bool struck;
+  };
+  const Case cases[] = {
+      {"a light soldier's punch on the robot", 0x400, 0x2, true},
+      {"a light soldier's punch on his squad's friend", 0x400, 0x400, false},
+      {"a light soldier's punch on a sergeant", 0x400, 0x10000, false},
+      {"a boss's blow on a soldier", 0x8000000, 0x400, false},
+      {"the robot's blow on a soldier", 0x2, 0x400, true},
+      {"the robot's blow on a boss", 0x2, 0x8000000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Victim attacker(c.attacker, mlVector3D(0, 0, 0));
+    Victim victim(c.victim, mlVector3D(1, 0, 0));
+    gmMeleeAreaDamageCollisionHandler* handler = system.ReserveMeleeCollisionHandler(&attacker, 8.0f);
+    // Through the victim's body and through one of its hit locations alike.
+    gmHitLocationCollisionSubEntity arm(nullptr, nullptr, 0, 1.0f);
+    arm.userData = &victim;
+    handler->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmPlayerVSWorld, &victim));
+    handler->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmEnemyHitLocation, &attacker, &arm));
+    ASSERT_EQ(victim.hits.size(), c.struck ? 1u : 0u);
+    if (c.struck) EXPECT_EQ(victim.hits[0].amount, 8.0f);
+    EXPECT_EQ(handler->GetVictim(0), c.struck ? &victim : nullptr) << "a spared creature takes no place in the list";
+    system.ReleaseMeleeCollisionHandler(handler);
+  }
+  // A strike with no striker (lent without one) spares no one.
+  Victim soldier(0x400, mlVector3D(1, 0, 0));
+  gmMeleeAreaDamageCollisionHandler* handler = system.ReserveMeleeCollisionHandler(nullptr, 8.0f);
+  handler->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmEnemyHitLocation, &soldier));
+  EXPECT_EQ(soldier.hits.size(), 1u);
+}
+
 TEST_F(AreaDamage, AStrikeHitsEachVictimOnceNeverItsAttackerAndAtMostTen) {
-  Victim attacker(0x400, mlVector3D(0, 0, 0));
+  // The robot's strike: an enemy's would spare the soldiers.
+  Victim attacker(0x2, mlVector3D(0, 0, 0));
   gmMeleeAreaDamageCollisionHandler* handler = system.ReserveMeleeCollisionHandler(&attacker, 10.0f);
   handler->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmEnemyHitLocation, &attacker));
   EXPECT_TRUE(attacker.hits.empty());
@@ -449,7 +486,8 @@ TEST_F(AreaDamage, TheHeavySoldiersAttackMissesATargetTwoUnitsUp) {
   const Case cases[] = {{0.0f, true}, {1.9f, true}, {2.0f, false}, {3.5f, false}};
   for (const Case& c : cases) {
     Victim attacker(0x400, mlVector3D(0, 0, 0));
-    Victim victim(0x400, mlVector3D(1, 0, c.height));
+    // (Not a robot of the player's own: its height comes from the handler's measure.)
+    Victim victim(0x2, mlVector3D(1, 0, c.height));
     gmMeleeAreaDamageCollisionHandler* handler = system.ReserveMeleeCollisionHandler(&attacker, 30.0f);
     handler->SetMeleeType(WT::MeleeType_HeavyGruntStandardAttack);
     handler->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmEnemyHitLocation, &victim));
@@ -467,7 +505,7 @@ TEST_F(AreaDamage, TheHeavySoldiersAttackMissesATargetTwoUnitsUp) {
   }
   // Another soldier's blow reaches as high as it likes.
   Victim attacker(0x400, mlVector3D(0, 0, 0));
-  Victim high(0x400, mlVector3D(1, 0, 3.5f));
+  Victim high(0x2, mlVector3D(1, 0, 3.5f));
   gmMeleeAreaDamageCollisionHandler* handler = system.ReserveMeleeCollisionHandler(&attacker, 30.0f);
   handler->SetMeleeType(WT::MeleeType_MediumGruntStandardAttack);
   handler->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmEnemyHitLocation, &high));
