@@ -6,6 +6,7 @@
 #include "game/ai/goals/GM_CoverPoint.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
+#include "game/actors/GM_CreatureDataManager.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_AIGoal.h"
@@ -30,6 +31,20 @@ bool Flag(const dbObject* object, const qorString& name) {
   return data != nullptr && data->GetDataBool();
 }
 }  // namespace gmCreatureMediumGruntImpl
+
+float gmCreatureMediumGrunt::s_riotShieldInitialHealth = 100.0f;
+float gmCreatureMediumGrunt::s_riotShieldRegenerationRate = 4.0f;
+
+void gmCreatureMediumGrunt::StaticStartup() {
+  s_riotShieldInitialHealth = gmCreatureDataManager::GetFloat(c_creatureType, DataElement_ShieldHealth, s_riotShieldInitialHealth);
+  s_riotShieldRegenerationRate =
+      gmCreatureDataManager::GetFloat(c_creatureType, DataElement_ShieldRegenerationRate, s_riotShieldRegenerationRate);
+  s_startedUp = true;
+}
+
+void gmCreatureMediumGrunt::StaticShutdown() {
+  s_startedUp = false;
+}
 
 gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, "gmActorMediumGrunt") {

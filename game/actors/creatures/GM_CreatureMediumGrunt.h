@@ -22,12 +22,21 @@ class gmCreatureMediumGrunt : public gmCreatureAI {
 
   explicit gmCreatureMediumGrunt(const dbObject* object);
 
+  // The type's riot-shield tuning, read by its body: the health a shield starts with (before the body's
+  // health multiplier) and what it regrows a second; the type's "ShieldHealth" and "ShieldRegenerationRate".
+  static float s_riotShieldInitialHealth;
+  static float s_riotShieldRegenerationRate;
+  void StaticStartup() override;
+  void StaticShutdown() override;
+  bool HasPerformedStaticStartup() const override { return s_startedUp; }
+
   void UpdateDecisionLogic(float dt) override;
   void UpdateGoals(float dt) override;
 
   std::uint32_t GetEquipment() const { return m_equipment; }
 
  private:
+  static inline bool s_startedUp = false;
   void ChangeGoal(gmAiGoalType goal);
   void Report();
 

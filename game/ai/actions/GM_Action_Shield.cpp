@@ -3,13 +3,13 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/actions/GM_ActionFacing.h"
-#include "game/ai/commands/GM_ShadelingShield.h"
+#include "game/enemies/commands/GM_ShieldCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
 namespace gmActionShieldImpl {
-gmShadelingShield* Shield(gmActorBase* actor) {
+gmShieldCommand* Shield(gmActorBase* actor) {
   auto* simple = dynamic_cast<gmActorSimple*>(actor);
-  return simple != nullptr ? dynamic_cast<gmShadelingShield*>(simple->GetShieldCommand()) : nullptr;
+  return simple != nullptr ? dynamic_cast<gmShieldCommand*>(simple->GetShieldCommand()) : nullptr;
 }
 }  // namespace gmActionShieldImpl
 
@@ -35,7 +35,7 @@ gmAIAction* gmAction_Shield::Clone(gmCreatureAI* creature) {
 }
 
 void gmAction_Shield::ApplyMeleeImpact(int impact) {
-  gmShadelingShield* shield = Shield(GetActor());
+  gmShieldCommand* shield = Shield(GetActor());
   if (m_state != 1 || shield == nullptr) return;
   m_holdTime += shield->GetBlockImpactLength();
   shield->ApplyMeleeImpact(impact);
@@ -44,7 +44,7 @@ void gmAction_Shield::ApplyMeleeImpact(int impact) {
 void gmAction_Shield::Update(float dt) {
   m_elapsed += dt;
   if (m_target != nullptr) gmActionFacing::TurnNodeTowards(GetActor(), m_target);
-  gmShadelingShield* shield = Shield(GetActor());
+  gmShieldCommand* shield = Shield(GetActor());
   switch (m_state) {
     case 0:
       m_owner->SetStateFlag(gmCreatureAI::AISTATE_SHIELDING);

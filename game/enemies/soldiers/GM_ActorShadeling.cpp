@@ -22,7 +22,7 @@
 #include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
-#include "game/ai/commands/GM_ShadelingShield.h"
+#include "game/enemies/commands/GM_ShadelingShield.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "animation/AN_AnimationActor.h"

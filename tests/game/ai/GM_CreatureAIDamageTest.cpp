@@ -9,7 +9,6 @@
 #include "game/ai/commands/GM_DeathCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
-#include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/flow/executor/GM_CallRecord.h"
@@ -65,7 +64,7 @@ class Victim : public tsAI::Thinker {
   tsCommand::Actor& m_actor;
   gmKnockDownCommand knockDown;
   gmShadelingMeleeHitReaction hit;
-  gmShadelingShield shield;
+  tsCommand::RecordingShield shield;
   RecordingDeath death;
 };
 
@@ -301,8 +300,7 @@ TEST_F(Damage, ASargesRaisedShieldTakesTheMeleeImpactInsteadOfAReactionOrAFall) 
   v.GetCurrentAction()->Update(0.1f);
   v.TakeDamage(Hit(&robot, kMelee, 5.0f, 3));
   v.TakeDamage(Hit(&robot, kMelee, 5.0f, 1));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "gmShadelingShield::ApplyMeleeImpact 1"), 1) << "the last hit";
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "gmShadelingShield::ApplyMeleeImpact 0"), 1);
+  EXPECT_EQ(v.shield.impacts, (std::vector<int>{1, 0})) << "the combo's last hit pushes";
   EXPECT_TRUE(v.CurrentlyPerformingAction(AIACTION_SHIELD));
   EXPECT_EQ(v.GetPlanSize(), 1);
   // A light grunt behind a shield is still knocked down by the combo's last hit.

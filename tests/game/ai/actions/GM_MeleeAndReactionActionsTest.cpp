@@ -46,7 +46,6 @@
 #include "game/enemies/commands/GM_MeleeComboCommand.h"
 #include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
-#include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 #include "game/flow/executor/GM_CallRecord.h"
@@ -284,7 +283,7 @@ TEST_F(Actions, AShieldGoesUpAfterItsRaiseDelayAndTheUnsetDelayMeansFourTenths) 
     SCOPED_TRACE(c.raiseDelay);
     calls.clear();
     tsCommand::Actor& actor = Make();
-    gmShadelingShield shield(&actor);
+    tsCommand::RecordingShield shield(&actor);
     actor.shield = &shield;
     Soldier soldier(actor);
     soldier.AddToPlan(gmAction_Shield::GetAction(&soldier, 2.0f, c.raiseDelay, nullptr));
@@ -318,8 +317,8 @@ TEST_F(Actions, AShieldGoesUpAfterItsRaiseDelayAndTheUnsetDelayMeansFourTenths) 
 
 TEST_F(Actions, MeleeImpactsLengthenARaisedShieldOnly) {
   tsCommand::Actor& actor = Make();
-  gmShadelingShield shield(&actor);
-  shield.SetBlockImpactLength(0.75f);
+  tsCommand::RecordingShield shield(&actor);
+  shield.blockImpactLength = 0.75f;
   actor.shield = &shield;
   Soldier soldier(actor);
   soldier.AddToPlan(gmAction_Shield::GetAction(&soldier, 2.0f, 0.5f, nullptr));
@@ -327,12 +326,12 @@ TEST_F(Actions, MeleeImpactsLengthenARaisedShieldOnly) {
   action->Update(0.1f);
   action->ApplyMeleeImpact(1);
   EXPECT_EQ(action->GetHoldTime(), 2.0f) << "still in its raise delay";
-  EXPECT_FALSE(Called("gmShadelingShield::ApplyMeleeImpact 1"));
+  EXPECT_TRUE(shield.impacts.empty());
   for (int i = 0; i < 5; ++i) action->Update(0.1f);
   ASSERT_EQ(action->GetState(), 1);
   action->ApplyMeleeImpact(1);
   EXPECT_EQ(action->GetHoldTime(), 2.75f);
-  EXPECT_TRUE(Called("gmShadelingShield::ApplyMeleeImpact 1"));
+  EXPECT_EQ(shield.impacts, std::vector<int>{1});
   soldier.ClearPlan(true);
 }
 

@@ -11,6 +11,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/animation/GM_CreatureMotion.h"
 #include "game/ai/commands/GM_DeathCommand.h"
+#include "game/enemies/commands/GM_ShieldCommand.h"
 #include "tests/animation/AN_AnimationFixture.h"
 #include "tests/game/ai/TS_AICreature.h"
 
@@ -35,6 +36,25 @@ class RecordingDeath : public gmDeathCommand {
   int starts = 0;
   int velocityCount = 0;
   gmDamageDetails last;
+};
+
+// A shield that keeps the kinds of the blows it was handed: active from its start until its stop.
+class RecordingShield : public gmShieldCommand {
+ public:
+  using gmShieldCommand::gmShieldCommand;
+  void Update(float) override {}
+  void SnapStop() override { active = false; }
+  bool IsActive() override { return active; }
+  bool IsMoving() override { return active; }
+  void Initialise() override {}
+  bool Start(float) override { return active = true; }
+  void Stop() override { active = false; }
+  void ApplyMeleeImpact(int kind) override { impacts.push_back(kind); }
+  float GetBlockImpactLength() override { return blockImpactLength; }
+  bool SnapToSquat() override { return true; }
+  bool active = false;
+  float blockImpactLength = 0.5f;
+  std::vector<int> impacts;
 };
 
 // The animations of the test set, in the mixer table's order.

@@ -752,6 +752,7 @@ TEST_F(Decisions, AMediumSoldierThatHasSeenThePlayerAttacksFromCoverWhenCoverSui
 }
 
 TEST_F(Decisions, TheMediumSoldiersEquipmentComesFromItsData) {
+  NeedGrenadeSoldier();
   Begin(0, 1, "", {}, {{"HasGrenades", "true"}, {"HasShield", "true"}});
   auto* soldier = dynamic_cast<gmCreatureMediumGrunt*>(AI(10));
   ASSERT_NE(soldier, nullptr);

@@ -4,6 +4,8 @@
 // from the cover tool's text. Header-only.
 #pragma once
 #include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/flow/level/GM_AnimLevelData.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
@@ -81,7 +83,14 @@ class Battle : public tsCreatureLife::CreatureLife {
     ASSERT_NE(gmPathfinderManager::GetInstance(), nullptr);
     gmSoundRandom::OwnSeed() = 4321;
   }
+  // Before Begin: the level's animation data names the grenade soldier, so medium soldiers carry the shield.
+  void NeedGrenadeSoldier() {
+    if (!gmAnimLevelData::IsStarted()) gmAnimLevelData::Startup();
+    gmAnimLevelData::ActorNames(0).push_back(gmActorMediumGrunt::c_shieldVariantActor);
+    m_animLevelData = true;
+  }
   void TearDown() override {
+    if (m_animLevelData) gmAnimLevelData::Shutdown();
     gmSoundRandom::OwnSeed() = gmSoundRandom::kInitialSeed;
     CreatureLife::TearDown();
   }
@@ -92,6 +101,7 @@ class Battle : public tsCreatureLife::CreatureLife {
 
   // Light soldiers placed to fight (behaviour type 2), set before Begin.
   std::vector<int> m_fighters;
+  bool m_animLevelData = false;
 };
 
 }  // namespace tsBattle
