@@ -1,7 +1,9 @@
 // The village's incidental props, played headless from its own image (build/disc/village.iso): the level's
 // incidental scene gathers the eight crates, two barrels and the record drawn by no logic east of the square,
 // from the two prototypes of the village's prototype file, and the robot walking up to the first row sees the
-// crates standing ahead of it. Two runs show the same pictures; with "enableIncidentals" off nothing is read.
+// crates standing ahead of it. Shot, a crate bursts into its planks, which fly, fall and are gone; run into,
+// each crate of the row bursts in turn. Two runs show the same pictures; with "enableIncidentals" off nothing
+// is read.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -27,8 +29,9 @@ std::string VillageCommand(const tsTempDataRoot& folder, const std::string& argu
          (ts::BuiltDisc() / "village.iso").string() + "' --no-intro --headless " + arguments + " 2>&1";
 }
 
-// Refresh 1700: the robot stands at (-12, 8) facing east; the crates of the first row (x 14 to 23, their lit
-// faces white) stand ahead, one left of the aiming ring and two further left, over the grass and under the sky.
+// Refresh 1700: the robot stands at (-12, 8) facing east; the crates of the first row (x 14 to 23, 2.4 high,
+// their lit faces white) stand ahead, one under the aiming ring and two further left, on the grass and under
+// the sky.
 TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePictures) {
   tsTempDataRoot folder;
   folder.Write("crates.pad", ts::CheckoutFile("tests/shell/village_crates.pad"));
@@ -45,7 +48,7 @@ TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePi
   const struct {
     int x, y;
     std::uint32_t rgb;
-  } pixels[] = {{175, 232, kCrate}, {250, 235, kCrate}, {325, 238, kCrate}, {175, 210, 0xB8D8F0}, {100, 232, 0x407820}};
+  } pixels[] = {{175, 232, kCrate}, {250, 235, kCrate}, {325, 238, kCrate}, {175, 180, 0xB8D8F0}, {100, 232, 0x407820}};
   for (const auto& p : pixels) EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.x << ", " << p.y;
 
   std::vector<std::string> hashes = tsFrameHashes(output);
@@ -55,6 +58,73 @@ TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePi
             0);
   hashes.resize(1200);
   EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
+}
+
+std::string Burst(const char* at) {
+  return std::string("gmIncidentalScene: \"Crate\" at (") + at + ", 0.00) bursts into 6 pieces\n";
+}
+
+// The robot stops some 20 short of the first row and fires its machine gun along it from refresh 700. The shots
+// burst the row's four crates, nearest first; the second row and the barrels stand. Refresh 1684: the first
+// crate stands under the aiming ring; 1730: its planks fly, one over the sky left of the ring, and the grass
+// shows where the crate's foot stood; 1890: the planks are gone, sky and grass where they were.
+TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
+  tsTempDataRoot folder;
+  folder.Write("shot.pad", ts::CheckoutFile("tests/shell/village_crate_shot.pad"));
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1900 --frame-hash --pad-script shot.pad "
+                                                           "--screenshot 1684 --screenshot 1730 --screenshot 1890"),
+                                    output),
+            0)
+      << output;
+  std::size_t last = 0;
+  for (const char* at : {"14.00, 8.00", "17.00, 8.00", "20.00, 8.00", "23.00, 8.00"}) {
+    const std::size_t found = output.find(Burst(at));
+    ASSERT_NE(found, std::string::npos) << at << "\n" << output;
+    EXPECT_GE(found, last) << at << " bursts after the crate before it";
+    last = found;
+  }
+  EXPECT_EQ(output.find(", 12.00, 0.00) bursts"), std::string::npos) << "the second row stands";
+  EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
+
+  constexpr std::uint32_t kCrate = 0xF8F8F8;
+  constexpr std::uint32_t kSky = 0xB8D8F0;
+  constexpr std::uint32_t kGrass = 0x488028;
+  const struct {
+    int refresh, x, y;
+    std::uint32_t rgb;
+  } pixels[] = {{1684, 330, 240, kCrate}, {1684, 300, 210, kSky},   {1730, 300, 210, kCrate},
+                {1730, 330, 240, kGrass}, {1890, 330, 240, kGrass}, {1890, 300, 210, kSky},
+                {1890, 350, 205, kSky}};
+  for (const auto& p : pixels) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(p.refresh) + ".png", picture));
+    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.refresh << ": " << p.x << ", " << p.y;
+  }
+
+  std::string second;
+  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1900 --frame-hash --pad-script shot.pad"), second),
+            0);
+  EXPECT_EQ(tsFrameHashes(second), tsFrameHashes(output)) << "a second run shows the same pictures";
+}
+
+// The robot runs on east along the first row: each crate it runs into bursts, in the row's order, and the robot
+// runs on through the row; the second row and the barrels, beside its way, stand.
+TEST(VillageIncidentalsRun, RunIntoTheCratesOfTheRowBurstInTurn) {
+  tsTempDataRoot folder;
+  folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_crate_walk.pad"));
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 2000 --pad-script walk.pad"), output), 0)
+      << output;
+  std::size_t last = 0;
+  for (const char* at : {"14.00, 8.00", "17.00, 8.00", "20.00, 8.00", "23.00, 8.00"}) {
+    const std::size_t found = output.find(Burst(at));
+    ASSERT_NE(found, std::string::npos) << at << "\n" << output;
+    EXPECT_GT(found, last) << at << " bursts after the crate before it";
+    last = found;
+  }
+  EXPECT_EQ(output.find(", 12.00, 0.00) bursts"), std::string::npos) << "the second row stands";
+  EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
 }
 
 // A copy of the village whose configuration switches the incidentals off: neither file is read.

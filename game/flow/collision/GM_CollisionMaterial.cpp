@@ -176,8 +176,11 @@ const gmCollisionMaterial::Row gmCollisionMaterial::c_table[gmCollisionMaterial:
      0x0, kMass, 450.0f, kFriction, kRebound, 0, 0x200, 0x10},
     {gmCollisionEntityName::c_strWeaponDetector, &gmCollisionMaterial::s_cmWeaponDetector, 0x8000, 0xF1D, 0x0, 0x0,
      kMass, 450.0f, kFriction, kRebound, 0, 0x200, 0x10},
-    {gmCollisionEntityName::c_strIncidentalBackground, &gmCollisionMaterial::s_cmIncidentalBackground, 0x1000, 0x0, 0x0,
-     0x0, kMass, kNoLimit, 0.1f, 0.0f, 0x8020, 0, 0x10},
+    // A background prop hears of the robot (0x1), the player's vehicles (0x100) and the shots (0x200, 0x400) that
+    // strike it: its collision logic answers those events (a crate bursts). Testing nothing, it would stand as
+    // a wall that is never told it was hit.
+    {gmCollisionEntityName::c_strIncidentalBackground, &gmCollisionMaterial::s_cmIncidentalBackground, 0x1000, 0x701,
+     0x0, 0x0, kMass, kNoLimit, 0.1f, 0.0f, 0x8020, 0, 0x10},
     {gmCollisionEntityName::c_strIncidentalBackgroundPillar, &gmCollisionMaterial::s_cmIncidentalBackgroundPillar,
      0x1000, 0x0, 0x0, 0x0, kMass, kNoLimit, 0.1f, 0.0f, 0x8020, 0, 0x10},
     {gmCollisionEntityName::c_strIncidentalBackgroundWoodHut, &gmCollisionMaterial::s_cmIncidentalBackgroundWoodHut,

@@ -14,6 +14,7 @@
 #include "game/world/incidental/GM_IncidentalObjectStreamlined.h"
 #include "game/world/incidental/GM_IncidentalUpdateLogic_BuildingRubble.h"
 #include "game/world/incidental/GM_IncidentalUpdateLogic_Gib.h"
+#include "game/world/incidental/GM_VisitorIncidentalSurfaceBlend.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "sound/game/GM_EventSystem.h"
 
@@ -70,6 +71,7 @@ void gmIncidentalSceneInGame::AddPrototypeTexturesToGroup() const {
     ForEachModel(*Prototype(i), [](gxSceneNode& model) {
       gmInitialiseDisplayLists(model, kPrototypeDisplayLists, false);
       gmTextureGroupUtil::AddTexturesToTextureGroup(&model, kIncidentals, true, kStateBlockDisplayList);
+      gmVisitorIncidentalSurfaceBlend::VisitTree(model);
     });
   }
 }
@@ -90,5 +92,9 @@ void gmIncidentalSceneInGame::ResolvePrototypes() {
 }
 
 void gmIncidentalSceneInGame::ResolveObjects() {
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    device->SetRenderState(gxRenderState_TextureClamp, 3);
+    device->SetRenderState(gxRenderState_TextureClamp, 0);
+  }
   for (int i = 0; i < StreamlinedObjectCount(); ++i) StreamlinedObject(i)->CompileStateBlocks();
 }

@@ -2,7 +2,10 @@
 // how hard they fly), the pieces' life and end, crumbling, and building rubble.
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionModelPath.h"
+#include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_Physics.h"
 #include "foundation/util/UT_Localisation.h"
 #include "foundation/util/UT_Localisation_Testing.h"
@@ -160,6 +163,38 @@ TEST_F(IncidentalDestruction, AnImpulseAboveOneScalesTheLaunchForce) {
     const float a = (&once.x)[axis];
     EXPECT_NEAR((&half.x)[axis], a, 0.01f) << axis;
     EXPECT_NEAR((&four.x)[axis], 4.0f * a, 0.05f) << axis;
+  }
+}
+
+// Through the collision manager: a crate hears of the robot, the player's vehicles and the shots that meet it,
+// and bursts; its own debris, soldiers and the sidekick, which it does not listen for, leave it whole. Its
+// material is the one the robot and the vehicles are held by as by a wall.
+TEST_F(IncidentalDestruction, ACrateBurstsWhenTheRobotAVehicleOrAShotMeetsItAndOnlyThen) {
+  AddCrate(3);
+  const struct {
+    const char* material;
+    bool bursts;
+  } cases[] = {{"PlayerVSWorld", true},       {"CarPhysicsPlayer", true}, {"PlayerVitrionWeapon", true},
+               {"EnemyVitrionWeapon", true},  {"IncidentalDebris", false}, {"EnemyLightGrunt", false},
+               {"SideKickVSWorld", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.material);
+    gmIncidentalObject& crate = Crate("Demolish");
+    ASSERT_NE(crate.collisionEntity, nullptr);
+    EXPECT_EQ(crate.collisionEntity->GetMaterial(), gmCollisionMaterial::s_cmIncidentalBackground);
+    plCollisionModelSphere ball(mlVector3DZero, 0.4f);
+    plCollisionModelPath path(&ball);
+    mlTransform at;
+    at.SetTranslation(mlVector3D(9.8f, 0.0f, 0.6f));
+    plCollisionEntity* visitor =
+        plCollisionManager::CreateCollisionEntity(&at, &path, plCollisionManager::GetMaterial(qorString(c.material)));
+    ASSERT_NE(visitor, nullptr);
+    plCollisionManager::Tick(1.0f / 30.0f);
+    scene->UpdateIncidentals(1.0f / 30.0f);
+    EXPECT_EQ(crate.state == gmIncidentalObject::c_stateActive, !c.bursts);
+    EXPECT_EQ(Pieces().size(), c.bursts ? 3u : 1u);
+    plCollisionManager::DestroyCollisionEntity(visitor);
+    for (gmIncidentalObject* piece : Pieces()) gmIncidentalUtil::DecommissionObject(*piece, *scene);
   }
 }
 
