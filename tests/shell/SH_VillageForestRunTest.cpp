@@ -1,28 +1,37 @@
 // The village's forest, played headless from the village's own image (build/disc/village.iso): the level
 // loads its 201 trees of two colliding types from Levels/Village/EcoSystem/; the robot running north from the
 // warp gate meets the first row's trunk at (-100, 20) and stays in front of it, while the same run east, over
-// open ground, meets none. Two runs show the same pictures.
+// open ground, meets none. On the way the forest stands in the north-west as sprites: fir crowns and a
+// trunk where the sky and the grass would be. Two runs show the same pictures.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace shVillageForestRunTest {
 
+// The picture of the walk north in which the forest's sprites stand at the left, the walker still far off.
+constexpr int kSpriteShot = 120;
+
 std::filesystem::path VillageImage() { return ts::BuiltDisc() / "village.iso"; }
 
-std::string VillageCommand(const tsTempDataRoot& folder, const std::string& pad) {
-  return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + VillageImage().string() +
-         "' --no-intro --headless --frame-hash --frames 900 --pad-script " + pad + " 2>&1";
+// Each run in a folder of its own with its pad script (its pictures apart from the others').
+std::string VillageCommand(tsTempDataRoot& folder, const std::string& pad, const std::string& run) {
+  folder.Write(run + "/" + pad, ts::CheckoutFile("tests/shell/" + pad));
+  return "cd '" + folder.Folder() + "/" + run + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" +
+         VillageImage().string() + "' --no-intro --headless --frame-hash --frames 900 --pad-script " + pad +
+         " --game-screenshot " + std::to_string(kSpriteShot) + " 2>&1";
 }
 
 constexpr const char* kForestLine =
@@ -33,13 +42,11 @@ constexpr const char* kTrunkMet = "gmEcoCollisionInstance: a moving model meets 
 TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
   ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
   tsTempDataRoot folder;
-  for (const char* pad : {"village_forest_walk.pad", "village_east_walk.pad"})
-    folder.Write(pad, ts::CheckoutFile(std::string("tests/shell/") + pad));
   // North, east and north again, side by side.
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(
-      {VillageCommand(folder, "village_forest_walk.pad"), VillageCommand(folder, "village_east_walk.pad"),
-       VillageCommand(folder, "village_forest_walk.pad")},
+      {VillageCommand(folder, "village_forest_walk.pad", "north"), VillageCommand(folder, "village_east_walk.pad", "east"),
+       VillageCommand(folder, "village_forest_walk.pad", "again")},
       outputs);
   for (int status : statuses) EXPECT_EQ(status, 0);
   const std::string& north = outputs[0];
@@ -50,6 +57,23 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
       << "the one trunk straight ahead, met once: " << north;
   EXPECT_NE(east.find(kForestLine), std::string::npos);
   EXPECT_EQ(east.find("gmEcoCollisionInstance:"), std::string::npos) << east;
+
+  // Far trees are sprites of the tree texture: crown stripes and a trunk over the sky and the grass.
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t rgb;
+  } pixels[] = {
+      {"a crown's dark stripe against the sky", 90, 160, 0x308028},
+      {"a crown's light stripe", 40, 190, 0x286820},
+      {"a trunk below a crown", 42, 226, 0x404018},
+      {"the sky beside the forest", 200, 150, 0xB8D8F0},
+  };
+  for (const auto& p : pixels) {
+    tlImage image;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/north/game-screenshot-" + std::to_string(kSpriteShot) + ".png", image));
+    EXPECT_EQ(image.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
+  }
 
   const std::vector<std::string> hashes = tsFrameHashes(north);
   ASSERT_GT(hashes.size(), 500u);

@@ -167,6 +167,10 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
   if (m_quadtree != nullptr) m_quadtree->SetParent(this, kLastChild);
 }
 
+void ecoCollection::Render() {
+  if (m_quadtree != nullptr) m_quadtree->SetDisplayListIndex(GetDisplayListIndex());
+}
+
 void ecoCollection::Query(ecoVisitor* visitor, const mlxSphere& sphere) const {
   if (m_quadtree != nullptr) m_quadtree->Query(visitor, sphere);
 }

@@ -2,12 +2,14 @@
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Sphere.h"
+#include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_Quadtree.h"
 #include "game/environment/eco/ECO_Rectangle.h"
+#include "game/environment/eco/ECO_SpriteGroup.h"
 #include "game/environment/eco/ECO_Version.h"
 #include "game/environment/eco/ECO_Visitor.h"
 
@@ -257,3 +259,47 @@ void ecoQuadtreeNode::FixVertexIterators(const ecoQuadtreeNode* groupNode) {
     m_spriteLookup[type].iterator = static_cast<std::uint16_t>(m_vertexIteratorCount++);
   }
 }
+
+void ecoQuadtreeNode::FixSpriteGroups(ecoQuadtree& tree) {
+  if (m_spriteGroupIndex != nullptr) {
+    const ecoCollection* collection = ecoCollection::s_instance;
+    for (int type = 0; type < c_typeCount; ++type) {
+      ecoSpriteGroup* group = tree.GetSpriteGroup(m_spriteGroupIndex[type]);
+      if (group == nullptr) continue;
+      const int groupType = group->GetObjectType();
+      const bool known = collection != nullptr && groupType >= 0 && groupType < c_typeCount;
+      group->FixSpriteGroups(known ? &collection->GetType(groupType) : nullptr);
+    }
+    return;
+  }
+  for (auto& child : m_children) {
+    if (child != nullptr) child->FixSpriteGroups(tree);
+  }
+}
+
+void ecoQuadtreeNode::Cull(const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode,
+                           mlxFrustum::ClipStatus clipStatus, const ecoQuadtree& tree) {
+  const mlxAlignedBox box = GetBox(tree.GetBoundingBoxOverlap());
+  if (frustum.Test(box, clipStatus) == mlxFrustum::kOutside) return;
+  if (m_spriteGroupIndex != nullptr) {
+    groupNode = this;
+    if (g_ecoSystemEnableSprites) {
+      for (int type = 0; type < c_typeCount; ++type) {
+        if (m_spriteGroupIndex[type] == 0) continue;
+        if (const ecoSpriteGroup* group = tree.GetSpriteGroup(m_spriteGroupIndex[type])) group->Render();
+      }
+    }
+  }
+  if (HasChildren()) {
+    for (auto& child : m_children) {
+      if (child != nullptr && child->IsVisible()) child->Cull(frustum, groupNode, clipStatus, tree);
+    }
+    return;
+  }
+  const mlVector3D camera = frustum.GetTransform().GetTranslation();
+  const mlVector3D nearest = box.GetClosestPointOnBox(camera);
+  const mlVector3D d = nearest - camera;
+  PromoteLeaf(std::sqrt(d * d), frustum, groupNode, tree);
+}
+
+void ecoQuadtreeNode::PromoteLeaf(float, const mlxFrustum&, const ecoQuadtreeNode*, const ecoQuadtree&) const {}

@@ -57,6 +57,16 @@ class ecoQuadtreeNode {
              const ecoQuadtree& tree) const;
 
   void FixVertexIterators(const ecoQuadtreeNode* groupNode);
+  // A group node fixes its sprite groups up and stops; other nodes descend.
+  void FixSpriteGroups(ecoQuadtree& tree);
+
+  // Culls the node against the frustum, passing the planes still to test down: a group node queues its
+  // sprite groups; a leaf offers its near sprites for promotion (PromoteLeaf).
+  void Cull(const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode, mlxFrustum::ClipStatus clipStatus,
+            const ecoQuadtree& tree);
+  // The leaf's promotion step, `distance` from the camera to the node's box.
+  void PromoteLeaf(float distance, const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode,
+                   const ecoQuadtree& tree) const;
 
   const mlVector2D& GetCentre() const { return m_centre; }
   float GetHalfSize() const { return m_halfSize; }
