@@ -178,10 +178,11 @@ void ecoQuadtree::Render() {
   if (m_root == nullptr || !g_ecoSystemEnabled || !g_ecoRenderQuadtreeSprites || g_currentSceneDisplay == nullptr) return;
   const gxCamera* camera = g_currentSceneDisplay->GetCamera();
   g_ecoSystem_rangeFactor = ecoInternal_GetRangeFactorFromCameraFOV(camera != nullptr ? camera->GetTanHalfFieldOfView() : 1.0f);
-  const mlTransform* cameraTransform = camera != nullptr ? camera->GetLocalToParentTransform() : nullptr;
-  g_ecoSystem_cameraPosition = cameraTransform != nullptr ? cameraTransform->GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f);
-  ecoSpriteGroup::DoWorldSpaceQuadSetup();
+  // The frustum carries the camera's place in the world (the camera node's own transform may be its
+  // parent's).
   gxSceneDisplayUtil::BuildFrustum(*g_currentSceneDisplay, m_frustum, -1.0f);
+  g_ecoSystem_cameraPosition = camera != nullptr ? m_frustum.GetTransform().GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f);
+  ecoSpriteGroup::DoWorldSpaceQuadSetup(m_frustum.GetTransform().GetMatrix());
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
   device->SetTexture(0, m_treeTexture);
@@ -198,6 +199,8 @@ void ecoQuadtree::Render() {
   m_root->Cull(m_frustum, nullptr, mlxFrustum::ClipStatus_All, *this);
   ecoSpriteGroup_FlushAllDeferredMeshLists();
   SetGSRegisterFromStruct(saved);
+  ecoQuadtreeNode::s_promotionList.DeleteAllInstances();
+  if (g_ecoSystemRenderPromotedInstances) ecoQuadtreeNode::s_promotionList.Render();
   gxShader_DualTransformSprite::SetDrawQuads(false);
 }
 

@@ -7,12 +7,15 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/environment/eco/ECO_Collection.h"
+#include "game/environment/eco/ECO_PromotionAlphaDistance.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "game/environment/eco/ECO_Quadtree.h"
 #include "game/environment/eco/ECO_Rectangle.h"
 #include "game/environment/eco/ECO_SpriteGroup.h"
 #include "game/environment/eco/ECO_Version.h"
 #include "game/environment/eco/ECO_Visitor.h"
 
+#include <algorithm>
 #include <cmath>
 
 float g_ecoQuadtreeNode_hackBoundingBoxDecrease = -1.0f;
@@ -21,7 +24,14 @@ int g_ecoQuadtreeNodeQueryBatch = 0;
 int g_ecoQuadtreeNodeQueryBatchCount = 1;
 int g_ecoQuadtreeNodeQueryElementCount = 0;
 
+ecoPromotionList ecoQuadtreeNode::s_promotionList;
+int ecoQuadtreeNode::s_examinedCandidates = 0;
+
 namespace ecoQuadtreeNodeImpl {
+
+// The planes a tree's box is tested against before it is offered.
+constexpr mlxFrustum::ClipStatus kPromotionClipStatus = 0x1B;
+ecoPromotionSourceInfo s_candidates[ecoQuadtreeNode::c_candidateBuffer];
 
 constexpr const char* kQuadrantLabels[4] = {"Quadrant_SW", "Quadrant_SE", "Quadrant_NW", "Quadrant_NE"};
 constexpr const char* kQuadrantNames[4] = {"SW", "SE", "NW", "NE"};
@@ -302,4 +312,49 @@ void ecoQuadtreeNode::Cull(const mlxFrustum& frustum, const ecoQuadtreeNode* gro
   PromoteLeaf(std::sqrt(d * d), frustum, groupNode, tree);
 }
 
-void ecoQuadtreeNode::PromoteLeaf(float, const mlxFrustum&, const ecoQuadtreeNode*, const ecoQuadtree&) const {}
+void ecoQuadtreeNode::PromoteLeaf(float distance, const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode,
+                                  const ecoQuadtree& tree) const {
+  using namespace ecoQuadtreeNodeImpl;
+  const ecoCollection* collection = ecoCollection::s_instance;
+  if (m_spriteLookup == nullptr || groupNode == nullptr || collection == nullptr) return;
+  const mlVector3D camera = g_ecoSystem_cameraPosition;
+  int candidates = 0;
+  for (int type = 0; type < c_typeCount && candidates < c_candidateBuffer; ++type) {
+    const SpriteLookup& lookup = m_spriteLookup[type];
+    if (lookup.count == 0) continue;
+    ecoSpriteGroup* group = tree.GetSpriteGroup(groupNode->GetSpriteGroupIndex(type));
+    if (group == nullptr) continue;
+    const ecoObjectTypeInfo& info = collection->GetType(type);
+    const float range = info.masterScale * info.lodScale * g_promotionAlphaDistance.instanceFar0 *
+                        g_promotionAlphaDistance.scale * g_gxPS2_loadBalancingDetail / g_ecoSystem_rangeFactor;
+    if (!(distance <= range)) continue;
+    const float b = instanceScaleFactor * info.masterScale * info.meshScale * g_ecoQuadtreeNode_hackBoundingBoxScale;
+    s_examinedCandidates += lookup.count;
+    const int last = std::min(static_cast<int>(lookup.first) + lookup.count, group->GetSpriteVertexCount());
+    for (int index = lookup.first; index < last; ++index) {
+      const ecoSprite& sprite = group->GetSprite(index);
+      const mlVector3D p(sprite.position[0], sprite.position[1], sprite.position[2]);
+      const mlVector3D d = p - camera;
+      if (!(d * d < range * range)) continue;
+      mlxFrustum::ClipStatus status = kPromotionClipStatus;
+      if (frustum.Test(mlxAlignedBox(p + info.secondaryBox.GetLower() * b, p + info.secondaryBox.GetUpper() * b),
+                       status) == mlxFrustum::kOutside)
+        continue;
+      if (s_promotionList.Want(group, index)) continue;
+      ecoPromotionSourceInfo& candidate = s_candidates[candidates];
+      candidate.position[0] = p.x;
+      candidate.position[1] = p.y;
+      candidate.position[2] = p.z;
+      candidate.colour = ecoPackColour(sprite.colour);
+      candidate.spriteScale = sprite.position[3];
+      candidate.spare = 0.0f;
+      candidate.geometrySet = group;
+      candidate.vertexIndex = index;
+      candidate.objectType = type;
+      candidate.renderStateBlock = nullptr;
+      candidate.groundPlane = group->HasGroundPlanes() ? group->GetGroundPlane(index) : ecoGroundPlane();
+      if (++candidates == c_candidateBuffer) break;
+    }
+  }
+  for (int i = 0; i < candidates; ++i) s_promotionList.CreateInstance(s_candidates[i]);
+}

@@ -6,6 +6,7 @@
 #include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/support/QOR_String.h"
+#include "game/environment/eco/ECO_PromotionList.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,13 @@ class ecoQuadtreeNode {
     // The vertex iterator prepared for the type (FixVertexIterators).
     std::uint16_t iterator = 0;
   };
+
+  // The trees promoted to meshes; started and shut down by the collection.
+  static ecoPromotionList s_promotionList;
+  // Candidates one leaf offers in a frame at most.
+  static constexpr int c_candidateBuffer = 400;
+  // Sprites looked at as candidates (statistics).
+  static int s_examinedCandidates;
 
   ecoQuadtreeNode(const mlVector2D& centre, float halfSize);
   ~ecoQuadtreeNode();

@@ -134,10 +134,7 @@ void ecoSpriteGroup::DrawSprites() const {
   if (m_texture != nullptr) device->SetTexture(0, saved);
 }
 
-void ecoSpriteGroup::DoWorldSpaceQuadSetup() {
-  mlMatrix3x4 camera;
-  const gxCamera* node = g_currentSceneDisplay != nullptr ? g_currentSceneDisplay->GetCamera() : nullptr;
-  if (const mlTransform* t = node != nullptr ? node->GetLocalToParentTransform() : nullptr) camera = t->GetMatrix();
+void ecoSpriteGroup::DoWorldSpaceQuadSetup(const mlMatrix3x4& camera) {
   mlVector3D v = camera.row0;
   if (std::fabs(v.z) > 0.95f) v = camera.row2;
   float dx = -v.x, dy = -v.y;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class ecoObjectTypeInfo;
+class mlMatrix3x4;
 class gxTexture;
 class pkSerialiser;
 
@@ -57,9 +58,9 @@ class ecoSpriteGroup {
   // Draws every sprite through the device's sprite batcher with the sprite settings in force: a sprite's
   // size is its fourth position component in sprite units (c_spriteUnits), its colour its tint, opaque.
   void DrawSprites() const;
-  // Once a frame before sprites are drawn: the quad corners turned to the camera's heading, and quads or
-  // sprites as g_spriteDrawingMethod asks.
-  static void DoWorldSpaceQuadSetup();
+  // Once a frame before sprites are drawn: the quad corners turned to the heading of the camera (its
+  // world matrix), and quads or sprites as g_spriteDrawingMethod asks.
+  static void DoWorldSpaceQuadSetup(const mlMatrix3x4& camera);
 
   // The device's sprite size that makes a sprite of scale 1 and radius 1 ten units across and tall
   // (the shader's size unit is 0.15625 of a world unit; the corners span 2).
