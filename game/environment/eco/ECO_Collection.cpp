@@ -17,6 +17,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
+#include "game/environment/eco/ECO_SecondaryCollection.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
@@ -174,6 +175,7 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
 
 void ecoCollection::Render() {
   if (m_quadtree != nullptr) m_quadtree->SetDisplayListIndex(GetDisplayListIndex());
+  if (ecoSecondaryCollection* secondaries = ecoSecondaryCollection::s_instance) secondaries->ResetRenderLists();
 }
 
 void ecoCollection::Query(ecoVisitor* visitor, const mlxSphere& sphere) const {

@@ -9,6 +9,7 @@
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_Quadtree.h"
+#include "game/environment/eco/ECO_SecondaryCollection.h"
 #include "game/environment/eco/ECO_SpriteGroup.h"
 #include "game/environment/eco/ECO_SpriteGroupDisplayList.h"
 #include "game/environment/weather/GM_CheckSinceLastGameTime.h"
@@ -19,12 +20,17 @@
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/device/GX_Shader_ConstantMaterialWithVertexColor.h"
 #include "graphics/device/GX_Shader_DualTransformSprite.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_CameraSpaceFrustum.h"
 #include "graphics/scene/GX_MeshElement.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 float g_ecoFadeOutTriggerDistanceSquared = 49.0f;
@@ -329,4 +335,23 @@ void ecoPromotionList::Render() {
   device->SetRenderOption(gxRenderOption_DepthTestEnable, true);
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
   gxShader_DualTransformSprite::SetSpriteRadiusMax(128.0f);
+  ecoSecondaryCollection* secondaries = ecoSecondaryCollection::s_instance;
+  if (!g_ecoSecondariesEnabled || secondaries == nullptr) return;
+  // The undergrowth, nearest trees first, so that the frame's cap drops the farthest.
+  const gxCamera* cameraNode = g_currentSceneDisplay != nullptr ? g_currentSceneDisplay->GetCamera() : nullptr;
+  const gxViewport* viewport = g_currentSceneDisplay != nullptr ? g_currentSceneDisplay->GetViewport() : nullptr;
+  std::unique_ptr<gxCameraSpaceFrustum> cameraFrustum;
+  if (cameraNode != nullptr && viewport != nullptr) cameraFrustum = std::make_unique<gxCameraSpaceFrustum>(*cameraNode, *viewport);
+  secondaries->AcquireRenderLists();
+  for (int i = count - 1; i >= 0 && secondaries->GetTotal() < g_maxSecondaryInstancesTotal; --i) {
+    const InstanceToRender& entry = *instanceDepthSortingArrayLookup[i];
+    const ecoPromotionSourceInfo& source = entry.instance->source;
+    gxColor colour = entry.colourMultiplier;
+    if (source.objectType != 9) colour = gxColor(colour.r * 0.5f, colour.g * 0.5f, colour.b * 0.5f, colour.a * 0.5f);
+    const mlVector3D at(source.position[0], source.position[1], source.position[2]);
+    secondaries->GetLayout(source.objectType, source.groundPlane.GetLayoutIndex())
+        .Render(*secondaries, at, source.groundPlane, view, cameraFrustum.get(), colour, entry.u);
+  }
+  secondaries->RenderInstances();
+  secondaries->ReleaseRenderLists();
 }
