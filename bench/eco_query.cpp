@@ -1,7 +1,7 @@
 // The forest's sphere query against the plain loop over every tree that it saves, measured in the same run:
 // a generated forest of 20,000 trees of two colliding types over the default world (radius 4000, depth 5)
 // read through the quadtree's own reader, asked for the trees within 30 of 2,000 points; and the village's
-// forest (204 trees) the same way. Figures are microseconds a query and the loop's time over the quadtree's.
+// forest (201 trees) the same way. Figures are microseconds a query and the loop's time over the quadtree's.
 #include "collision/PL_CollisionModelSphere.h"
 #include "foundation/maths/ML_Sphere.h"
 #include "game/environment/eco/ECO_Collection.h"

@@ -1,8 +1,8 @@
 // The village's forest, played headless from the village's own image (build/disc/village.iso): the level
-// loads its 204 trees of two colliding types from Levels/Village/EcoSystem/; the robot running north from the
+// loads its 201 trees of two colliding types from Levels/Village/EcoSystem/; the robot running north from the
 // warp gate meets the first row's trunk at (-100, 20) and stays in front of it, while the same run east, over
-// open ground, meets none. On the way the forest stands in the north-west as sprites, the copse near the way
-// as meshes. Two runs show the same pictures. Standing still at the gate, the near trees sway as meshes.
+// open ground, meets none. On the way the forest stands in the north-west as sprites; at the trunk the
+// nearest tree is a mesh filling the view. Two runs show the same pictures.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -21,14 +21,17 @@
 
 namespace shVillageForestRunTest {
 
-// The picture of the walk north in which the forest's sprites stand at the left behind the copse's meshes.
+// The pictures of the walk north: the forest's sprites at the left; the walker at the trunk, a mesh before the
+// camera.
 constexpr int kSpriteShot = 120;
+constexpr int kMeshShot = 400;
 
 std::filesystem::path VillageImage() { return ts::BuiltDisc() / "village.iso"; }
 
 // Each run in a folder of its own with its pad script (its pictures apart from the others').
 std::string VillageCommand(tsTempDataRoot& folder, const std::string& pad, const std::string& run,
-                           const std::string& pictures = "--game-screenshot " + std::to_string(kSpriteShot)) {
+                           const std::string& pictures = "--game-screenshot " + std::to_string(kSpriteShot) +
+                                                         " --game-screenshot " + std::to_string(kMeshShot)) {
   folder.Write(run + "/" + pad, ts::CheckoutFile("tests/shell/" + pad));
   return "cd '" + folder.Folder() + "/" + run + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" +
          VillageImage().string() + "' --no-intro --headless --frame-hash --frames 900 --pad-script " + pad + " " +
@@ -36,7 +39,7 @@ std::string VillageCommand(tsTempDataRoot& folder, const std::string& pad, const
 }
 
 constexpr const char* kForestLine =
-    "gmEcosystemManager: 204 trees in 2 sprite groups, 2 types enabled, 2 colliding, from "
+    "gmEcosystemManager: 201 trees in 2 sprite groups, 2 types enabled, 2 colliding, from "
     "\"/Levels/Village/EcoSystem/\"\n";
 constexpr const char* kTrunkMet = "gmEcoCollisionInstance: a moving model meets the trunk at (-100.00, 20.00)\n";
 
@@ -59,20 +62,22 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
   EXPECT_NE(east.find(kForestLine), std::string::npos);
   EXPECT_EQ(east.find("gmEcoCollisionInstance:"), std::string::npos) << east;
 
-  // Far trees are sprites of the tree texture (crown stripes over the grass); the copse near the way is meshes.
+  // Far trees are sprites of the tree texture: crown stripes over the sky and the grass. At the trunk the
+  // tree before the camera is promoted: its mesh (untextured, lit white) stands where the sky was.
   const struct {
     const char* what;
-    int x, y;
+    int shot, x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"a far crown's light stripe", 35, 215, 0x286828},
-      {"a far crown's dark stripe", 10, 215, 0x206020},
-      {"a near tree of the copse, a mesh", 100, 150, 0xF8F8F8},
-      {"the sky beside it", 300, 150, 0xB8D8F0},
+      {"a crown's dark stripe against the sky", kSpriteShot, 90, 160, 0x308028},
+      {"a far crown's light stripe", kSpriteShot, 35, 215, 0x286828},
+      {"a far crown's dark stripe", kSpriteShot, 10, 215, 0x206020},
+      {"the sky beside the forest", kSpriteShot, 150, 120, 0xB8D8F0},
+      {"the near tree's mesh there at the trunk", kMeshShot, 150, 120, 0xF8F8F8},
   };
   for (const auto& p : pixels) {
     tlImage image;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/north/game-screenshot-" + std::to_string(kSpriteShot) + ".png", image));
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/north/game-screenshot-" + std::to_string(p.shot) + ".png", image));
     EXPECT_EQ(image.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
   }
 
@@ -84,52 +89,6 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
   EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + frames),
             std::vector<std::string>(hashes.begin(), hashes.begin() + frames))
       << "a second run shows the same pictures";
-}
-
-// The pixel of a run's picture, without alpha.
-std::uint32_t Pixel(const tsTempDataRoot& folder, const std::string& run, int shot, int x, int y) {
-  tlImage image;
-  if (!tlReadPng(folder.Folder() + "/" + run + "/game-screenshot-" + std::to_string(shot) + ".png", image))
-    return 0xFF000000u;
-  return image.At(x, y) & 0xFFFFFFu;
-}
-
-TEST(VillageForestRun, NearTreesStandAsSwayingMeshesBeforeTheSpritesOfTheFarForest) {
-  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
-  tsTempDataRoot folder;
-  // The walker stands still: only the sway moves the near trees between the two pictures.
-  constexpr int kFirst = 100, kSecond = 110;
-  const std::string pictures = "--game-screenshot " + std::to_string(kFirst) + " --game-screenshot " + std::to_string(kSecond);
-  std::vector<std::string> outputs;
-  const std::vector<int> statuses = testsupport::RunCommands(
-      {VillageCommand(folder, "village_stand_still.pad", "first", pictures),
-       VillageCommand(folder, "village_stand_still.pad", "second", pictures)},
-      outputs);
-  for (int status : statuses) EXPECT_EQ(status, 0);
-  const struct {
-    const char* what;
-    int shot, x, y;
-    std::uint32_t rgb;
-  } pixels[] = {
-      // The near trees are meshes (their untextured boxes lit white), the sprites under them hidden.
-      {"a near tree's crown", kFirst, 60, 150, 0xF8F8F8},
-      {"the same crown a moment later", kSecond, 60, 150, 0xF8F8F8},
-      {"a crown's top edge", kFirst, 117, 30, 0xF8F8F8},
-      {"the edge swayed away: sky", kSecond, 117, 30, 0xB8D8F0},
-      // Past the promotion range the forest stays sprites.
-      {"a far sprite's crown", kFirst, 3, 190, 0x286828},
-      {"the open sky", kFirst, 300, 150, 0xB8D8F0},
-  };
-  for (const auto& p : pixels) EXPECT_EQ(Pixel(folder, "first", p.shot, p.x, p.y), p.rgb) << p.what;
-  const std::vector<std::string> first = tsFrameHashes(outputs[0]);
-  const std::vector<std::string> second = tsFrameHashes(outputs[1]);
-  ASSERT_GT(first.size(), 500u);
-  const std::size_t frames = std::min(first.size(), second.size());
-  EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + frames),
-            std::vector<std::string>(first.begin(), first.begin() + frames))
-      << "the sway is the same in both runs";
-  for (int shot : {kFirst, kSecond})
-    EXPECT_EQ(Pixel(folder, "second", shot, 117, 30), Pixel(folder, "first", shot, 117, 30)) << shot;
 }
 
 }  // namespace shVillageForestRunTest

@@ -1,4 +1,4 @@
-// The village's forest in its north-west quarter: some 200 trees (204) of two types on a jittered grid over x -124
+// The village's forest in its north-west quarter: some 200 trees (201) of two types on a jittered grid over x -124
 // to -34 and y 26 to 124, each with a sprite scale near 1, a tint, the flat ground's slope codes and one of the
 // three secondary layouts. Drawn from the linear-congruential generator with seed 1234, so that every build
 // writes the same forest. Header-only: the disc's tool and the fuzz seeds both write it.
@@ -57,17 +57,6 @@ inline std::vector<EcoTree> VillageForest() {
     tree.position[1] = 20.0f;
     tree.type = 0;
     tree.groundPlane = 31 | 31 << 6 | 1 << 12;
-    trees.push_back(tree);
-  }
-  // A copse ahead of the gate's view east, within the promotion range of a camera at the gate: three firs
-  // north of the way east, which they do not block.
-  const float copse[3][2] = {{-78.0f, 9.0f}, {-72.0f, 13.0f}, {-66.0f, 8.0f}};
-  for (const auto& at : copse) {
-    EcoTree tree;
-    tree.position[0] = at[0];
-    tree.position[1] = at[1];
-    tree.type = 0;
-    tree.groundPlane = 31 | 31 << 6 | 2 << 12;
     trees.push_back(tree);
   }
   return trees;
