@@ -131,6 +131,8 @@ generate_textures() {
   echo "disc: $(find "$generated_dir/FXtxtr" "$generated_dir/reflections" -name '*.qtf' | wc -l) effect textures written below FXtxtr/ and reflections/"
   # The sample level's own textures (its detail texture), in the level's folder.
   cp -r "$made/Levels" "$generated_dir/"
+  # The forest's sprite texture, by its path (Data/TreeTexture).
+  cp -r "$made/Data" "$generated_dir/"
   rm -rf "$made"
 }
 

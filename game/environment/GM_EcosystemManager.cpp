@@ -74,6 +74,9 @@ bool gmEcosystemManager::Startup() {
     }
     m_collection = collection;
     m_ownsCollection = true;
+    // The forest draws in the ecosystem's display list.
+    collection->SetDisplayListIndex(kEcosystemDisplayList);
+    if (ecoQuadtree* quadtree = collection->GetQuadtree()) quadtree->SetDisplayListIndex(kEcosystemDisplayList);
     const gxTextureLoadingMode mode = gxTexture::GetLoadingMode();
     gxTexture::SetLoadingMode(static_cast<gxTextureLoadingMode>(0));
     pkBinaryFileInputStream stream(directory + c_fileName_EcoCollectionPS2);

@@ -5,6 +5,7 @@
 #pragma once
 #include "tools/eco/TL_EcoForest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,10 +37,11 @@ inline std::vector<EcoTree> VillageForest() {
       tree.position[2] = 0.0f;
       tree.type = next() < 0.6f ? 0 : 1;
       tree.scale = 0.85f + 0.3f * next();
-      const float shade = 0.45f + 0.1f * next();
+      // Stored tints near white: the reader's contrast keeps them between 0.8 and 1.0 of the sprite's colours.
+      const float shade = 0.9f + 0.1f * next();
       tree.colour[0] = 1.0f;
       tree.colour[1] = shade;
-      tree.colour[2] = shade + 0.05f;
+      tree.colour[2] = std::min(shade + 0.05f, 1.0f);
       tree.colour[3] = shade;
       // Flat ground: the slope codes nearest level, in both signs; layouts 1 to 3.
       const int cx = next() < 0.5f ? 31 : 32, cy = next() < 0.5f ? 31 : 32;

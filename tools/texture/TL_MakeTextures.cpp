@@ -101,6 +101,14 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
     if (!WriteFile(path.string(), tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions{}), false))) return 1;
     ++count;
   }
+  // The forest's sprite texture, by its path, with the two mip-map levels the forest's sprites are drawn with.
+  const tlNamedImage tree = tlTreeImage();
+  tlQtfOptions treeOptions;
+  treeOptions.mipMaps = 3;
+  fs::create_directories((fs::path(outDir) / tree.name).parent_path());
+  if (!WriteFile((fs::path(outDir) / (tree.name + ".qtf")).string(), tlWriteQtf(tlEncodeQtf(tree.image, treeOptions), false)))
+    return 1;
+  ++count;
   // The multi-palette model's texture keeps its palettes.
   const tlNamedImage orb = tlPaletteOrbImage();
   tlQtfOptions orbOptions;

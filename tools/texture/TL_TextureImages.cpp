@@ -1,6 +1,7 @@
 #include "tools/texture/TL_TextureImages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 tlImage tlDrawChecker(int width, int height, int square) {
@@ -84,6 +85,24 @@ tlNamedImage tlGrassImage() {
     image.pixels.push_back(colour);
   }
   return {"grass", image};
+}
+
+tlNamedImage tlTreeImage() {
+  constexpr int kWidth = 32, kHeight = 64, kCrownTop = 2, kCrownBottom = 54, kTrunkHalf = 2;
+  tlImage image{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight, 0u)};
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const float dx = std::fabs(static_cast<float>(x) + 0.5f - kWidth / 2.0f);
+      std::uint32_t& texel = image.pixels[static_cast<std::size_t>(y * kWidth + x)];
+      if (y >= kCrownTop && y < kCrownBottom) {
+        const float half = 15.0f * static_cast<float>(y - kCrownTop + 1) / (kCrownBottom - kCrownTop);
+        if (dx < half) texel = (y / 6) % 2 == 0 ? kTlTreeCrown : kTlTreeCrownLight;
+      } else if (y >= kCrownBottom && dx < kTrunkHalf) {
+        texel = kTlTreeTrunk;
+      }
+    }
+  }
+  return {"Data/TreeTexture", image};
 }
 
 tlNamedImage tlDetailPatchImage() {

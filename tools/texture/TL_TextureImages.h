@@ -48,6 +48,13 @@ tlNamedImage tlPatchGrainImage();
 constexpr std::uint32_t kTlPatchGrainLight = 0xFFF0E0A0;
 constexpr std::uint32_t kTlPatchGrainDark = 0xFF302010;
 
+// The forest's sprite "Data/TreeTexture" (32 x 64): a fir standing on the bottom row, its crown a green cone
+// over a brown trunk, fully transparent around it, so that the sprites' alpha test cuts its outline.
+tlNamedImage tlTreeImage();
+constexpr std::uint32_t kTlTreeCrown = 0xFF2E6B2A;
+constexpr std::uint32_t kTlTreeCrownLight = 0xFF3F8A36;
+constexpr std::uint32_t kTlTreeTrunk = 0xFF5A3C1E;
+
 // The game UI's textures, by their path below the disc's root (without ".qtf"): the menu bars "tabs", their
 // slider notch "tabs2" and border lines "tabs3", the menu background "grid", the frame's gradient "Grad"
 // and the post-game's picture "BuyMe1". White where the menus tint them.

@@ -17,10 +17,12 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
+#include "game/environment/eco/ECO_SecondaryCollection.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "graphics/scene/GX_Serialise.h"
 
@@ -35,6 +37,8 @@ namespace ecoCollectionImpl {
 int s_collectionCounter = 0;
 constexpr float kInitialThresholds[5] = {-1.0f, -1.0f, -1.0f, -1.0f, 0.0f};
 constexpr int kInitialDepth = 5;
+// Placements flattened (0x4) and the geometry built for the device (0x2).
+constexpr unsigned int kMergeOptimiseFlags = 0x6;
 constexpr const char* kObjectTypeName = "ecoObjectType";
 constexpr const char* kAlphaDistanceFile = "EcoAlphaDistances.txt";
 
@@ -54,6 +58,7 @@ void ecoSystem_Shutdown() { ecoCollection::UnregisterClass(); }
 ecoCollection::ecoCollection() {
   using namespace ecoCollectionImpl;
   s_instance = this;
+  ecoQuadtreeNode::s_promotionList.Startup(nullptr, 0);
   char name[64];
   std::snprintf(name, sizeof name, "EcoCollection node #%d", ++s_collectionCounter);
   SetName(name);
@@ -66,6 +71,7 @@ ecoCollection::ecoCollection() {
 ecoCollection::~ecoCollection() {
   delete m_quadtree;
   m_quadtree = nullptr;
+  ecoQuadtreeNode::s_promotionList.Shutdown();
   if (s_instance == this) s_instance = nullptr;
 }
 
@@ -167,6 +173,11 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
   if (m_quadtree != nullptr) m_quadtree->SetParent(this, kLastChild);
 }
 
+void ecoCollection::Render() {
+  if (m_quadtree != nullptr) m_quadtree->SetDisplayListIndex(GetDisplayListIndex());
+  if (ecoSecondaryCollection* secondaries = ecoSecondaryCollection::s_instance) secondaries->ResetRenderLists();
+}
+
 void ecoCollection::Query(ecoVisitor* visitor, const mlxSphere& sphere) const {
   if (m_quadtree != nullptr) m_quadtree->Query(visitor, sphere);
 }
@@ -203,6 +214,8 @@ gxSceneNode* LoadAndMergeModel(const qorString& directory, const qorString& file
       node->SetLocalToParentTransform(mlTransform());
   }
   tree->SetScale(scale);
+  // Placements flattened into the vertices, and the geometry made ready for drawing.
+  gxSceneOptimiser::OptimiseTree(tree.get(), ecoCollectionImpl::kMergeOptimiseFlags);
   const gxBoundingBox bounds = gxSceneUtil::GetTreeBoundingBox(tree.get(), false);
   box.Set(bounds.lower, bounds.upper);
   return tree.release();

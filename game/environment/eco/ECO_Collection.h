@@ -32,6 +32,9 @@ class ecoCollection : public gxSceneNode {
   // node's own data. Fatal for a version above 3 or another type count.
   void SerialiseData(pkSerialiser& s) override;
 
+  // Hands the quadtree (drawn by the scene traversal as a child) the collection's display list.
+  void Render() override;
+
   void Query(ecoVisitor* visitor, const mlxSphere& sphere) const;
   void FixSpriteGroups();
   void FixVertexIterators();

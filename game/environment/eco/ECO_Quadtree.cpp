@@ -3,6 +3,7 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Sphere.h"
+#include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
@@ -10,6 +11,16 @@
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_Rectangle.h"
 #include "game/environment/eco/ECO_Version.h"
+#include "game/environment/eco/ECO_SpriteGroupDisplayList.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDeviceTypes.h"
+#include "graphics/device/GX_Shader_DualTransformSprite.h"
+#include "graphics/device/GX_TextureArchive.h"
+#include "graphics/device/GX_TexturePS2.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneDisplayUtil.h"
+#include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_Serialise.h"
 
 #include <cmath>
@@ -27,10 +38,15 @@ bool g_ecoSystemEnableSprites = true;
 bool g_ecoSystemRenderPromotedInstances = true;
 float g_ecoSystem_rangeFactor = 1.0f;
 float instanceScaleFactor = 0.065f;
+mlVector3D g_ecoSystem_cameraPosition(0.0f, 0.0f, 0.0f);
+const char* const g_ecoTreeTextureName = "Data/TreeTexture";
 
 ecoQuadtree* ecoQuadtree::s_instance = nullptr;
 
 namespace ecoQuadtreeImpl {
+
+// The texture modulated by the sprite's colour.
+constexpr int kTextureBlendModulate = 2;
 
 alignas(16) float s_ecoQuadtreeQueryPositionArray[ecoQuadtree::c_queryBufferSize][4];
 
@@ -54,6 +70,7 @@ ecoQuadtree::ecoQuadtree() {
   s_instance = this;
   SetFlags(GetFlags() | 0x1 | 0x2);
   m_queryBuffer = ecoQuadtreeImpl::s_ecoQuadtreeQueryPositionArray;
+  if (gxTextureArchive* archive = gxTextureArchive::GetInstance()) m_treeTexture = archive->GetTexture(g_ecoTreeTextureName);
 }
 
 ecoQuadtree::~ecoQuadtree() {
@@ -144,7 +161,48 @@ void ecoQuadtree::Query(ecoVisitor* visitor, const mlxFrustum& frustum) const { 
 void ecoQuadtree::Query(ecoVisitor* visitor, const ecoRectangle& rectangle) const { RunQuery(visitor, rectangle); }
 void ecoQuadtree::Query(ecoVisitor* visitor, const mlxSphere& sphere) const { RunQuery(visitor, sphere); }
 
-void ecoQuadtree::FixSpriteGroups() {}
+void ecoQuadtree::FixSpriteGroups() {
+  if (m_root != nullptr) m_root->FixSpriteGroups(*this);
+}
+
+void ecoQuadtree::Cull() {
+  for (gxSceneNode* child = GetFirstChild(); child != nullptr; child = GetNextChild(child)) {
+    const unsigned int flags = child->GetFlags();
+    child->SetFlags(g_ecoRenderQuadtreeSprites ? flags & ~0x1u : flags | 0x1u);
+  }
+  gxSceneNode::Cull();
+}
+
+void ecoQuadtree::Render() {
+  using namespace ecoQuadtreeImpl;
+  if (m_root == nullptr || !g_ecoSystemEnabled || !g_ecoRenderQuadtreeSprites || g_currentSceneDisplay == nullptr) return;
+  const gxCamera* camera = g_currentSceneDisplay->GetCamera();
+  g_ecoSystem_rangeFactor = ecoInternal_GetRangeFactorFromCameraFOV(camera != nullptr ? camera->GetTanHalfFieldOfView() : 1.0f);
+  // The frustum carries the camera's place in the world (the camera node's own transform may be its
+  // parent's).
+  gxSceneDisplayUtil::BuildFrustum(*g_currentSceneDisplay, m_frustum, -1.0f);
+  g_ecoSystem_cameraPosition = camera != nullptr ? m_frustum.GetTransform().GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f);
+  ecoSpriteGroup::DoWorldSpaceQuadSetup(m_frustum.GetTransform().GetMatrix());
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  if (device == nullptr) return;
+  device->SetTexture(0, m_treeTexture);
+  device->SetRenderState(gxRenderState_TextureBlend, kTextureBlendModulate);
+  device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_AlphaThreshold);
+  // Mip-maps biased by the range factor: sharper far sprites while zoomed in.
+  sceGsTex1 saved{};
+  GetGSRegisterIntoStruct(saved);
+  const std::uint64_t bias = g_ecoSystem_rangeFactor >= 0.8f ? 0xF78 : g_ecoSystem_rangeFactor >= 0.6f ? 0xF70 : 0xF68;
+  sceGsTex1 lod{};
+  gxPS2ConvertRegister_IntegerToStruct(bias << 32 | 0x128u, lod);
+  SetGSRegisterFromStruct(lod);
+  ecoSpriteGroup_ClearDeferredMeshList();
+  m_root->Cull(m_frustum, nullptr, mlxFrustum::ClipStatus_All, *this);
+  ecoSpriteGroup_FlushAllDeferredMeshLists();
+  SetGSRegisterFromStruct(saved);
+  ecoQuadtreeNode::s_promotionList.DeleteAllInstances();
+  if (g_ecoSystemRenderPromotedInstances) ecoQuadtreeNode::s_promotionList.Render();
+  gxShader_DualTransformSprite::SetDrawQuads(false);
+}
 
 void ecoQuadtree::FixVertexIterators() {
   if (m_root != nullptr) m_root->FixVertexIterators(nullptr);

@@ -3,6 +3,7 @@
 // each tree found of a type that has a collision model goes to an ecoVisitor.
 #pragma once
 #include "foundation/maths/ML_AlignedBox.h"
+#include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Vector2D.h"
 #include "game/environment/eco/ECO_QuadtreeNode.h"
 #include "game/environment/eco/ECO_SpriteGroup.h"
@@ -12,8 +13,8 @@
 #include <vector>
 
 class ecoRectangle;
+class gxTexture;
 class ecoVisitor;
-class mlxFrustum;
 class mlxSphere;
 class pkSerialiser;
 
@@ -40,6 +41,13 @@ class ecoQuadtree : public gxSceneNode {
   void FixSpriteGroups();
   void FixVertexIterators();
 
+  // Hides the quadtree's own scene-node children while its sprites are switched off.
+  void Cull() override;
+  // Draws the forest: the visible sprite groups type by type, then the promoted trees.
+  void Render() override;
+  const mlxFrustum& GetFrustum() const { return m_frustum; }
+  const gxTexture* GetTreeTexture() const { return m_treeTexture; }
+
   ecoQuadtreeNode* GetRoot() const { return m_root.get(); }
   const mlVector2D& GetCentre() const { return m_centre; }
   float GetWorldRadius() const { return m_worldRadius; }
@@ -64,9 +72,11 @@ class ecoQuadtree : public gxSceneNode {
   std::unique_ptr<ecoQuadtreeNode> m_root;
   mlVector2D m_centre{0.0f, 0.0f};
   float m_worldRadius = 0.0f;
+  mlxFrustum m_frustum;
   float m_boundingBoxOverlap = 5.0f;
   std::vector<float> m_thresholds;
   int m_depth = 0;
+  const gxTexture* m_treeTexture = nullptr;
   mlxAlignedBox m_worldBox;
   std::vector<std::unique_ptr<ecoSpriteGroup>> m_spriteGroups;
   mutable float (*m_queryBuffer)[4] = nullptr;
@@ -87,5 +97,8 @@ extern bool g_ecoRenderQuadtreeSprites;
 extern bool g_ecoSystemEnableSprites;
 extern bool g_ecoSystemRenderPromotedInstances;
 extern float g_ecoSystem_rangeFactor;
+extern mlVector3D g_ecoSystem_cameraPosition;
+// The tree texture's name in the texture archive, set as the sprites' texture before they are drawn.
+extern const char* const g_ecoTreeTextureName;
 // World scale of a tree: master scale x this x mesh scale x the sprite's own scale.
 extern float instanceScaleFactor;

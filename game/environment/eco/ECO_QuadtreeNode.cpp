@@ -2,15 +2,20 @@
 
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Sphere.h"
+#include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/environment/eco/ECO_Collection.h"
+#include "game/environment/eco/ECO_PromotionAlphaDistance.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "game/environment/eco/ECO_Quadtree.h"
 #include "game/environment/eco/ECO_Rectangle.h"
+#include "game/environment/eco/ECO_SpriteGroup.h"
 #include "game/environment/eco/ECO_Version.h"
 #include "game/environment/eco/ECO_Visitor.h"
 
+#include <algorithm>
 #include <cmath>
 
 float g_ecoQuadtreeNode_hackBoundingBoxDecrease = -1.0f;
@@ -19,7 +24,14 @@ int g_ecoQuadtreeNodeQueryBatch = 0;
 int g_ecoQuadtreeNodeQueryBatchCount = 1;
 int g_ecoQuadtreeNodeQueryElementCount = 0;
 
+ecoPromotionList ecoQuadtreeNode::s_promotionList;
+int ecoQuadtreeNode::s_examinedCandidates = 0;
+
 namespace ecoQuadtreeNodeImpl {
+
+// The planes a tree's box is tested against before it is offered.
+constexpr mlxFrustum::ClipStatus kPromotionClipStatus = 0x1B;
+ecoPromotionSourceInfo s_candidates[ecoQuadtreeNode::c_candidateBuffer];
 
 constexpr const char* kQuadrantLabels[4] = {"Quadrant_SW", "Quadrant_SE", "Quadrant_NW", "Quadrant_NE"};
 constexpr const char* kQuadrantNames[4] = {"SW", "SE", "NW", "NE"};
@@ -256,4 +268,93 @@ void ecoQuadtreeNode::FixVertexIterators(const ecoQuadtreeNode* groupNode) {
     if (groupNode == nullptr) ecoQuadtreeNodeImpl::NoGroupNode();
     m_spriteLookup[type].iterator = static_cast<std::uint16_t>(m_vertexIteratorCount++);
   }
+}
+
+void ecoQuadtreeNode::FixSpriteGroups(ecoQuadtree& tree) {
+  if (m_spriteGroupIndex != nullptr) {
+    const ecoCollection* collection = ecoCollection::s_instance;
+    for (int type = 0; type < c_typeCount; ++type) {
+      ecoSpriteGroup* group = tree.GetSpriteGroup(m_spriteGroupIndex[type]);
+      if (group == nullptr) continue;
+      const int groupType = group->GetObjectType();
+      const bool known = collection != nullptr && groupType >= 0 && groupType < c_typeCount;
+      group->FixSpriteGroups(known ? &collection->GetType(groupType) : nullptr);
+    }
+    return;
+  }
+  for (auto& child : m_children) {
+    if (child != nullptr) child->FixSpriteGroups(tree);
+  }
+}
+
+void ecoQuadtreeNode::Cull(const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode,
+                           mlxFrustum::ClipStatus clipStatus, const ecoQuadtree& tree) {
+  const mlxAlignedBox box = GetBox(tree.GetBoundingBoxOverlap());
+  if (frustum.Test(box, clipStatus) == mlxFrustum::kOutside) return;
+  if (m_spriteGroupIndex != nullptr) {
+    groupNode = this;
+    if (g_ecoSystemEnableSprites) {
+      for (int type = 0; type < c_typeCount; ++type) {
+        if (m_spriteGroupIndex[type] == 0) continue;
+        if (const ecoSpriteGroup* group = tree.GetSpriteGroup(m_spriteGroupIndex[type])) group->Render();
+      }
+    }
+  }
+  if (HasChildren()) {
+    for (auto& child : m_children) {
+      if (child != nullptr && child->IsVisible()) child->Cull(frustum, groupNode, clipStatus, tree);
+    }
+    return;
+  }
+  const mlVector3D camera = frustum.GetTransform().GetTranslation();
+  const mlVector3D nearest = box.GetClosestPointOnBox(camera);
+  const mlVector3D d = nearest - camera;
+  PromoteLeaf(std::sqrt(d * d), frustum, groupNode, tree);
+}
+
+void ecoQuadtreeNode::PromoteLeaf(float distance, const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode,
+                                  const ecoQuadtree& tree) const {
+  using namespace ecoQuadtreeNodeImpl;
+  const ecoCollection* collection = ecoCollection::s_instance;
+  if (m_spriteLookup == nullptr || groupNode == nullptr || collection == nullptr) return;
+  const mlVector3D camera = g_ecoSystem_cameraPosition;
+  int candidates = 0;
+  for (int type = 0; type < c_typeCount && candidates < c_candidateBuffer; ++type) {
+    const SpriteLookup& lookup = m_spriteLookup[type];
+    if (lookup.count == 0) continue;
+    ecoSpriteGroup* group = tree.GetSpriteGroup(groupNode->GetSpriteGroupIndex(type));
+    if (group == nullptr) continue;
+    const ecoObjectTypeInfo& info = collection->GetType(type);
+    const float range = info.masterScale * info.lodScale * g_promotionAlphaDistance.instanceFar0 *
+                        g_promotionAlphaDistance.scale * g_gxPS2_loadBalancingDetail / g_ecoSystem_rangeFactor;
+    if (!(distance <= range)) continue;
+    const float b = instanceScaleFactor * info.masterScale * info.meshScale * g_ecoQuadtreeNode_hackBoundingBoxScale;
+    s_examinedCandidates += lookup.count;
+    const int last = std::min(static_cast<int>(lookup.first) + lookup.count, group->GetSpriteVertexCount());
+    for (int index = lookup.first; index < last; ++index) {
+      const ecoSprite& sprite = group->GetSprite(index);
+      const mlVector3D p(sprite.position[0], sprite.position[1], sprite.position[2]);
+      const mlVector3D d = p - camera;
+      if (!(d * d < range * range)) continue;
+      mlxFrustum::ClipStatus status = kPromotionClipStatus;
+      if (frustum.Test(mlxAlignedBox(p + info.secondaryBox.GetLower() * b, p + info.secondaryBox.GetUpper() * b),
+                       status) == mlxFrustum::kOutside)
+        continue;
+      if (s_promotionList.Want(group, index)) continue;
+      ecoPromotionSourceInfo& candidate = s_candidates[candidates];
+      candidate.position[0] = p.x;
+      candidate.position[1] = p.y;
+      candidate.position[2] = p.z;
+      candidate.colour = ecoPackColour(sprite.colour);
+      candidate.spriteScale = sprite.position[3];
+      candidate.spare = 0.0f;
+      candidate.geometrySet = group;
+      candidate.vertexIndex = index;
+      candidate.objectType = type;
+      candidate.renderStateBlock = nullptr;
+      candidate.groundPlane = group->HasGroundPlanes() ? group->GetGroundPlane(index) : ecoGroundPlane();
+      if (++candidates == c_candidateBuffer) break;
+    }
+  }
+  for (int i = 0; i < candidates; ++i) s_promotionList.CreateInstance(s_candidates[i]);
 }

@@ -6,6 +6,7 @@
 #include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/support/QOR_String.h"
+#include "game/environment/eco/ECO_PromotionList.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,13 @@ class ecoQuadtreeNode {
     // The vertex iterator prepared for the type (FixVertexIterators).
     std::uint16_t iterator = 0;
   };
+
+  // The trees promoted to meshes; started and shut down by the collection.
+  static ecoPromotionList s_promotionList;
+  // Candidates one leaf offers in a frame at most.
+  static constexpr int c_candidateBuffer = 400;
+  // Sprites looked at as candidates (statistics).
+  static int s_examinedCandidates;
 
   ecoQuadtreeNode(const mlVector2D& centre, float halfSize);
   ~ecoQuadtreeNode();
@@ -57,6 +65,16 @@ class ecoQuadtreeNode {
              const ecoQuadtree& tree) const;
 
   void FixVertexIterators(const ecoQuadtreeNode* groupNode);
+  // A group node fixes its sprite groups up and stops; other nodes descend.
+  void FixSpriteGroups(ecoQuadtree& tree);
+
+  // Culls the node against the frustum, passing the planes still to test down: a group node queues its
+  // sprite groups; a leaf offers its near sprites for promotion (PromoteLeaf).
+  void Cull(const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode, mlxFrustum::ClipStatus clipStatus,
+            const ecoQuadtree& tree);
+  // The leaf's promotion step, `distance` from the camera to the node's box.
+  void PromoteLeaf(float distance, const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode,
+                   const ecoQuadtree& tree) const;
 
   const mlVector2D& GetCentre() const { return m_centre; }
   float GetHalfSize() const { return m_halfSize; }

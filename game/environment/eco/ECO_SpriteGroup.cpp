@@ -1,12 +1,25 @@
 #include "game/environment/eco/ECO_SpriteGroup.h"
 
 #include "files/PK_Serialiser.h"
+#include "foundation/maths/ML_Matrix3x3.h"
+#include "foundation/maths/ML_Matrix3x4.h"
+#include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/environment/eco/ECO_Collection.h"
+#include "game/environment/eco/ECO_SpriteGroupDisplayList.h"
 #include "game/environment/eco/ECO_Version.h"
+#include "graphics/device/GX_MicrocodePrimitive.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_Shader_DualTransformSprite.h"
+#include "graphics/device/GX_Texture.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_Serialise.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 int g_spriteDrawingMethod = 0;
@@ -85,4 +98,57 @@ bool ecoSpriteGroup::Serialise(pkSerialiser& s, int groupIndex) {
     return false;
   }
   return true;
+}
+
+const char* const ecoSpriteGroup::s_noTreeName = "NOTREE";
+
+void ecoSpriteGroup::Render() const {
+  const ecoCollection* collection = ecoCollection::s_instance;
+  if (!m_hasMesh || m_sprites.empty() || m_objectType < 0 || m_objectType >= ecoCollection::c_typeCount ||
+      collection == nullptr || !collection->GetType(m_objectType).enabled)
+    return;
+  ecoSpriteGroup_AddDeferredMesh(this, m_objectType);
+}
+
+void ecoSpriteGroup::FixSpriteGroups(const ecoObjectTypeInfo* type) {
+  if (!m_hasMesh) return;
+  m_texture = type != nullptr ? type->spriteTexture : nullptr;
+  m_hidden = m_texture != nullptr && m_texture->GetName() == s_noTreeName;
+}
+
+void ecoSpriteGroup::DrawSprites() const {
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  if (device == nullptr) return;
+  auto* sprites = dynamic_cast<gxMicrocodePrimitive*>(device->GetPrimitiveRenderer());
+  if (sprites == nullptr) return;
+  const gxTexture* saved = device->GetTexture(0);
+  if (m_texture != nullptr) device->SetTexture(0, m_texture);
+  sprites->PrimitiveStartSpriteSet();
+  for (const ecoSprite& sprite : m_sprites) {
+    gxColor colour = sprite.colour;
+    colour.a = 1.0f;
+    sprites->PrimitiveAddSpriteVertex(sprite.position[0], sprite.position[1], sprite.position[2],
+                                      gxColorToPacked(colour), sprite.position[3] * c_spriteUnits);
+  }
+  sprites->PrimitiveEndSpriteSet();
+  if (m_texture != nullptr) device->SetTexture(0, saved);
+}
+
+void ecoSpriteGroup::DoWorldSpaceQuadSetup(const mlMatrix3x4& camera) {
+  mlVector3D v = camera.row0;
+  if (std::fabs(v.z) > 0.95f) v = camera.row2;
+  float dx = -v.x, dy = -v.y;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (length > 0.0f) {
+    dx /= length;
+    dy /= length;
+  } else {
+    dx = 1.0f;
+    dy = 0.0f;
+  }
+  const mlMatrix3x3 turn(mlVector3D(dx, dy, 0.0f), mlVector3D(-dy, dx, 0.0f), mlVector3D(0.0f, 0.0f, 1.0f));
+  for (int i = 0; i < 4; ++i) g_shaderQuadOffset[i] = turn.Transform(g_quadOffset[i]);
+  gxShader_DualTransformSprite::SetQuadOffsets(g_shaderQuadOffset);
+  if (g_spriteDrawingMethod == 0) gxShader_DualTransformSprite::SetDrawQuads(false);
+  if (g_spriteDrawingMethod == 1) gxShader_DualTransformSprite::SetDrawQuads(true);
 }

@@ -6,6 +6,9 @@
 
 #include <vector>
 
+class ecoObjectTypeInfo;
+class mlMatrix3x4;
+class gxTexture;
 class pkSerialiser;
 
 // How the sprites are drawn: 0 facing the camera, 1 as quads turned by the camera's heading; other values
@@ -45,6 +48,25 @@ class ecoSpriteGroup {
   const ecoGroundPlane& GetGroundPlane(int i) const { return m_groundPlanes[static_cast<std::size_t>(i)]; }
   bool HasGroundPlanes() const { return !m_groundPlanes.empty(); }
 
+  // Queues the group on its type's sprite list when it has sprites and its type is enabled.
+  void Render() const;
+  // Takes the type's sprite texture (none: the quadtree's tree texture is drawn); a texture named "NOTREE"
+  // hides the group's sprites for good, while its trees still promote and answer queries.
+  void FixSpriteGroups(const ecoObjectTypeInfo* type);
+  bool IsHidden() const { return m_hidden; }
+  const gxTexture* GetTexture() const { return m_texture; }
+  // Draws every sprite through the device's sprite batcher with the sprite settings in force: a sprite's
+  // size is its fourth position component in sprite units (c_spriteUnits), its colour its tint, opaque.
+  void DrawSprites() const;
+  // Once a frame before sprites are drawn: the quad corners turned to the heading of the camera (its
+  // world matrix), and quads or sprites as g_spriteDrawingMethod asks.
+  static void DoWorldSpaceQuadSetup(const mlMatrix3x4& camera);
+
+  // The device's sprite size that makes a sprite of scale 1 and radius 1 ten units across and tall
+  // (the shader's size unit is 0.15625 of a world unit; the corners span 2).
+  static constexpr float c_spriteUnits = 32.0f;
+  static const char* const s_noTreeName;
+
   // For building a group in memory.
   void Set(int objectType, std::vector<ecoSprite> sprites, std::vector<ecoGroundPlane> groundPlanes);
 
@@ -54,4 +76,6 @@ class ecoSpriteGroup {
   std::vector<ecoGroundPlane> m_groundPlanes;
   bool m_hasMesh = false;
   std::vector<ecoSprite> m_sprites;
+  const gxTexture* m_texture = nullptr;
+  bool m_hidden = false;
 };

@@ -1,0 +1,130 @@
+// The undergrowth around promoted trees: a layout's fade over the tree's distance and the stagger of its
+// instances, the layout and type look-ups that fall back to entry 0, the batches of 16 per secondary type
+// and the frame's cap, and the placement on the ground's slope.
+#include "game/environment/eco/ECO_GroundPlane.h"
+#include "game/environment/eco/ECO_SecondaryCollection.h"
+#include "graphics/scene/GX_SceneNode.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+ecoSecondaryObjectLayout Layout(int instances, int type = 0) {
+  ecoSecondaryObjectLayout layout;
+  layout.name = "Bushes";
+  for (int i = 0; i < instances; ++i) layout.instances.push_back({type, 1.0f + static_cast<float>(i), 0.0f, 1.0f});
+  return layout;
+}
+
+TEST(EcoSecondaryFade, TheLayoutFadesWithTheTreesDistanceAndIsBoostedWhenItHasInstances) {
+  const auto three = Layout(3);
+  const ecoSecondaryObjectLayout empty;
+  const struct {
+    float u, boosted, plain;
+  } cases[] = {{0.0f, 1.3f, 1.0f}, {0.25f, 1.3f, 1.0f}, {0.625f, 0.65f, 0.5f}, {0.9f, 0.1f * 1.3f / 0.75f, 0.1f / 0.75f}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(three.Fade(c.u), c.boosted, 1e-5f) << c.u;
+    EXPECT_NEAR(empty.Fade(c.u), c.plain, 1e-5f) << c.u;
+  }
+  EXPECT_LT(three.Fade(1.0f), 0.0f) << "nothing placed from u 1 on";
+}
+
+TEST(EcoSecondaryFade, LaterInstancesFadeFirst) {
+  const struct {
+    float f;
+    float t[3];
+  } cases[] = {{1.3f, {1.0f, 1.0f, 1.0f}}, {0.4f, {0.4f, 0.325f, 0.25f}}, {0.1f, {0.1f, 0.025f, 0.0f}}};
+  for (const auto& c : cases)
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(ecoSecondaryObjectLayout::InstanceFade(c.f, i, 3), c.t[i], 1e-5f) << c.f << " " << i;
+}
+
+class EcoSecondaryQueues : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"Bush", "Rock"}) {
+      ecoSecondaryObjectType type;
+      type.name = name;
+      type.mesh = std::make_unique<gxSceneNode>();
+      secondaries.GetObjectTypes().push_back(std::move(type));
+    }
+    secondaries.GetLayouts(0).push_back(Layout(3, 1));
+    secondaries.InitialiseRenderLists();
+  }
+  ecoSecondaryCollection secondaries;
+  mlMatrix3x4 matrix{mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1), mlVector3D(0, 0, 0)};
+};
+
+TEST_F(EcoSecondaryQueues, TheSeventeenthOfATypeStartsANewBatch) {
+  for (int i = 0; i < 16; ++i) secondaries.Queue(1, matrix, 0, 0xFF808080u);
+  EXPECT_EQ(secondaries.GetBatchesDrawn(), 1) << "the 16th drew the batch";
+  EXPECT_EQ(secondaries.GetQueued(1), 0);
+  secondaries.Queue(1, matrix, 0, 0xFF808080u);
+  EXPECT_EQ(secondaries.GetQueued(1), 1);
+  EXPECT_EQ(secondaries.GetQueued(0), 0) << "each type its own queue";
+  secondaries.RenderInstances();
+  EXPECT_EQ(secondaries.GetBatchesDrawn(), 2);
+  EXPECT_EQ(secondaries.GetTotal(), 17);
+  secondaries.ResetRenderLists();
+  EXPECT_EQ(secondaries.GetTotal(), 0);
+}
+
+TEST_F(EcoSecondaryQueues, AFrameQueuesAThousandAtMostAndForeignTypesGoWithTypeZero) {
+  for (int i = 0; i < 1200; ++i) secondaries.Queue(i % 2, matrix, 0, 0xFF808080u);
+  EXPECT_EQ(secondaries.GetTotal(), g_maxSecondaryInstancesTotal);
+  secondaries.ResetRenderLists();
+  secondaries.Queue(7, matrix, 0, 0xFF808080u);
+  EXPECT_EQ(secondaries.GetQueued(0), 1);
+  EXPECT_EQ(secondaries.GetObjectType(7), secondaries.GetObjectType(0));
+}
+
+TEST_F(EcoSecondaryQueues, LookUpsOutsideTheirArraysGiveEntryZero) {
+  EXPECT_EQ(secondaries.GetLayout(0, 1).instances.size(), 3u);
+  const struct {
+    int primary, index;
+    const char* name;
+  } cases[] = {{0, 15, "EmptyLayout"}, {0, -1, "EmptyLayout"}, {3, 1, "EmptyLayout"},
+               // A primary type outside 0 to 9 is type 0, whose layout 1 is the bushes.
+               {12, 1, "Bushes"}, {-3, 1, "Bushes"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(secondaries.GetLayout(c.primary, c.index).name, c.name) << c.primary << " " << c.index;
+}
+
+TEST_F(EcoSecondaryQueues, ALayoutPlacesItsInstancesOnTheSlopeWithTheirFadeInTheColour) {
+  // Slope codes 31 both ways: the ground rises about 0.016 per unit of x and of y; layout 1.
+  const ecoGroundPlane ground(static_cast<std::uint16_t>(31 | 31 << 6 | 1 << 12));
+  const ecoSecondaryObjectLayout& layout = secondaries.GetLayout(0, ground.GetLayoutIndex());
+  const mlMatrix3x4 view(mlVector3D(1, 0, 0), mlVector3D(0, 1, 0), mlVector3D(0, 0, 1), mlVector3D(0, 0, 0));
+  layout.Render(secondaries, mlVector3D(10.0f, 20.0f, 5.0f), ground, view, nullptr, gxColor(0.5f, 1.5f, -1.0f, 1.0f), 0.0f);
+  ASSERT_EQ(secondaries.GetQueued(1), 3);
+  const float rise = ground.GetGradients().x;
+  EXPECT_NEAR(rise, -0.5f / 31.0f / std::sqrt(1.0f - 2.0f * (0.5f / 31.0f) * (0.5f / 31.0f)), 1e-5f);
+  for (int i = 0; i < 3; ++i) {
+    const mlMatrix3x4& m = secondaries.GetQueuedInstance(1, i).matrix;
+    const float x = 1.0f + static_cast<float>(i);
+    EXPECT_FLOAT_EQ(m.row3.x, 10.0f + x) << i;
+    EXPECT_FLOAT_EQ(m.row3.y, 20.0f) << i;
+    EXPECT_NEAR(m.row3.z, 5.0f + x * rise, 1e-5f) << "on the slope, " << i;
+    // Standing on the slope: the frame's up row is the ground's normal.
+    EXPECT_NEAR(m.row2.z, ground.GetNormal().z, 1e-6f) << i;
+    // Near (u 0) every instance is opaque; the colour clamped, its alpha not used.
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(m.row1.spare), 0xFF7FFF00u) << i;
+  }
+  // The empty layout (bits 0) places nothing.
+  secondaries.GetLayout(0, 0).Render(secondaries, mlVector3D(0, 0, 0), ecoGroundPlane(0), view, nullptr,
+                                     gxColor(1, 1, 1, 1), 0.0f);
+  EXPECT_EQ(secondaries.GetTotal(), 3);
+}
+
+TEST(EcoSecondaryBounds, ALayoutWithoutInstancesHasRadiusZero) {
+  ecoSecondaryCollection secondaries;
+  ecoSecondaryObjectLayout layout;
+  layout.BuildBoundingVolume(secondaries);
+  EXPECT_EQ(layout.boundingRadius, 0.0f);
+}
+
+}  // namespace
