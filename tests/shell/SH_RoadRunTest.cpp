@@ -27,6 +27,8 @@ namespace {
 // The sky dome as the level's fog leaves it: the fog's pale blue everywhere.
 constexpr std::uint32_t kSky = 0xB8D8F0;
 constexpr std::uint32_t kFigure = 0xF8F8F8;  // unlit: the figure's scene has no sun
+// The light soldiers' own figure: its grey plates, unlit too.
+constexpr std::uint32_t kSoldier = 0x787878;
 // The wall beyond the ramp's top (the level's occlusion wall), where the second creature comes to stand.
 constexpr std::uint32_t kWallBeyondTheRamp = 0x685858;
 
@@ -150,15 +152,15 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   // Which soldier the bunker lets out first is the balanced spawner's random draw: 42, whose chain is short, is at
   // its node by refresh 740 and the second out at its point; 43 walks the longer chain and is still on its way,
   // in the middle, with the second not yet out (its gun arm, aimed at the robot, crosses its body's right side).
-  std::vector<Shot> shots = {{601, 150, 385, kSky},    {601, 620, 405, kSky}, {625, 150, 385, kFigure},
-                             {625, 150, 390, kFigure}, {625, 620, 405, kSky}, {625, 320, 405, kSky},
+  std::vector<Shot> shots = {{601, 150, 385, kSky},    {601, 620, 405, kSky}, {625, 150, 385, kSoldier},
+                             {625, 150, 390, kSoldier}, {625, 620, 405, kSky}, {625, 320, 405, kSky},
                              {740, 150, 390, kSky}};
   if (firstID == 42) {
     shots.insert(
         shots.end(),
-        {{740, 320, 400, kFigure}, {740, 320, 410, kFigure}, {740, 560, 400, kFigure}, {740, 560, 410, kFigure}});
+        {{740, 290, 300, kSoldier}, {740, 300, 350, kSoldier}, {740, 510, 300, kSoldier}, {740, 515, 350, kSoldier}});
   } else {
-    shots.insert(shots.end(), {{740, 328, 310, kFigure}, {740, 335, 380, kFigure}, {740, 560, 400, kSky}});
+    shots.insert(shots.end(), {{740, 328, 310, kSoldier}, {740, 335, 380, kSoldier}, {740, 560, 400, kSky}});
   }
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
@@ -260,14 +262,14 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
     int refresh;
     int x;
     std::uint32_t colour;
-  } shots[] = {{630, 565, kSky}, {630, 575, kSky},    {650, 565, kFigure},
-               {650, 575, kFigure}, {700, 565, kSky}, {700, 580, kFigure}};
+  } shots[] = {{630, 572, kSky}, {630, 576, kSky},     {650, 572, kSoldier},
+               {650, 576, kSoldier}, {700, 565, kSky}, {700, 582, kSoldier}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    // Rows through the grunt's body, below its head and shoulders (its shoulders at about 227 at 650).
-    for (const int y : {230, 237, 244}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
+    // Rows through the soldier's chest and belly, below its head and shoulders (its shoulders at about 221 at 650).
+    for (const int y : {235, 240, 247}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
   }
 }
 
