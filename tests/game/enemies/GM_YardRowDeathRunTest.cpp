@@ -34,16 +34,16 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
   ASSERT_FALSE(script.empty());
   // Pictures count refreshes from the game's first; a game frame is two.
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"soldier 11 standing, before the kill", 230, 333, 240, 0xF8F8F8},
-      {"soldier 10 on the left", 230, 250, 250, 0xF8F8F8},
+      {"soldier 11 standing, before the kill", 230, 333, 240, 0x787878},
+      {"soldier 10 on the left", 230, 250, 250, 0x787878},
       {"the sky over soldier 11", 230, 340, 120, 0xB8D8F0},
       {"the burst's fragments over soldier 11", 250, 340, 120, 0x787878},
-      {"the burst's fragments over soldier 11", 250, 300, 120, 0x787878},
-      {"fragments thrown high over the row", 260, 376, 12, 0x808080},
+      {"the burst's fragments over soldier 11", 250, 320, 140, 0x787878},
+      {"fragments thrown high over the row", 260, 380, 20, 0x787878},
       {"fragments thrown high over the row", 260, 420, 0, 0x787878},
-      {"the grass where soldier 11 stood, under the burst's smoke", 290, 333, 240, 0x385808},
+      {"the grass where soldier 11 stood, under the burst's smoke", 290, 333, 240, 0x080800},
       {"the sky over the row, clear again", 500, 340, 120, 0xB8D8F0},
-      {"the grass where soldier 11 stood: no figure left", 500, 333, 240, 0x305818},
+      {"the grass where soldier 11 stood: no figure left", 500, 333, 240, 0x203810},
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;

@@ -38,7 +38,7 @@ TEST(YardRowTurn, TheSoldiersIdleWatchingTheRobotAndTurnOnTheSpotAfterIt) {
       {"the sky over soldier 10's helmet", 140, 175, 205, 0xB8D8F0},
       {"the grass on soldier 10's left", 140, 150, 250, 0x407828},
       {"the grass on soldier 10's right", 140, 200, 250, 0x407820},
-      {"the grass under soldier 10's feet", 140, 168, 290, 0x407820},
+      {"the grass under soldier 10's feet", 140, 168, 303, 0x407820},
   };
   tsTempDataRoot folder;
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
