@@ -29,6 +29,15 @@ constexpr const char* kFireScript = R"(0   0  -
 200 0  -
 )";
 
+// The same with the trigger held to frame 240: long enough for the sidekick's shots to take all the light
+// soldier's health.
+constexpr const char* kLongFireScript = R"(0   0  -
+10  0  R1
+16  0  -
+60  0  R1
+240 0  -
+)";
+
 struct Strike {
   std::string weapon, struck;
   float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -75,7 +84,7 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
   tsTempDataRoot folders[3];
   std::vector<std::string> commands;
   for (int i = 0; i < 3; ++i) {
-    folders[i].Write("fire.pad", kFireScript);
+    folders[i].Write("fire.pad", kLongFireScript);
     ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folders[i].Folder(), changes[i]), "");
     commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) +
                        " --frames 700 --pad-script fire.pad --audio-out fire.wav 2>&1");
