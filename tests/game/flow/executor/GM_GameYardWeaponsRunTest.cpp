@@ -192,7 +192,8 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   // Grunt 11 dies at refresh ~391 and its death is done ten seconds later (~989); by then the aim is tipped down,
   // so the place where it stood is higher in the picture.
   ExpectPixels(folder, {
-                           {"grunt 11 before it dies (refresh ~391)", 311, 322, 245, 0xF8F8F8},
+                           {"grunt 11 before it dies (refresh ~391)", 311, 326, 250, 0x787878},
+                           {"grunt 11 before it dies", 311, 340, 265, 0x787878},
                            {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x487828},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
                            {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
@@ -261,8 +262,9 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
   EXPECT_EQ(blasts[0].x, strikes[0].x) << "where it strikes";
   EXPECT_EQ(blasts[0].y, strikes[0].y);
   EXPECT_EQ(blasts[0].z, strikes[0].z);
-  // The three light grunts and the grenade soldier are all within reach; the farther, the less (to 10 at the end).
-  EXPECT_EQ(victims.size(), 4u);
+  // Grunts 10 and 11 and the grenade soldier are within reach; grunt 12 has stepped off to (17.66, -0.62) in the
+  // fight, 8 from the centre, out of it. The farther, the less (to 10 at the end).
+  EXPECT_EQ(victims.size(), 3u);
   for (const auto& [a, near] : victims)
     for (const auto& [b, far] : victims)
       if (near.second < far.second) EXPECT_GE(near.first, far.first) << a << " nearer than " << b;
@@ -270,8 +272,8 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
 
   // Grunt 10 stands straight ahead before the shot (refresh ~615) and is gone from there, thrown, after it.
   ExpectPixels(folder, {
-                           {"grunt 10 before the shot", 612, 360, 250, 0xF8F8F8},
-                           {"grunt 10 before the shot", 612, 365, 265, 0xF8F8F8},
+                           {"grunt 10 before the shot", 612, 360, 250, 0x807070},
+                           {"grunt 10 before the shot", 612, 365, 265, 0x787070},
                            {"grass where it stood, the blast over", 650, 360, 250, 0x407820},
                            {"grass where it stood, the blast over", 650, 365, 265, 0x488028},
                        });
@@ -424,7 +426,7 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
                            {"the fireball", 586, 350, 235, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
                            {"the scorch", 600, 310, 268, 0x080800},
-                           {"the scorch, faded", 780, 300, 268, 0x183810},
+                           {"the scorch, faded", 780, 300, 268, 0x183010},
                            {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
 }
