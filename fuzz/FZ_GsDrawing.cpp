@@ -1,8 +1,10 @@
 // Any bytes as drawing for the graphics synthesiser, from a context like the level's own (a 16-bit frame, a 24-bit
 // depth buffer whose words' top bytes hold an indexed texture, its CLUT, a 32-bit texture): each byte picks a step,
 // taking what it needs from the bytes after it: a write of one of the registers the drawing paths are chosen by
-// (PRIM, TEX0 … SCISSOR), a vertex (colour, texel coordinates and position, a kick), a primitive kind, or drawing
-// what waits and going on with the pixel paths of another instruction set (the baseline or the widest). Degenerate, huge and NaN coordinates, textures past the end of memory and scissors outside the frame
+// (PRIM, TEX0 … SCISSOR; a TEX0 write may load the CLUT), a vertex (colour, texel coordinates and position, a kick), a
+// primitive kind, an image transfer (an upload, a read-back or a copy, which the drawing before it may still be busy
+// with), or drawing what waits and going on with the pixel paths of another instruction set (the baseline or the
+// widest). Degenerate, huge and NaN coordinates, textures past the end of memory and scissors outside the frame
 // draw nothing or clip; a state the GS cannot draw with ends in the fatal path.
 #include "fuzz/support/FZ_Harness.h"
 #include "platform/gs/GS_Rasteriser.h"
@@ -36,6 +38,34 @@ struct FzGsBytes {
     return value;
   }
 };
+
+// An image transfer while the primitives before it may still wait or be drawing: an upload of a few pixels from the
+// bytes after it (`direction` 0), a read-back (1) or a copy inside local memory (2), of up to 16 x 16 pixels in one
+// of the formats at a place the next eight bytes give.
+void Transfer(FzGsBytes& bytes, int direction) {
+  constexpr std::uint32_t kPsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMT4, PSMT8H, PSMZ32, PSMZ16};
+  const std::uint64_t where = bytes.Take(8);
+  const std::uint32_t psm = kPsms[(where & 0xF) % (sizeof kPsms / sizeof kPsms[0])];
+  const std::uint32_t bp = static_cast<std::uint32_t>((where >> 4) & 0x3FFF) % 12000;
+  const std::uint32_t bw = 1 + static_cast<std::uint32_t>((where >> 18) & 7);
+  const int x = static_cast<int>((where >> 21) & 0xFF), y = static_cast<int>((where >> 29) & 0xFF);
+  const int w = 1 + static_cast<int>((where >> 37) & 0xF), h = 1 + static_cast<int>((where >> 41) & 0xF);
+  if (direction == 0) {
+    std::uint8_t pixels[16 * 16 * 4];
+    const std::size_t count = (static_cast<std::size_t>(w * h) * gsLayout(psm)->valueBits + 7) / 8;
+    for (std::size_t k = 0; k < count; ++k) pixels[k] = static_cast<std::uint8_t>(bytes.Take(1));
+    tsGsUpload(psm, bp, bw, x, y, w, h, pixels, count);
+  } else if (direction == 1) {
+    tsGsDownload(psm, bp, bw, x, y, w, h);
+  } else {
+    // To a place as far on again as the next two bytes say.
+    const std::uint32_t to = (bp + static_cast<std::uint32_t>(bytes.Take(2))) % 12000;
+    tsGsWrite({{BITBLTBUF, tsBitbltbuf(bp, bw, psm, to, bw, psm)},
+               {TRXPOS, tsTrxpos(x, y, y, x)},
+               {TRXREG, tsTrxreg(w, h)},
+               {TRXDIR, 2}});
+  }
+}
 
 void fzGsDrawing_Run(const std::uint8_t* data, std::size_t size) {
   // The frame at block 0 (640 × 448, PSMCT16S), 24-bit depth at 4,608 with 8-bit indices in its words' top bytes,
@@ -75,6 +105,9 @@ void fzGsDrawing_Run(const std::uint8_t* data, std::size_t size) {
       case 2:
         gsFlushDrawing();
         GS_SimdLevel::Use((step & 0x80) != 0 ? GS_Simd::kBaseline : GS_SimdLevel::Widest());
+        break;
+      case 4:
+        Transfer(bytes, (step >> 3) % 3);
         break;
       default: {
         // A vertex: colour, texel coordinates, and a position near the frame (or anywhere, one time in four).

@@ -233,6 +233,30 @@ generate_coverpoints() {
   done
 }
 
+# generate_eco: the village's forest, by tl_make_eco (TL_MAKE_ECO, or the build folder's own), into
+# Levels/Village/EcoSystem/: "EcoCollection.gbin" and the types' palette "EcoPalette.pal"; the trees' mesh and
+# collision scenes (data/Levels/Village/EcoSystem/Trees/*.scene, written by generate_scenes) each stored in an
+# archive of their own name, "Trees/Fir.zip" and "Trees/collisionScene.zip", the loose streams leaving the main
+# archive.
+generate_eco() {
+  local generator=${TL_MAKE_ECO:-$repository/build/bin/tl_make_eco}
+  local folder="$generated_dir/Levels/Village/EcoSystem" base
+  [ -d "$data_dir/Levels/Village/EcoSystem" ] || return 0
+  require_tool "forest tool" "$generator"
+  mkdir -p "$folder"
+  "$generator" "$folder" >/dev/null
+  for base in Fir collisionScene; do
+    if [ ! -f "$folder/Trees/$base.gbin" ]; then
+      echo "disc: the tree scene Levels/Village/EcoSystem/Trees/$base was not written" >&2
+      exit 1
+    fi
+    rm -f "$folder/Trees/$base.zip"
+    (cd "$folder/Trees" && zip -q -X -D -0 "$base.zip" "$base.gbin")
+    rm -f "$folder/Trees/$base.gbin" "$folder/Trees/$base.gtxt"
+  done
+  echo "disc: the village's forest written below Levels/Village/EcoSystem"
+}
+
 # generate_curves: data/sound/curves.txt -> the curves files it describes, stored in sound/curves.zip below
 # the generated folder. The generator is tl_make_curves (TL_MAKE_CURVES, or the build folder's own).
 generate_curves() {
@@ -577,6 +601,25 @@ generate_world_placed_effects() {
   echo "disc: $count world-placed effect files written in the binary form"
 }
 
+# generate_incidentals: each level's incidental prototype set Levels/NAME/Incidentals/IncidentalPrototypes.bin
+# below the generated folder, from its description Levels/NAME/Incidentals/prototypes.txt and the model
+# descriptions it names (NAME.scenepart beside it), by tl_make_incidentals (TL_MAKE_INCIDENTALS, or the build
+# folder's own). The description stays out of the archive; the level database Incidentals/IncidentalScene.tdb
+# goes in as it is.
+source_suffixes="$source_suffixes|^Levels/[^/]*/Incidentals/prototypes\\.txt\$"
+generate_incidentals() {
+  local generator=${TL_MAKE_INCIDENTALS:-$repository/build/bin/tl_make_incidentals}
+  local source level
+  for source in "$data_dir"/Levels/*/Incidentals/prototypes.txt; do
+    [ -f "$source" ] || continue
+    require_tool "incidental prototype writer" "$generator"
+    level=$(basename "$(dirname "$(dirname "$source")")")
+    mkdir -p "$generated_dir/Levels/$level/Incidentals"
+    "$generator" "$source" "$generated_dir/Levels/$level/Incidentals"
+    echo "disc: the incidental prototypes of Levels/$level written"
+  done
+}
+
 # generate_vu_programs: the warp transition's VU1 program files Zepha.bin (the program's signed image) and
 # Zepha.dat at the top of the generated folder, by tl_make_vu_programs (TL_MAKE_VU_PROGRAMS, or the build
 # folder's own).
@@ -744,6 +787,7 @@ generate_collision_world
 generate_level_geometry
 generate_pathfinder
 generate_coverpoints
+generate_eco
 generate_curves
 generate_symbol_maps
 generate_camera_options
@@ -756,6 +800,7 @@ generate_anim_configs
 generate_effects
 generate_world_placed_effects
 generate_vu_programs
+generate_incidentals
 build_main_archive
 build_loading_archive
 build_sound_archive

@@ -61,6 +61,7 @@
 #include "tools/animation/TL_AnimConfig.h"
 #include "tools/animation/TL_NodeNameList.h"
 #include "tools/camera/TL_CameraRegions.h"
+#include "tools/world/TL_IncidentalPrototypes.h"
 #include "tools/ui/TL_UICameras.h"
 #include "tools/coverpoints/TL_CoverPoints.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
@@ -270,6 +271,29 @@ void fzMakeSeeds_LevelCreatures(const std::filesystem::path& root) {
                         "\t\tNotDefault 3 2 3 4\n\t\tNotDefault 2 5 6\n\t\tNotDefault 1\n\t\tNotDefault \"Go\"\n"
                         "\t\tNotDefault -1\n\t}\n" +
                         grunts + "}\n");
+  // Light soldiers placed at heights from below the ground to far above it, one off the navigation map, each with
+  // an initial state a soldier can start in (read once the creature dictionary gives the light soldier the key;
+  // until then the line is skipped as a field the type does not have).
+  std::string soldiers;
+  const struct {
+    float x, y, z;
+    int state;
+  } kSoldiers[] = {{2, 2, -3, 4},   {4, 2, 0, 4},    {6, 2, 0.5f, 6}, {8, 2, 5, 4}, {10, 2, 40, 6},
+                   {12, 2, 200, 4}, {14, 2, 20, 0},  {16, 2, 3, 1},   {18, 2, 9, 5}, {20, 2, 1, 7},
+                   {100, 100, 30, 4}};
+  int id = 2;
+  for (const auto& soldier : kSoldiers) {
+    char record[200];
+    std::snprintf(record, sizeof record,
+                  "\t~CreatureLightGrunt\n\t{\n\t\tObjectId: %d\n\t\tNotDefault %g %g %g\n\t\tNotDefault true\n"
+                  "\t\tNotDefault %d\n\t}\n",
+                  id++, static_cast<double>(soldier.x), static_cast<double>(soldier.y), static_cast<double>(soldier.z),
+                  soldier.state);
+    soldiers += record;
+  }
+  fzMakeSeeds_Write(folder, "drops.tdb",
+                    head + "\t~CreatureLightGrunt\n\t{\n\t\t\"Position\"\n\t\t\"Generate\"\n\t\t\"InitialState\"\n\t}\n}\n"
+                           "~Instances\n{\n" + soldiers + "}\n");
 }
 
 // Scene stream files of meshes: a grid and boxes, each mesh with its vertex set and face set.
@@ -1125,6 +1149,29 @@ void fzMakeSeeds_CoverPoints(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "off-the-map.gbin", tl::WriteCoverPoints(groups, true));
 }
 
+// The village's incidental prototypes in both forms (the first byte chooses: 0 text, 1 binary), as the disc's
+// tool writes them from data/, and an empty set.
+void fzMakeSeeds_IncidentalPrototypes(const std::filesystem::path& root) {
+  const std::string folder = std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Village/Incidentals/";
+  const auto read = [&folder](const std::string& name, std::string& text) {
+    std::ifstream in(folder + name, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+  };
+  std::string description;
+  read("prototypes.txt", description);
+  std::string error;
+  const std::vector<tl::IncidentalPrototypeSource> prototypes = tl::ParseIncidentalPrototypes(description, read, error);
+  const bool started = gxSystem::IsRunning();
+  if (!started) gxSystem::StartupInternal();
+  const std::filesystem::path out = root / "FZ_IncidentalPrototypes";
+  fzMakeSeeds_Write(out, "village.txt", std::string(1, '\0') + tl::WriteIncidentalPrototypes(prototypes, false, error));
+  fzMakeSeeds_Write(out, "village.bin", std::string(1, '\1') + tl::WriteIncidentalPrototypes(prototypes, true, error));
+  fzMakeSeeds_Write(out, "none.bin", std::string(1, '\1') + tl::WriteIncidentalPrototypes({}, true, error));
+  if (!started) gxSystem::Shutdown();
+}
+
 // The sample level's camera regions in both forms, as the disc tool writes them from data/.
 void fzMakeSeeds_CameraRegions(const std::filesystem::path& root) {
   std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/cameraregions.txt", std::ios::binary);
@@ -1246,6 +1293,16 @@ struct FzGsSteps {
     Put(1, 1);
     Put(prim, 2);
   }
+  // An upload of `data` (w x h pixels at (x, y), psm at the harness's place `psm` in its list) into the buffer at
+  // block `bp`, `bw` x 64 pixels wide; with `data` empty, a read-back of them.
+  void Transfer(int psm, std::uint32_t bp, std::uint32_t bw, int x, int y, int w, int h, const std::string& data) {
+    Put(data.empty() ? 4 | 1 << 3 : 4, 1);
+    Put(static_cast<std::uint64_t>(psm) | std::uint64_t{bp} << 4 | std::uint64_t{bw - 1} << 18 |
+            static_cast<std::uint64_t>(x) << 21 | static_cast<std::uint64_t>(y) << 29 |
+            static_cast<std::uint64_t>(w - 1) << 37 | static_cast<std::uint64_t>(h - 1) << 41,
+        8);
+    bytes += data;
+  }
   // A vertex of colour `colour` at UV (u, v) and at a position the harness maps to (x, y) in 1/16 pixels: y from
   // the upper bytes, x from the whole modulo 800 x 16.
   void Vertex(std::uint32_t colour, int u, int v, int x, int y) {
@@ -1307,6 +1364,33 @@ void fzMakeSeeds_GsColumnPass(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_GsDrawing", "columnpass.bin", steps.bytes);
 }
 
+// The GS drawing's transfers between waiting triangles: a strip through the harness's own state, then an upload into
+// the 32-bit texture (apart from everything the strip touches), one into the frame under it, a CLUT load, a second
+// strip and a read-back of the frame; with the widest pixel paths and again with the baseline ones.
+void fzMakeSeeds_GsTransfers(const std::filesystem::path& root) {
+  FzGsSteps steps;
+  // No alpha test, depth test greater or equal.
+  steps.Write(FzGsSteps::kTest, 1ull << 16 | 2ull << 17);
+  for (const int draw : {0x02, 0x82}) {
+    auto strip = [&steps, draw](std::uint32_t colour) {
+      steps.Draw(draw, 4 | 1 << 3 | 1 << 4 | 1 << 6 | 1 << 8);  // a triangle strip, Gouraud, textured, blended, UV
+      for (int x = 0; x <= 640; x += 160) {
+        steps.Vertex(colour, x * 16, 0, x * 16, 0);
+        steps.Vertex(colour ^ 0x00FF00FFu, x * 16, 448 * 16, x * 16, 448 * 16);
+      }
+    };
+    strip(0x80604020u);
+    steps.Transfer(0, 9216, 10, 0, 0, 16, 16, std::string(16 * 16 * 4, '\x5A'));  // PSMCT32 texture
+    steps.Transfer(3, 0, 10, 100, 100, 16, 16, std::string(16 * 16 * 2, '\x33'));  // PSMCT16S frame
+    // TEX0 as the harness's, its CLUT loaded (CLD 1).
+    steps.Write(FzGsSteps::kTex0, 4608ull | 10ull << 14 | 0x1Bull << 20 | 10ull << 26 | 9ull << 30 | 1ull << 34 |
+                                      9280ull << 37 | 1ull << 61);
+    strip(0x40C08040u);
+    steps.Transfer(3, 0, 10, 0, 200, 16, 8, "");
+  }
+  fzMakeSeeds_Write(root / "FZ_GsDrawing", "transfers.bin", steps.bytes);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -1314,6 +1398,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_Textures(root);
   fzMakeSeeds_GsOtherView(root);
   fzMakeSeeds_GsColumnPass(root);
+  fzMakeSeeds_GsTransfers(root);
   fzMakeSeeds_VU1Module(root);
   fzMakeSeeds_RenderStateGroups(root);
   fzMakeSeeds_GeometrySets(root);
@@ -1353,6 +1438,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_PathfinderMap(root);
   fzMakeSeeds_CoverPoints(root);
   fzMakeSeeds_CameraRegions(root);
+  fzMakeSeeds_IncidentalPrototypes(root);
   fzMakeSeeds_NodeNameList(root);
   fzMakeSeeds_UICameraPlacements(root);
   fzMakeSeeds_UIData(root);

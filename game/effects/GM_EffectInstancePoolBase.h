@@ -1,5 +1,5 @@
-// A fixed number of instances of one data-driven effect, made when the pool is. Least form: the count and
-// the effect.
+// A fixed number of instances of one data-driven effect, made when the pool is: the count and the effect that
+// every node's instance runs.
 #pragma once
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 

@@ -1,20 +1,137 @@
 #include "game/environment/GM_EcosystemManager.h"
 
+#include "files/PK_BinaryFileInputStream.h"
+#include "files/PK_Directory.h"
+#include "files/PK_Serialiser.h"
 #include "game/effects/decals/GM_ProjectedSpriteManager.h"
+#include "game/environment/eco/ECO_Collection.h"
+#include "game/environment/eco/ECO_PromotionAlphaDistance.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/render/lighting/GM_VisualEnvironmentState.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "graphics/device/GX_Texture.h"
+
+#include <cstdio>
 
 gmEcosystemManager* gmEcosystemManager::s_instance = nullptr;
-int g_spriteDrawingMethod = 0;
-float g_ecoFadeOutTriggerDistanceSquared = 49.0f;
-float g_ecoFadeInTriggerDistanceSquared = 81.0f;
+const char* const gmEcosystemManager::c_directoryName_EcoSystem = "EcoSystem/";
+const char* const gmEcosystemManager::c_fileName_EcoCollectionPS2 = "EcoCollectionPS2.gbin";
+const char* const gmEcosystemManager::c_fileName_EcoCollectionGeneric = "EcoCollection.gbin";
+
+namespace gmEcosystemManagerImpl {
+// The scene tree's ecosystem partition and the display list its nodes draw in.
+constexpr int kEcosystemPartition = 3;
+constexpr int kEcosystemDisplayList = 19;
+}  // namespace gmEcosystemManagerImpl
+
+gmEcosystemManager::gmEcosystemManager() { s_instance = this; }
+
+gmEcosystemManager::~gmEcosystemManager() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+qorString gmEcosystemManager::EcosystemDirectory() {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  return qorString("/") + (episode != nullptr ? episode->GetEpisodeDirectoryName() : qorString()) +
+         c_directoryName_EcoSystem;
+}
+
+int gmEcosystemManager::GetEcosystemMode() const {
+  if (m_collection == nullptr) return 0;
+  return m_collection->GetQuadtree() != nullptr ? 1 : 2;
+}
+
+void gmEcosystemManager::Report(const qorString& directory) const {
+  const ecoQuadtree* quadtree = m_collection->GetQuadtree();
+  int trees = 0;
+  for (int i = 1; quadtree != nullptr && i < quadtree->GetSpriteGroupCount(); ++i) {
+    if (const ecoSpriteGroup* group = quadtree->GetSpriteGroup(i)) trees += group->GetSpriteVertexCount();
+  }
+  int enabled = 0, colliding = 0;
+  for (int type = 0; type < ecoCollection::c_typeCount; ++type) {
+    enabled += m_collection->GetType(type).enabled ? 1 : 0;
+    colliding += m_collection->GetType(type).collisionModel != nullptr ? 1 : 0;
+  }
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "gmEcosystemManager: %d trees in %d sprite groups, %d types enabled, %d colliding, from \"%s\"\n", trees,
+                quadtree != nullptr ? quadtree->GetSpriteGroupCount() - 1 : 0, enabled, colliding, directory.c_str());
+  qorPlatformOutputDebugString(line);
+}
+
+bool gmEcosystemManager::Startup() {
+  using namespace gmEcosystemManagerImpl;
+  const gmVisualEnvironmentState* environment = gmVisualEnvironmentState::s_instance;
+  if (environment != nullptr && environment->HasEcoSystem()) {
+    ecoSystem_Startup();
+    const qorString directory = EcosystemDirectory();
+    auto* collection = new ecoCollection;
+    if (!collection->Initialise(directory + "EcoSystemConfig.tdb", nullptr, false)) {
+      delete collection;
+      return false;
+    }
+    m_collection = collection;
+    m_ownsCollection = true;
+    const gxTextureLoadingMode mode = gxTexture::GetLoadingMode();
+    gxTexture::SetLoadingMode(static_cast<gxTextureLoadingMode>(0));
+    pkBinaryFileInputStream stream(directory + c_fileName_EcoCollectionPS2);
+    if (!stream.Good()) stream.Open(directory + c_fileName_EcoCollectionGeneric);
+    if (stream.Good()) {
+      pkDirectory::Instance().Push(directory + "/SecondaryTextures");
+      pkSerialiser s(stream);
+      m_collection->Serialise(s);
+      pkDirectory::Instance().Pop();
+    }
+    gxTexture::LoadDeferredTextures();
+    gxTexture::SetLoadingMode(mode);
+    m_container = new gxSceneNode;
+    m_container->SetFlags(m_container->GetFlags() | 0x2);
+    m_collection->SetParent(m_container, gxSceneNode::kLastChild);
+    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {
+      tree->AttachNode(m_container, kEcosystemPartition);
+      m_ownsCollection = false;
+    }
+    m_collection->FixSpriteGroups();
+    m_collection->FixVertexIterators();
+    Report(directory);
+  }
+  if (gmProjectedSpriteManager::GetInstance() == nullptr) (new gmProjectedSpriteManager)->LoadTextures();
+  m_savedNear0 = g_promotionAlphaDistance.instanceNear0;
+  m_savedNear1 = g_promotionAlphaDistance.instanceNear1;
+  return true;
+}
+
+void gmEcosystemManager::Shutdown() {
+  delete gmProjectedSpriteManager::GetInstance();
+  // Attached to the scene tree, the container and the collection belong to it.
+  if (m_ownsCollection) {
+    if (m_container != nullptr) {
+      delete m_container;
+    } else {
+      delete m_collection;
+    }
+  }
+  m_container = nullptr;
+  m_collection = nullptr;
+  m_ownsCollection = false;
+}
 
 bool gmEcosystemManager_Startup() {
-  if (gmEcosystemManager::s_instance == nullptr) gmEcosystemManager::s_instance = new gmEcosystemManager;
-  if (gmProjectedSpriteManager::GetInstance() == nullptr) (new gmProjectedSpriteManager)->LoadTextures();
+  if (gmEcosystemManager::s_instance == nullptr) new gmEcosystemManager;
+  if (!gmEcosystemManager::s_instance->Startup()) {
+    gmEcosystemManager::s_instance->Shutdown();
+    delete gmEcosystemManager::s_instance;
+    ecoSystem_Shutdown();
+    return false;
+  }
   return true;
 }
 
 void gmEcosystemManager_Shutdown() {
-  delete gmProjectedSpriteManager::GetInstance();
+  if (gmEcosystemManager::s_instance == nullptr) return;
+  gmEcosystemManager::s_instance->Shutdown();
   delete gmEcosystemManager::s_instance;
-  gmEcosystemManager::s_instance = nullptr;
+  ecoSystem_Shutdown();
 }

@@ -1,34 +1,52 @@
-// The level's ecosystem: its vegetation collection and the mode it runs in (1: vegetation promoted to
-// meshes near the camera, which is when trees collide).
-// Its start-up makes the projected-sprite manager and loads the sprites' textures; its shutdown deletes it.
-// Stand-in: no vegetation is drawn, nor the top-down shadow pass that draws the projected sprites; the
-// collection is whatever was lent to it.
+// The game side of the level's vegetation: at level start it creates the vegetation collection when the
+// level's visual environment has an ecosystem, reads the level's forest into it and hangs it in the scene
+// tree's ecosystem partition under a container node; it makes the projected-sprite manager and keeps the
+// promotion's near distances as they stood at start-up.
 #pragma once
+#include "foundation/support/QOR_String.h"
 
 class ecoCollection;
-
-// How the vegetation's sprites are drawn: 0 facing the camera, 1 for a camera that follows a flight.
-extern int g_spriteDrawingMethod;
-
-// The squared distances from the camera at which the vegetation promoted near it fades out and back in (49 and
-// 81 unless the player robot, every frame, pulls them in to keep the plants between it and the camera clear).
-extern float g_ecoFadeOutTriggerDistanceSquared;
-extern float g_ecoFadeInTriggerDistanceSquared;
+class gxSceneNode;
 
 class gmEcosystemManager {
  public:
   static gmEcosystemManager* s_instance;
 
+  // "EcoSystem/", "EcoCollectionPS2.gbin", "EcoCollection.gbin".
+  static const char* const c_directoryName_EcoSystem;
+  static const char* const c_fileName_EcoCollectionPS2;
+  static const char* const c_fileName_EcoCollectionGeneric;
+
+  gmEcosystemManager();
+  ~gmEcosystemManager();
+  gmEcosystemManager(const gmEcosystemManager&) = delete;
+  gmEcosystemManager& operator=(const gmEcosystemManager&) = delete;
+
+  // False when the collection's configuration cannot be loaded.
+  bool Startup();
+  void Shutdown();
+
   ecoCollection* GetCollection() const { return m_collection; }
+  gxSceneNode* GetContainer() const { return m_container; }
+  // 0 without a collection, 1 with a forest (its quadtree), 2 otherwise.
+  int GetEcosystemMode() const;
+  // Lends a collection (the level's own comes from Startup).
   void SetCollection(ecoCollection* collection) { m_collection = collection; }
-  int GetEcosystemMode() const { return m_mode; }
-  void SetEcosystemMode(int mode) { m_mode = mode; }
+
+  // The ecosystem directory of the current episode: "/" + its directory + "EcoSystem/".
+  static qorString EcosystemDirectory();
 
  private:
+  // The forest's debug line: its trees, sprite groups, enabled and colliding types.
+  void Report(const qorString& directory) const;
+
+  gxSceneNode* m_container = nullptr;
   ecoCollection* m_collection = nullptr;
-  int m_mode = 0;
+  bool m_ownsCollection = false;
+  float m_savedNear0 = 0.0f;
+  float m_savedNear1 = 0.0f;
 };
 
-// Creates the manager and the projected-sprite manager with its textures; true on success.
+// Creates the manager and runs its start-up; on failure the manager is gone again and false comes back.
 bool gmEcosystemManager_Startup();
 void gmEcosystemManager_Shutdown();

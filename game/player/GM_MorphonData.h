@@ -185,6 +185,8 @@ struct gmMorphonData {
   // Timers.
   float ragdollExitTimer = 0.0f;
   bool wasRagdoll = false;
+  // What a blow that throws the lying robot writes (an enemy's punch: 0, 30 and 0.5).
+  float ragdollThrow[3] = {0.0f, 0.0f, 0.0f};
   float countdown = 0.0f;
   // How long the robot has been off the ground; standing on it again ends it.
   float airTime = 0.0f;

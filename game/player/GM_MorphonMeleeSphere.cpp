@@ -45,13 +45,5 @@ void gmMorphonMeleeSphere::Move(const mlVector3D& position, const mlVector3D& di
 }
 
 void gmMorphonMeleeSphere::Off() {
-  m_helper.SetEventHandler(nullptr);
-  // The level's collision frees every entity when it shuts down first.
-  if (plCollisionManager::IsRunning())
-    m_helper.Disable();
-  else
-    m_helper.entity = nullptr;
-  if (m_handler == nullptr) return;
-  if (gmAreaDamageSystem* areas = gmAreaDamageSystem::s_instance) areas->ReleaseMeleeCollisionHandler(m_handler);
-  m_handler = nullptr;
+  gmAreaDamageSystem::SwitchOffMeleeSphere(m_helper, m_handler);
 }

@@ -279,6 +279,10 @@ bool GS_BandWorkers::Done(std::uint64_t number) const {
   return shared_->finished.load(std::memory_order_acquire) >= number;
 }
 
+std::uint64_t GS_BandWorkers::Queued() const {
+  return shared_->queued.load(std::memory_order_relaxed);
+}
+
 bool GS_BandWorkers::Busy() const {
   return shared_->finished.load(std::memory_order_acquire) != shared_->queued.load(std::memory_order_relaxed);
 }

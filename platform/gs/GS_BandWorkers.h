@@ -37,6 +37,8 @@ class GS_BandWorkers {
   void WaitFor(std::uint64_t number);
   // True when job `number` is done.
   bool Done(std::uint64_t number) const;
+  // The number of the last job started (0: none yet).
+  std::uint64_t Queued() const;
   // True while bands of a job started are still to be drawn (Wait would have to wait).
   bool Busy() const;
 

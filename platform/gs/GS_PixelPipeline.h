@@ -326,6 +326,10 @@ class Pipeline {
   }
 
   GS_Sampler::Kind TexelKind() const { return sampler_.TexelKind(); }
+  // True when pixels look texels up in the CLUT buffer.
+  bool ReadsClut() const {
+    return prim_.TME && (TexelKind() == GS_Sampler::Kind::kIndexed32 || TexelKind() == GS_Sampler::Kind::kIndexed16);
+  }
   bool UsesDepth() const { return useDepth_; }
   // True when pixel columns up to x1 lie inside the buffers' width: past it a pixel lands in the memory of a row
   // further down, which a thread drawing other rows may be drawing too.

@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Census.h"
+#include "platform/gs/GS_MemoryHazards.h"
 #include "platform/gs/GS_PixelPipeline.h"
 #include "platform/gs/GS_SpriteBatch.h"
 #include "platform/gs/GS_SpriteFastPath.h"
@@ -365,6 +366,18 @@ class alignas(64) TriangleBatch {
           const Drawing& d = *static_cast<const Drawing*>(context);
           return (FirstRunOfStripe(d.y0, stripe, d.stripes) << kStripeRowsShift) >> GS_SpriteBatch::kStripeShift;
         });
+    // Transfers and CLUT loads wait only for the batches that touch what they touch.
+    GS_MemoryHazards::Touch touch;
+    touch.Write(footprint_.frame.first, footprint_.frame.last);
+    footprint_.depthWritten ? touch.Write(footprint_.depth.first, footprint_.depth.last)
+                            : touch.Read(footprint_.depth.first, footprint_.depth.last);
+    if (footprint_.readsKnown) {
+      touch.Read(footprint_.texture.first, footprint_.texture.last);
+    } else {
+      touch.Read(0, kBlockCount - 1);
+    }
+    for (const Pipeline& pipeline : drawing.pipelines) touch.readsClut = touch.readsClut || pipeline.ReadsClut();
+    GS_MemoryHazards::Note(drawing.job, touch);
   }
 
  private:
@@ -648,6 +661,18 @@ Pipeline& PipelineFor(GS_State& gs, const GS_PRIM& prim) {
 void gsFlushDrawing() {
   gsFlushFastRects();
   Batch().Flush();
+}
+
+void gsSettleBlocks(std::uint32_t first, std::uint32_t last, bool write) {
+  // At most one of the two waits: the one that does was filled last.
+  GS_SpriteBatch::Instance().Hand();
+  Batch().Hand();
+  GS_MemoryHazards::WaitForBlocks(first, last, write);
+}
+
+void gsSettleClut(std::uint32_t first, std::uint32_t last) {
+  gsSettleBlocks(first, last, false);
+  GS_MemoryHazards::WaitForClutReaders();
 }
 
 void UseFastPixelPaths(bool enabled) {

@@ -1,6 +1,7 @@
 #include "platform/gs/GS_SpriteBatch.h"
 
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_MemoryHazards.h"
 #include "platform/gs/GS_Swizzle.h"
 
 #include <algorithm>
@@ -277,6 +278,12 @@ void GS_SpriteBatch::Hand() {
         parts, [](void* context, int part) { static_cast<const Drawing*>(context)->DrawPart(part); }, &drawing,
         [](const void* context, int part) { return static_cast<const Drawing*>(context)->Home(part); });
   }
+  // Transfers and CLUT loads wait only for the queues that touch what they touch (no rectangle reads the CLUT).
+  GS_MemoryHazards::Touch touch;
+  for (const GS_BatchAccess& access : touched_) {
+    access.write ? touch.Write(access.first, access.last) : touch.Read(access.first, access.last);
+  }
+  GS_MemoryHazards::Note(drawing.job, touch);
   pixels_ = 0;
   ways_ = kEitherWay;
   fine_ = true;

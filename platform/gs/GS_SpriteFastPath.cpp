@@ -1,6 +1,7 @@
 #include "platform/gs/GS_SpriteFastPath.h"
 
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_MemoryHazards.h"
 #include "platform/gs/GS_Census.h"
 #include "platform/gs/GS_PixelRules.h"
 #include "platform/gs/GS_SpriteBatch.h"
@@ -1694,7 +1695,11 @@ bool Queue(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vect
     return false;
   }
   if (GS_SpriteBatch::WaysAlone(*p) == GS_SpriteBatch::kNoWay && !GS_SpriteBatch::PageRowsAlone(*p)) {
-    batch.Flush();
+    // Drawn here, once the drawing before it that touches what it touches is done; the rest goes on meanwhile.
+    batch.Hand();
+    for (const GS_BatchAccess& access : p->accesses) {
+      GS_MemoryHazards::WaitForBlocks(access.first, access.last, access.write);
+    }
     DrawNow(*p);
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_State.h"
+#include "platform/gs/GS_Swizzle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,8 +48,6 @@ void gsLoadClut(GS_State& gs, const GS_TEX0& tex0) {
     default:
       return;
   }
-  // Triangles waiting to be drawn read the CLUT buffer as it is now, and may write what is loaded.
-  gsFlushDrawing();
   const bool fourBit = IsFourBit(tex0.PSM);
   const int entries = fourBit ? 16 : 256;
   const bool clut32 = (tex0.CPSM & 0x2) == 0;
@@ -56,6 +55,18 @@ void gsLoadClut(GS_State& gs, const GS_TEX0& tex0) {
   const GS_PsmLayout& layout = *gsLayout(cpsm);
   const int offset = fourBit ? static_cast<int>(clut32 ? (tex0.CSA & 15) : tex0.CSA) * 16 : 0;
   const GS_TEXCLUT texclut = gsFields<GS_TEXCLUT>(gs.regs[TEXCLUT]);
+  // Triangles waiting to be drawn read the CLUT buffer as it is now, and may write what is loaded: those that do are
+  // drawn first. The image read wraps at the end of memory, where it may read any block.
+  const std::uint32_t last =
+      tex0.CSM == 0 ? gsLastBlock(layout, cbp, 1, 0, 0, fourBit ? 7 : 15, fourBit ? 1 : 15)
+                    : gsLastBlock(*gsLayout(PSMCT16), cbp, static_cast<std::uint32_t>(texclut.CBW),
+                                  static_cast<int>(texclut.COU * 16), static_cast<int>(texclut.COV),
+                                  static_cast<int>(texclut.COU * 16) + entries - 1, static_cast<int>(texclut.COV));
+  if (last < kBlockCount) {
+    gsSettleClut(cbp, last);
+  } else {
+    gsSettleClut(0, kBlockCount - 1);
+  }
   for (int i = 0; i < entries; ++i) {
     std::uint32_t value;
     if (tex0.CSM == 0) {

@@ -60,6 +60,13 @@ Rectangle Source(const TransferSetup& s) {
                  s.width, s.height);
 }
 
+// Lets the caller read the blocks of a transfer's rectangle (Checked kept it inside memory), with `write` write them
+// too, while the worker threads go on with drawing that touches none of them.
+void Settle(const Rectangle& r, bool write) {
+  gsSettleBlocks(gsFirstBlock(*r.layout, r.bp, r.bw, r.x, r.y),
+                 gsLastBlock(*r.layout, r.bp, r.bw, r.x, r.y, r.x + r.width - 1, r.y + r.height - 1), write);
+}
+
 void ReadToHost(GS_State& gs, const Rectangle& source) {
   GS_TransferState& t = gs.transfer;
   t.readBack.clear();
@@ -104,7 +111,6 @@ void CopyLocal(GS_State& gs, const Rectangle& source, const Rectangle& destinati
 }  // namespace
 
 void gsStartTransfer(GS_State& gs) {
-  gsFlushDrawing();  // pixels still to be drawn come before the transfer
   GS_TransferState& t = gs.transfer;
   t.bitbltbuf = gs.regs[BITBLTBUF];
   t.trxpos = gs.regs[TRXPOS];
@@ -118,30 +124,39 @@ void gsStartTransfer(GS_State& gs) {
     t.direction = kNoTransfer;
     return;
   }
+  // Pixels still to be drawn come before the transfer, where they touch what it touches.
   switch (t.direction) {
     case kHostToLocal:
-      Destination(setup);
+      Settle(Destination(setup), true);
       break;
-    case kLocalToHost:
-      ReadToHost(gs, Source(setup));
+    case kLocalToHost: {
+      const Rectangle source = Source(setup);
+      Settle(source, false);
+      ReadToHost(gs, source);
       t.direction = kNoTransfer;
       break;
-    case kLocalToLocal:
-      CopyLocal(gs, Source(setup), Destination(setup));
+    }
+    case kLocalToLocal: {
+      const Rectangle source = Source(setup), destination = Destination(setup);
+      Settle(source, false);
+      Settle(destination, true);
+      CopyLocal(gs, source, destination);
       t.direction = kNoTransfer;
       break;
+    }
     default:
       break;
   }
 }
 
 void gsTransferData(GS_State& gs, const std::uint8_t* data, std::size_t bytes, std::size_t granule) {
-  gsFlushDrawing();
   GS_TransferState& t = gs.transfer;
   if (t.direction != kHostToLocal) {
     platform::ee::Fail("gs: %zu bytes of image data with no host-to-local transfer started", bytes);
   }
   const TransferSetup setup = Setup(t);
+  // Primitives drawn since the transfer started come before these pixels.
+  Settle(Destination(setup), true);
   const GS_PsmLayout& layout = *gsLayout(static_cast<std::uint32_t>(setup.buf.DPSM));
   const std::uint32_t bp = static_cast<std::uint32_t>(setup.buf.DBP), bw = static_cast<std::uint32_t>(setup.buf.DBW);
   const int x0 = static_cast<int>(setup.pos.DSAX), y0 = static_cast<int>(setup.pos.DSAY);

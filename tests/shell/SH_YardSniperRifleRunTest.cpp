@@ -2,8 +2,9 @@
 // where they were placed. The robot walks along the row east of the centre over the grenade launcher and the
 // homing missiles to the sniper rifle (the last taken, on R1), comes back before the soldiers and fires: the
 // shot strikes grunt 11 straight ahead, which dies of the rifle's hit and bursts, while grunt 10 stands on. The
-// robot then tips its aim down a little and fires again: the second shot strikes the grass beyond where the
-// grunt stood, and its impact's pale blue flash shows there. Two runs draw alike.
+// robot then tips its aim down a little and fires again: the second shot, pale blue, is seen in flight for the
+// one frame it spends between the muzzle and the grass some 26 beyond (it covers about 13 a frame), and its
+// impact's small flash shows where it struck, beside the crosshair. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -35,9 +36,10 @@ constexpr const char* kSniperScript = R"(0 0 -
 266 0 -
 )";
 
-// Game frames: before the second shot; its impact's flash on the grass.
+// Game frames: before the second shot; the shot in flight; its impact's flash on the grass.
 constexpr int kBeforeSecondShot = 516;
-constexpr int kFlash = 526;
+constexpr int kInFlight = 526;
+constexpr int kFlash = 528;
 
 TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
@@ -49,7 +51,8 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +
                        " --frames 1000 --pad-script sniper.pad --frame-hash --game-screenshot 396"
                        " --game-screenshot 420 --game-screenshot " + std::to_string(kBeforeSecondShot) +
-                       " --game-screenshot " + std::to_string(kFlash) + " 2>&1");
+                       " --game-screenshot " + std::to_string(kInFlight) + " --game-screenshot " +
+                       std::to_string(kFlash) + " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -74,24 +77,23 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
       << run;
   EXPECT_EQ(testsupport::LinesStartingWith(run, "gmShadelingDeath: 10 dies").size(), 0u);
 
-  // Grunt 11's grey figure beside the crosshair before the shot, grass where it stood after; grunt 10 stays.
+  // Grunt 11's white figure beside the crosshair before the shot, grass where it stood after; grunt 10 stays.
   const struct {
     const char* what;
     int frame, x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"grunt 11 standing", 396, 342, 240, 0x787878},
-      {"grunt 11 standing", 396, 345, 245, 0x787878},
+      {"grunt 11 standing", 396, 342, 240, 0xF8F8F8},
+      {"grunt 11 standing", 396, 345, 245, 0xF8F8F8},
       {"the grass where grunt 11 stood", 420, 342, 240, 0x407820},
       {"the grass where grunt 11 stood", 420, 345, 245, 0x407820},
-      {"grunt 10 standing", 396, 293, 235, 0x787878},
-      {"grunt 10 still standing", 420, 293, 235, 0x787878},
+      {"grunt 10 standing", 396, 293, 235, 0xF8F8F8},
+      {"grunt 10 still standing", 420, 293, 235, 0xF8F8F8},
   };
   for (const auto& p : pixels)
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb) << p.what << " at " << p.frame;
 
-  // The second shot, aimed down, strikes the ground some 13 beyond the muzzle, and its flash lights the grass
-  // there, pale blue over the green.
+  // The second shot, aimed down, strikes the ground some 26 beyond the muzzle.
   const std::vector<std::string> ground =
       testsupport::LinesStartingWith(run, "gmSniperRifleProjectile: SniperRifle strikes the world at");
   ASSERT_EQ(ground.size(), 1u) << run;
@@ -101,19 +103,25 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
   EXPECT_NEAR(x, 17.2f, 0.5f);
   EXPECT_NEAR(y, 0.3f, 0.5f);
   EXPECT_NEAR(z, 0.0f, 0.05f) << "on the ground";
+  // On its way, half the distance out, the shot shows pale blue over the grass behind it; a frame later
+  // only its impact's flash is left, smaller, where the line meets the ground beside the crosshair.
   const struct {
-    int x, y;
-    std::uint32_t before, flash;
-  } flash[] = {
-      {340, 222, 0x407820, 0xC0D8F8},
-      {335, 224, 0x407018, 0xB8C8E8},
-      {345, 220, 0x407820, 0xC0D8F0},
-      {340, 230, 0x488028, 0xA8C8D8},
+    const char* what;
+    int frame, x, y;
+    std::uint32_t before, now;
+  } second[] = {
+      {"the shot in flight", kInFlight, 340, 222, 0x487828, 0xC0D8F8},
+      {"the shot in flight", kInFlight, 335, 224, 0x387018, 0xB8D0E8},
+      {"the shot in flight", kInFlight, 345, 220, 0x407820, 0xB8D0E8},
+      {"the shot in flight", kInFlight, 340, 230, 0x488028, 0xB0C8D8},
+      {"gone from its path", kFlash, 340, 222, 0x487828, 0x508030},
+      {"its impact's flash", kFlash, 333, 220, 0x488028, 0xA0C0C0},
+      {"its impact's flash", kFlash, 334, 220, 0x488028, 0x78A078},
   };
-  for (const auto& p : flash) {
-    SCOPED_TRACE(::testing::Message() << "the flash at " << p.x << ", " << p.y);
+  for (const auto& p : second) {
+    SCOPED_TRACE(::testing::Message() << p.what << " at " << p.x << ", " << p.y << " in frame " << p.frame);
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kBeforeSecondShot, p.x, p.y), p.before);
-    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], kFlash, p.x, p.y), p.flash);
+    EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.now);
   }
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),

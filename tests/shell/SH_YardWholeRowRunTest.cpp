@@ -2,13 +2,16 @@
 // there. The robot walks the pickup rows (each pickup it crosses goes to slot 0) and fires each family it is
 // given at the soldiers and at the world while they fire back: from the start it carries the cannon back to the
 // middle and its blast kills the three light grunts, whose rag dolls burst into limbs that come to rest on the
-// grass; it fires the launchers along the row on y = -10, walks back east along y = -5 firing the flak cannon,
-// the arc, the tractor beam, the sniper rifle, the homing missiles and the grenade launcher, then west along
-// y = 5 with the blaster, the rockets, the EMP blast and the ribbon beam. The walk is written as a table of
-// pickup, place and fire action, and the pad script is made from it. Two runs hash alike.
+// grass; it fires the launchers along the row on y = -10 (the vortex rolling off east along it) and lays the
+// limpet and drop mines there as it walks on, which lie armed on the grass until a shot sets them off; it walks
+// back east along y = -5 firing the flak cannon, the arc, the tractor beam, the sniper rifle, the homing
+// missiles and the grenade launcher, then west along y = 5 with the blaster, the rockets, the EMP blast and the
+// ribbon beam. The walk is written as a table of pickup, place and fire action, and the pad script is made
+// from it. Two runs hash alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WavSamples.h"
 #include "tests/support/TS_YardRun.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +26,13 @@
 
 namespace shYardWholeRowRunTest {
 
-enum class Fire { None, Press, Hold };
+enum class Fire { None, Press, Hold, OnTheWay };
 
 // One place of the walk: the companion whose pickup lies there ("GizmiteBit", -1 for a place on the way), the
-// place, what is fired there (Press: `amount` shots; Hold: R1 held `amount` game frames), the heading the robot
-// turns to first (degrees from +x towards +y; none when `aims` is false) and the line that shows the family
-// fired ("" when none is fired there or nothing shows it).
+// place, what is fired there (Press: `amount` shots; Hold: R1 held `amount` game frames; OnTheWay: one press
+// just past the place while the robot walks on through it, along the same line, to the next place), the
+// heading the robot turns to first (degrees from +x towards +y; none when `aims` is false) and the line that
+// shows the family fired ("" when none is fired there or nothing shows it).
 struct Step {
   const char* family;
   int bit;
@@ -42,8 +46,8 @@ struct Step {
 
 // The walk. Each row is walked end to end, so every pickup passed goes to slot 0 in turn; a family fires where
 // its own pickup was just taken. The limpet and drop mines' pickups, at (-17.5, -10) and (-20, -10), are crossed
-// on the leg to (-22, -10) without a stop: stopping there to throw them gives the grenadier time to knock the
-// robot off this dead-reckoned walk. The mines are thrown on the yard by their own run.
+// on the leg to (-22, -10) without a stop, each mine laid as the robot walks on (stopping there to throw them
+// gives the grenadier time to knock the robot off this dead-reckoned walk).
 const Step kWalk[] = {
     {"cannon", 3, -2.5f, -10.0f, Fire::None, 0, false, 0.0f, ""},
     {"", -1, 0.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
@@ -53,10 +57,11 @@ const Step kWalk[] = {
     {"dark vitrion", 12, -7.5f, -10.0f, Fire::Press, 1, true, 73.0f,
      "gmLauncherWeapon: DarkVitrion releases a shot at charge 0.10"},
     {"scrambler", 26, -10.0f, -10.0f, Fire::Press, 1, false, 0.0f, "gmWeaponBase2: Scrambler Fire"},
-    // (Its companion takes slot 0 but shows no shot yet.)
-    {"vortex cannon", 21, -12.5f, -10.0f, Fire::Press, 1, false, 0.0f, ""},
+    {"vortex cannon", 21, -12.5f, -10.0f, Fire::Press, 1, false, 0.0f, "gmLauncherProjectile_Vortex: a vortex leaves"},
     {"ultimate cannon", 22, -15.0f, -10.0f, Fire::Hold, 50, false, 0.0f,
      "gmLauncherWeapon: UltimateSecondary releases a shot at charge 1.00"},
+    {"limpet mines", 18, -17.5f, -10.0f, Fire::OnTheWay, 1, false, 0.0f, "gmWeaponBase2: LimpetMine Fire"},
+    {"drop mines", 19, -20.0f, -10.0f, Fire::OnTheWay, 1, false, 0.0f, "gmWeaponBase2: DropMine Fire"},
     {"", -1, -22.0f, -10.0f, Fire::None, 0, false, 0.0f, ""},
     {"", -1, -22.0f, -5.0f, Fire::None, 0, false, 0.0f, ""},
     {"flak cannon", 15, -20.0f, -5.0f, Fire::Press, 2, false, 0.0f, "gmFlakBurstWeapon: a shell leaves"},
@@ -84,16 +89,67 @@ std::string WalkScript(int& lastFrame, std::vector<int>& firedAt) {
   float x = 0.0f, y = 0.0f;
   const auto line = [&](const std::string& rest) { script += std::to_string(f) + " 0 " + rest + "\n"; };
   const auto stick = [](long lx, long ly) { return "- 128 128 " + std::to_string(lx) + " " + std::to_string(ly); };
+  // A leg walked through places of presses on the way: where it started, its stick and its length so far.
+  int legStart = -1;
+  std::string legStick;
+  float legLength = 0.0f;
+  std::vector<int> pending;
+  const auto legFrames = [](float distance) {
+    return std::fabs(distance - 2.5f) < 0.01f ? 24
+                                              : std::max(4, static_cast<int>(std::lround((distance + 3.05f) / 0.235f)));
+  };
   for (const Step& step : kWalk) {
+    if (legStart >= 0 || step.fire == Fire::OnTheWay) {
+      // Along x only: the robot walks on without a stop.
+      const float d = step.x - x;
+      if (legStart < 0) {
+        legStart = f;
+        legStick = stick(128, d > 0 ? 0 : 255);
+        legLength = 0.0f;
+        line(legStick);
+      }
+      legLength += std::fabs(d);
+      x = step.x;
+      if (step.fire == Fire::OnTheWay) {
+        // Pressed a few frames after the robot crosses the pickup (so that its companion holds slot 0), for
+        // two frames, the stick held on; one that would come too near the leg's end waits for the stop.
+        const int at = legStart + legFrames(legLength) + 6;
+        firedAt.push_back(at);
+        pending.push_back(at);
+        continue;
+      }
+      const int end = legStart + legFrames(legLength);
+      for (int& at : pending) {
+        if (at + 4 > end) {
+          at = end + 6;
+          continue;
+        }
+        f = at;
+        line("R1" + legStick.substr(1));
+        f += 2;
+        line(legStick);
+      }
+      f = end;
+      line("-");
+      for (const int at : pending) {
+        if (at <= end) continue;
+        f = at;
+        line("R1");
+        f += 2;
+        line("-");
+      }
+      // (The firing frames the stop moved.)
+      for (std::size_t i = 0, k = firedAt.size() - pending.size(); i < pending.size(); ++i) firedAt[k + i] = pending[i];
+      pending.clear();
+      f = end + (legLength < 4.0f ? 26 : 44);
+      legStart = -1;
+    }
     for (const bool alongX : {false, true}) {
       const float d = alongX ? step.x - x : step.y - y;
       if (std::fabs(d) < 0.01f) continue;
       const float distance = std::fabs(d);
-      const int frames = std::fabs(distance - 2.5f) < 0.01f
-                             ? 24
-                             : std::max(4, static_cast<int>(std::lround((distance + 3.05f) / 0.235f)));
       line(alongX ? stick(128, d > 0 ? 0 : 255) : stick(d > 0 ? 0 : 255, 128));
-      f += frames;
+      f += legFrames(distance);
       line("-");
       f += distance < 4.0f ? 26 : 44;
     }
@@ -137,8 +193,9 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   for (std::size_t i = 0; i < std::size(kWalk); ++i)
     if (kWalk[i].bit == 16) grenadeAt = firedAt[i];
   ASSERT_GT(grenadeAt, 0);
-  // The grenade's blast shows in picture 3320 when its pad frame is 1717.
-  const int grenadePicture = 2 * grenadeAt - 114;
+  // The grenade, fired at pad frame 1717, flies in picture 3320; it bounces on along the grass to (19.8, -5.85)
+  // and its fuse sets it off there, its blast's glow far ahead over the grass some 140 pictures later.
+  const int grenadePicture = 2 * grenadeAt - 114 + 140;
   // Every pickup and shot within the run, and the limbs' rest after the last kill.
   const int refreshes = 2 * lastFrame + 300;
   // (Game frame F is drawn at about picture 2F: the cannon is let go at frame 376.)
@@ -150,15 +207,15 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
       {"the blast's mark on the grass", 800, 330, 277, 0x302008},
       {"a limb flying as gibs", 840, 357, 57, 0x787878},
       {"the sky beside them", 840, 100, 150, 0xB8D8F0},
-      {"the grenade's blast", grenadePicture, 250, 250, 0xF8F860},
-      {"its scorch on the grass", grenadePicture, 300, 320, 0x080800},
+      {"the grenade's blast far ahead", grenadePicture, 343, 238, 0xA8F838},
+      {"its glow a moment later", grenadePicture + 10, 338, 240, 0x98E830},
   };
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
     folder.Write("row.pad", script);
     commands.push_back(ts::YardCommand(folder, "--frames " + std::to_string(refreshes) +
-                                                   " --pad-script row.pad --frame-hash" +
+                                                   " --pad-script row.pad --frame-hash --audio-out row.wav" +
                                                    ts::GameScreenshotArguments(pixels)));
   }
   std::vector<std::string> outputs;
@@ -223,11 +280,45 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   EXPECT_GE(deaths, 3);
   EXPECT_EQ(bursts, deaths) << "every rag doll bursts";
   EXPECT_EQ(atRest, deaths) << "every dead grunt's limbs came to rest";
+  // The mines thrown on the way lie armed on the grass, the limpet lying in the open (not stuck), until a shot
+  // or a blast sets each off where it lies.
+  for (const char* mine : {"LimpetMine", "DropMine"}) {
+    SCOPED_TRACE(mine);
+    int laid = 0, off = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f, ox = 0.0f, oy = 0.0f, oz = 0.0f;
+    const std::string laidAt = std::string("gmLauncherImpactMine: ") + mine + " laid at (%f, %f, %f)";
+    const std::string at = std::string("gmLauncherImpactMine: ") + mine + " at (%f, %f, %f)";
+    for (const std::string& line : lines) {
+      if (std::sscanf(line.c_str(), laidAt.c_str(), &x, &y, &z) == 3) ++laid;
+      if (line.find("goes off") != std::string::npos && std::sscanf(line.c_str(), at.c_str(), &ox, &oy, &oz) == 3)
+        ++off;
+    }
+    ASSERT_EQ(laid, 1);
+    EXPECT_NEAR(y, -10.0f, 1.0f) << "beside the launchers' row";
+    EXPECT_NEAR(z, std::string(mine) == "LimpetMine" ? 0.75f : 0.0f, 0.01f) << "on the grass";
+    ASSERT_EQ(off, 1);
+    EXPECT_LT(std::hypot(ox - x, oy - y), 0.01f) << "where it lay";
+  }
+  EXPECT_EQ(
+      testsupport::LinesStartingWith(
+          outputs[0], "gmLauncherManager_LimpetMine: a mine holds on to material 0xf000000 (update mode 0, state 0)")
+          .size(),
+      1u)
+      << "the limpet lies on the ground";
+
   // The soldiers fired back.
   EXPECT_GT(testsupport::LinesStartingWith(outputs[0], "gmWeaponBase2: LaserLG Fire").size(), 0u);
   EXPECT_GT(testsupport::LinesStartingWith(outputs[0], "gmWeaponBase2: GrenadeMG Fire").size(), 0u);
 
   ts::ExpectGamePicturePixels(folders[0], pixels);
+  // The sound of the whole walk: heard, and alike in both runs.
+  const std::vector<std::int16_t> mixes[2] = {ts::WavSamples(folders[0].Folder() + "/row.wav"),
+                                              ts::WavSamples(folders[1].Folder() + "/row.wav")};
+  ASSERT_GT(mixes[0].size(), 0u);
+  EXPECT_GT(ts::RefreshOfSample(mixes[0].size()), refreshes - 60.0) << "from the first refresh to the last";
+  EXPECT_TRUE(mixes[0] == mixes[1]) << "two runs sound alike";
+  const std::size_t heardAt = ts::FirstDifference(mixes[0], std::vector<std::int16_t>(mixes[0].size(), 0));
+  EXPECT_LT(heardAt, mixes[0].size()) << "not silent";
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                               testsupport::LinesStartingWith(outputs[1], "frame ")};
   ASSERT_EQ(hashes[0].size(), static_cast<std::size_t>(refreshes));

@@ -75,6 +75,7 @@ class SerialiserWriter {
   SerialiserWriter& Int(std::int32_t value) { return Number<std::int32_t>(value, std::to_string(value)); }
   SerialiserWriter& UInt(std::uint32_t value) { return Number<std::uint32_t>(value, std::to_string(value)); }
   SerialiserWriter& Short(std::int16_t value) { return Number<std::int16_t>(value, std::to_string(value)); }
+  SerialiserWriter& UShort(std::uint16_t value) { return Number<std::uint16_t>(value, std::to_string(value)); }
   SerialiserWriter& Char(std::int8_t value) { return Number<std::int8_t>(value, std::to_string(value)); }
   SerialiserWriter& Long(std::int64_t value) { return Number<std::int64_t>(value, std::to_string(value)); }
   SerialiserWriter& Float(float value) { return Number<float>(value, Format("%.9g", value)); }
@@ -124,6 +125,13 @@ class SerialiserWriter {
     if (m_binary) return *this;
     Tabs();
     m_out += "// " + text + "\n";
+    return *this;
+  }
+
+  // Text: starts an unlabelled line at the block's indentation, as readers that skip blocks by their
+  // indentation need it.
+  SerialiserWriter& Indent() {
+    if (!m_binary) Tabs();
     return *this;
   }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,47 @@ inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   std::vector<tsDiscChange> changes = {
       {file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
   for (int i = 0; i < 3; ++i) changes.push_back({file, grunt, "\t\tNotDefault true\n"});
+  return changes;
+}
+
+// The change that turns warp gate 0 to `degrees` about the centre, 14 from it, facing it: the robot arrives
+// at the centre facing that way.
+inline tsDiscChange YardGateFacingChange(float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  char to[160];
+  std::snprintf(to, sizeof to, "\t\tNotDefault %.4f %.4f 0\n\t\tNotDefault %.6f 0 0 %.6f\n", -14.0f * std::cos(a),
+                -14.0f * std::sin(a), std::cos(0.5f * a), std::sin(0.5f * a));
+  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", to};
+}
+
+// The changes (after YardGruntsAtPeaceChanges) that put the ramp pen's two light grunts into the yard, with
+// the soldiers' "InitialState" in the creature dictionary: one 8 above the ramp's middle that drops onto it when
+// it wakes (state 4), and one just above the ramp's top that drops onto it (state 6) and follows its nodes, the
+// first on the top, the second on the ground beyond, jumping off the top between them. They wake only once the
+// robot comes within some 20 of them, in view.
+inline std::vector<tsDiscChange> YardRampPenChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  std::vector<tsDiscChange> changes = {
+      {"creature.tmd", "\t\tLink \"False\" \"FirstNode\" \"\"\n\t}\n\t~CreatureMediumGrunt",
+       "\t\tLink \"False\" \"FirstNode\" \"\"\n\t\tEnum \"False\" \"InitialState\" \"Patrol\" "
+       "\"[Patrol,Attack,Vehicle,None,DropFromSky,FollowNodes,DropThenFollowNodes,Scripted]\"\n\t}\n"
+       "\t~CreatureMediumGrunt"},
+      {file, "\t\t\"Generate\"\n\t}\n", "\t\t\"Generate\"\n\t\t\"InitialState\"\n\t\t\"FirstNode\"\n\t}\n"},
+      {file, "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"",
+       "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Links\"\n\t}\n\t~CreatureWarpGate\n\t{\n\t\t\"Position\""}};
+  for (const char* place : {"10 -2 0", "12 0 0", "14 2 0"}) {
+    const std::string record = std::string("\t\tNotDefault ") + place + "\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault true\n";
+    changes.push_back({file, record, record + "\t\tDefault\n\t\tDefault\n"});
+  }
+  changes.push_back({file, "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n",
+                     "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       300\n\t\tNotDefault 0 28 9.5\n"
+                     "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 4\n\t\tDefault\n\t}\n"
+                     "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       301\n\t\tNotDefault 0 30.5 4\n"
+                     "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 6\n"
+                     "\t\tNotDefault 302\n\t}\n"
+                     "\t~CommandNode\n\t{\n\t\tObjectId:       302\n\t\tNotDefault 0 31 2.6\n\t\tNotDefault 1 303\n\t}\n"
+                     "\t~CommandNode\n\t{\n\t\tObjectId:       303\n\t\tNotDefault 0 37 0\n\t\tDefault\n\t}\n"
+                     "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"});
   return changes;
 }
 
@@ -189,11 +231,13 @@ inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vec
 // Two runs of `frames` frames on copies of the yard whose light grunts are at peace, each in its folder of
 // `runs`, playing the pad script `script` and taking the pictures of `pixels`: what each printed, in `outputs`.
 // Both must end with status 0, print one hash line a frame, and draw alike.
+// `changes` are made to both copies besides.
 inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
-                               const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs) {
+                               const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
+                               const std::vector<tsDiscChange>& changes = {}) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
-    ASSERT_EQ(YardAtPeaceDiscCopy(folder), "");
+    ASSERT_EQ(YardAtPeaceDiscCopy(folder, changes), "");
     folder.Write("run.pad", script);
     commands.push_back(GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
                        " --frame-hash --pad-script run.pad" + GameScreenshotArguments(pixels) + " 2>&1");

@@ -11,7 +11,7 @@
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
 #include "game/ai/commands/GM_MoveBiped.h"
-#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
@@ -116,6 +116,18 @@ gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmA
   return mixer;
 }
 
+gmPunchCommand* gmActorGruntForm::MakePunch(gmActorSimple& body) {
+  auto* punch = new gmPunchCommand(&body);
+  gmPunchCommand::PunchData& data = *punch->GetData();
+  data.punchAnim = Anim_Alert;
+  data.followOnAnim = Anim_Idle;
+  // The raised right arm strikes with its hand, at the forearm's far end.
+  const anAnimationActor* model = body.GetAnimationActor();
+  data.hit.strikingNode = model != nullptr ? model->GetNodeIndex(qorString(c_strikingNodeName)) : -1;
+  data.hit.strikeOffset = c_strikeOffset;
+  return punch;
+}
+
 gmActorGruntForm::Commands gmActorGruntForm::AddCommands(gmActorSimple& body) {
   Commands made;
   made.idle = new gmIdleCommand(&body);
@@ -126,10 +138,7 @@ gmActorGruntForm::Commands gmActorGruntForm::AddCommands(gmActorSimple& body) {
     made.alert = new gmAlertCommand(&body);
     made.alert->GetStaticData()->anim = Anim_Alert;
     body.AddCommand(made.alert);
-    made.punch = new gmPunchCommand(&body);
-    made.punch->SetAnim(Anim_Alert);
-    const float length = mixer->GetLength(Anim_Alert);
-    made.punch->SetRunTime(length > 0.0f ? length : c_punchTime);
+    made.punch = MakePunch(body);
     body.AddCommand(made.punch);
   }
   made.gun = new gmAttackSimpleGun(&body);

@@ -2,11 +2,12 @@
 // ("AnimProto_Grunt", with the set "AnimSourceSet_Grunt", or a model of the type's own that moves the same
 // joints), a mixer over that set with the animations "IDLE",
 // "WALK", "DIE" and "wave", and its commands: idle, started whenever the actor is initialised; alert and
-// punch, both on "wave" (with a mixer only); and a simple gun with one actor weapon on the right forearm, of the
+// a real punch, both on "wave" (with a mixer only); and a simple gun with one actor weapon on the right forearm, of the
 // type's own bolt or else the test weapon type (it fires once the weapon system lends that type). The actor is
 // hung under the creature partition of the scene tree while initialised. Having no death of its own, it is dead
 // once its health is gone.
 #pragma once
+#include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 
 class gmActorWeapon;
@@ -32,9 +33,12 @@ class gmActorGruntForm : public gmActorSimple {
   enum Anim : int { Anim_Idle = 0, Anim_Walk = 1, Anim_Die = 2, Anim_Alert = 3, Anim_Count = 4 };
   // Volleys of the simple gun per start.
   static constexpr int c_gunShots = 3;
-  // How long a punch lasts when "wave" has no length.
+  // How long a guerrilla's moves last.
   static constexpr float c_punchTime = 1.0f;
   static constexpr const char* c_muzzleNodeName = "RightForearm";
+  // The punch on "wave": the hand at the right forearm's far end strikes, silently; then "IDLE".
+  static constexpr const char* c_strikingNodeName = "RightForearm";
+  static constexpr mlVector3D c_strikeOffset = mlVector3D(0.0f, 0.0f, -0.3f);
   static const gmAnimData c_animTable[Anim_Count];
 
   // A type whose StaticStartup has not run (null) gets a bare node.
@@ -93,6 +97,8 @@ class gmActorGruntForm : public gmActorSimple {
     gmAttackSimpleGun* gun = nullptr;
   };
   static Commands AddCommands(gmActorSimple& body);
+  // The punch on "wave" (not yet added to the body).
+  static gmPunchCommand* MakePunch(gmActorSimple& body);
   // As the body is placed: its kind's health for a creature made without level data, the mixer, and the
   // creature partition of the scene tree.
   static void PlaceBody(gmActorSimple& body, gmCreatureBase* creature);

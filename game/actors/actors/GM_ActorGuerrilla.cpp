@@ -4,7 +4,7 @@
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
 #include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
-#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/ai/commands/GM_SimpleAnim.h"
 
 gmActorTypeStaticData* gmActorGuerrilla::s_staticData = nullptr;
@@ -23,10 +23,12 @@ void gmActorGuerrilla::Startup() {
   m_meleeUp = new gmGuerrillaMeleeUp(this);
   m_meleeUp->SetRunTime(c_punchTime);
   AddCommand(m_meleeUp);
-  for (gmPunchCommand*& punch : m_punches) {
-    punch = new gmPunchCommand(this);
-    punch->SetRunTime(c_punchTime);
-    AddCommand(punch);
+  // Until its own moves come, each of its strikes is the body's punch on "wave" (with a mixer only).
+  if (GetMixer() != nullptr) {
+    for (gmPunchCommand*& punch : m_punches) {
+      punch = MakePunch(*this);
+      AddCommand(punch);
+    }
   }
   m_grabAndSlam = new gmMeleeGrabAndSlamCommand(this);
   m_grabAndSlam->SetRunTime(c_punchTime);

@@ -1,6 +1,6 @@
 // The actor of the guerrilla. Least form: the grunt's body, its own shared data, and its melee moves: the
-// upward strike, four punches, the grab and slam and (with a mixer) one simple animation, each lasting the
-// grunt's punch time once started.
+// upward strike and the grab and slam, each lasting the grunt's punch time once started, and with a mixer four
+// punches (the grunt's punch on "wave") and one simple animation.
 #pragma once
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/ai/commands/GM_SimpleAnimStaticData.h"
@@ -18,7 +18,7 @@ class gmActorGuerrilla : public gmActorGruntForm {
 
   void Startup() override;
   gmGuerrillaMeleeUp* GetMeleeUpCommand() const { return m_meleeUp; }
-  // The punches 0 to 3; null for any other index.
+  // The punches 0 to 3; null for any other index, and without a mixer.
   gmPunchCommand* GetGuerrillaPunchCommand(int index) const;
   gmMeleeGrabAndSlamCommand* GetGrabAndSlamCommand() const { return m_grabAndSlam; }
   // Null without a mixer.

@@ -21,7 +21,7 @@
 #include "game/actors/GM_EcoTreeVisitor.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/render/cameras/GM_CameraShakeParameters.h"
 #include "game/flow/collision/GM_CollisionSceneHeightResult.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"

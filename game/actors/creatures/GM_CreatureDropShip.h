@@ -1,5 +1,6 @@
 // The drop ship that brings soldiers into the level.
-// Stand-in: a creature of its type bits only; its behaviour comes with its own subsystem.
+// Stand-in: a creature of its type bits and its placement's "InheritMomentum" (whether the soldiers it lets go
+// carry its way into their fall) only; its behaviour comes with its own subsystem.
 #pragma once
 #include "game/actors/GM_CreatureBase.h"
 
@@ -12,4 +13,9 @@ class gmCreatureDropShip : public gmCreatureBase {
   // The body's place (its actor's, the creature's own without one).
   mlVector3D GetBodyPosition() const { return GetPosition(); }
   mlQuaternion GetBodyOrientation() const { return GetOrientation(); }
+  bool InheritsMomentum() const { return m_inheritMomentum; }
+  void SetInheritMomentum(bool inherit) { m_inheritMomentum = inherit; }
+
+ private:
+  bool m_inheritMomentum = false;
 };

@@ -5,7 +5,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/commands/GM_SearchCommand_Animated.h"
 #include "game/ai/commands/GM_DeathCommand.h"
-#include "game/ai/commands/GM_DropFromSkyCommand.h"
+#include "game/ai/commands/GM_DropCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
@@ -14,9 +14,14 @@ namespace gmActionDropFromSkyImpl {
 gmActorSimple* DropBody(gmActorBase* actor) {
   return dynamic_cast<gmActorSimple*>(actor);
 }
-gmDropFromSkyCommand* Drop(gmActorBase* actor) {
+gmDropCommand* Drop(gmActorBase* actor) {
   gmActorSimple* simple = DropBody(actor);
-  return simple != nullptr ? dynamic_cast<gmDropFromSkyCommand*>(simple->GetDropFromSkyCommand()) : nullptr;
+  return simple != nullptr ? dynamic_cast<gmDropCommand*>(simple->GetDropFromSkyCommand()) : nullptr;
+}
+// Only a drop ship carries its passengers down; a soldier placed in the sky to drop in has no carrier.
+bool HeldByCarrier(const gmCreatureAI* owner) {
+  const gmCreatureBase* parent = owner->GetParent();
+  return parent != nullptr && parent->IsOfCreatureType(gmCreatureBase::c_dropShipType);
 }
 }  // namespace gmActionDropFromSkyImpl
 
@@ -37,22 +42,23 @@ gmAIAction* gmAction_DropFromSky::Clone(gmCreatureAI* creature) {
 }
 
 mlVector3D gmAction_DropFromSky::GetFinalPosition() const {
-  gmDropFromSkyCommand* drop = Drop(GetActor());
+  gmDropCommand* drop = Drop(GetActor());
   return drop != nullptr ? drop->GetFinalPosition() : mlVector3DZero;
 }
 
 void gmAction_DropFromSky::Update(float) {
   gmActorSimple* actor = DropBody(GetActor());
-  gmDropFromSkyCommand* drop = Drop(actor);
+  gmDropCommand* drop = Drop(actor);
   switch (m_state) {
     case 0:
-      if (m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) return;
+      if (m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING) && HeldByCarrier(m_owner)) return;
       m_owner->SetStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
       if (drop != nullptr) drop->Start();
       m_state = 1;
       break;
     case 1: {
       if (drop != nullptr && drop->IsActive()) return;
+      m_owner->ClearStateFlag(gmCreatureAI::AISTATE_DROPPING);
       gmPathfinderManager* manager = gmPathfinderManager::GetInstance();
       gmPathfinderMap* map = manager != nullptr && manager->IsMapLoaded() ? manager->GetMap() : nullptr;
       const bool onMap = map != nullptr && map->GetSector3D(m_owner->GetPosition(), nullptr, 0) != nullptr;

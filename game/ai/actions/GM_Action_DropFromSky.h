@@ -1,6 +1,7 @@
-// The drop of a soldier that a carrier lets go: it waits while it is still carried, falls through the
-// actor's drop command, and on landing resets its goals; one that lands off the navigation map (and is no
-// boss) dies there. A shield arm searches after landing.
+// The drop of a soldier that a carrier lets go: it waits while it is still carried (arriving, under a drop
+// ship), falls through the actor's drop command, and on landing is no longer arriving and resets its goals;
+// one that lands off the navigation map (and is no boss) dies there. A shield arm searches after landing. A
+// soldier placed in the sky to drop in is arriving with no carrier: nothing holds it.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/util/UT_SimpleObjectPool.h"

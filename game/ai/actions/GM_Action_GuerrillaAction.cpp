@@ -4,7 +4,7 @@
 #include "game/actors/actors/GM_ActorGuerrilla.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
 #include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
-#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/ai/commands/GM_SimpleAnim.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"

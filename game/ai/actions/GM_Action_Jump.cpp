@@ -5,7 +5,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/commands/GM_CommandTurn.h"
-#include "game/ai/commands/GM_ShadelingJump.h"
+#include "game/ai/commands/GM_JumpCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
 #include "game/ai/pathfinding/GM_PathfindPositionManager.h"
@@ -17,8 +17,8 @@ namespace gmActionJumpImpl {
 gmActorSimple* JumpBody(gmActorBase* actor) {
   return dynamic_cast<gmActorSimple*>(actor);
 }
-gmShadelingJump* JumpCommand(gmActorSimple* actor) {
-  return actor != nullptr ? dynamic_cast<gmShadelingJump*>(actor->GetJumpCommand()) : nullptr;
+gmJumpCommand* JumpCommand(gmActorSimple* actor) {
+  return actor != nullptr ? dynamic_cast<gmJumpCommand*>(actor->GetJumpCommand()) : nullptr;
 }
 gmCommandTurn* TurnCommand(gmActorSimple* actor) {
   return actor != nullptr ? dynamic_cast<gmCommandTurn*>(actor->GetTurnCommand()) : nullptr;
@@ -84,7 +84,7 @@ void gmAction_Jump::Update(float) {
       break;
     }
     case 2: {
-      gmShadelingJump* jump = JumpCommand(actor);
+      gmJumpCommand* jump = JumpCommand(actor);
       if (jump == nullptr || !jump->IsActive()) Finish();
       break;
     }
@@ -100,7 +100,7 @@ void gmAction_Jump::DoJump() {
   if (m_portal != nullptr) m_portal->GetApexSegment(apexA, apexB);
   mlVector3D apex, onLine;
   if (!utClosestPointsOnLineSegments(apexA, apexB, start, m_landing, apex, onLine)) apex = (apexA + apexB) * 0.5f;
-  if (gmShadelingJump* jump = JumpCommand(actor)) jump->Start(utCubicBezierData(start, apex, apex, m_landing));
+  if (gmJumpCommand* jump = JumpCommand(actor)) jump->Start(utCubicBezierData(start, apex, apex, m_landing));
 }
 
 void gmAction_Jump::Release() {

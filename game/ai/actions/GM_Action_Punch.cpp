@@ -3,7 +3,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
 
 gmAction_Punch* gmAction_Punch::GetAction(gmCreatureAI* creature) {
   gmAction_Punch* action = s_pool.GetObject();

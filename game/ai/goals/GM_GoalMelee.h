@@ -2,6 +2,7 @@
 // throws, and its short pause between moves; weighted tables filled once, by the first melee goal made.
 #pragma once
 #include "game/ai/goals/UT_ProbabilityDistribution.h"
+#include "game/enemies/commands/GM_MeleeComboID.h"
 
 // The melee goal's kinds of action.
 enum MeleeActionType : int {
@@ -16,9 +17,6 @@ enum MeleeActionType : int {
   MeleeAction_None8 = 8,
   MeleeAction_History = 9,
 };
-
-// The id of a melee combo, handed to the combo action.
-enum gmMeleeComboID : int {};
 
 class GoalMelee {
  public:

@@ -2,8 +2,8 @@
 
 #include "game/ai/pathfinding/GM_EcoPathfindSectorManager.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
-#include "game/environment/ECO_Collection.h"
-#include "game/environment/ECO_Rectangle.h"
+#include "game/environment/eco/ECO_Collection.h"
+#include "game/environment/eco/ECO_Rectangle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,21 +62,29 @@ void gmEcoSectorCellMap::Initialise(const gmPathfindSector* sector) {
     minY -= 0.5f;
     maxY += 0.5f;
   }
-  collection->GetQuadtree().Query(this, ecoRectangle(minX, minY, maxX, maxY));
+  ecoQuadtree* quadtree = collection->GetQuadtree();
+  if (quadtree == nullptr) return;
+  // The band along the area's longer side, as wide as the shorter: it covers the area exactly.
+  const float halfWidth = 0.5f * std::min(maxX - minX, maxY - minY);
+  const float cx = 0.5f * (minX + maxX), cy = 0.5f * (minY + maxY);
+  const bool alongX = maxX - minX >= maxY - minY;
+  const mlVector3D a = alongX ? mlVector3D(minX + halfWidth, cy, 0.0f) : mlVector3D(cx, minY + halfWidth, 0.0f);
+  const mlVector3D b = alongX ? mlVector3D(maxX - halfWidth, cy, 0.0f) : mlVector3D(cx, maxY - halfWidth, 0.0f);
+  quadtree->Query(this, ecoRectangle(a, b, halfWidth));
 }
 
-void gmEcoSectorCellMap::Visit(const mlVector3D& position, int type, float scale) {
-  if (m_full) return;
+bool gmEcoSectorCellMap::Visit(const mlVector3D& position, int type, float scale) {
+  if (m_full) return true;
   ++g_treeInSector;
-  if (type < 0 || type > 8) return;
+  if (type < 0 || type > 8) return true;
   const float fx = std::floor((position.x - m_originX) / c_cellSize);
   const float fy = std::floor((position.y - m_originY) / c_cellSize);
-  if (!(fx >= 0.0f && fy >= 0.0f && fx < static_cast<float>(m_nx) && fy < static_cast<float>(m_ny))) return;
+  if (!(fx >= 0.0f && fy >= 0.0f && fx < static_cast<float>(m_nx) && fy < static_cast<float>(m_ny))) return true;
   gmEcoPathfindSectorManager* manager = gmEcoPathfindSectorManager::s_instance;
   gmEcoTreeRecord* record = manager != nullptr ? manager->TakeRecord() : nullptr;
   if (record == nullptr) {
     m_full = true;
-    return;
+    return true;
   }
   record->x = position.x;
   record->y = position.y;
@@ -84,4 +92,5 @@ void gmEcoSectorCellMap::Visit(const mlVector3D& position, int type, float scale
   gmEcoTreeRecord*& head = m_cells[static_cast<int>(fx)][static_cast<int>(fy)];
   record->next = head;
   head = record;
+  return true;
 }

@@ -2,7 +2,7 @@
 // query near a point visits only the cells around it. Filled from the ecosystem's quadtree.
 #pragma once
 #include "foundation/support/QOR_TimeMark.h"
-#include "game/environment/ECO_Visitor.h"
+#include "game/environment/eco/ECO_Visitor.h"
 
 class gmPathfindSector;
 
@@ -30,7 +30,7 @@ class gmEcoSectorCellMap : public ecoVisitor {
   // Serves the sector from now on: its records go back, then the trees of the ecosystem around the sector
   // are recorded.
   void Initialise(const gmPathfindSector* sector);
-  void Visit(const mlVector3D& position, int type, float scale) override;
+  bool Visit(const mlVector3D& position, int type, float scale) override;
 
   const gmPathfindSector* GetSector() const { return m_sector; }
   gmEcoTreeRecord* GetCell(int x, int y) const { return m_cells[x][y]; }

@@ -9,7 +9,7 @@
 #include "game/effects/creature/GM_EcoPlayerShadowVisitor.h"
 #include "game/effects/creature/GM_EcoShadowVisitor.h"
 #include "game/effects/creature/GM_StealthSuitParameters.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/render/GM_CreatureEffectsManager.h"

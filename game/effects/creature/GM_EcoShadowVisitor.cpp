@@ -1,6 +1,6 @@
 #include "game/effects/creature/GM_EcoShadowVisitor.h"
 
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 
 bool gmEcoShadowVisitor::s_isInShadow = false;
 bool gmEcoShadowVisitor::s_decided = false;
@@ -10,10 +10,11 @@ void gmEcoShadowVisitor::Begin() {
   s_decided = false;
 }
 
-void gmEcoShadowVisitor::Visit(const mlVector3D&, int typeIndex, float) {
-  if (s_decided) return;
+bool gmEcoShadowVisitor::Visit(const mlVector3D&, int typeIndex, float) {
+  if (s_decided) return true;
   s_decided = true;
   const ecoCollection* collection = ecoCollection::s_instance;
-  if (collection == nullptr || typeIndex < 0 || typeIndex >= ecoCollection::c_typeCount) return;
-  if (collection->GetType(typeIndex).shadowSize > 0.0f) s_isInShadow = true;
+  if (collection == nullptr || typeIndex < 0 || typeIndex >= ecoCollection::c_typeCount) return true;
+  if (collection->GetType(typeIndex).shadowScale > 0.0f) s_isInShadow = true;
+  return true;
 }

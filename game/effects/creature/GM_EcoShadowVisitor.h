@@ -1,11 +1,11 @@
 // Asks the vegetation whether a creature stands in a tree's shade: the first vegetation object the query
 // visits decides, shading when its type casts a shadow at all.
 #pragma once
-#include "game/environment/ECO_Visitor.h"
+#include "game/environment/eco/ECO_Visitor.h"
 
 class gmEcoShadowVisitor : public ecoVisitor {
  public:
-  void Visit(const mlVector3D& position, int typeIndex, float scale) override;
+  bool Visit(const mlVector3D& position, int typeIndex, float scale) override;
   ~gmEcoShadowVisitor() override = default;
 
   // Clears both flags before a query; the result is s_isInShadow afterwards.

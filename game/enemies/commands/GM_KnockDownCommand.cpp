@@ -471,7 +471,14 @@ void gmKnockDownCommand::UpdateVortex(float dt) {
   }
   m_vortexTime += dt;
   if (m_vortexTime <= c_vortexHold && m_vortex->IsInRange(ragdoll->GetCentre())) {
-    ragdoll->SetJointPosition(c_heldJoint, m_vortex->GetVortexPullPosition(m_vortexTime));
+    const mlVector3D to = m_vortex->GetVortexPullPosition(m_vortexTime);
+    ragdoll->SetJointPosition(c_heldJoint, to);
+    const mlVector3D centre = ragdoll->GetCentre();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmKnockDownCommand: %d held by the vortex at %.2f s, its body at %.2f %.2f %.2f, pulled to %.2f %.2f %.2f\n",
+        gmSlideHelper::CreatureId(*GetActor()), static_cast<double>(m_vortexTime), static_cast<double>(centre.x),
+        static_cast<double>(centre.y), static_cast<double>(centre.z), static_cast<double>(to.x),
+        static_cast<double>(to.y), static_cast<double>(to.z)));
   } else {
     Release();
   }

@@ -5,13 +5,15 @@
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/commands/GM_IdleCommand.h"
 #include "game/ai/commands/GM_AlertCommand.h"
-#include "game/ai/commands/GM_PunchCommand.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
 #include "game/actors/animation/GM_ProceduralAnimData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_MoveBiped.h"
+#include "game/enemies/commands/GM_DropFromSkyCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/enemies/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/enemies/commands/GM_ShadelingTurn.h"
 #include "game/ai/commands/UT_SteeringPath.h"
@@ -141,11 +143,13 @@ void gmActorLightGrunt::SetupCommands() {
     m_alertCommand = new gmAlertCommand(this);
     m_alertCommand->GetStaticData()->anim = Anim_Alert1;
     AddCommand(m_alertCommand);
-    // Its squads' stand-in reach: a punch over the raised gun.
+    // A punch over the raised gun, then "NEUTRAL"; it strikes with no node of the soldier's, so it swings
+    // but places no damage sphere.
     m_punchCommand = new gmPunchCommand(this);
-    m_punchCommand->SetAnim(Anim_Alert1);
-    const float length = mixer->GetLength(Anim_Alert1);
-    m_punchCommand->SetRunTime(length > 0.0f ? length : gmActorGruntForm::c_punchTime);
+    gmPunchCommand::PunchData& punch = *m_punchCommand->GetData();
+    punch.punchAnim = Anim_Alert1;
+    punch.followOnAnim = Anim_Neutral;
+    punch.hit.strikingNode = -1;
     AddCommand(m_punchCommand);
   }
   // Knocked down as a ragdoll it gets up face down or on its back.
@@ -157,6 +161,25 @@ void gmActorLightGrunt::SetupCommands() {
   down.ragdollSlot = c_ragdollSlot;
   down.resetAnim = Anim_MeleeIdle;
   AddCommand(m_knockDownCommand);
+  // Jumps on "JUMPTAKEOFF", "JUMPARC", "JUMPLAND" and drops on the last two, landing with the sound of the
+  // ground under it 0.1 s into the landing.
+  m_jumpCommand = new gmShadelingJump(this);
+  gmShadelingJump::JumpData& jump = *m_jumpCommand->GetData();
+  jump.takeOffAnim = Anim_JumpTakeOff;
+  jump.inAirAnim = Anim_JumpArc;
+  jump.landingAnim = Anim_JumpLand;
+  jump.sound = gmSoundID_BadBot_Jump_Land;
+  jump.soundTime = c_landingSoundTime;
+  jump.surfaceSound = true;
+  AddCommand(m_jumpCommand);
+  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
+  gmDropFromSkyCommand::DropData& drop = *m_dropFromSkyCommand->GetData();
+  drop.fallAnim = Anim_JumpArc;
+  drop.landingAnim = Anim_JumpLand;
+  drop.sound = gmSoundID_BadBot_Jump_Land;
+  drop.soundTime = c_landingSoundTime;
+  drop.surfaceSound = true;
+  AddCommand(m_dropFromSkyCommand);
   m_idleCommand = new gmIdleCommand(this);
   m_idleCommand->SetAnimID(1, Anim_Neutral);
   m_idleCommand->SetAnimID(2, Anim_MeleeIdle2);

@@ -5,7 +5,8 @@
 // attack command 1 a looping attack with its main weapon, the energy blast "LaserLG" (a volley at "SHOOT").
 // It turns on the spot with the soldiers' turn ("COMBATTURN180L", "COMBATTURN180R"), flinches by side
 // ("IMPACTFRONT", "IMPACTREAR", "IMPACTL", "IMPACTR"), is knocked down and gets up ("GETBACKUPF", "GETBACKUPB"),
-// idles on "NEUTRAL" (type 1, also as it is placed) or "MELEEIDLE" (type 2), and dies by its soldier's death:
+// jumps ("JUMPTAKEOFF", "JUMPARC", "JUMPLAND") and drops from the sky, idles on "NEUTRAL" (type 1, also as it
+// is placed) or "MELEEIDLE" (type 2), and dies by its soldier's death:
 // "JUMPLAND", a ragdoll, or a burst into limbs through its dismemberment "EXPLODE" (the setup "LightGrunt", asked for when
 // the type starts).
 #pragma once
@@ -82,6 +83,8 @@ class gmActorLightGrunt : public gmActorShadeling {
   static constexpr const char* c_explosionSetupName = "LightGrunt";
   static constexpr const char* c_explosionEffect = "BadBot Explosion";
   static constexpr const char* c_limbEffect = "BadBot Limb Detach";
+  // The landing sound's time into "JUMPLAND", after a jump or a drop.
+  static constexpr float c_landingSoundTime = 0.1f;
   // Null while the level has no dismemberment setups.
   static gmDismemberSetup* GetExplosionSetup() { return s_explosionSetup; }
 

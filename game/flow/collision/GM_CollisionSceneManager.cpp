@@ -12,7 +12,7 @@
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/collision/GM_EcoCollisionSystem.h"
 #include "game/player/GM_MorphonCreature.h"

@@ -9,7 +9,8 @@ class plCollisionSceneDynamic_Object;
 
 class gmEcoCollisionInstance {
  public:
-  // What a moving model meeting the tree is told: nothing happens.
+  // What a moving model meeting the tree is told: nothing happens to the tree; the first meeting since the
+  // tree took collision goes to the debug output.
   class TreeCollisionMessageHandler : public plCollisionSceneDynamic_MessageHandler {
    public:
     void HitObject(const plCollisionModelPath& path, const plCollisionResult& result) override;
@@ -30,4 +31,5 @@ class gmEcoCollisionInstance {
   plCollisionSceneDynamic_Object* object = nullptr;
   TreeCollisionMessageHandler handler;
   mlVector3D position = mlVector3DZero;
+  bool hitReported = false;
 };

@@ -6,7 +6,7 @@
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/render/cameras/GM_ViewManager.h"
 #include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
@@ -34,16 +34,17 @@ const mlTransform* CameraTransform() {
 }  // namespace gmEcoCollisionSystemImpl
 
 gmEcoCollisionSystem::gmEcoCollisionSystem(plCollisionSceneDynamic& scene, ecoCollection& collection)
-    : m_scene(scene), m_visitor(*this), m_quadtree(&collection.GetQuadtree()) {
+    : m_scene(scene), m_visitor(*this), m_quadtree(collection.GetQuadtree()) {
   using namespace gmEcoCollisionSystemImpl;
   m_previousFrustum.SetNear(kInitialNear);
   m_previousFrustum.SetFar(kInitialFar);
   m_previousFrustum.SetHorizontalTangent(std::tan(kInitialHalfAngle));
   for (gmEcoCollisionInstance& instance : m_instances) instance.Attach(m_scene.CreateEmptyObject());
   for (int type = 0; type < ecoCollection::c_typeCount; ++type) {
-    const ecoCollection::Type& entry = collection.GetType(type);
-    if (!entry.hasCollision || entry.collisionModel == nullptr) continue;
-    plCollisionMaterial* material = plCollisionManager::GetMaterial(entry.collisionMaterialName.c_str());
+    const ecoObjectTypeInfo& entry = collection.GetType(type);
+    if (entry.collisionModel == nullptr) continue;
+    // A type's trunks take the collision material named like its model.
+    plCollisionMaterial* material = plCollisionManager::GetMaterial(entry.modelName.c_str());
     m_types[type].Initialise(collection, type, material);
   }
 }
@@ -123,7 +124,7 @@ void gmEcoCollisionSystem::Update(const mlVector3D& position, const mlxFrustum& 
       RemoveInstance(i);
     }
   }
-  m_quadtree->Query(&m_visitor, frustum);
+  if (m_quadtree != nullptr) m_quadtree->Query(&m_visitor, frustum);
   m_previousFrustum = frustum;
 }
 
@@ -136,6 +137,7 @@ void gmEcoCollisionSystem::Promote(const mlVector3D& position, int type, float s
   gmEcoCollisionInstance& instance = m_instances[m_count++];
   instance.type = &kind;
   instance.position = position;
+  instance.hitReported = false;
   plCollisionSceneDynamic_Object* object = instance.object;
   // The prototype belongs to the collection: the object only borrows it, and gives it back on removal.
   object->localModel = const_cast<plCollisionModel*>(kind.GetPrototype());

@@ -4,7 +4,7 @@
 #pragma once
 #include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/environment/ECO_Rectangle.h"
+#include "game/environment/eco/ECO_Rectangle.h"
 #include "game/flow/collision/GM_EcoCollisionInstance.h"
 #include "game/flow/collision/GM_EcoCollisionType.h"
 #include "game/flow/collision/GM_EcoVistorCollision.h"

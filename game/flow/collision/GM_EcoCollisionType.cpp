@@ -2,7 +2,7 @@
 
 #include "collision/PL_CollisionModel.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 
 gmEcoCollisionType::~gmEcoCollisionType() {
   for (int i = 0; i < m_poolCount; ++i) delete m_pool[i];

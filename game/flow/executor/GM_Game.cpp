@@ -29,7 +29,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/player/GM_Player.h"
 #include "game/flow/level/GM_LevelManager.h"
-#include "game/flow/GM_IncidentalSceneInGame.h"
+#include "game/world/incidental/GM_IncidentalSceneInGame.h"
 #include "game/flow/level/GM_LevelStream.h"
 #include "game/flow/level/GM_LoadingBar.h"
 #include "game/flow/metagame/GM_MetaGame.h"

@@ -16,7 +16,7 @@
 #include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/executor/GM_Game.h"
-#include "game/flow/GM_IncidentalSceneInGame.h"
+#include "game/world/incidental/GM_IncidentalSceneInGame.h"
 #include "game/flow/level/GM_LevelDetails.h"
 #include "game/flow/level/GM_LevelModel.h"
 #include "game/flow/metagame/GM_MetaGame.h"

@@ -5,7 +5,7 @@
 #include "game/effects/decals/GM_FootstepAttachment.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/decals/GM_SnowFootstepAttachment.h"
-#include "game/environment/GM_EcosystemManager.h"
+#include "game/environment/eco/ECO_PromotionList.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/flow/metagame/GM_MetaGame.h"

@@ -6,6 +6,7 @@
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
 #include "game/effects/GM_LetterboxBars.h"
 #include "game/environment/GM_EcosystemManager.h"
+#include "game/environment/eco/ECO_SpriteGroup.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"

@@ -158,6 +158,18 @@ void gmAreaDamageSystem::ReleaseMeleeCollisionHandler(gmMeleeAreaDamageCollision
     if (own == handler) handler->Reset();
 }
 
+void gmAreaDamageSystem::SwitchOffMeleeSphere(plCollisionHelper& sphere, gmMeleeAreaDamageCollisionHandler*& handler) {
+  sphere.SetEventHandler(nullptr);
+  // The level's collision frees every entity when it shuts down first.
+  if (plCollisionManager::IsRunning())
+    sphere.Disable();
+  else
+    sphere.entity = nullptr;
+  if (handler == nullptr) return;
+  if (s_instance != nullptr) s_instance->ReleaseMeleeCollisionHandler(handler);
+  handler = nullptr;
+}
+
 gmAreaDamageCollisionHandler* gmAreaDamageSystem::GetAreaHandler(int slot) const {
   return slot >= 0 && slot < m_areaCount ? m_areaHandlers[static_cast<std::size_t>(slot)] : nullptr;
 }

@@ -47,6 +47,9 @@ class gmAreaDamageSystem {
   // A free melee handler lent to `attacker` for blows of `damage`; null when all are lent.
   gmMeleeAreaDamageCollisionHandler* ReserveMeleeCollisionHandler(gmCreatureBase* attacker, float damage);
   void ReleaseMeleeCollisionHandler(gmMeleeAreaDamageCollisionHandler* handler);
+  // Switches a melee strike's sphere off: its entity leaves the world (or is only forgotten when the level's
+  // collision has already freed it) and its borrowed handler goes back to the running system's pool.
+  static void SwitchOffMeleeSphere(plCollisionHelper& sphere, gmMeleeAreaDamageCollisionHandler*& handler);
 
   int GetAreaCount() const { return m_areaCount; }
   int GetMeleeHandlerCount() const { return m_meleeHandlerCount; }

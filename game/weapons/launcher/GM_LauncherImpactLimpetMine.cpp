@@ -101,6 +101,7 @@ void gmLauncherImpactLimpetMine::Follow(const mlVector3D& at, const mlQuaternion
   m_block.position = at;
   m_block.orientation = orientation;
   MoveDetectors(at, at);
+  ReportTrigger("rides its carrier");
 }
 
 void gmLauncherImpactLimpetMine::UpdateEntity(float) {

@@ -4,6 +4,7 @@
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionHelper.h"
 #include "collision/PL_CollisionModel.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
@@ -39,6 +40,11 @@ void gmLauncherProjectile_Vortex::Setup(const mlVector3D& position, const mlQuat
   gmLauncherProjectile::Setup(position, orientation);
   if (gmWeaponLogic2_Vortex* ball = GetVortexLogic())
     ball->SetData(position, orientation, orientation.TransformVectorX(), c_launchSpeed);
+  const mlVector3D along = orientation.TransformVectorX();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmLauncherProjectile_Vortex: a vortex leaves (%.2f, %.2f, %.2f) along (%.2f, %.2f, %.2f)\n",
+      static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(position.z),
+      static_cast<double>(along.x), static_cast<double>(along.y), static_cast<double>(along.z)));
 }
 
 void gmLauncherProjectile_Vortex::Init() {
@@ -89,6 +95,10 @@ bool gmLauncherProjectile_Vortex::Update(float dt) {
       return true;
     }
   }
+  const mlVector3D at = GetLogic() != nullptr ? GetLogic()->GetPosition() : mlVector3DZero;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmLauncherProjectile_Vortex: a vortex ends at (%.2f, %.2f, %.2f) after %.2f s\n", static_cast<double>(at.x),
+      static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(m_age)));
   StopLoop();
   DisableCollision();
   EndEffects();

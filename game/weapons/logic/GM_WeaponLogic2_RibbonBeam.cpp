@@ -111,27 +111,30 @@ bool gmWeaponLogic2_RibbonBeam::Segment::DetectCollision(int subdivisions, float
   mlVector3D startGather = mlVector3DZero;
   mlVector3D endGather = mlVector3DZero;
   bool worldHit = false;
+  // What the last hit of the curve met. A quarter that meets nothing keeps an earlier quarter's (clearing it
+  // there would leave the hit fraction of a hit whose material is gone, and a strand that stops on a mine's
+  // detector short of its last quarter would never set the mine off).
+  hitMaterial = nullptr;
+  hitEntity = nullptr;
+  hitSubEntity = nullptr;
   for (int k = 0; k <= subdivisions; ++k) {
     const float t = static_cast<float>(k) * step;
     const utHermiteBase::Point a = curve[t];
     const mlVector3D b = curve.PositionAtTime(t + step);
-    hitMaterial = nullptr;
-    hitEntity = nullptr;
-    hitSubEntity = nullptr;
     float f = 0.0f;
     mlVector3D point = mlVector3DZero;
     mlVector3D normal = mlVector3DZero;
     gmCreatureBase* met = nullptr;
-    if (!LineDetection(a.position, b, &f, &point, &normal, &hitMaterial, &hitEntity, &hitSubEntity, &met,
-                       owner))
-      continue;
+    const plCollisionMaterial* material = nullptr;
+    plCollisionEntity* entity = nullptr;
+    plCollisionSubEntity* subEntity = nullptr;
+    if (!LineDetection(a.position, b, &f, &point, &normal, &material, &entity, &subEntity, &met, owner)) continue;
     // A creature the chain would drop at once (dead or gone) is not there for the beam: neither locked nor hit.
-    if (met != nullptr && met != ignore && met != lockedCreature && !gmWeaponLogic2_RibbonBeamImpl::Holds(met)) {
-      hitMaterial = nullptr;
-      hitEntity = nullptr;
-      hitSubEntity = nullptr;
+    if (met != nullptr && met != ignore && met != lockedCreature && !gmWeaponLogic2_RibbonBeamImpl::Holds(met))
       continue;
-    }
+    hitMaterial = material;
+    hitEntity = entity;
+    hitSubEntity = subEntity;
     hitFraction = t + f * step;
     hitPoint = point;
     if (met != nullptr) {

@@ -13,9 +13,10 @@
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/GM_PositionModifierGrid.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "platform/ee/EE_Clock_Testing.h"
+#include "tests/support/TS_EcoForest.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <cmath>
@@ -346,10 +347,14 @@ TEST_F(PathfindTest, TheBestPointOnASegmentAvoidsReservedSpots) {
 TEST_F(PathfindTest, AFreshEcoSectorsTreesArriveTheFrameAfter) {
   ecoCollection collection;
   ecoCollection::s_instance = &collection;
-  collection.GetQuadtree().Add(mlVector3D(14, 20, 0), 0, 1.0f);
-  collection.GetQuadtree().Add(mlVector3D(16, 30, 0), 8, 0.5f);
-  collection.GetQuadtree().Add(mlVector3D(500, 500, 0), 4, 1.0f);
-  collection.GetQuadtree().Add(mlVector3D(15, 21, 0), 42, 1.0f);
+  for (const int type : {0, 4, 8, 9}) tsEcoQueriedType(collection, type);
+  // Type 9 has no tree radius of its own: counted, not kept.
+  tl::EcoForestLayout layout;
+  layout.radius = 1024.0f;
+  tsPlantForest(*collection.GetQuadtree(),
+                {tsEcoTree(mlVector3D(14, 20, 0), 0, 1.0f), tsEcoTree(mlVector3D(16, 30, 0), 8, 0.5f),
+                 tsEcoTree(mlVector3D(500, 500, 0), 4, 1.0f), tsEcoTree(mlVector3D(15, 21, 0), 9, 1.0f)},
+                layout);
   gmEcosystemManager ecosystem;
   gmEcosystemManager::s_instance = &ecosystem;
   auto map = tsPathfind::Corridor(3, 10.0f, 40.0f);

@@ -19,16 +19,6 @@
 
 namespace {
 
-// The change that turns warp gate 0 to `degrees` about the centre, 14 from it, facing it: the robot arrives
-// at the centre facing that way.
-tsDiscChange GateFacing(float degrees) {
-  const float a = degrees * 3.14159265f / 180.0f;
-  char to[160];
-  std::snprintf(to, sizeof to, "\t\tNotDefault %.4f %.4f 0\n\t\tNotDefault %.6f 0 0 %.6f\n", -14.0f * std::cos(a),
-                -14.0f * std::sin(a), std::cos(0.5f * a), std::sin(0.5f * a));
-  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", to};
-}
-
 struct View {
   const char* pen;
   float degrees;
@@ -80,7 +70,7 @@ TEST(YardPenViews, TheRobotTurnedToEachPenSeesItsShapeAgainstTheSkyAndTheGrass) 
   std::vector<std::string> commands;
   for (const View& view : views) {
     folders.push_back(std::make_unique<tsTempDataRoot>());
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(*folders.back(), {GateFacing(view.degrees)}), "") << view.pen;
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(*folders.back(), {ts::YardGateFacingChange(view.degrees)}), "") << view.pen;
     commands.push_back(ts::GameOnDiscCopyCommand(*folders.back()) + " --frames 300" +
                        ts::GameScreenshotArguments(view.pixels) + " 2>&1");
   }

@@ -1,10 +1,7 @@
-// The environment's stand-ins: the quadtree hands a visitor the instances inside a frustum; the water's
-// ecosystem container is a new empty node.
+// The collection's clones of its types' collision models, the manager without an ecosystem, and the water's
+// ecosystem container (a new empty node).
 #include "collision/PL_CollisionModelSphere.h"
-#include "foundation/maths/ML_Frustum.h"
-#include "game/environment/ECO_Collection.h"
-#include "game/environment/ECO_Rectangle.h"
-#include "game/environment/ECO_Visitor.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/environment/GM_WaterHack.h"
 #include "graphics/scene/GX_SceneNode.h"
@@ -12,41 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 namespace {
-
-struct Seen : ecoVisitor {
-  void Visit(const mlVector3D& position, int type, float scale) override {
-    positions.push_back(position);
-    types.push_back(type);
-    scales.push_back(scale);
-  }
-  std::vector<mlVector3D> positions;
-  std::vector<int> types;
-  std::vector<float> scales;
-};
-
-TEST(Ecosystem, TheQuadtreeHandsOnTheInstancesInAFrustum) {
-  ecoQuadtree trees;
-  trees.Add({10, 0, 0}, 1, 1.5f);
-  trees.Add({-10, 0, 0}, 2, 1.0f);
-  trees.Add({10, 20, 0}, 3, 1.0f);
-  trees.Add({200, 0, 0}, 4, 1.0f);
-  mlxFrustum frustum;
-  frustum.SetNear(1.0f);
-  frustum.SetFar(150.0f);
-  frustum.SetHorizontalTangent(1.0f);
-  Seen seen;
-  trees.Query(&seen, frustum);
-  ASSERT_EQ(seen.types.size(), 1u);
-  EXPECT_EQ(seen.types[0], 1);
-  EXPECT_EQ(seen.scales[0], 1.5f);
-  trees.Query(nullptr, frustum);
-  const ecoRectangle area(0, 0, 2, 3);
-  EXPECT_TRUE(area.Contains({2, 3, 50}));
-  EXPECT_FALSE(area.Contains({2.1f, 1, 0}));
-}
 
 TEST(Ecosystem, ACollectionClonesItsTypesModels) {
   ecoCollection collection;

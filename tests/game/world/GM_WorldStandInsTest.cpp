@@ -1,7 +1,6 @@
-// The world objects' stand-ins: the pickup manager is the one instance while it lives, and the incidental
-// scene and tower manager keep how far they were taken.
+// The world objects' stand-ins: the pickup manager is the one instance while it lives, and the tower manager
+// keeps how far it was taken.
 #include "game/world/GM_FerronisTowerManager.h"
-#include "game/world/GM_IncidentalScene.h"
 #include "game/world/GM_PickupManager.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
@@ -60,15 +59,7 @@ TEST(WorldStandIns, ACompanionPickupGoesToItsSlotOnTheFirstTouchOnly) {
   heliant = saved;
 }
 
-TEST(WorldStandIns, IncidentalsAndTowersKeepTheirSteps) {
-  gmIncidentalScene incidentals;
-  EXPECT_FALSE(incidentals.IsStarted());
-  incidentals.Startup();
-  incidentals.Startup3();
-  EXPECT_TRUE(incidentals.IsStarted());
-  EXPECT_TRUE(incidentals.HasRunStartup3());
-  incidentals.Shutdown();
-  EXPECT_FALSE(incidentals.IsStarted());
+TEST(WorldStandIns, TowersKeepTheirSteps) {
   gmFerronisTowerManager towers;
   towers.Initialise();
   towers.Update();

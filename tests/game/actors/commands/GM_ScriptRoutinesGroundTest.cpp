@@ -4,8 +4,10 @@
 #include "game/actors/GM_EcoTreeVisitor.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "tests/game/actors/TS_LevelCollision.h"
+
+#include "tests/support/TS_EcoForest.h"
 
 #include <gtest/gtest.h>
 
@@ -175,9 +177,10 @@ TEST(ScriptRoutinesSight, AWallBeforeTheTargetBlocksItsLineOfSight) {
 
 TEST(ScriptRoutinesTrees, TheLastTreeVisitedGivesTheTopAndNoEcosystemForgetsIt) {
   auto collection = std::make_unique<ecoCollection>();
-  collection->GetType(2).height = 10.0f;
-  collection->GetQuadtree().Add(mlVector3D(3, 0, 1), 2, 0.5f);
-  collection->GetQuadtree().Add(mlVector3D(40, 0, 0), 2, 1.0f);
+  tsEcoQueriedType(*collection, 2);
+  // A type 10 tall at scale 1.
+  collection->GetType(2).meshBox.Set(mlVector3D(-1, -1, 0), mlVector3D(1, 1, 10));
+  tsPlantForest(*collection->GetQuadtree(), {tsEcoTree(mlVector3D(3, 0, 1), 2, 0.5f), tsEcoTree(mlVector3D(40, 0, 0), 2, 1.0f)});
   ecoCollection::s_instance = collection.get();
   float top = -1.0f;
   EXPECT_TRUE(gmScriptRoutines::IsPointNearTree(mlVector3D(0, 0, 0), top, 5.0f));

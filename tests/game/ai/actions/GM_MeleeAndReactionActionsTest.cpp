@@ -2,6 +2,7 @@
 // commands are the recorded soldier commands (or the least soldier bodies): when each starts, stops and
 // finishes, and the states it sets on its owner.
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/creatures/GM_CreatureDropShip.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackFromCover.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
@@ -41,12 +42,10 @@
 #include "game/ai/actions/GM_Action_ThrowGrenade.h"
 #include "game/ai/commands/GM_CrouchCommand.h"
 #include "game/ai/commands/GM_DeathCommand.h"
-#include "game/ai/commands/GM_DropFromSkyCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
-#include "game/ai/commands/GM_MeleeComboCommand.h"
-#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/enemies/commands/GM_MeleeComboCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
-#include "game/ai/commands/GM_ShadelingJump.h"
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
@@ -54,6 +53,8 @@
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
+#include "tests/support/TS_NotedDrop.h"
+#include "tests/support/TS_NotedJump.h"
 #include "tests/support/TS_NotedTurn.h"
 
 #include <gtest/gtest.h>
@@ -220,19 +221,22 @@ TEST_F(Actions, ACrouchOfNoTimeStandsOnTheSecondUpdateAndAReleasedOneStandsAtOnc
 
 TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
   tsCommand::Actor& actor = Make();
-  gmDropFromSkyCommand drop(&actor);
+  tsNotedDrop drop(&actor);
   RecordingDeath death(&actor);
   actor.dropFromSky = &drop;
   actor.death = &death;
   actor.SetMaxHealth(60.0f);
   actor.SetHealth(60.0f);
   Soldier soldier(actor);
+  gmCreatureDropShip ship(nullptr);
+  soldier.SetParent(&ship, 0);
   soldier.SetStateFlag(gmCreatureAI::AISTATE_DROPPING);
   soldier.AddToPlan(gmAction_DropFromSky::GetAction(&soldier));
   auto* action = static_cast<gmAction_DropFromSky*>(soldier.GetCurrentAction());
   action->Update(0.1f);
   EXPECT_EQ(drop.GetStartCount(), 0) << "still held by its carrier";
   soldier.ClearStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  soldier.SetParent(nullptr, 0);
   action->Update(0.1f);
   EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
   EXPECT_EQ(drop.GetStartCount(), 1);
@@ -249,6 +253,24 @@ TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
   EXPECT_EQ(soldier.GetCurrentAction(), action);
   soldier.ClearPlan(true);
   EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+}
+
+TEST_F(Actions, ASoldierPlacedInTheSkyArrivingWithoutACarrierFallsAtOnceAndHasArrivedOnceLanded) {
+  tsCommand::Actor& actor = Make();
+  tsNotedDrop drop(&actor);
+  actor.dropFromSky = &drop;
+  Soldier soldier(actor);
+  soldier.SetStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  soldier.AddToPlan(gmAction_DropFromSky::GetAction(&soldier));
+  auto* action = static_cast<gmAction_DropFromSky*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(drop.GetStartCount(), 1) << "no carrier holds it";
+  action->Update(0.1f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) << "arriving while it falls";
+  drop.SetActive(false);
+  action->Update(0.1f);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) << "landed";
+  soldier.ClearPlan(true);
 }
 
 TEST_F(Actions, AShieldGoesUpAfterItsRaiseDelayAndTheUnsetDelayMeansFourTenths) {
@@ -321,14 +343,24 @@ TEST_F(Actions, OnlyTheHeavyGruntsExactTypeWordMarksItPunching) {
     SCOPED_TRACE(c.type);
     tsCommand::Actor& actor = Make();
     gmPunchCommand punch(&actor);
+    punch.GetData()->punchAnim = tsCommand::Alert;
+    punch.GetData()->followOnAnim = tsCommand::Idle;
     actor.punch = &punch;
     TypedSoldier soldier(actor, c.type);
     soldier.AddToPlan(gmAction_Punch::GetAction(&soldier));
     EXPECT_EQ(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_PUNCHING), c.punching);
     soldier.GetCurrentAction()->Update(0.1f);
-    EXPECT_EQ(punch.GetStartCount(), 1);
+    EXPECT_TRUE(punch.IsActive());
+    EXPECT_TRUE(actor.GetMixer()->IsPlaying(tsCommand::Alert));
     EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
-    punch.SetActive(false);
+    soldier.GetCurrentAction()->Update(0.1f);
+    ASSERT_NE(soldier.GetCurrentAction(), nullptr) << "the punch is still on";
+    // The one-second strike runs out with the body's updates.
+    for (int i = 0; i < 12 && punch.IsActive(); ++i) {
+      actor.GetMixer()->UpdateAnimation(0.1f);
+      punch.Update(0.1f);
+    }
+    ASSERT_FALSE(punch.IsActive());
     soldier.GetCurrentAction()->Update(0.1f);
     EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
     EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_PUNCHING));
@@ -393,17 +425,19 @@ TEST_F(Actions, KnockDownsAndHitReactionsStartAsTheyAreMadeAndWaitForTheirComman
 TEST_F(Actions, AComboMarksItsOwnerUntilItEndsOrIsCut) {
   tsCommand::Actor& actor = Make();
   gmMeleeComboCommand combo(&actor);
+  const int anims[3] = {tsCommand::Alert, tsCommand::Fire, tsCommand::Hit};
+  std::copy(std::begin(anims), std::end(anims), combo.GetData()->strikeAnims);
   actor.meleeCombo = &combo;
   Soldier soldier(actor);
-  soldier.AddToPlan(gmAction_MeleeCombo::GetAction(&soldier, 7));
+  soldier.AddToPlan(gmAction_MeleeCombo::GetAction(&soldier, 2));
   soldier.GetCurrentAction()->Update(0.1f);
-  EXPECT_TRUE(Called("gmMeleeComboCommand::Start 7"));
+  EXPECT_EQ(combo.GetCurrentCombo(), c_comboData.GetCombo(2));
+  EXPECT_TRUE(actor.GetMixer()->IsPlaying(tsCommand::Alert)) << "combo 2 opens with strike 0";
   EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MELEE_COMBO));
-  combo.SetInterruptable(false);
-  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable()) << "a strike of a second is under way";
   soldier.ClearPlan(true);
   EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MELEE_COMBO));
-  EXPECT_TRUE(Called("gmMeleeComboCommand::SnapStop"));
+  EXPECT_FALSE(combo.IsActive()) << "cut short with the plan";
 }
 
 // A jump portal of no sectors between two ledges at x = 0 and x = 10, its apex line across x = 5 at height 4.
@@ -422,7 +456,7 @@ TEST_F(Actions, AJumpTurnsToItsLandingThenFliesOverTheApexLine) {
     calls.clear();
     tsCommand::Actor& actor = Make();
     tsNotedTurn turn(&actor);
-    gmShadelingJump jump(&actor);
+    tsNotedJump jump(&actor);
     actor.turn = &turn;
     actor.jump = &jump;
     TypedSoldier soldier(actor, c.type);
@@ -891,11 +925,7 @@ class GuerrillaMoves : public Actions {
   }
   // Every move command of the body with the number of its starts.
   std::vector<int> Starts() {
-    std::vector<int> starts = {guerrilla.GetMeleeUpCommand()->GetStartCount()};
-    for (int i = 0; i < gmActorGuerrilla::c_punchCount; ++i)
-      starts.push_back(guerrilla.GetGuerrillaPunchCommand(i)->GetStartCount());
-    starts.push_back(guerrilla.GetGrabAndSlamCommand()->GetStartCount());
-    return starts;
+    return {guerrilla.GetMeleeUpCommand()->GetStartCount(), guerrilla.GetGrabAndSlamCommand()->GetStartCount()};
   }
   gmActorGuerrilla guerrilla;
   std::unique_ptr<TypedSoldier> soldier;
@@ -905,22 +935,20 @@ TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
   using T = gmAction_GuerrillaAction;
   struct Case {
     T::Type type;
-    std::vector<int> starts;  // melee up, punches 1 to 4, grab and slam
+    std::vector<int> starts;  // melee up, grab and slam
     std::uint64_t cleared;    // state flags cleared as it ends
   };
   const std::uint64_t melee = gmCreatureAI::AISTATE_MELEE;
   const std::uint64_t combo = gmCreatureAI::AISTATE_MELEE_COMBO;
-  const Case cases[] = {{T::Type_MeleeUp, {1, 0, 0, 0, 0, 0}, 0},
-                        {T::Type_SecondPunch, {0, 0, 1, 0, 0, 0}, 0},
-                        {T::Type_FirstPunch, {0, 1, 0, 0, 0, 0}, 0},
-                        {T::Type_FourthPunch, {0, 0, 0, 0, 1, 0}, 0},
-                        {T::Type_GrabAndSlam, {0, 0, 0, 0, 0, 1}, melee | combo},
-                        {T::Type_ThirdPunch, {0, 0, 0, 1, 0, 0}, melee},
-                        // No mixer, so no simple animation: nothing starts.
-                        {T::Type_SimpleAnim, {0, 0, 0, 0, 0, 0}, 0}};
+  // No mixer, so no punches and no simple animation: those start nothing.
+  const Case cases[] = {{T::Type_MeleeUp, {1, 0}, 0},          {T::Type_SecondPunch, {0, 0}, 0},
+                        {T::Type_FirstPunch, {0, 0}, 0},       {T::Type_FourthPunch, {0, 0}, 0},
+                        {T::Type_GrabAndSlam, {0, 1}, melee | combo}, {T::Type_ThirdPunch, {0, 0}, melee},
+                        {T::Type_SimpleAnim, {0, 0}, 0}};
+  for (int i = 0; i < gmActorGuerrilla::c_punchCount; ++i) EXPECT_EQ(guerrilla.GetGuerrillaPunchCommand(i), nullptr);
   auto player = std::make_unique<gmMorphonCreature>(nullptr);
   gmPlayerManager::SetPlayer(std::move(player));
-  std::vector<int> total(6, 0);
+  std::vector<int> total(2, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     soldier->SetStateFlag(melee | combo);
@@ -961,7 +989,7 @@ TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWait
     soldier->GetCurrentAction()->Update(0.1f);
     EXPECT_EQ(guerrilla.GetGrabAndSlamCommand()->GetStartCount() - before, state == 9 ? 1 : 0);
     // Any command of the body keeps it waiting, not only the grab.
-    guerrilla.GetGuerrillaPunchCommand(0)->SetActive(true);
+    guerrilla.GetMeleeUpCommand()->SetActive(true);
     soldier->GetCurrentAction()->Update(0.1f);
     ASSERT_NE(soldier->GetCurrentAction(), nullptr);
     guerrilla.StopAllCommands();
@@ -970,7 +998,7 @@ TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWait
     EXPECT_FALSE(soldier->IsStateFlagSet(gmCreatureAI::AISTATE_MELEE | gmCreatureAI::AISTATE_MELEE_COMBO));
   }
   // The copy makes the same move for its new owner.
-  auto* action = gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_FourthPunch);
+  auto* action = gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_MeleeUp);
   gmActorGuerrilla other;
   other.Startup();
   {
@@ -980,7 +1008,7 @@ TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWait
     EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, gmAIAction::c_flagClone);
     otherSoldier.AddToPlan(copy);
     copy->Update(0.1f);
-    EXPECT_EQ(other.GetGuerrillaPunchCommand(3)->GetStartCount(), 1);
+    EXPECT_EQ(other.GetMeleeUpCommand()->GetStartCount(), 1);
     otherSoldier.ClearPlan(true);
   }
   action->Release();

@@ -4,7 +4,7 @@
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_Punch.h"
 #include "game/ai/actions/GM_Action_Wait.h"
-#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/creature/GM_PathEstimator.h"

@@ -10,7 +10,7 @@
 #include "game/effects/creature/GM_EcoPlayerShadowVisitor.h"
 #include "game/effects/creature/GM_EcoShadowVisitor.h"
 #include "game/effects/creature/GM_StealthSuitParameters.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_RenderingInfo.h"
@@ -27,6 +27,7 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
+#include "tests/support/TS_EcoForest.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -660,8 +661,9 @@ TEST_F(Lighting, AStillCreatureKeepsItsBlendAndALevelWithoutAShadowMapLightsFull
   switcher.SetMotionVector(mlVector3D(0.0f, 3.0f, 0.0f));
   EXPECT_FLOAT_EQ(Draw(switcher), 0.0f) << "no map: lit at once";
   ecoCollection trees;
-  trees.GetType(0).shadowSize = 2.0f;
-  trees.GetQuadtree().Add(mlVector3D(-5.0f, 5.0f, 0.0f), 0, 1.0f);
+  tsEcoQueriedType(trees, 0);
+  trees.GetType(0).shadowScale = 2.0f;
+  tsPlantForest(*trees.GetQuadtree(), {tsEcoTree(mlVector3D(-5.0f, 5.0f, 0.0f), 0, 1.0f)});
   ecoCollection::s_instance = &trees;
   EXPECT_FLOAT_EQ(Draw(switcher), 0.0f) << "no map: lit even under a tree";
 }
@@ -671,35 +673,36 @@ TEST_F(Lighting, AStillCreatureKeepsItsBlendAndALevelWithoutAShadowMapLightsFull
 TEST_F(Lighting, TreesShadeCreaturesByTheFirstObjectAndThePlayerByTheShadesReach) {
   MakeShadowMap();
   ecoCollection trees;
-  trees.GetType(0).shadowSize = 0.0f;
-  trees.GetType(1).shadowSize = 0.5f;
-  trees.GetType(2).shadowSize = 0.7f;
+  for (const int type : {0, 1, 2, 3, 9}) tsEcoQueriedType(trees, type);
+  // Types 0 and 3 cast no shade. A region's trees are visited type by type, in type order.
+  trees.GetType(0).shadowScale = 0.0f;
+  trees.GetType(1).shadowScale = 0.5f;
+  trees.GetType(2).shadowScale = 0.7f;
+  trees.GetType(3).shadowScale = 0.0f;
   ecoCollection::s_instance = &trees;
   const mlVector3D at(-5.0f, 5.0f, 1.0f);
 
   struct Case {
     const char* name;
     bool player;
-    std::vector<ecoQuadtree::Instance> objects;
+    std::vector<tl::EcoTree> objects;
     bool shaded;
   };
   const Case cases[] = {
-      {"creature: a shadowless first object decides", false, {{at, 0, 1.0f}, {at, 1, 1.0f}}, false},
-      {"creature: a shading first object decides", false, {{at, 1, 1.0f}, {at, 0, 1.0f}}, true},
-      {"creature: beyond 6 not asked", false, {{at + mlVector3D(6.5f, 0.0f, 0.0f), 1, 1.0f}}, false},
-      {"player: 6 away, shade reaches 5", true, {{at + mlVector3D(6.0f, 0.0f, 0.0f), 1, 1.0f}}, false},
-      {"player: 6 away, shade reaches 7", true, {{at + mlVector3D(6.0f, 0.0f, 0.0f), 2, 1.0f}}, true},
+      {"creature: a shadowless first object decides", false, {tsEcoTree(at, 0), tsEcoTree(at, 1)}, false},
+      {"creature: a shading first object decides", false, {tsEcoTree(at, 1), tsEcoTree(at, 3)}, true},
+      {"creature: beyond 6 not asked", false, {tsEcoTree(at + mlVector3D(6.5f, 0.0f, 0.0f), 1)}, false},
+      {"player: 6 away, shade reaches 5", true, {tsEcoTree(at + mlVector3D(6.0f, 0.0f, 0.0f), 1)}, false},
+      {"player: 6 away, shade reaches 7", true, {tsEcoTree(at + mlVector3D(6.0f, 0.0f, 0.0f), 2)}, true},
       {"player: any object that reaches",
        true,
-       {{at + mlVector3D(6.0f, 0.0f, 0.0f), 1, 1.0f}, {at + mlVector3D(0.0f, 6.0f, 0.0f), 2, 1.0f}},
+       {tsEcoTree(at + mlVector3D(6.0f, 0.0f, 0.0f), 1), tsEcoTree(at + mlVector3D(0.0f, 6.0f, 0.0f), 2)},
        true},
-      {"player: beyond 30 not asked", true, {{at + mlVector3D(31.0f, 0.0f, 0.0f), 9, 1.0f}}, false},
+      {"player: beyond 30 not asked", true, {tsEcoTree(at + mlVector3D(31.0f, 0.0f, 0.0f), 9)}, false},
   };
-  trees.GetType(9).shadowSize = 10.0f;
+  trees.GetType(9).shadowScale = 10.0f;
   for (const Case& c : cases) {
-    trees.GetQuadtree().Clear();
-    for (const ecoQuadtree::Instance& object : c.objects)
-      trees.GetQuadtree().Add(object.position, object.type, object.scale);
+    tsPlantForest(*trees.GetQuadtree(), c.objects);
     gmCreatureEffectSwitcher switcher(&creature);
     switcher.SetPlayer(c.player);
     switcher.SetMotionVector(mlVector3D(1.0f, 0.0f, 0.0f));

@@ -17,10 +17,10 @@
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
-#include "game/ai/commands/GM_DropFromSkyCommand.h"
+#include "game/enemies/commands/GM_DropFromSkyCommand.h"
+#include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
 #include "game/ai/commands/GM_MoveBiped.h"
-#include "game/ai/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
@@ -442,9 +442,9 @@ TEST_F(ShadelingBases, TheDecisionWaitsWhileAHoldingCommandOrActionRunsAndKeepsI
   body.KnockDown()->Start(blow);
   EXPECT_TRUE(mind.ConsiderEarlyOutOnDecisionLogic()) << "a knock-down holds it";
   body.KnockDown()->Stop();
-  body.Jump()->SetActive(true);
+  body.Jump()->Start(utCubicBezierData(mlVector3DZero, mlVector3DZero, mlVector3DZero, mlVector3D(4, 0, 0)));
   EXPECT_TRUE(mind.ConsiderEarlyOutOnDecisionLogic()) << "a jump holds it";
-  body.Jump()->SetActive(false);
+  body.Jump()->SnapStop();
   EXPECT_FALSE(mind.ConsiderEarlyOutOnDecisionLogic());
   for (std::uint64_t flag : {AI::c_arriving, AI::c_unbrokenMove, AI::c_dying}) {
     mind.SetStateFlag(flag);
@@ -468,12 +468,12 @@ TEST_F(ShadelingBases, TheDecisionWaitsWhileAHoldingCommandOrActionRunsAndKeepsI
   // The messages wait in the queue for the decision that runs.
   gmCreatureMessageManager::Startup();
   gmCreatureMessageManager::SendMessage(&mind, gmCreatureMessage::MSG_FRIEND_KILLED, nullptr);
-  body.Jump()->SetActive(true);
+  body.Jump()->Start(utCubicBezierData(mlVector3DZero, mlVector3DZero, mlVector3DZero, mlVector3D(4, 0, 0)));
   mind.UpdateDecisionLogic(0.1f);
   mind.UpdateDecisionLogic(0.1f);
   EXPECT_EQ(mind.heard, 0);
   EXPECT_TRUE(mind.GetKnowledgeModel()->ReceivedMessage(gmCreatureMessage::MSG_FRIEND_KILLED, false));
-  body.Jump()->SetActive(false);
+  body.Jump()->SnapStop();
   mind.UpdateDecisionLogic(0.1f);
   EXPECT_EQ(mind.heard, 1) << "taken once the jump is over";
   gmCreatureMessageManager::Shutdown();

@@ -9,7 +9,7 @@
 #include "collision/PL_CollisionSceneDynamic.h"
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/environment/ECO_Collection.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
@@ -23,6 +23,7 @@
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
 #include "sound/game/GM_SoundSystem3.h"
+#include "tests/support/TS_EcoForest.h"
 #include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -66,7 +67,6 @@ namespace {
 
 constexpr int kTree = 0;
 constexpr int kTreeWithoutModel = 1;
-constexpr int kTreeWithoutCollision = 2;
 constexpr int kTreeWithUnknownMaterial = 3;
 
 class EcoCollision : public ::testing::Test {
@@ -76,19 +76,15 @@ class EcoCollision : public ::testing::Test {
     plCollisionSceneDynamic::SetMaskRange(-2000.0f, 2000.0f, -2000.0f, 2000.0f);
     gmVisualEnvironmentState::Startup();
     gmVisualEnvironmentState::s_instance->SetSunDirection(mlVector3D(0.0f, 0.0f, -1.0f));
-    ecoCollection::Type& tree = collection.GetType(kTree);
-    tree.hasCollision = true;
+    ecoObjectTypeInfo& tree = collection.GetType(kTree);
     tree.collisionModel = std::make_unique<plCollisionModelSphere>(mlVector3D(0.0f, 0.0f, 1.0f), 0.5f);
-    tree.collisionMaterialName = "EcoTree";
-    collection.GetType(kTreeWithoutModel).hasCollision = true;
-    collection.GetType(kTreeWithoutModel).collisionMaterialName = "EcoTree";
-    collection.GetType(kTreeWithoutCollision).collisionModel =
-        std::make_unique<plCollisionModelSphere>(mlVector3DZero, 0.5f);
-    collection.GetType(kTreeWithoutCollision).collisionMaterialName = "EcoTree";
-    collection.GetType(kTreeWithUnknownMaterial).hasCollision = true;
+    tree.modelName = "EcoTree";
+    // Trees report the sprite's own scale.
+    tree.masterScale = 1.0f / instanceScaleFactor;
+    collection.GetType(kTreeWithoutModel).modelName = "EcoTree";
     collection.GetType(kTreeWithUnknownMaterial).collisionModel =
         std::make_unique<plCollisionModelSphere>(mlVector3DZero, 0.5f);
-    collection.GetType(kTreeWithUnknownMaterial).collisionMaterialName = "NoSuchMaterial";
+    collection.GetType(kTreeWithUnknownMaterial).modelName = "NoSuchMaterial";
     dynamic = gmCollisionSceneManager::GetInstance()->GetCollisionSceneDynamic();
   }
   void TearDown() override {
@@ -97,7 +93,9 @@ class EcoCollision : public ::testing::Test {
     gmCollisionManager::Shutdown();
   }
 
+  // The trees planted, then the system made over them.
   void Make() {
+    tsPlantForest(*collection.GetQuadtree(), trees);
     system = std::make_unique<gmEcoCollisionSystem>(*dynamic, collection);
     system->SetStarted();
   }
@@ -136,6 +134,7 @@ class EcoCollision : public ::testing::Test {
   }
 
   ecoCollection collection;
+  std::vector<tl::EcoTree> trees;
   plCollisionSceneDynamic* dynamic = nullptr;
   std::unique_ptr<gmEcoCollisionSystem> system;
 };
@@ -144,23 +143,21 @@ TEST_F(EcoCollision, TypesCollideOnlyWithAModelAndAMaterial) {
   Make();
   EXPECT_EQ(system->GetType(kTree).GetPoolCount(), 150);
   EXPECT_EQ(system->GetType(kTree).GetMaterial(), gmCollisionMaterial::s_cmEcoTree);
-  for (const int type : {kTreeWithoutModel, kTreeWithoutCollision, kTreeWithUnknownMaterial, 9}) {
+  for (const int type : {kTreeWithoutModel, kTreeWithUnknownMaterial, 9}) {
     SCOPED_TRACE(type);
     EXPECT_EQ(system->GetType(type).GetMaterial(), nullptr);
     EXPECT_EQ(system->GetType(type).GetPoolCount(), 0);
   }
   EXPECT_EQ(dynamic->GetObjectCount(), 150) << "one object per instance, made with the system";
-  ecoQuadtree& trees = collection.GetQuadtree();
-  for (const int type : {kTreeWithoutModel, kTreeWithoutCollision, kTreeWithUnknownMaterial})
-    trees.Add({10.0f, 0.0f, 0.0f}, type, 1.0f);
+  for (const int type : {kTreeWithoutModel, kTreeWithUnknownMaterial})
+    trees.push_back(tsEcoTree({10.0f, 0.0f, 0.0f}, type, 1.0f));
   system->Update(mlVector3DZero, Frustum());
   EXPECT_EQ(system->GetActiveCount(), 0);
 }
 
 TEST_F(EcoCollision, AHundredAndFiftyOneTreesGiveAHundredAndFiftyInstances) {
-  ecoQuadtree& trees = collection.GetQuadtree();
-  for (int i = 0; i < 151; ++i) trees.Add({20.0f + 0.5f * i, static_cast<float>(i % 7) - 3.0f, 0.0f}, kTree, 1.0f);
-  trees.Add({-20.0f, 0.0f, 0.0f}, kTree, 1.0f);  // behind the camera
+  for (int i = 0; i < 151; ++i) trees.push_back(tsEcoTree({20.0f + 0.5f * i, static_cast<float>(i % 7) - 3.0f, 0.0f}, kTree, 1.0f));
+  trees.push_back(tsEcoTree({-20.0f, 0.0f, 0.0f}, kTree, 1.0f));  // behind the camera
   Make();
   system->Update(mlVector3DZero, Frustum());
   EXPECT_EQ(system->GetActiveCount(), 150);
@@ -182,9 +179,8 @@ TEST_F(EcoCollision, AHundredAndFiftyOneTreesGiveAHundredAndFiftyInstances) {
 }
 
 TEST_F(EcoCollision, TreesLeavingTheFrustumGiveTheirClonesBack) {
-  ecoQuadtree& trees = collection.GetQuadtree();
-  for (int i = 0; i < 30; ++i) trees.Add({5.0f + 3.0f * i, 0.0f, 0.0f}, kTree, 1.0f);
-  for (int i = 0; i < 10; ++i) trees.Add({-5.0f - 3.0f * i, 1.0f, 0.0f}, kTree, 2.0f);
+  for (int i = 0; i < 30; ++i) trees.push_back(tsEcoTree({5.0f + 3.0f * i, 0.0f, 0.0f}, kTree, 1.0f));
+  for (int i = 0; i < 10; ++i) trees.push_back(tsEcoTree({-5.0f - 3.0f * i, 1.0f, 0.0f}, kTree, 2.0f));
   Make();
   system->Update(mlVector3DZero, Frustum());
   ASSERT_EQ(system->GetActiveCount(), 30);
@@ -208,8 +204,7 @@ TEST_F(EcoCollision, TreesLeavingTheFrustumGiveTheirClonesBack) {
 }
 
 TEST_F(EcoCollision, RemovingAnInstanceKeepsEveryObjectWithItsOwnInstance) {
-  ecoQuadtree& trees = collection.GetQuadtree();
-  for (int i = 0; i < 6; ++i) trees.Add({10.0f + i, 0.0f, 0.0f}, kTree, 1.0f);
+  for (int i = 0; i < 6; ++i) trees.push_back(tsEcoTree({10.0f + i, 0.0f, 0.0f}, kTree, 1.0f));
   Make();
   system->Update(mlVector3DZero, Frustum());
   ASSERT_EQ(system->GetActiveCount(), 6);
@@ -237,9 +232,9 @@ TEST_F(EcoCollision, TreesNearTheObserverWeighIn) {
                         {40.0f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
-    collection.GetQuadtree().Clear();
+    trees.clear();
     const mlVector3D tree(30.0f + c.distance, 0.0f, 0.0f);
-    collection.GetQuadtree().Add(tree, kTree, 1.0f);
+    trees.push_back(tsEcoTree(tree, kTree, 1.0f));
     Make();
     const mlVector3D target(30.0f, 0.0f, 5.0f);
     system->Update(target, Frustum());
@@ -249,9 +244,9 @@ TEST_F(EcoCollision, TreesNearTheObserverWeighIn) {
     system.reset();
   }
   // Two near trees add up.
-  collection.GetQuadtree().Clear();
-  collection.GetQuadtree().Add({30.0f, 0.0f, 0.0f}, kTree, 1.0f);
-  collection.GetQuadtree().Add({30.0f, 10.0f, 0.0f}, kTree, 1.0f);
+  trees.clear();
+  trees.push_back(tsEcoTree({30.0f, 0.0f, 0.0f}, kTree, 1.0f));
+  trees.push_back(tsEcoTree({30.0f, 10.0f, 0.0f}, kTree, 1.0f));
   Make();
   system->Update({30.0f, 0.0f, 5.0f}, Frustum());
   system->Update({30.0f, 0.0f, 5.0f}, Frustum());
@@ -260,7 +255,8 @@ TEST_F(EcoCollision, TreesNearTheObserverWeighIn) {
 }
 
 TEST_F(EcoCollision, NothingHappensUntilStarted) {
-  collection.GetQuadtree().Add({10.0f, 0.0f, 0.0f}, kTree, 1.0f);
+  trees.push_back(tsEcoTree({10.0f, 0.0f, 0.0f}, kTree, 1.0f));
+  tsPlantForest(*collection.GetQuadtree(), trees);
   system = std::make_unique<gmEcoCollisionSystem>(*dynamic, collection);
   system->Update(mlVector3DZero, Frustum());
   EXPECT_EQ(system->GetActiveCount(), 0);
@@ -270,9 +266,8 @@ TEST_F(EcoCollision, NothingHappensUntilStarted) {
 }
 
 TEST_F(EcoCollision, AFrameAllocatesNothing) {
-  ecoQuadtree& trees = collection.GetQuadtree();
-  for (int i = 0; i < 200; ++i) trees.Add({2.0f + 0.7f * i, static_cast<float>(i % 5), 0.0f}, kTree, 1.0f);
-  for (int i = 0; i < 100; ++i) trees.Add({-2.0f - 0.7f * i, static_cast<float>(i % 3), 0.0f}, kTree, 1.0f);
+  for (int i = 0; i < 200; ++i) trees.push_back(tsEcoTree({2.0f + 0.7f * i, static_cast<float>(i % 5), 0.0f}, kTree, 1.0f));
+  for (int i = 0; i < 100; ++i) trees.push_back(tsEcoTree({-2.0f - 0.7f * i, static_cast<float>(i % 3), 0.0f}, kTree, 1.0f));
   Make();
   const mlxFrustum ahead = Frustum(), behind = Frustum(false);
   system->Update(mlVector3DZero, ahead);
@@ -297,26 +292,25 @@ TEST(EcoCollisionLevel, TheLevelMakesItForAPromotingEcosystemOnly) {
   root.Write("CollisionScene.CollisionScene",
              ts::WriteStripSceneFile({ts::FlatStrip(-50, -50, 50, 50, 0, "Floor")}, {"Floor"}, true));
   ecoCollection collection;
-  collection.GetType(0).hasCollision = true;
   collection.GetType(0).collisionModel = std::make_unique<plCollisionModelSphere>(mlVector3DZero, 0.5f);
-  collection.GetType(0).collisionMaterialName = "EcoTree";
-  collection.GetQuadtree().Add({10.0f, 0.0f, 0.0f}, 0, 1.0f);
+  collection.GetType(0).modelName = "EcoTree";
+  tsPlantForest(*collection.GetQuadtree(), {tsEcoTree({10.0f, 0.0f, 0.0f}, 0, 1.0f)});
+  // A collection with its quadtree is a forest (mode 1); without a collection the mode is 0.
   struct Case {
     bool manager;
     bool withCollection;
-    int mode;
     bool enabled;
     bool made;
   };
-  const Case cases[] = {{true, true, 1, true, true},   {true, true, 0, true, false},   {true, true, 2, true, false},
-                        {true, false, 1, true, false}, {false, false, 1, true, false}, {true, true, 1, false, false}};
+  const Case cases[] = {
+      {true, true, true, true}, {true, false, true, false}, {false, false, true, false}, {true, true, false, false}};
   dbDictionaryManager::Startup(true);
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.manager) + std::to_string(c.withCollection) + std::to_string(c.mode));
+    SCOPED_TRACE(std::to_string(c.manager) + std::to_string(c.withCollection) + std::to_string(c.enabled));
     if (c.manager) {
       gmEcosystemManager_Startup();
       gmEcosystemManager::s_instance->SetCollection(c.withCollection ? &collection : nullptr);
-      gmEcosystemManager::s_instance->SetEcosystemMode(c.mode);
+      EXPECT_EQ(gmEcosystemManager::s_instance->GetEcosystemMode(), c.withCollection ? 1 : 0);
     }
     g_enableEcoCollision = c.enabled;
     gmCollisionManager::Startup();
@@ -375,11 +369,11 @@ TEST_F(EcoCollision, TheCamerasFrustumReachesBesideAndBehindTheCamera) {
       EXPECT_EQ(frustum.Test(c.point) != mlxFrustum::kOutside, c.inside);
     }
     // Through the manager: the level's ecosystem, the trees near player 0.
-    collection.GetQuadtree().Add({-10.0f, 9.0f, 4.0f}, kTree, 1.0f);
-    collection.GetQuadtree().Add({-2.0f, 1.0f, 0.0f}, kTree, 1.0f);
+    trees.push_back(tsEcoTree({-10.0f, 9.0f, 4.0f}, kTree, 1.0f));
+    trees.push_back(tsEcoTree({-2.0f, 1.0f, 0.0f}, kTree, 1.0f));
+    tsPlantForest(*collection.GetQuadtree(), trees);
     gmEcosystemManager_Startup();
     gmEcosystemManager::s_instance->SetCollection(&collection);
-    gmEcosystemManager::s_instance->SetEcosystemMode(1);
     // The scene file is written while no collision scene runs.
     gmCollisionManager::Shutdown();
     tsTempDataRoot root;

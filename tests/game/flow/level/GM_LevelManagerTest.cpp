@@ -9,7 +9,7 @@
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/environment/weather/GM_WeatherManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
-#include "game/flow/GM_IncidentalSceneInGame.h"
+#include "game/world/incidental/GM_IncidentalSceneInGame.h"
 #include "game/flow/level/GM_LevelDetails.h"
 #include "game/flow/level/GM_LevelModel.h"
 #include "game/flow/level/GM_LevelStream.h"
@@ -37,6 +37,7 @@
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneFogPS2.h"
 #include "graphics/scene/GX_System.h"
+#include "tests/support/TS_DatabaseText.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_MetaGameData.h"
@@ -477,34 +478,54 @@ TEST_F(LevelManager, StartupSetsFogIncidentalsPickupsAndTheSunLight) {
   EXPECT_EQ(level.GetWeatherManager(), nullptr);
 }
 
+// One prototype "Crate" (its model an empty node) and one record naming it, in the sample episode's folder.
+void WriteIncidentals(tsTempDataRoot& root) {
+  tsWritingSerialiser prototypes(true);
+  {
+    gmIncidentalScene writer(true);
+    gmIncidentalPrototype crate;
+    crate.name = "Crate";
+    writer.AddPrototype(crate);
+    writer.SerialisePrototypeSet(prototypes, false);
+  }
+  root.Write("Levels/Sample/Incidentals/IncidentalPrototypes.bin", prototypes.Bytes());
+  root.Write("incidentals.tmd", ts::SampleDataFile("incidentals.tmd"));
+  root.Write("Levels/Sample/Incidentals/IncidentalScene.tdb",
+             ts::DatabaseText({"/incidentals.tmd"}, {{"IncidentalObject", {{"Position", "3 4 0"}, {"Prototype", "\"crate\""}}}}));
+}
+
 TEST_F(LevelManager, IncidentalsLoadFromTheEpisodeDirectoryWhenSwitchedOn) {
   WriteGeometry();
-  tsWritingSerialiser prototypes(true);
-  root.Write("Levels/Sample/Incidentals/IncidentalPrototypes.bin", prototypes.Bytes());
-  root.Write("Levels/Sample/Incidentals/IncidentalScene.tdb",
-             "3507\n~IncludedFiles\n{\n}\n~FileDictionary\n{\n}\n"
-             "~Instances\n{\n}\n");
+  WriteIncidentals(root);
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on);
     ts::GameConfigChanges changes;
     changes.values = {{"enableIncidentals", on ? "true" : "false"}};
     Configure(changes);
-    calls.clear();
     Make().Startup(scene.get());
-    const std::vector<std::string> loads = {"gmIncidentalScene::SerialisePrototypeSet", "gmIncidentalScene::Gather"};
-    EXPECT_EQ(CallsFrom(loads), on ? loads : std::vector<std::string>{});
+    const gmIncidentalSceneInGame* incidentals = manager->GetIncidentalSceneInGame();
+    ASSERT_NE(incidentals, nullptr);
+    EXPECT_EQ(incidentals->PrototypeCount(), on ? 1 : 0);
+    ASSERT_EQ(incidentals->ObjectCount(), on ? 1 : 0);
+    if (on) {
+      // The record found its prototype by name, and stands where the database places it.
+      EXPECT_EQ(incidentals->Object(0)->prototypeIndex, 0);
+      EXPECT_FLOAT_EQ(incidentals->Object(0)->transform.GetTranslation().y, 4.0f);
+      // 96 spare slots beyond the gathered record.
+      EXPECT_EQ(incidentals->ObjectCapacity(), 97);
+    }
     manager->Shutdown();
     manager.reset();
     delete gmPickupManager::GetInstance();
     delete tree->GetPartition(gmSceneTreeManager::c_staticScene)->GetFirstChild();
   }
-  // Without the files, nothing is read and nothing is said.
+  // Without the files, nothing is read.
   std::filesystem::remove(root.Folder() + "/Levels/Sample/Incidentals/IncidentalPrototypes.bin");
   std::filesystem::remove(root.Folder() + "/Levels/Sample/Incidentals/IncidentalScene.tdb");
   Configure();
-  calls.clear();
   Make().Startup(scene.get());
-  EXPECT_TRUE(CallsFrom({"gmIncidentalScene::SerialisePrototypeSet", "gmIncidentalScene::Gather"}).empty());
+  EXPECT_EQ(manager->GetIncidentalSceneInGame()->PrototypeCount(), 0);
+  EXPECT_EQ(manager->GetIncidentalSceneInGame()->ObjectCount(), 0);
   manager->Shutdown();
 }
 
@@ -525,11 +546,12 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   level.Startup_CutSceneSystem();
   calls.clear();
   const int creatureFrames = gmCreatureSystem::GetFrameCount();
+  g_gmResetIncidentals = true;
   level.Update(1.0f / 30.0f);
+  EXPECT_FALSE(g_gmResetIncidentals) << "the incidental scene's update served the reset";
   EXPECT_EQ(gmCreatureSystem::GetFrameCount(), creatureFrames + 1) << "the creatures' frame runs once";
   const std::vector<std::string> frame = {
       "gmPlayerManager::ClearContextMessages",
-      "gmIncidentalSceneInGame::UpdateIncidentals",
       "gmPickupManager::UpdatePickups",
       "gmFerronisTowerManager::Update",
       "gmPlayerManager::UpdateContextMessages",
@@ -537,29 +559,28 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   EXPECT_EQ(CallsFrom(frame), frame);
   EXPECT_EQ(calls.front(), frame.front());
 
-  calls.clear();
   level.Shutdown();
-  const std::vector<std::string> shutdown = {
-      "gmIncidentalSceneInGame::Shutdown",
-  };
-  EXPECT_EQ(CallsFrom(shutdown), shutdown);
+  EXPECT_EQ(level.GetIncidentalSceneInGame(), nullptr) << "the incidentals go with the level";
   EXPECT_FALSE(gmCutSceneSystem::IsStarted()) << "the cut scenes go with the level";
   EXPECT_FALSE(gmCreatureSystem::IsStarted()) << "the creatures go with the level";
   EXPECT_EQ(gmPlayerManager::GetPlayerCreature(0), nullptr);
   EXPECT_EQ(gmVisualEnvironmentState::s_instance, nullptr);
 }
 
-TEST_F(LevelManager, CompilingTheStateBlocksResolvesTheIncidentalsThenTheCreatures) {
+TEST_F(LevelManager, CompilingTheStateBlocksResolvesTheIncidentalPrototypes) {
   WriteGeometry();
+  WriteIncidentals(root);
   gmLevelManager& level = Make();
   level.Startup(scene.get());
-  calls.clear();
+  const gmIncidentalSceneInGame* incidentals = level.GetIncidentalSceneInGame();
+  ASSERT_EQ(incidentals->PrototypeCount(), 1);
+  gxSceneNode* model = incidentals->Prototype(0)->scene;
+  ASSERT_NE(model, nullptr);
+  model->SetDisplayListIndex(0);
   level.CompileIncidentalStateBlocks();
-  const std::vector<std::string> expected = {
-      "gmIncidentalSceneInGame::AddPrototypeTexturesToGroup", "gmIncidentalSceneInGame::ResolveTextureGroup",
-      "gmIncidentalSceneInGame::ResolvePrototypes",           "gmIncidentalSceneInGame::ResolveObjects",
-  };
-  EXPECT_EQ(calls, expected);
+  // The prototypes' trees and the scene's own draw through the incidentals' list.
+  EXPECT_EQ(model->GetDisplayListIndex(), 14);
+  EXPECT_EQ(incidentals->GetDisplayListIndex(), 14);
   level.Shutdown();
 }
 

@@ -215,7 +215,8 @@ TEST_F(Weapons, EachKindBorrowsItsTypesWeaponOnTheFireNodeAndGivesItBack) {
     EXPECT_EQ(ability->GetEndKind(), c.end);
     EXPECT_EQ(ability->GetWeapon()->GetMuzzleNode(), robot->GetFireNode());
     EXPECT_EQ(ability->GetWeapon()->GetWeaponOwner(), creature.get());
-    EXPECT_FLOAT_EQ(ability->GetRange(), 40.0f);
+    // The vortex's reach is its roll, whatever its launcher's attribute gives (as long as that is shorter).
+    EXPECT_FLOAT_EQ(ability->GetRange(), c.type == gmWeaponTypes::WeaponType_VortexCannon ? 640.0f : 40.0f);
     ability.reset();
     EXPECT_EQ(manager->GetFreeCount(), 2);
   }
@@ -236,6 +237,26 @@ TEST_F(Weapons, WithoutAWeaponTheAbilityPulsesButFiresNothing) {
   EXPECT_FLOAT_EQ(third.GetRange(), -1.0f);
   third.PostPulse(Data(), 0.016f);
   EXPECT_FALSE(third.GetFired());
+}
+
+TEST_F(Weapons, TheVortexCannonReachesAsFarAsItsVortexRollsSoTheRobotCanAimIt) {
+  // A launcher without sub-logics gives the least range of 1.0: within the robot's 5 units it could not raise
+  // its gun arm, so the vortex would never leave.
+  struct Case {
+    float attributeRange;
+    float expected;
+  };
+  for (const Case c : {Case{1.0f, 640.0f}, Case{0.0f, 640.0f}, Case{900.0f, 900.0f}}) {
+    SCOPED_TRACE(c.attributeRange);
+    attribute.maxTravelDistance = c.attributeRange;
+    gmGizmiteAbilityVortexCannon vortex(robot.get());
+    ASSERT_NE(vortex.GetWeapon(), nullptr);
+    EXPECT_FLOAT_EQ(vortex.GetRange(), c.expected);
+  }
+  // Without a weapon it has no range at all.
+  gmGizmiteAbilityVortexCannon first(robot.get()), second(robot.get()), third(robot.get());
+  EXPECT_EQ(third.GetWeapon(), nullptr);
+  EXPECT_FLOAT_EQ(third.GetRange(), -1.0f);
 }
 
 TEST_F(Weapons, AHeavyBlasterPulseFiresFourShotsThreeOfThem004Apart) {

@@ -8,7 +8,7 @@
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/decals/GM_SnowFootstepAttachment.h"
-#include "game/environment/GM_EcosystemManager.h"
+#include "game/environment/eco/ECO_PromotionList.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"

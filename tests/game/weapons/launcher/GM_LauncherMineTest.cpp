@@ -3,8 +3,10 @@
 // shot, struck by a beam); the limpet riding an enemy and going off at the end of its count-down or at the
 // enemy's death, lying on the ground and going off when walked into, on lava at once; passing a boss's
 // shield; its gibs from the dismemberment pool or none; and the launchers refusing once every mine is out.
+#include "foundation/util/UT_Localisation.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/GM_WeaponSystem2.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectContinuous.h"
 #include "game/weapons/damage/GM_AreaDamageSystem.h"
 #include "game/weapons/dismember/GM_AnimationControllerDismember.h"
 #include "game/weapons/dismember/GM_DamageGibPoolInfo.h"
@@ -18,10 +20,13 @@
 #include "game/weapons/launcher/GM_LauncherProjectile_DropMine.h"
 #include "game/weapons/launcher/GM_LauncherProjectile_LimpetMine.h"
 #include "game/weapons/launcher/GM_MineCollisionHandler.h"
+#include "game/weapons/logic/GM_WeaponLogic2_RibbonBeam.h"
 #include "game/weapons/logic/GM_WeaponLogicArtillery.h"
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
-#include "foundation/util/UT_Localisation.h"
+#include "game/weapons/ribbonbeam/GM_RibbonBeamManager.h"
+#include "game/weapons/ribbonbeam/GM_RibbonBeamProjectile.h"
+#include "game/weapons/ribbonbeam/GM_RibbonBeamWeapon.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/game/weapons/TS_BeamCreatures.h"
 #include "tests/game/weapons/launcher/TS_LauncherFamily.h"
@@ -306,6 +311,56 @@ TEST_F(Mines, ALaidDropMineCountsDownWhenWalkedIntoAndGoesOffAtOnceWhenShotOrStr
     family.manager->Update(c_step);
     mine->GetWeaponHandler()->Destroy();
     EXPECT_EQ(family.ActiveImpacts(), 0);
+  }
+}
+
+TEST_F(Mines, ARibbonBeamThatMeetsALaidMinesWeaponDetectorSetsItOff) {
+  // A ribbon beam fired along +x from the origin at the height given, past a drop mine laid at (5, 0, 0):
+  // a strand that passes through the mine's weapon detector (its sphere of 1 about the mine) sets it off on
+  // that update; one that passes above it leaves the mine lying armed.
+  const struct {
+    const char* what;
+    float height;
+    bool setOff;
+  } cases[] = {
+      {"through the detector's middle", 0.0f, true},
+      {"through its upper edge", 0.8f, true},
+      {"above it", 2.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    explosions.ReclaimAllProjectile();
+    Start<gmLauncherManager_DropMine>(1, 30.0f);
+    Drop* mine = LayDrop(mlVector3D(5, 0, 0));
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->GetState(), Drop::State_Armed);
+    const mlVector3D centre = mine->GetWeaponDetector()->transform.GetTranslation();
+
+    gmWeaponDamageAttribute_DirectContinuous damage;
+    damage.damagePerSecond = 60.0f;
+    gmWeaponAttribute beamTuning;
+    beamTuning.damageAttribute = &damage;
+    gmRibbonBeamManager beams(WT::WeaponType_RibbonBeam2);
+    beams.Startup(&beamTuning, 1, 1);
+    mlTransform muzzle;
+    muzzle.SetTranslation(mlVector3D(0.0f, centre.y, centre.z + c.height));
+    auto* gun = static_cast<gmRibbonBeamWeapon*>(beams.ReserveWeapon());
+    gun->SetMuzzleByTransform(&muzzle);
+    ASSERT_TRUE(gun->Fire());
+    for (int i = 0; i < 3 && mine->GetState() == Drop::State_Armed; ++i) beams.Update(0.1f);
+    const gmWeaponLogic2_RibbonBeam* strand = gun->GetBeam()->GetRibbonLogic();
+    if (c.setOff) {
+      EXPECT_EQ(mine->GetState(), Drop::State_Exploding);
+      EXPECT_NE(strand->GetSegment(0).hitEntity, nullptr) << "the strand met the detector";
+      EXPECT_FLOAT_EQ(UpdateUntilBlast(1.0f), c_step);
+    } else {
+      EXPECT_EQ(mine->GetState(), Drop::State_Armed);
+      EXPECT_GT(strand->GetSegment(0).length, 10.0f) << "the strand grew on past the mine";
+    }
+    gun->UnFire(1.0f);
+    beams.ReclaimWeapon(gun);
+    beams.Shutdown();
+    beamTuning.damageAttribute = nullptr;
   }
 }
 

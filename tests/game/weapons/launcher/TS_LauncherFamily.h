@@ -169,6 +169,8 @@ class Family {
       {"UltimatePrimary_L", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
       {"UltimatePrimary_R", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
       {"VortexCannon", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},
+      // (The beam the mines' tests strike a detector with.)
+      {"HeavyRibbonBeam", 10.0f, 0.7f, 1.0f, 1.0f, 2, {"Whoosh"}},
       {"Impact_Thud", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
       {"Robot_Impact", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"BoomA"}},
       {"DropMine_Drop", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"Whoosh"}},

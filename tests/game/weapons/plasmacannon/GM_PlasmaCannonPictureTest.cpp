@@ -1,9 +1,10 @@
 // The spider tank's plasma cannon and the boss plasma cannon in pictures: their managers start over the disc's
-// own effect files (converted from data/effects as the disc builder does), the weapon is charged and fired
-// across the view of a camera at the origin, and the effect system's own node draws what the weapon started
-// through the console device into the host GS: the muzzle's glow while charging, the beam's zap across the
-// picture and the flash where it ends on a creature. No creature carries these cannons yet, so no game run
-// reaches them.
+// own effect files and textures (converted from data/effects as the disc builder does, their state blocks
+// compiled as the game compiles them, so that no picture hangs on what an earlier test left in the device), the
+// weapon is charged and fired across the view of a camera at the origin, and the effect system's own node draws
+// what the weapon started through the console device into the host GS: the muzzle's glow while charging, the
+// beam's zap across the picture and the flash where it ends on a creature. No creature carries these cannons
+// yet, so no game run reaches them.
 #include "foundation/maths/ML_Transform.h"
 #include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
@@ -24,9 +25,8 @@
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
+#include "tests/game/weapons/TS_ShotPicture.h"
 #include "tests/support/TS_TempDataRoot.h"
-#include "tests/support/TS_SampleDataFile.h"
-#include "tools/effects/TL_EffectFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +78,8 @@ class CannonPicture : public tsSprites::Picture {
     m_effects = std::make_unique<tsEffects::System>();
     gmCollisionManager::Startup();
     m_disc = std::make_unique<tsTempDataRoot>();
-    for (const std::string& name : effects) {
-      std::string binary, error;
-      ASSERT_TRUE(tlEffectFiles::ConvertTextToBinary(ts::SampleDataFile("effects/" + name + ".fxt"), binary, error))
-          << name << ": " << error;
-      m_disc->Write("effects/" + name + ".fxb", binary);
-    }
+    tsShotPicture::WriteDiscEffects(*m_disc, effects);
+    m_textures = std::make_unique<gmTextureArchive>();
     m_creature = std::make_unique<tsDamage::Victim>(0x400, kCreature);
     plCollisionMaterial* body = plCollisionManager::CreateMaterial(qorString("CannonPictureBody"));
     body->SetTypeAttributes(0x8);
@@ -102,6 +98,7 @@ class CannonPicture : public tsSprites::Picture {
     weapon->SetMuzzleByTransform(&m_gun);
     weapon->SetWeaponOwner(&m_owner);
     m_manager = std::move(manager);
+    tsShotPicture::CompileEffectStateBlocks();
     return weapon;
   }
 
@@ -145,8 +142,9 @@ class CannonPicture : public tsSprites::Picture {
     if (m_entity != nullptr) plCollisionManager::DestroyCollisionEntity(m_entity);
     gmCollisionManager::Shutdown();
     m_creature.reset();
-    m_disc.reset();
     m_effects.reset();
+    m_textures.reset();
+    m_disc.reset();
     tsSprites::Picture::TearDown();
   }
 
@@ -159,6 +157,7 @@ class CannonPicture : public tsSprites::Picture {
   mlTransform m_gun;
   std::unique_ptr<tsEffects::System> m_effects;
   std::unique_ptr<tsTempDataRoot> m_disc;
+  std::unique_ptr<gmTextureArchive> m_textures;
   mlTransform m_place;
   std::unique_ptr<plCollisionModelSphere> m_sphere;
   std::unique_ptr<plCollisionModelPath> m_path;
@@ -168,25 +167,25 @@ class CannonPicture : public tsSprites::Picture {
 };
 
 
-// The spider tank's cannon: its glows green, and its beam ends on the creature with a paler flash.
+// The spider tank's cannon: its glows green, and its beam ends on the creature in a green flash.
 TEST_F(CannonPicture, TheTanksCannonGlowsChargingItsBeamCrossesTheViewAndFlashesOnTheCreature) {
   const Family family{"PlasmaCannon1",
                       WT::WeaponType_PlasmaCannon1,
                       {"PlasmaSTMuzzle", "PlasmaSTBullet", "PlasmaSTImpact"},
-                      0x183F10,
-                      0x9FFF7F,
-                      0xBEFF7E};
+                      0x5EFB3F,
+                      0x9FFF7C,
+                      0x5EFC3F};
   ChargeFireAndStrike(family, StartCannon<gmPlasmaCannonManager, gmPlasmaCannonWeapon>(family));
 }
 
-// The boss's cannon: its glows violet, and its beam ends on the creature under a flash of the same violet.
+// The boss's cannon: its glows violet, and its beam ends on the creature under a deeper violet flash.
 TEST_F(CannonPicture, TheBossCannonGlowsChargingItsBeamCrossesTheViewAndFlashesOnTheCreature) {
   const Family family{"SkyrendCannon",
                       WT::WeaponType_SkyrendCannon,
                       {"PlasmaAreaSKRCANMuzzle", "PlasmaAreaSKRCANBullet", "PlasmaAreaSKRCANImpact"},
-                      0xFD3FAF,
-                      0xFF7FEF,
-                      0xFF7FEF};
+                      0xFB3FAE,
+                      0xFF7DE5,
+                      0xB13F82};
   ChargeFireAndStrike(family, StartCannon<gmPlasmaCannonAreaManager, gmPlasmaCannonAreaWeapon>(family));
 }
 

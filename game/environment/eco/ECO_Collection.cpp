@@ -1,0 +1,209 @@
+#include "game/environment/eco/ECO_Collection.h"
+
+#include "collision/PL_CollisionModel.h"
+#include "collision/PL_CollisionModelMeshAxisAligned.h"
+#include "collision/PL_CollisionSceneRender.h"
+#include "files/PK_Directory.h"
+#include "files/PK_File.h"
+#include "files/PK_FilenameParser.h"
+#include "files/PK_Serialiser.h"
+#include "files/PK_TextFileInputStream.h"
+#include "files/PK_ZipArchive.h"
+#include "files/data/DB_Database.h"
+#include "files/data/DB_DictionaryManager.h"
+#include "files/data/DB_Object.h"
+#include "foundation/maths/ML_Sphere.h"
+#include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_FatalError.h"
+#include "game/environment/eco/ECO_PromotionAlphaDistance.h"
+#include "graphics/device/GX_Texture.h"
+#include "graphics/device/GX_TextureArchive.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_SceneUtil.h"
+#include "graphics/scene/GX_Serialise.h"
+
+#include <cstdio>
+#include <memory>
+#include <typeinfo>
+
+ecoCollection* ecoCollection::s_instance = nullptr;
+
+namespace ecoCollectionImpl {
+
+int s_collectionCounter = 0;
+constexpr float kInitialThresholds[5] = {-1.0f, -1.0f, -1.0f, -1.0f, 0.0f};
+constexpr int kInitialDepth = 5;
+constexpr const char* kObjectTypeName = "ecoObjectType";
+constexpr const char* kAlphaDistanceFile = "EcoAlphaDistances.txt";
+
+}  // namespace ecoCollectionImpl
+
+void ecoCollection::RegisterClass() {
+  gxSceneNodeFactory::RegisterClass(c_className, typeid(ecoCollection),
+                                    &gxSceneNodeMakerTemplate<ecoCollection>::CreateInstance);
+}
+
+void ecoCollection::UnregisterClass() { gxSceneNodeFactory::UnregisterClass(c_className); }
+
+void ecoSystem_Startup() { ecoCollection::RegisterClass(); }
+
+void ecoSystem_Shutdown() { ecoCollection::UnregisterClass(); }
+
+ecoCollection::ecoCollection() {
+  using namespace ecoCollectionImpl;
+  s_instance = this;
+  char name[64];
+  std::snprintf(name, sizeof name, "EcoCollection node #%d", ++s_collectionCounter);
+  SetName(name);
+  m_quadtree = new ecoQuadtree;
+  m_quadtree->SetParent(this, kLastChild);
+  m_quadtree->Setup(mlVector2D(0.0f, 0.0f), g_densityMapWorldRadius, kInitialDepth, kInitialThresholds);
+  SetFlags(GetFlags() | 0x1);
+}
+
+ecoCollection::~ecoCollection() {
+  delete m_quadtree;
+  m_quadtree = nullptr;
+  if (s_instance == this) s_instance = nullptr;
+}
+
+plCollisionModel* ecoCollection::CloneCollisionModel(int type) const {
+  if (type < 0 || type >= c_typeCount || m_types[type].collisionModel == nullptr) return nullptr;
+  return m_types[type].collisionModel->CreateCopy();
+}
+
+bool ecoCollection::Initialise(const qorString& configurationFileName, gxSceneNode*, bool) {
+  using namespace ecoCollectionImpl;
+  const pkFilenameParser parser(configurationFileName);
+  m_configurationFileName = parser.Filename();
+  const qorString path = parser.Path();
+  m_configurationDirectory = parser.Device() + path;
+  if (m_configurationDirectory.empty()) {
+    m_configurationDirectory = "./";
+  }
+  if (!LoadObjectTypeInfo(m_configurationFileName)) return false;
+  pkTextFileInputStream text(m_configurationDirectory + kAlphaDistanceFile);
+  if (text.Good()) {
+    pkSerialiser s(text);
+    g_promotionAlphaDistance.Serialise(s);
+  }
+  return true;
+}
+
+bool ecoCollection::LoadObjectTypeInfo(const qorString& fileName) {
+  using namespace ecoCollectionImpl;
+  auto database = std::make_unique<dbDatabase>();
+  bool result = database->Open(m_configurationDirectory + fileName, true);
+  if (result) {
+    dbObject* defaults = dbDictionaryManager::GetObject(kObjectTypeName);
+    if (defaults == nullptr) {
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "ecoCollection: %s%s: no dictionary defines \"%s\"\n", m_configurationDirectory.c_str(), fileName.c_str(),
+          kObjectTypeName));
+      qorFatalErrorMinimal();
+    }
+    for (int i = 0; i < c_typeCount && result; ++i) {
+      ecoObjectTypeInfo& type = m_types[i];
+      type.enabled = false;
+      dbObject* object = database->GetObject(static_cast<unsigned int>(i + 1));
+      if (object == nullptr || object->GetTypeName() != kObjectTypeName) object = defaults;
+      if (!type.ReadOrWriteBrindleObject(*object, kReadFromObject)) {
+        result = false;
+        break;
+      }
+      type.ClearPalette();
+      if (!type.colourPaletteFileName.empty() &&
+          pkDirectory::Instance().StaysBelowRoot(m_configurationDirectory + type.colourPaletteFileName)) {
+        pkFile file;
+        if (file.Open((m_configurationDirectory + type.colourPaletteFileName).c_str(), "rb")) {
+          unsigned char bytes[3 * ecoObjectTypeInfo::c_paletteSize];
+          if (file.Read(bytes, 1, sizeof bytes) == static_cast<int>(sizeof bytes)) type.SetPalette(bytes, sizeof bytes);
+          file.Close();
+        }
+      }
+    }
+  }
+  if (result) {
+    for (ecoObjectTypeInfo& type : m_types) {
+      type.mesh.reset();
+      type.collisionModel.reset();
+      mlxAlignedBox box;
+      type.mesh.reset(LoadAndMergeModel(m_configurationDirectory, type.meshFileName, 1.0f, box, type.meshUsesTransforms));
+      if (!type.meshFileName.empty()) {
+        mlxAlignedBox scratch;
+        std::unique_ptr<gxSceneNode> collision(LoadAndMergeModel(
+            m_configurationDirectory, ecoCollisionSceneName(type.meshFileName), 1.0f, scratch, true));
+        if (collision != nullptr) type.collisionModel.reset(plCreateCollisionModelMeshAxisAligned(collision.get()));
+      }
+      type.modelName = "EcoTree";
+      type.SetMeshBox(box);
+      if (!type.spriteTextureFileName.empty() && gxTextureArchive::GetInstance() != nullptr)
+        type.spriteTexture =
+            gxTextureArchive::GetInstance()->GetTexture((m_configurationDirectory + type.spriteTextureFileName).c_str());
+    }
+  }
+  return result;
+}
+
+void ecoCollection::SerialiseData(pkSerialiser& s) {
+  const int version = gxSerialiseVersion(s, c_version, kVersionAtMost);
+  if (version >= 2) {
+    int typeMax = c_typeCount;
+    gxSerialise(s, typeMax, "ObjectTypeMax");
+    if (typeMax != c_typeCount) {
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "ecoCollection: %s: \"ObjectTypeMax\" %d where 10 is read\n", s.FileName().c_str(), typeMax));
+      qorFatalErrorMinimal();
+    }
+  }
+  if (m_quadtree != nullptr) {
+    m_quadtree->Serialise(s);
+    // The quadtree is no ordinary child: the node's own data is read without it.
+    m_quadtree->SetParent(nullptr, 0);
+  }
+  gxSceneNode::SerialiseData(s);
+  if (m_quadtree != nullptr) m_quadtree->SetParent(this, kLastChild);
+}
+
+void ecoCollection::Query(ecoVisitor* visitor, const mlxSphere& sphere) const {
+  if (m_quadtree != nullptr) m_quadtree->Query(visitor, sphere);
+}
+
+void ecoCollection::FixSpriteGroups() {
+  if (m_quadtree != nullptr) m_quadtree->FixSpriteGroups();
+}
+
+void ecoCollection::FixVertexIterators() {
+  if (m_quadtree != nullptr) m_quadtree->FixVertexIterators();
+}
+
+gxSceneNode* LoadAndMergeModel(const qorString& directory, const qorString& fileName, float scale, mlxAlignedBox& box,
+                               bool keepTransforms) {
+  const pkFilenameParser parser(fileName);
+  if (parser.Basename().empty()) return nullptr;
+  // Names come from the configuration database: nothing outside the data is opened.
+  if (!pkDirectory::Instance().StaysBelowRoot(directory + fileName)) return nullptr;
+  std::unique_ptr<gxSceneNode> tree;
+  {
+    pkZipArchive archive((directory + fileName + ".zip").c_str(), "");
+    pkDirectory::Instance().Push(archive.IsArchiveOpen() ? qorString("/") : directory + parser.Path());
+    const gxTextureLoadingMode mode = gxTexture::GetLoadingMode();
+    gxTexture::SetLoadingMode(static_cast<gxTextureLoadingMode>(0));
+    tree.reset(gxSceneManager::LoadSceneNode(parser.Basename().c_str(), static_cast<gxSceneFileFormat>(0)));
+    gxTexture::LoadDeferredTextures();
+    gxTexture::SetLoadingMode(mode);
+    pkDirectory::Instance().Pop();
+  }
+  if (tree == nullptr) return nullptr;
+  if (!keepTransforms) {
+    for (gxSceneNode* node = tree.get(); node != nullptr;
+         node = gxSceneUtil::GetNextInTreeTraversal(tree.get(), node, false))
+      node->SetLocalToParentTransform(mlTransform());
+  }
+  tree->SetScale(scale);
+  const gxBoundingBox bounds = gxSceneUtil::GetTreeBoundingBox(tree.get(), false);
+  box.Set(bounds.lower, bounds.upper);
+  return tree.release();
+}

@@ -1,0 +1,68 @@
+// The scene node that owns one level's vegetation: the ten vegetation types with their settings and
+// resources, and the forest's quadtree (a child of the collection). There is one at a time: s_instance is
+// the last one constructed, cleared by its destructor.
+#pragma once
+#include "game/environment/eco/ECO_ObjectTypeInfo.h"
+#include "game/environment/eco/ECO_Quadtree.h"
+#include "graphics/scene/GX_SceneNode.h"
+
+class ecoVisitor;
+class gxBoundingBox;
+class mlxSphere;
+class pkSerialiser;
+class plCollisionModel;
+
+class ecoCollection : public gxSceneNode {
+ public:
+  static constexpr int c_typeCount = 10;
+  static constexpr int c_version = 3;
+  static constexpr const char* c_className = "ecoCollection";
+
+  ecoCollection();
+  ~ecoCollection() override;
+
+  // Splits the name into the configuration directory ("./" without one) and file, loads the vegetation types
+  // from that database and the promotion distances from the directory's "EcoAlphaDistances.txt" (when
+  // there). False when the database cannot be opened or a setting has no value; fatal when no dictionary
+  // defines "ecoObjectType".
+  bool Initialise(const qorString& configurationFileName, gxSceneNode* parent, bool unused);
+  bool LoadObjectTypeInfo(const qorString& fileName);
+
+  // The collection's block of the scene file: version, "ObjectTypeMax" (always 10), the quadtree, then the
+  // node's own data. Fatal for a version above 3 or another type count.
+  void SerialiseData(pkSerialiser& s) override;
+
+  void Query(ecoVisitor* visitor, const mlxSphere& sphere) const;
+  void FixSpriteGroups();
+  void FixVertexIterators();
+
+  ecoObjectTypeInfo& GetType(int i) { return m_types[i]; }
+  const ecoObjectTypeInfo& GetType(int i) const { return m_types[i]; }
+  // A new copy of the type's collision model, or null without one.
+  plCollisionModel* CloneCollisionModel(int type) const;
+  // Null on globe levels.
+  ecoQuadtree* GetQuadtree() const { return m_quadtree; }
+  const qorString& GetConfigurationDirectory() const { return m_configurationDirectory; }
+  const qorString& GetConfigurationFileName() const { return m_configurationFileName; }
+
+  // Registers "ecoCollection" with the scene node factory / removes it.
+  static void RegisterClass();
+  static void UnregisterClass();
+
+  static ecoCollection* s_instance;
+
+ private:
+  qorString m_configurationDirectory;
+  qorString m_configurationFileName;
+  ecoQuadtree* m_quadtree = nullptr;
+  ecoObjectTypeInfo m_types[c_typeCount];
+};
+
+// The scene loaded from directory + fileName (its ".zip" archive when there is one) with every node's
+// transform reset unless keepTransforms, scaled by scale; its bounding box goes to `box`. Null for an empty
+// base name or when nothing loads.
+gxSceneNode* LoadAndMergeModel(const qorString& directory, const qorString& fileName, float scale, mlxAlignedBox& box,
+                               bool keepTransforms);
+
+void ecoSystem_Startup();
+void ecoSystem_Shutdown();

@@ -1,0 +1,47 @@
+// Plants trees in a collection's quadtree the way a level's file does: written by the forest writer, read
+// back through the quadtree's own reader. Header-only.
+#pragma once
+#include "collision/PL_CollisionModelSphere.h"
+#include "game/environment/eco/ECO_Collection.h"
+#include "tests/support/TS_SerialiserReader.h"
+#include "tests/support/TS_SerialiserWriter.h"
+#include "tools/eco/TL_EcoForest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A tree of the given type and sprite scale at p.
+inline tl::EcoTree tsEcoTree(const mlVector3D& p, int type, float scale = 1.0f) {
+  tl::EcoTree tree;
+  tree.position[0] = p.x;
+  tree.position[1] = p.y;
+  tree.position[2] = p.z;
+  tree.type = type;
+  tree.scale = scale;
+  return tree;
+}
+
+// The quadtree starts afresh, then holds exactly these trees (binary or text form).
+inline void tsPlantForest(ecoQuadtree& quadtree, const std::vector<tl::EcoTree>& trees,
+                          const tl::EcoForestLayout& layout = {}, bool binary = true) {
+  const tl::EcoForestWriter forest(trees, layout);
+  ASSERT_EQ(forest.Error(), "");
+  ts::SerialiserWriter w(binary);
+  forest.WriteQuadtree(w);
+  const float thresholds[1] = {0.0f};
+  quadtree.Setup(mlVector2D(0.0f, 0.0f), 1.0f, 0, thresholds);
+  ts::SerialiserReader s(w.Bytes(), binary);
+  ASSERT_TRUE(quadtree.Serialise(*s));
+}
+
+
+// Queries report the collection's type `type` (it gets a collision sphere), with the sprite's own scale as
+// the tree's scale (its master scale undoes the instance scale factor).
+inline void tsEcoQueriedType(ecoCollection& collection, int type) {
+  ecoObjectTypeInfo& info = collection.GetType(type);
+  info.collisionModel = std::make_unique<plCollisionModelSphere>(mlVector3D(0.0f, 0.0f, 1.0f), 0.5f);
+  info.masterScale = 1.0f / instanceScaleFactor;
+  info.meshScale = 1.0f;
+}
