@@ -150,7 +150,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   };
   // Which soldier the bunker lets out first is the balanced spawner's random draw: 42, whose chain is short, is at
   // its node by refresh 740 and the second out at its point; 43 walks the longer chain and is still on its way,
-  // in the middle, with the second not yet out (its gun arm, aimed at the robot, crosses its body's right side).
+  // in the middle, just left of the robot, with the second not yet out.
   std::vector<Shot> shots = {{601, 150, 385, kSky},    {601, 620, 405, kSky}, {625, 150, 385, kSoldier},
                              {625, 150, 390, kSoldier}, {625, 620, 405, kSky}, {625, 320, 405, kSky},
                              {740, 150, 390, kSky}};
@@ -159,7 +159,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
         shots.end(),
         {{740, 295, 390, kSoldier}, {740, 295, 405, kSoldier}, {740, 530, 375, kSoldier}, {740, 530, 405, kSoldier}});
   } else {
-    shots.insert(shots.end(), {{740, 328, 310, kSoldier}, {740, 335, 380, kSoldier}, {740, 560, 400, kSky}});
+    shots.insert(shots.end(), {{740, 340, 300, kSoldier}, {740, 335, 380, kSoldier}, {740, 560, 400, kSky}});
   }
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);

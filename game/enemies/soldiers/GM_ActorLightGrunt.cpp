@@ -1,5 +1,6 @@
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
