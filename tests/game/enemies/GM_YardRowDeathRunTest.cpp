@@ -105,19 +105,19 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
 // The row's three soldiers killed by the robot's cluster rockets (the yard's rocket walk, ts::kYardRocketsScript):
 // each falls as a ragdoll, bursts on striking the ground, and its six limbs scatter; one soldier's limbs fly past
 // the grass's edge and land on the collision skirt round it. Every limb of every burst rests on the yard's floor
-// before the 10 s cap, so each death ends with its limbs at rest. The pictures show soldier 10 lying as its
-// ragdoll on the grass and its burst's fragments over the sky.
+// before the 10 s cap, so each death ends with its limbs at rest. The pictures show soldier 10's ragdoll thrown
+// down on the grass under the rocket's blast and its burst's fragments over the sky.
 TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFloorBeforeTheCap) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"grass where soldier 10 will lie", 505, 287, 258, 0x407828},
-      {"sky before the burst", 505, 340, 100, 0xB8D8F0},
-      {"sky before the burst", 505, 262, 140, 0xB8D8F0},
-      {"soldier 10's ragdoll lying on the grass", 540, 287, 258, 0x787878},
-      {"soldier 10's ragdoll lying on the grass", 540, 290, 258, 0x787878},
-      {"the grass above it", 540, 284, 250, 0x407820},
-      {"its burst's fragments over the sky", 550, 340, 100, 0x707070},
-      {"its burst's fragments over the sky", 550, 262, 140, 0x707070},
+      {"grass where soldier 10's rag doll will fall", 505, 294, 250, 0x488028},
+      {"grass where soldier 10's rag doll will fall", 505, 300, 255, 0x488028},
+      {"sky before the burst", 505, 365, 59, 0xB8D8F0},
+      {"sky before the burst", 505, 242, 74, 0xB8D8F0},
+      {"soldier 10's rag doll thrown down on the grass under the blast", 520, 294, 250, 0x787878},
+      {"the rag doll's lit side", 520, 300, 255, 0xF8F8F8},
+      {"its burst's fragments over the sky", 560, 365, 59, 0x787878},
+      {"its burst's fragments over the sky", 560, 242, 74, 0x787878},
   };
   tsTempDataRoot folder;
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
