@@ -135,7 +135,7 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
                 {320, 20, 0xB8D8F0, "view 0: the sky, in the level's fog"},
                 {300, 280, kBoxThroughPane, "view 1: BoxA through the pane"},
                 {230, 280, 0xD0E0E8, "view 1: the pane before the sky"},
-                {140, 260, 0xF8F8F8, "view 1: a grunt"},
+                {140, 260, 0x787878, "view 1: a grunt's grey figure"},
                 {320, 400, 0xB8D8F0, "view 1: the sky's horizon below the ground's edge"}});
 }
 

@@ -26,7 +26,8 @@ namespace {
 
 // The sky dome as the level's fog leaves it: the fog's pale blue everywhere.
 constexpr std::uint32_t kSky = 0xB8D8F0;
-constexpr std::uint32_t kFigure = 0xF8F8F8;  // unlit: the figure's scene has no sun
+// The light soldiers' own figure, its grey boxes unlit: the figure's scene has no sun.
+constexpr std::uint32_t kSoldier = 0x787878;
 // The wall beyond the ramp's top (the level's occlusion wall), where the second creature comes to stand.
 constexpr std::uint32_t kWallBeyondTheRamp = 0x685858;
 
@@ -149,16 +150,16 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   };
   // Which soldier the bunker lets out first is the balanced spawner's random draw: 42, whose chain is short, is at
   // its node by refresh 740 and the second out at its point; 43 walks the longer chain and is still on its way,
-  // in the middle, with the second not yet out (its gun arm, aimed at the robot, crosses its body's right side).
-  std::vector<Shot> shots = {{601, 150, 385, kSky},    {601, 620, 405, kSky}, {625, 150, 385, kFigure},
-                             {625, 150, 390, kFigure}, {625, 620, 405, kSky}, {625, 320, 405, kSky},
+  // in the middle, just left of the robot, with the second not yet out.
+  std::vector<Shot> shots = {{601, 150, 385, kSky},    {601, 620, 405, kSky}, {625, 150, 385, kSoldier},
+                             {625, 150, 390, kSoldier}, {625, 620, 405, kSky}, {625, 320, 405, kSky},
                              {740, 150, 390, kSky}};
   if (firstID == 42) {
     shots.insert(
         shots.end(),
-        {{740, 320, 400, kFigure}, {740, 320, 410, kFigure}, {740, 560, 400, kFigure}, {740, 560, 410, kFigure}});
+        {{740, 295, 390, kSoldier}, {740, 295, 405, kSoldier}, {740, 530, 375, kSoldier}, {740, 530, 405, kSoldier}});
   } else {
-    shots.insert(shots.end(), {{740, 328, 310, kFigure}, {740, 335, 380, kFigure}, {740, 560, 400, kSky}});
+    shots.insert(shots.end(), {{740, 340, 300, kSoldier}, {740, 335, 380, kSoldier}, {740, 560, 400, kSky}});
   }
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
@@ -203,13 +204,13 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   const struct {
     int refresh;
     std::uint32_t colour;
-  } shots[] = {{168, kSky}, {175, kFigure}};
+  } shots[] = {{168, kSky}, {175, kSoldier}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int x : {295, 372}) {
-      for (const int y : {240, 250}) EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour) << x << "," << y;
+      for (const int y : {240, 245}) EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour) << x << "," << y;
     }
   }
 }
@@ -260,14 +261,14 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
     int refresh;
     int x;
     std::uint32_t colour;
-  } shots[] = {{630, 565, kSky}, {630, 575, kSky},    {650, 565, kFigure},
-               {650, 575, kFigure}, {700, 565, kSky}, {700, 580, kFigure}};
+  } shots[] = {{630, 572, kSky}, {630, 576, kSky},     {650, 572, kSoldier},
+               {650, 576, kSoldier}, {700, 565, kSky}, {700, 580, kSoldier}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    // Rows through the grunt's body, below its head and shoulders (its shoulders at about 227 at 650).
-    for (const int y : {230, 237, 244}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
+    // Rows through the soldier's chest and belly, below its head and shoulders (its shoulders at about 219 at 650).
+    for (const int y : {231, 237, 243}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
   }
 }
 
@@ -286,7 +287,7 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
   EXPECT_NE(output.find("gmCreatureSystem: creature 31 resumes at key "), std::string::npos) << output;
   // The disc's descriptions (the grunt's levels of detail among them) read without fault.
   EXPECT_EQ(output.find("Bad data"), std::string::npos) << output;
-  EXPECT_NE(output.find("gmPrototypeLODDescriptionGroupDatabase: \"LodDescription_Grunt\" read, 3 levels"),
+  EXPECT_NE(output.find("gmPrototypeLODDescriptionGroupDatabase: \"LodDescription_LightGrunt\" read, 3 levels"),
             std::string::npos)
       << output;
   tlImage picture;
@@ -299,15 +300,15 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
     std::uint32_t above;  // what shows above its head: the sky, or far behind it the level's near fog post
     const char* where;
   } grunts[] = {
-      {195, 306, 310, kSky, "the grunt on the ramp"},
+      {204, 306, 310, kSky, "the grunt on the ramp"},
       {210, 306, 310, 0x706868, "the grunt on the ramp"},
   };
   for (const auto& g : grunts) {
     SCOPED_TRACE(std::string(g.where) + " at x " + std::to_string(g.x));
     const auto at = [&](int y) { return picture.At(g.x, y) & 0xFFFFFF; };
     EXPECT_EQ(at(185), g.above) << "above its head";
-    EXPECT_EQ(at(g.feet - 40), kFigure);
-    EXPECT_EQ(at(g.feet), kFigure) << "its feet";
+    EXPECT_EQ(at(g.feet - 40), kSoldier);
+    EXPECT_EQ(at(g.feet), kSoldier) << "its feet";
     EXPECT_EQ(at(g.ground), kGround) << "under its feet";
     for (int y = g.feet - 40; y <= g.ground + 3; ++y) {
       EXPECT_NE(at(y), kSky) << "sky at " << y;

@@ -1,8 +1,8 @@
 // The sample level played headless with a short walk: the two grunts near the ramp's foot come into play,
 // see the player and turn to him on the spot over their alert animation, then stand idle. The figure of the
-// grunt at (7, 2) is seen from behind as the turn starts: its square body widens as it turns past the
-// diagonal, narrows when side-on, widens again, and is narrow once more when it faces the walker, its
-// centre never moving.
+// grunt at (7, 2), in its own grey boxes, is seen from behind as the turn starts: each picture of the turn
+// shows it changed from the last, its centre never moving, and once it faces the walker it stands so, the
+// picture still but for its breath.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -25,7 +25,7 @@ const char kWalk[] = "0 0 -\n60 0 - 128 128 128 20\n88 0 - 128 128 128 128\n";
 // Pictures counted from the game's first frame; the grunt 11 sees the player at 169 and ends its turn at 229.
 const int kPictures[] = {176, 196, 206, 216, 236, 256};
 
-// The white of the stand-in figure on row 265 in x 235 to 330 (grunt 11): its left and right ends.
+// The soldier's figure on row 265 in x 235 to 330 (grunt 11): its left and right ends.
 struct Span {
   int left = -1;
   int right = -1;
@@ -41,8 +41,10 @@ Span FigureSpan(const tlImage& image) {
     const int r = static_cast<int>((p >> 16) & 0xFF);
     const int g = static_cast<int>((p >> 8) & 0xFF);
     const int b = static_cast<int>(p & 0xFF);
+    // Its boxes' grey, or their white where a side catches the light as it turns.
+    const bool grey = r == 0x78 && g == 0x78 && b == 0x78;
     const bool white = r >= 0xE0 && g >= 0xE0 && b >= 0xE0 && std::abs(r - b) < 12;
-    if (!white) continue;
+    if (!grey && !white) continue;
     if (span.left < 0) span.left = x;
     span.right = x;
   }
@@ -81,19 +83,19 @@ TEST(SoldierAlert, AGruntThatSeesThePlayerTurnsToHimOnTheSpotThenIdles) {
     ASSERT_GE(spans.back().left, 0) << "the figure at " << n;
     pictures.push_back(picture);
   }
-  // 176: from behind; 196: past the diagonal; 206: side-on; 216: the other diagonal; 236 and 256: facing.
-  EXPECT_LE(spans[0].Width(), 54);
-  EXPECT_GE(spans[1].Width(), 62);
-  EXPECT_LE(spans[2].Width(), 56);
-  EXPECT_GE(spans[3].Width(), 62);
-  EXPECT_LE(spans[4].Width(), 54);
-  EXPECT_EQ(spans[5].Width(), spans[4].Width()) << "it stays turned while it idles";
   for (const Span& s : spans) EXPECT_NEAR(s.Centre2(), spans[0].Centre2(), 6) << "turned on the spot";
 
-  int differing = 0;
-  for (int y = 180; y < 330; ++y)
-    for (int x = 235; x < 330; ++x) differing += pictures[0].At(x, y) != pictures[4].At(x, y);
-  EXPECT_GT(differing, 20) << "the pictures at the start and the end of the turn differ about the grunt";
+  // The pixels about the grunt that differ between two pictures.
+  const auto differing = [&pictures](std::size_t a, std::size_t b) {
+    int count = 0;
+    for (int y = 180; y < 330; ++y)
+      for (int x = 235; x < 330; ++x) count += pictures[a].At(x, y) != pictures[b].At(x, y);
+    return count;
+  };
+  // 176 to 216 over the turn, each picture changed from the one before; 236, facing, far from where it began.
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(differing(i - 1, i), 200) << kPictures[i] << ": still turning";
+  EXPECT_GT(differing(0, 4), 500) << "the pictures at the start and the end of the turn differ about the grunt";
+  EXPECT_LT(differing(4, 5), 100) << "it stays turned while it idles";
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(YardArcRun, HeldR1RunsTheArcIntoAGruntAndOnToItsNeighbours) {
     int x, y;
     std::uint32_t before, during;
   } kSubArcPixels[] = {
-      {327, 248, 0x407828, 0x88F8F8},
+      {327, 248, 0x407828, 0x90F8F8},
       {321, 252, 0x488028, 0xC0F0E8},
       {318, 251, 0x488028, 0x90F8F8},
       {306, 255, 0x488028, 0x88F0E8},

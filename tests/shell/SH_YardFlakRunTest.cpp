@@ -86,7 +86,7 @@ FlakShots ShotsOf(const std::string& run) {
 }
 
 // Each shell flew out along the aim and burst in the air short of the grunts, within its radius of one.
-void ExpectBurstsShortOfTheGrunts(const FlakShots& shots) {
+void ExpectBurstsShortOfTheGrunts(const FlakShots& shots, int damaged) {
   ASSERT_EQ(shots.launches.size(), 2u);
   ASSERT_EQ(shots.bursts.size(), 2u) << "one burst for each shell";
   for (std::size_t i = 0; i < shots.bursts.size(); ++i) {
@@ -100,7 +100,7 @@ void ExpectBurstsShortOfTheGrunts(const FlakShots& shots) {
     EXPECT_LT(nearest, 10.0f) << "within the burst's radius of a grunt";
     EXPECT_LT(b.x, 10.0f) << "short of the grunts: the sensor reached them first";
   }
-  EXPECT_GE(shots.damaged, 2);
+  EXPECT_GE(shots.damaged, damaged);
 }
 
 TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
@@ -127,17 +127,26 @@ TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
     ASSERT_EQ(pickups.size(), 1u) << outputs[i];
     EXPECT_EQ(pickups[0], "gmPickupManager: companion 32768 to slot 0") << "the flak cannon, the copy's one pickup";
     const FlakShots shots = ShotsOf(outputs[i]);
-    ExpectBurstsShortOfTheGrunts(shots);
+    // With him, the grenade soldier has stepped out before the row in the fight: the first shell's sensor meets
+    // his riot shield (type 0x20), which takes that burst, and the second his body; without him both meet a
+    // grunt's body and hurt it.
+    ExpectBurstsShortOfTheGrunts(shots, i == 0 ? 1 : 2);
     ASSERT_EQ(shots.sensed.size(), 2u) << "each set off by its sensor meeting a soldier";
-    for (unsigned type : shots.sensed) EXPECT_EQ(type, 0x20010u) << "a soldier's body, not only its hit locations";
+    for (std::size_t k = 0; k < shots.sensed.size(); ++k) {
+      if (i == 0 && k == 0) {
+        EXPECT_EQ(shots.sensed[k], 0x20u) << "the grenade soldier's shield";
+      } else {
+        EXPECT_EQ(shots.sensed[k], 0x20010u) << "a soldier's body, not only its hit locations";
+      }
+    }
   }
 
   // The first burst's flash in the middle of the picture, the sky clear beside it.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 335, 185), 0xF8F8F8u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 335, 185), 0xF8F8C8u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 300, 190), 0xF8F8F8u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 250, 150), 0xB8D8F0u) << "the sky";
   // Without him, the first burst's flash nearer the robot, the sky clear beside it.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[2], 524, 340, 185), 0xF8F8F8u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[2], 524, 340, 185), 0xF8F8F0u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[2], 524, 470, 150), 0xB8D8F0u) << "the sky";
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),

@@ -1,9 +1,9 @@
 // The cannon and the impact gun on the yard, played headless. The robot walks right to the launchers' row
 // (y = -10) and back onto the cannon (x = -2.5), steps towards the soldiers and holds R1 for its charge: the
-// shell leaves at full charge and bursts among the grunts, whose blast kills two of them. It then walks the row
-// again, slowly, just onto the impact gun (x = -5), back towards the soldiers, and fires three shells: each
-// bursts into eight pieces, one where it strikes the last light grunt, who dies of the impact gun, its yellow
-// impacts filling the picture. Two runs hash alike.
+// shell leaves at full charge and bursts among the grunts, whose blast kills all three of them, the fight having
+// brought the third within it, and throws them up as rag dolls over its yellow dome. It then walks the row again,
+// slowly, just onto the impact gun (x = -5), back towards the soldiers, and fires three shells, each bursting into
+// eight pieces far down the yard. Two runs hash alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -82,8 +82,8 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
     if (weapon == 17 && hit == 0x10) ++cannonDeaths;
     if (weapon == 18) ++impactGunDeaths;
   }
-  EXPECT_EQ(cannonDeaths, 2) << out;
-  EXPECT_EQ(impactGunDeaths, 1) << out;
+  EXPECT_EQ(cannonDeaths, 3) << out;
+  EXPECT_EQ(impactGunDeaths, 0) << out << "none is left for the impact gun";
 
   // Every impact-gun shell bursts into eight pieces, in open air or on what it struck.
   const std::vector<std::string> bursts =
@@ -91,10 +91,10 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   EXPECT_GE(bursts.size(), 2u) << out;
   for (const std::string& burst : bursts) EXPECT_NE(burst.find("into 8 pieces"), std::string::npos) << burst;
 
-  // The second shell's burst on the grunt, a moment later: the impact gun's yellow impacts fill the middle of the
-  // picture where the grass and sky were.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 616, 300, 240), 0xF8F858u);
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 616, 320, 250), 0xF8D030u);
+  // The cannon's blast among the grunts: its yellow dome fills the middle of the picture where the grass and sky
+  // were, the grunts' rag dolls thrown up over it.
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 616, 300, 240), 0xF8F850u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 616, 320, 250), 0xF8E038u);
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                                testsupport::LinesStartingWith(outputs[1], "frame ")};

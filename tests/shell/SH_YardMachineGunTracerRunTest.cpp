@@ -60,7 +60,8 @@ TEST(YardMachineGunTracerRun, TheFirstBulletsTracerShowsOnItsWayToTheGrunt) {
       {"the tracer's glow over the grass", kTracerNear, 371, 251, 0x407820, 0xA8A028},
       {"the tracer over the grunt", kTracerFar, 362, 228, 0x787878, 0xB09050},
       {"the tracer over the grunt", kTracerFar, 352, 214, 0x707070, 0xA88850},
-      {"the tracer's white core over the grunt", kTracerFar, 347, 234, 0xF8F8F8, 0xF8D8A8},
+      {"the tracer's glow over the grunt", kTracerFar, 347, 234, 0x787878, 0xB09868},
+      {"the tracer's white core over the grunt", kTracerFar, 350, 228, 0x787878, 0xF8F8F0},
   };
   for (const auto& p : pixels) {
     SCOPED_TRACE(::testing::Message() << p.what << " at " << p.x << ", " << p.y << " in frame " << p.frame);

@@ -154,7 +154,7 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
   EXPECT_EQ(testsupport::LinesStartingWith(outputs[0], scorch).size(), 1u) << outputs[0];
 
   // The first missile's explosion flashes orange beside the grunts, over the grass.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 240, 241, 222), 0xF8B818u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 240, 241, 222), 0xF0B018u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 240, 250, 300), 0x508030u) << "the grass below";
 
   // The robot's own grenades: two bounces or more on the grass each, a rest, and a burst on the fuse with a
@@ -203,7 +203,7 @@ TEST(YardMissilesRun, AMissileSentOffPastAGruntBendsItsTrailAcrossTheView) {
   std::string output;
   ASSERT_EQ(
       testsupport::RunCommand(
-          ts::GameOnDiscCopyCommand(folder) + " --frames 600 --pad-script bent.pad --game-screenshot 484 2>&1", output),
+          ts::GameOnDiscCopyCommand(folder) + " --frames 600 --pad-script bent.pad --game-screenshot 474 2>&1", output),
       0)
       << output;
   Vector from, heading, to;
@@ -225,23 +225,25 @@ TEST(YardMissilesRun, AMissileSentOffPastAGruntBendsItsTrailAcrossTheView) {
   const Vector chord{to.x - from.x, to.y - from.y, to.z - from.z};
   EXPECT_GT(Degrees(heading, chord), 10.0f) << "it left well off the line to where it came down";
 
-  // The trail, a pale band over the sky and the grass, rises from the robot towards the grunt's head (its top
-  // edge at y 232 by x 470, 218 by x 538), then turns down at its tip (222 by x 547) and ends before x 550.
-  constexpr std::uint32_t kSky = 0xB8D8F0;
+  // Just before the missile comes down (refresh ~477) the trail, a pale band over the grass, rises from the robot
+  // towards the grunts (its top edge at y 239 by x 470, 232 by x 540, behind grunt 11's figure between), then
+  // turns down at its tip (233 by x 546) and ends before x 550.
   const struct {
     const char* what;
     int x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"sky above the trail's rising part", 470, 224, kSky},
-      {"the rising part over the grass", 470, 236, 0xE0E8E0},
-      {"the crest", 538, 218, 0x98B0C8},
-      {"sky above the tip, below the crest's height", 547, 218, kSky},
-      {"the tip turned down", 547, 224, 0xA8A8B0},
-      {"sky beyond the tip", 553, 224, kSky},
+      {"grass above the trail's rising part", 470, 235, 0x487030},
+      {"the rising part over the grass", 470, 242, 0xE0E0E0},
+      {"grass above the crest", 540, 230, 0x707868},
+      {"the crest", 540, 234, 0xE8E8E8},
+      {"grass above the tip", 546, 231, 0x687858},
+      {"the tip turned down", 546, 235, 0xE0E0E0},
+      {"grass beyond the tip", 552, 235, 0x407820},
+      {"grunt 11's figure before the trail", 520, 240, 0x787878},
   };
   for (const auto& p : pixels)
-    EXPECT_EQ(ts::GameScreenshotRgb(folder, 484, p.x, p.y), p.rgb) << p.what << " at (" << p.x << ", " << p.y << ")";
+    EXPECT_EQ(ts::GameScreenshotRgb(folder, 474, p.x, p.y), p.rgb) << p.what << " at (" << p.x << ", " << p.y << ")";
 }
 
 }  // namespace shYardMissilesRunTest

@@ -68,18 +68,17 @@ bool Held(const std::string& line, int& segment, int& id) {
 constexpr int kStrands = 520;
 constexpr int kAfter = 630;
 constexpr std::uint32_t kStrand = 0x48E0F8;
-constexpr std::uint32_t kCentreStrand = 0xF8F8F8;
 constexpr std::uint32_t kSky = 0xB8D8F0;
 
 // Points on the strands between grunt 10 (about x 140) and grunt 11 (about x 280), each on an even row and
-// the odd row below it: the centre strand's arch from the one to the other and the outer strands closing on grunt 11.
+// the odd row below it: an outer strand leaving grunt 10 over the sky and running down towards grunt 11 (the
+// centre strand runs on low along the horizon between them, against the grass).
 const struct {
   int x, y;
   std::uint32_t rgb;
 } kStrandPixels[] = {
-    {178, 180, kCentreStrand}, {178, 181, kCentreStrand}, {204, 172, kCentreStrand}, {204, 173, kCentreStrand},
-    {222, 174, kCentreStrand}, {222, 175, kCentreStrand}, {240, 180, kCentreStrand}, {240, 181, kCentreStrand},
-    {240, 210, kStrand},       {240, 211, kStrand},       {262, 210, kStrand},       {262, 211, kStrand},
+    {160, 194, kStrand}, {160, 195, kStrand}, {166, 204, kStrand}, {166, 205, kStrand},
+    {178, 206, kStrand}, {178, 207, kStrand}, {190, 212, kStrand}, {190, 213, kStrand},
 };
 
 TEST(YardRibbonStrandsRun, TheBeamSplitAtTheGruntItSweepsOntoWindsItsStrandsOnFromHimToTheGruntBeyond) {

@@ -124,34 +124,35 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   EXPECT_GE(rested, 1) << output;
 
   // Counted from the game's first refresh, grunt 10 dies at ~510 and bursts at ~540, grunts 11 and 12 die at
-  // ~596 and ~606 and burst at ~626 and ~636. Standing, the grunt wears its white figure; struck, it falls as its
-  // own grey joints and lies on the grass; it bursts into fragments over the sky, and one of its limbs, with its
-  // spark, rolls onto the grass at the robot's right before it comes to rest (~662). Where grunts 11 and 12
-  // stood just before the salvo struck them, the sky (a little hazed by the smoke) and the grass show once they
-  // have burst: no standing figure is left behind.
+  // ~596 and ~606 and burst at ~626 and ~636. Standing, the grunt wears its own grey figure; struck, it falls
+  // as its ragdoll and lies on the grass under the blast's glow; it bursts into fragments over the sky, and one
+  // of its limbs, with its spark, rolls onto the grass at the robot's right before it comes to rest (~662).
+  // Where grunts 11 and 12 stood just before the salvo struck them, the sky (a little hazed by the smoke) and the
+  // grass show once they have burst: no standing figure is left behind.
   const struct {
     const char* what;
     int frame, x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"grunt 10's figure, standing", 505, 310, 250, 0xF8F8F8},
-      {"grunt 10 falling: a box of its ragdoll", 525, 298, 250, 0x787878},
+      {"grunt 10's figure, standing", 505, 310, 250, 0x787878},
+      {"grunt 10 falling: a box of its ragdoll", 525, 298, 250, 0x707870},
       {"grunt 10 falling: its figure gone from where it stood", 525, 316, 246, 0x407820},
-      {"grunt 10 lying on the grass", 535, 292, 258, 0x787878},
-      {"the grass over grunt 10 lying", 535, 292, 248, 0x407820},
-      {"sky before the burst", 505, 262, 140, 0xB8D8F0},
-      {"sky before the burst", 505, 282, 100, 0xB8D8F0},
-      {"the burst's fragments over the sky", 551, 262, 140, 0x707070},
-      {"the burst's fragments over the sky", 551, 282, 100, 0x787878},
+      {"the grass where grunt 10 will lie", 505, 339, 257, 0x407820},
+      {"grunt 10 lying on the grass", 535, 339, 257, 0x787878},
+      {"the blast's glow over grunt 10 lying", 535, 339, 250, 0xF8F848},
+      {"sky before the burst", 505, 284, 100, 0xB8D8F0},
+      {"sky before the burst", 505, 314, 108, 0xB8D8F0},
+      {"the burst's fragments over the sky", 551, 284, 100, 0x787878},
+      {"the burst's fragments over the sky", 551, 314, 108, 0x707070},
       {"grass before the limb rolls in", 657, 490, 265, 0x407820},
-      {"a limb on the grass with its spark", 665, 490, 265, 0xF0A838},
-      {"grunt 11's figure, standing", 592, 237, 220, 0xF8F8F8},
-      {"grunt 11's figure, standing", 592, 237, 240, 0xF8F8F8},
-      {"grunt 12's figure, standing", 592, 172, 225, 0xF8F8F8},
-      {"grunt 12's figure, standing", 592, 172, 240, 0xF8F8F8},
-      {"sky where grunt 11's figure stood", 645, 237, 220, 0xB8D8F0},
+      {"a limb on the grass with its spark", 665, 490, 265, 0xF8A838},
+      {"grunt 11's figure, standing", 592, 237, 228, 0x707070},
+      {"grunt 11's figure, standing", 592, 237, 240, 0x787878},
+      {"grunt 12's figure, standing", 592, 172, 225, 0x787878},
+      {"grunt 12's figure, standing", 592, 172, 240, 0x787878},
+      {"sky where grunt 11's figure stood", 645, 237, 228, 0xB0D0E0},
       {"grass where grunt 11's figure stood", 645, 237, 240, 0x488028},
-      {"sky where grunt 12's figure stood", 645, 172, 225, 0xB0D0E0},
+      {"sky where grunt 12's figure stood", 645, 172, 225, 0xA8C8E0},
       {"grass where grunt 12's figure stood", 645, 172, 240, 0x508830},
   };
   for (const auto& p : pixels)

@@ -77,18 +77,18 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
       << run;
   EXPECT_EQ(testsupport::LinesStartingWith(run, "gmShadelingDeath: 10 dies").size(), 0u);
 
-  // Grunt 11's white figure beside the crosshair before the shot, grass where it stood after; grunt 10 stays.
+  // Grunt 11's grey figure beside the crosshair before the shot, grass where it stood after; grunt 10 stays.
   const struct {
     const char* what;
     int frame, x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"grunt 11 standing", 396, 342, 240, 0xF8F8F8},
-      {"grunt 11 standing", 396, 345, 245, 0xF8F8F8},
+      {"grunt 11 standing", 396, 342, 240, 0x787878},
+      {"grunt 11 standing", 396, 345, 245, 0x787878},
       {"the grass where grunt 11 stood", 420, 342, 240, 0x407820},
       {"the grass where grunt 11 stood", 420, 345, 245, 0x407820},
-      {"grunt 10 standing", 396, 293, 235, 0xF8F8F8},
-      {"grunt 10 still standing", 420, 293, 235, 0xF8F8F8},
+      {"grunt 10 standing", 396, 293, 235, 0x787878},
+      {"grunt 10 still standing", 420, 293, 235, 0x787878},
   };
   for (const auto& p : pixels)
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb) << p.what << " at " << p.frame;
@@ -110,13 +110,13 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
     int frame, x, y;
     std::uint32_t before, now;
   } second[] = {
-      {"the shot in flight", kInFlight, 340, 222, 0x487828, 0xC0D8F8},
-      {"the shot in flight", kInFlight, 335, 224, 0x387018, 0xB8D0E8},
-      {"the shot in flight", kInFlight, 345, 220, 0x407820, 0xB8D0E8},
-      {"the shot in flight", kInFlight, 340, 230, 0x488028, 0xB0C8D8},
-      {"gone from its path", kFlash, 340, 222, 0x487828, 0x508030},
-      {"its impact's flash", kFlash, 333, 220, 0x488028, 0xA0C0C0},
-      {"its impact's flash", kFlash, 334, 220, 0x488028, 0x78A078},
+      {"the shot in flight", kInFlight, 340, 222, 0x407820, 0xC0D8F8},
+      {"the shot in flight", kInFlight, 335, 224, 0x407018, 0xB8C8E8},
+      {"the shot in flight", kInFlight, 345, 220, 0x407820, 0xC0D8F0},
+      {"the shot in flight", kInFlight, 340, 230, 0x488028, 0xA8C8D8},
+      {"gone from its path", kFlash, 340, 222, 0x407820, 0x407820},
+      {"its impact's flash", kFlash, 333, 220, 0x407820, 0x88A8A0},
+      {"its impact's flash", kFlash, 334, 220, 0x407820, 0x588850},
   };
   for (const auto& p : second) {
     SCOPED_TRACE(::testing::Message() << p.what << " at " << p.x << ", " << p.y << " in frame " << p.frame);

@@ -35,7 +35,7 @@ constexpr const char* kScript = R"(0 0 -
 // Game frames: the beam on the living grunt, on the grunt falling, and after the burst (the beam off).
 constexpr int kHeld = 420;
 constexpr int kFalling = 520;
-constexpr int kAfter = 560;
+constexpr int kAfter = 680;
 
 TEST(YardTractorBeamRun, TheBeamHoldsAGruntUntilItDiesFallsAsARagdollAndBursts) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
@@ -85,15 +85,16 @@ TEST(YardTractorBeamRun, TheBeamHoldsAGruntUntilItDiesFallsAsARagdollAndBursts) 
   EXPECT_TRUE(testsupport::LinesStartingWith(run, "gmShadelingDeath: 12 dies").empty());
 
   // The beam's green runs from the gun to the grunt while it holds it and as it falls; after the burst the
-  // beam is off (its companion's charge spent) and the robot and the grass show there.
+  // beam runs on over the grass until its companion's charge is spent, and then the grass shows there, the
+  // burst's limbs over the sky.
   struct Point {
     int x, y;
     std::uint32_t held, falling, after;
   };
   const Point points[] = {
-      {410, 285, 0x60F8B8, 0x60F8B8, 0x488028}, {400, 275, 0x60F8B8, 0x60F8B8, 0x383828},
-      {385, 262, 0x60F8C0, 0x68F8C0, 0x383830}, {370, 248, 0x60F8C0, 0x60F8C0, 0x487828},
-      {358, 237, 0x70F8C8, 0x70F8C8, 0x407820},
+      {410, 285, 0x60F8B8, 0x60F8B8, 0x407820}, {400, 275, 0x60F8B8, 0x60F8B8, 0x407820},
+      {385, 262, 0x60F8C0, 0x68F8C0, 0x488028}, {370, 248, 0x60F8C0, 0x60F8C0, 0x407828},
+      {358, 237, 0x70F8C8, 0x70F8C8, 0x508830},
   };
   for (const Point& p : points) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));

@@ -200,12 +200,13 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   const int refreshes = 2 * lastFrame + 300;
   // (Game frame F is drawn at about picture 2F: the cannon is let go at frame 376.)
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"the robot standing, the grunt upright before the shot", 758, 252, 215, 0xF8F8F8},
-      {"the cannon's blast among the grunts", 772, 330, 240, 0xF8F040},
-      {"a grunt thrown up as a rag doll", 772, 253, 235, 0x787878},
+      {"a grunt upright before the shot", 758, 296, 226, 0x787878},
+      {"the sky where a grunt will be thrown up", 758, 342, 208, 0xB8D8F0},
+      {"the cannon's blast among the grunts", 772, 338, 186, 0xF8F880},
+      {"a grunt thrown up as a rag doll", 772, 342, 208, 0x787878},
       {"a dead grunt's rag doll bursting in smoke", 800, 250, 150, 0x787878},
-      {"the blast's mark on the grass", 800, 330, 277, 0x302008},
-      {"a limb flying as gibs", 840, 357, 57, 0x787878},
+      {"a blast's mark on the grass before the row", 800, 354, 308, 0x201800},
+      {"a limb flying as gibs", 840, 342, 68, 0x787878},
       {"the sky beside them", 840, 100, 150, 0xB8D8F0},
       {"the grenade's blast far ahead", grenadePicture, 343, 238, 0xA8F838},
       {"its glow a moment later", grenadePicture + 10, 338, 240, 0x98E830},

@@ -60,12 +60,13 @@ utSteeringPath_StaticData gmActorGruntForm::WalkTuning(float speed, float turnRa
   return t;
 }
 
-gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound) {
+gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound,
+                                       int walkAnim) {
   // Its foot falls, in seconds of the one-second cycle.
   static constexpr float kFootFalls[2] = {0.0f, 0.5f};
   auto* walk = new gmMoveBiped(&body, tuning);
   gmMoveBipedStaticData& data = walk->GetStaticData();
-  data.anims[gmMoveBipedStaticData::Anim_Walk] = Anim_Walk;
+  data.anims[gmMoveBipedStaticData::Anim_Walk] = walkAnim;
   data.footstepSound = footstepSound;
   data.footstepCountWalk = 2;
   data.footstepTimesWalk = new float[2];
@@ -75,14 +76,15 @@ gmMoveBiped* gmActorGruntForm::AddWalk(gmActorSimple& body, const utSteeringPath
   return walk;
 }
 
-gmAttackLooping* gmActorGruntForm::AddLoopingAttack(gmActorSimple& body, float releaseTime) {
+gmAttackLooping* gmActorGruntForm::AddLoopingAttack(gmActorSimple& body, float releaseTime, int fireAnim, int holdAnim,
+                                                    int idleAnim) {
   auto* attack = new gmAttackLooping(&body);
   gmAttackLoopingSetup& loop = *attack->GetSetup();
-  loop.fireAnim = body.GetMixer() != nullptr ? Anim_Alert : -1;
+  loop.fireAnim = body.GetMixer() != nullptr ? fireAnim : -1;
   loop.releaseTime = releaseTime;
   loop.aimAnim = -1;
-  loop.aimHoldAnim = Anim_Idle;
-  loop.idleAnim = Anim_Idle;
+  loop.aimHoldAnim = holdAnim;
+  loop.idleAnim = idleAnim;
   loop.extraAnim = -1;
   body.AddCommand(attack);
   return attack;
@@ -102,14 +104,15 @@ anAnimationActor* gmActorGruntForm::MakeAnimationActor() {
   return MakeBareAnimationActor();
 }
 
-gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData) {
+gmAnimationMixer* gmActorGruntForm::MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData,
+                                              const gmAnimData* table, int count) {
   if (actor == nullptr || typeData == nullptr || typeData->GetPrototypeActor() == nullptr) return nullptr;
   // Built from the type's template, the mixer finds the source set's controllers already on the actor, in
   // the prototype's order.
   const gmAnimationMixer_Template* t = typeData->GetMixerTemplate();
   auto* mixer = new gmAnimationMixer;
   mixer->Startup(actor, typeData->GetMixerSourceSet(), t);
-  mixer->SetupAnimations(c_animTable, Anim_Count, t);
+  mixer->SetupAnimations(table, count, t);
   return mixer;
 }
 

@@ -83,7 +83,9 @@ class gmActorGruntForm : public gmActorSimple {
   // The type's shared data, or empty data for a type whose StaticStartup has not run.
   static const gmActorSimpleStaticData* DataOrNone(const gmActorTypeStaticData* staticData);
   // The mixer over the type's set, from its template; null when the level has not the model.
-  static gmAnimationMixer* MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData);
+  // A type of its own table passes it.
+  static gmAnimationMixer* MakeMixer(anAnimationActor* actor, const gmActorTypeStaticData* typeData,
+                                     const gmAnimData* table = c_animTable, int count = Anim_Count);
   // A node without a model that still keeps the body's place.
   static anAnimationActor* MakeBareAnimationActor();
   // The body's commands: idle (started whenever the body is placed), alert and punch on "wave" (with a mixer
@@ -111,10 +113,14 @@ class gmActorGruntForm : public gmActorSimple {
   static utSteeringPath_StaticData WalkTuning(float speed, float turnRate);
   // The soldiers' walk along paths: "WALK" as its cycle, `footstepSound` at each foot fall. Made at Startup by
   // the types that walk.
-  static gmMoveBiped* AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound);
+  // A type of its own table names its cycle (`walkAnim`).
+  static gmMoveBiped* AddWalk(gmActorSimple& body, const utSteeringPath_StaticData* tuning, int footstepSound,
+                              int walkAnim = Anim_Walk);
   // A looping attack: a volley at "wave" (with a mixer), released `releaseTime` into it; the type gives it the
   // body's weapon at each initialisation.
-  static gmAttackLooping* AddLoopingAttack(gmActorSimple& body, float releaseTime);
+  // A type of its own table names the volley's animation and the one held between volleys and while idle.
+  static gmAttackLooping* AddLoopingAttack(gmActorSimple& body, float releaseTime, int fireAnim = Anim_Alert,
+                                           int holdAnim = Anim_Idle, int idleAnim = Anim_Idle);
 
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;

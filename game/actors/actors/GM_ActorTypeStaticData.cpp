@@ -39,6 +39,14 @@ gmActorTypeStaticData::gmActorTypeStaticData(const char* typeName, const char* p
   m_mixerTemplate = m_prototypeMixer->CreateTemplate();
 }
 
+void gmActorTypeStaticData::SetNodes(const char* centre, const char* fire, const char* sensor) {
+  if (m_prototypeActor == nullptr) return;
+  m_centreNode = NodeIndex(m_prototypeActor, centre);
+  m_targetNode = m_centreNode;
+  m_fireNode = NodeIndex(m_prototypeActor, fire);
+  m_sensorNode = NodeIndex(m_prototypeActor, sensor);
+}
+
 gmActorTypeStaticData::~gmActorTypeStaticData() {
   // The template first, while the prototype mixer it was taken from still lives.
   delete m_mixerTemplate;

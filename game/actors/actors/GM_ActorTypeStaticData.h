@@ -18,6 +18,10 @@ class gmActorTypeStaticData : public gmActorSimpleStaticData {
                         const char* mixerSourceSet, const gmAnimData* animTable, int animCount);
   ~gmActorTypeStaticData() override;
 
+  // A model of the type's own names its centre (also what others aim at), gun and head nodes; -1 for a name
+  // the prototype lacks.
+  void SetNodes(const char* centre, const char* fire, const char* sensor);
+
   const char* GetTypeName() const { return m_typeName; }
   const char* GetMixerSourceSet() const { return m_mixerSourceSet; }
   anAnimationActor* GetPrototypeActor() const { return m_prototypeActor; }

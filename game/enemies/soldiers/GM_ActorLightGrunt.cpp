@@ -1,9 +1,11 @@
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/commands/GM_IdleCommand.h"
+#include "game/ai/commands/GM_AlertCommand.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
 #include "game/actors/animation/GM_ProceduralAnimData.h"
 #include "game/ai/commands/GM_AttackLooping.h"
@@ -13,6 +15,7 @@
 #include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/enemies/commands/GM_ShadelingTurn.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
 #include "game/weapons/GM_WeaponTypes.h"
@@ -33,16 +36,33 @@ gmProceduralAnimData s_proceduralTable[] = {
 };
 constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
 
+constexpr anAnimationPlaybackType kLoop = anAnimationPlaybackType_Loop;
+constexpr anAnimationPlaybackType kOnce = anAnimationPlaybackType_Hold;
+
 }  // namespace
+
+// Rows 0 to 4, 8 and 20 repeat; the others play once and hold their last frame.
+const gmAnimData gmActorLightGrunt::c_animTable[gmActorLightGrunt::Anim_Count] = {
+    {"RUN", kLoop, 2},         {"NEUTRAL", kLoop, 2},        {"RUNSHOOT", kLoop, 2},       {"MELEEIDLE", kLoop, 2},
+    {"COMBATIDLE", kLoop, 2},  {"SHOOT", kOnce, 2},          {"COMBATTURN180R", kOnce, 2}, {"COMBATTURN180L", kOnce, 2},
+    {"WALK", kLoop, 2},        {"SEARCH", kOnce, 2},         {"ALERTLEFT", kOnce, 2},      {"ALERTRIGHT", kOnce, 2},
+    {"IMPACTFRONT", kOnce, 2}, {"IMPACTREAR", kOnce, 2},     {"IMPACTL", kOnce, 2},        {"IMPACTR", kOnce, 2},
+    {"ALERT1", kOnce, 2},      {"JUMPTAKEOFF", kOnce, 2},    {"JUMPARC", kOnce, 2},        {"JUMPLAND", kOnce, 2},
+    {"MELEEIDLE", kLoop, 2},   {"DRAWGUN", kOnce, 2},        {"GETBACKUPF", kOnce, 2},     {"GETBACKUPB", kOnce, 2},
+};
 
 gmActorTypeStaticData* gmActorLightGrunt::s_staticData = nullptr;
 gmDismemberSetup* gmActorLightGrunt::s_explosionSetup = nullptr;
 
 void gmActorLightGrunt::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = gmActorGruntForm::MakeStaticData("gmActorLightGrunt");
+  if (s_staticData == nullptr) {
+    s_staticData = new gmActorTypeStaticData("gmActorLightGrunt", c_prototypeName, c_sourceSetName, c_mixerSourceSet,
+                                             c_animTable, Anim_Count);
+    s_staticData->SetNodes(c_centreNodeName, c_gunNodeName, c_headNodeName);
+  }
   if (s_explosionSetup == nullptr && gmShadelingExplosionManager::s_instance != nullptr)
     s_explosionSetup = gmShadelingExplosionManager::s_instance->GetExplosionSetup(
-        c_explosionSetupName, gmActorGruntForm::c_prototypeName, c_explosionEffect, c_limbEffect);
+        c_explosionSetupName, c_prototypeName, c_explosionEffect, c_limbEffect);
   if (s_staticData->GetPrototypeActor() != nullptr) gmRagDollManager::ApplySource(s_staticData->GetPrototypeActor());
 }
 
@@ -76,71 +96,96 @@ anAnimationActor* gmActorLightGrunt::MakeAnimationActor() {
 
 void gmActorLightGrunt::Startup() {
   gmActorShadeling::Startup();
-  if (gmAnimationMixer* mixer = gmActorGruntForm::MakeMixer(GetAnimationActor(), m_typeData)) SetMixer(mixer);
+  if (gmAnimationMixer* mixer = gmActorGruntForm::MakeMixer(GetAnimationActor(), m_typeData, c_animTable, Anim_Count)) SetMixer(mixer);
   SetupWeapons();
   SetupCommands();
 }
 
 void gmActorLightGrunt::SetupCommands() {
-  const gmActorGruntForm::Commands body = gmActorGruntForm::AddCommands(*this);
-  m_idleCommand = body.idle;
-  m_alertCommand = body.alert;
-  // The body's punch strikes with the hand at the raised right forearm: the blow hurts the robot, and the
-  // friends around the soldier are spared by the melee handler.
-  m_punchCommand = body.punch;
-  m_attackCommands[0] = body.gun;
-  body.gun->GetSetup()->weapons[0] = m_mainWeapon;
+  gmAnimationMixer* mixer = GetMixer();
   // One walk, patrolling or alert.
-  gmMoveBiped* walk = gmActorGruntForm::AddWalk(*this, &GetWalkTuning(), c_footstepSound);
+  gmMoveBiped* walk = gmActorGruntForm::AddWalk(*this, &GetWalkTuning(), c_footstepSound, Anim_Walk);
   m_patrolMoveCommand = walk;
   m_alertMoveCommand = walk;
   CorrectMoveCommand();
-  gmAttackLooping* loop = gmActorGruntForm::AddLoopingAttack(*this, c_loopReleaseTime);
+  auto* gun = new gmAttackSimpleGun(this);
+  gun->GetSetup()->shotCount = gmActorGruntForm::c_gunShots;
+  gun->GetSetup()->weapons[0] = m_mainWeapon;
+  AddCommand(gun);
+  m_attackCommands[0] = gun;
+  gmAttackLooping* loop =
+      gmActorGruntForm::AddLoopingAttack(*this, c_loopReleaseTime, Anim_Shoot, Anim_CombatIdle, Anim_MeleeIdle);
   loop->GetSetup()->weapons[0] = m_mainWeapon;
   m_attackCommands[1] = loop;
+  // On the spot: a turn to the left plays "COMBATTURN180L", one to the right "COMBATTURN180R".
+  auto* turn = new gmShadelingTurn(this);
+  turn->Data().leftTurnAnim = Anim_CombatTurn180L;
+  turn->Data().rightTurnAnim = Anim_CombatTurn180R;
+  AddCommand(turn);
+  m_turnCommand = turn;
+  // Flinches by side, no knock-back.
+  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
+  gmShadelingMeleeHitReaction::HitReactionData& hit = *m_meleeHitReactionCommand->GetData();
+  hit.knockBackAnim = -1;
+  hit.behindAnim = Anim_ImpactRear;
+  hit.frontAnim = Anim_ImpactFront;
+  hit.rightAnim = Anim_ImpactRight;
+  hit.leftAnim = Anim_ImpactLeft;
+  AddCommand(m_meleeHitReactionCommand);
   m_deathCommand = new gmShadelingDeath(this);
-  m_deathCommand->deathAnimation = gmActorGruntForm::Anim_Die;
+  m_deathCommand->deathAnimation = Anim_JumpLand;
   m_deathCommand->ragdollSlot = c_ragdollSlot;
   m_deathCommand->explosionSlot = c_explosionSlot;
   if (s_explosionSetup != nullptr)
     m_deathCommand->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, c_proceduralCount);
   AddCommand(m_deathCommand);
-  // Flinches by side, no knock-back; knocked down as a ragdoll it gets up face down or on its back.
-  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
-  gmShadelingMeleeHitReaction::HitReactionData& hit = *m_meleeHitReactionCommand->GetData();
-  hit.knockBackAnim = -1;
-  hit.behindAnim = c_impactRearAnim;
-  hit.frontAnim = c_impactFrontAnim;
-  hit.rightAnim = c_impactRightAnim;
-  hit.leftAnim = c_impactLeftAnim;
-  AddCommand(m_meleeHitReactionCommand);
+  if (mixer != nullptr) {
+    m_alertCommand = new gmAlertCommand(this);
+    m_alertCommand->GetStaticData()->anim = Anim_Alert1;
+    AddCommand(m_alertCommand);
+    // A punch over the raised gun, then "NEUTRAL": the hand strikes at the far end of the right forearm, the
+    // blow hurts the robot, and the friends around the soldier are spared by the melee handler.
+    m_punchCommand = new gmPunchCommand(this);
+    gmPunchCommand::PunchData& punch = *m_punchCommand->GetData();
+    punch.punchAnim = Anim_Alert1;
+    punch.followOnAnim = Anim_Neutral;
+    const anAnimationActor* model = GetAnimationActor();
+    punch.hit.strikingNode = model != nullptr ? model->GetNodeIndex(qorString(c_gunNodeName)) : -1;
+    punch.hit.strikeOffset = gmActorGruntForm::c_strikeOffset;
+    AddCommand(m_punchCommand);
+  }
+  // Knocked down as a ragdoll it gets up face down or on its back.
   m_knockDownCommand = new gmKnockDownCommand(this);
   gmKnockDownCommand::KnockDownData& down = *m_knockDownCommand->GetData();
   down.knockDownAnim = -1;
-  down.getUpFrontAnim = c_getUpFrontAnim;
-  down.getUpBackAnim = c_getUpBackAnim;
+  down.getUpFrontAnim = Anim_GetBackUpFront;
+  down.getUpBackAnim = Anim_GetBackUpBack;
   down.ragdollSlot = c_ragdollSlot;
-  down.resetAnim = c_knockDownResetAnim;
+  down.resetAnim = Anim_MeleeIdle;
   AddCommand(m_knockDownCommand);
   // Jumps on "JUMPTAKEOFF", "JUMPARC", "JUMPLAND" and drops on the last two, landing with the sound of the
   // ground under it 0.1 s into the landing.
   m_jumpCommand = new gmShadelingJump(this);
   gmShadelingJump::JumpData& jump = *m_jumpCommand->GetData();
-  jump.takeOffAnim = c_jumpTakeOffAnim;
-  jump.inAirAnim = c_jumpArcAnim;
-  jump.landingAnim = c_jumpLandAnim;
+  jump.takeOffAnim = Anim_JumpTakeOff;
+  jump.inAirAnim = Anim_JumpArc;
+  jump.landingAnim = Anim_JumpLand;
   jump.sound = gmSoundID_BadBot_Jump_Land;
   jump.soundTime = c_landingSoundTime;
   jump.surfaceSound = true;
   AddCommand(m_jumpCommand);
   m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
   gmDropFromSkyCommand::DropData& drop = *m_dropFromSkyCommand->GetData();
-  drop.fallAnim = c_jumpArcAnim;
-  drop.landingAnim = c_jumpLandAnim;
+  drop.fallAnim = Anim_JumpArc;
+  drop.landingAnim = Anim_JumpLand;
   drop.sound = gmSoundID_BadBot_Jump_Land;
   drop.soundTime = c_landingSoundTime;
   drop.surfaceSound = true;
   AddCommand(m_dropFromSkyCommand);
+  m_idleCommand = new gmIdleCommand(this);
+  m_idleCommand->SetAnimID(1, Anim_Neutral);
+  m_idleCommand->SetAnimID(2, Anim_MeleeIdle2);
+  AddCommand(m_idleCommand);
 }
 
 void gmActorLightGrunt::UpdateAnimations(float dt) {
@@ -149,7 +194,7 @@ void gmActorLightGrunt::UpdateAnimations(float dt) {
 }
 
 int gmActorLightGrunt::GetAnim(int index) {
-  return index >= 0 && index < gmActorGruntForm::Anim_Count ? index : -1;
+  return index >= 0 && index < Anim_Count ? index : -1;
 }
 
 void gmActorLightGrunt::StartAnim(int index, float, bool) {
@@ -170,13 +215,20 @@ bool gmActorLightGrunt::IsDead() const {
 }
 
 anAnimationActorNodeData* gmActorLightGrunt::GetMainWeaponNode() const {
+  anAnimationActor* actor = GetAnimationActor();
+  if (actor == nullptr) return nullptr;
+  if (anAnimationActorNodeData* gun = actor->GetNodeData(qorString(c_gunNodeName))) return gun;
   return gmActorGruntForm::FindMuzzleNode(*this);
 }
 
 void gmActorLightGrunt::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
   gmActorShadeling::DoInitialise(position, orientation, creature);
   gmActorGruntForm::PlaceBody(*this, creature);
-  gmActorGruntForm::StartIdle(m_idleCommand);
+  // It stands breathing (idle type 1) until the AI gives it something to do.
+  if (m_idleCommand != nullptr) {
+    m_idleCommand->SetIdleType(1);
+    m_idleCommand->Start();
+  }
 }
 
 void gmActorLightGrunt::DoUninitialise() {

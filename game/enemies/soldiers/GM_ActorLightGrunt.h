@@ -1,11 +1,17 @@
-// The actor of the light clone soldier, on the soldiers' body: the grunt's model and its own shared data, a
-// walk along paths (the grunt's "WALK" as its cycle, a footstep trigger at each foot fall) for patrol and
-// alert alike, the grunt body's idle, alert, punch and gun, and as its attack command 1 a looping attack with
-// its main weapon, the energy blast "LaserLG" (a volley at "wave", with a mixer). It dies by its soldier's
-// death: "DIE", a ragdoll, or a burst into limbs through its dismemberment "EXPLODE" (the setup "LightGrunt",
-// asked for when the type starts).
+// The actor of the light clone soldier, on the soldiers' body: its own figure ("AnimProto_LightGrunt" with the
+// set "AnimSourceSet_LightGrunt", from "animation/LightGrunt.zip") drawn under the creature partition and
+// moved by its 24-row animation table through its mixer; a walk along paths ("WALK" as its cycle, a footstep
+// trigger at each foot fall) for patrol and alert alike, its alert ("ALERT1"), a punch and gun, and as its
+// attack command 1 a looping attack with its main weapon, the energy blast "LaserLG" (a volley at "SHOOT").
+// It turns on the spot with the soldiers' turn ("COMBATTURN180L", "COMBATTURN180R"), flinches by side
+// ("IMPACTFRONT", "IMPACTREAR", "IMPACTL", "IMPACTR"), is knocked down and gets up ("GETBACKUPF", "GETBACKUPB"),
+// jumps ("JUMPTAKEOFF", "JUMPARC", "JUMPLAND") and drops from the sky, idles on "NEUTRAL" (type 1, also as it
+// is placed) or "MELEEIDLE" (type 2), and dies by its soldier's death:
+// "JUMPLAND", a ragdoll, or a burst into limbs through its dismemberment "EXPLODE" (the setup "LightGrunt", asked for when
+// the type starts).
 #pragma once
 #include "game/enemies/soldiers/GM_ActorShadeling.h"
+#include "game/actors/animation/GM_AnimData.h"
 #include "sound/game/GM_SoundID.h"
 
 class gmActorTypeStaticData;
@@ -20,8 +26,45 @@ class gmActorLightGrunt : public gmActorShadeling {
   static constexpr float c_walkTurnRate = 12.0f;
   // The footstep sound (the light soldiers' footstep).
   static constexpr int c_footstepSound = gmSoundID_BadBot_Footstep_Light;
-  // Every row of the grunt body's animation table.
-  static constexpr std::uint64_t c_supportedAnims = 0xFull;
+  // Its own figure: the prototype, its set and the set's name after "AnimSourceSet_"; the model centre (also
+  // what others aim at), the gun forearm and the head.
+  static constexpr const char* c_prototypeName = "AnimProto_LightGrunt";
+  static constexpr const char* c_sourceSetName = "AnimSourceSet_LightGrunt";
+  static constexpr const char* c_mixerSourceSet = "LightGrunt";
+  static constexpr const char* c_centreNodeName = "Fulcrum";
+  static constexpr const char* c_gunNodeName = "RForeArm";
+  static constexpr const char* c_headNodeName = "Head";
+  // The rows of its animation table: the animation ids its commands are set with.
+  enum Anim : int {
+    Anim_Run = 0,
+    Anim_Neutral = 1,
+    Anim_RunShoot = 2,
+    Anim_MeleeIdle = 3,
+    Anim_CombatIdle = 4,
+    Anim_Shoot = 5,
+    Anim_CombatTurn180R = 6,
+    Anim_CombatTurn180L = 7,
+    Anim_Walk = 8,
+    Anim_Search = 9,
+    Anim_AlertLeft = 10,
+    Anim_AlertRight = 11,
+    Anim_ImpactFront = 12,
+    Anim_ImpactRear = 13,
+    Anim_ImpactLeft = 14,
+    Anim_ImpactRight = 15,
+    Anim_Alert1 = 16,
+    Anim_JumpTakeOff = 17,
+    Anim_JumpArc = 18,
+    Anim_JumpLand = 19,
+    Anim_MeleeIdle2 = 20,
+    Anim_DrawGun = 21,
+    Anim_GetBackUpFront = 22,
+    Anim_GetBackUpBack = 23,
+    Anim_Count = 24
+  };
+  static const gmAnimData c_animTable[Anim_Count];
+  // Every row of its table.
+  static constexpr std::uint64_t c_supportedAnims = 0x00FFFFFFull;
 
   gmActorLightGrunt();
 
@@ -31,28 +74,16 @@ class gmActorLightGrunt : public gmActorShadeling {
   static const gmActorTypeStaticData* GetStaticDataOfType() { return s_staticData; }
   static const utSteeringPath_StaticData& GetWalkTuning();
 
-  // The looping attack's release instant in "wave".
-  static constexpr float c_loopReleaseTime = 0.3f;
-  // The death: "DIE", the ragdoll in procedural slot 2, the burst in slot 1; ragdolls of the creatures' pool.
+  // The looping attack's release instant in "SHOOT".
+  static constexpr float c_loopReleaseTime = 0.23f;
+  // The death: "JUMPLAND", the ragdoll in procedural slot 2, the burst in slot 1; ragdolls of the creatures' pool.
   static constexpr int c_ragdollSlot = 2;
   static constexpr int c_explosionSlot = 1;
   static constexpr int c_ragdollPool = 1;
   static constexpr const char* c_explosionSetupName = "LightGrunt";
   static constexpr const char* c_explosionEffect = "BadBot Explosion";
   static constexpr const char* c_limbEffect = "BadBot Limb Detach";
-  // The hit reaction's flinches ("IMPACTFRONT", "IMPACTREAR", "IMPACTL", "IMPACTR") and the knock-down's get-ups
-  // ("GETBACKUPF", "GETBACKUPB") and reset ("MELEEIDLE") in the soldier's animation table.
-  static constexpr int c_impactFrontAnim = 12;
-  static constexpr int c_impactRearAnim = 13;
-  static constexpr int c_impactLeftAnim = 14;
-  static constexpr int c_impactRightAnim = 15;
-  static constexpr int c_getUpFrontAnim = 22;
-  static constexpr int c_getUpBackAnim = 23;
-  static constexpr int c_knockDownResetAnim = 3;
-  // The jump's and the drop's "JUMPTAKEOFF", "JUMPARC" and "JUMPLAND", and the landing sound's time in the last.
-  static constexpr int c_jumpTakeOffAnim = 17;
-  static constexpr int c_jumpArcAnim = 18;
-  static constexpr int c_jumpLandAnim = 19;
+  // The landing sound's time into "JUMPLAND", after a jump or a drop.
   static constexpr float c_landingSoundTime = 0.1f;
   // Null while the level has no dismemberment setups.
   static gmDismemberSetup* GetExplosionSetup() { return s_explosionSetup; }
@@ -82,9 +113,9 @@ class gmActorLightGrunt : public gmActorShadeling {
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
   void DoUninitialise() override;
-  // The grunt's model; a bare node when the level has none.
+  // Its own model; a bare node when the level has none.
   anAnimationActor* MakeAnimationActor() override;
-  // The grunt body's right forearm.
+  // Its gun forearm ("RForeArm"), else the grunt body's.
   anAnimationActorNodeData* GetMainWeaponNode() const override;
 
  private:

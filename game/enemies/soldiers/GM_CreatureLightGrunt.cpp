@@ -4,6 +4,8 @@
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/commands/GM_IdleCommand.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
@@ -26,21 +28,8 @@
 #include "game/ai/squads/GM_AIGoal_SquadProtect.h"
 #include "game/ai/squads/GM_AIGoal_SquadScatterAttack.h"
 #include "game/ai/squads/GM_Squad.h"
-#include "game/flow/models/GM_ManagedNodeType.h"
-#include "game/render/scenes/GM_SceneTreeManager.h"
-#include "graphics/scene/GX_SceneManager.h"
-#include "graphics/scene/GX_SceneNode.h"
-#include "graphics/scene/GX_SceneOptimiser.h"
 
 #include <algorithm>
-
-namespace gmCreatureLightGruntImpl {
-// How the level's own figures are prepared.
-constexpr unsigned int kFigureOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
-}  // namespace gmCreatureLightGruntImpl
-
-gxSceneNode* gmCreatureLightGrunt::s_figurePrototype = nullptr;
-int gmCreatureLightGrunt::s_instances = 0;
 
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureShadeling(object, c_creatureType, "gmActorLightGrunt") {
@@ -54,53 +43,6 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
   SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
-  ++s_instances;
-  // Read with the level's creatures, not in the frame a body arrives.
-  if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
-    s_figurePrototype = gxSceneManager::LoadSceneNode(c_figureName, gxSceneFileFormat_Binary);
-    if (s_figurePrototype != nullptr)
-      gxSceneOptimiser::OptimiseTree(s_figurePrototype, gmCreatureLightGruntImpl::kFigureOptimisations);
-  }
-}
-
-gmCreatureLightGrunt::~gmCreatureLightGrunt() {
-  HideFigure();
-  if (--s_instances == 0) {
-    delete s_figurePrototype;
-    s_figurePrototype = nullptr;
-  }
-}
-
-void gmCreatureLightGrunt::TakeDamage(const gmDamageDetails& details) {
-  gmCreatureShadeling::TakeDamage(details);
-  if (IsStateFlagSet(AISTATE_DYING)) HideFigure();
-}
-
-void gmCreatureLightGrunt::SetActor(gmActorBase* actor) {
-  gmCreatureShadeling::SetActor(actor);
-  if (actor != nullptr && !actor->IsSuspendedActor() && !IsStateFlagSet(AISTATE_DYING))
-    ShowFigure();
-  else
-    HideFigure();
-}
-
-void gmCreatureLightGrunt::ShowFigure() {
-  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
-  gxSceneNode* partition = tree != nullptr ? tree->GetPartition(gmManagedNodeType_Creature) : nullptr;
-  if (partition == nullptr) return;
-  if (m_figure == nullptr) {
-    if (s_figurePrototype == nullptr) return;
-    m_figure = s_figurePrototype->CloneTree();
-    if (m_figure == nullptr) return;
-    m_figure->SetParent(partition, gxSceneNode::kLastChild);
-  }
-  m_figure->SetPosition(GetActor()->GetPosition());
-  m_figure->SetOrientation(GetActor()->GetOrientation());
-}
-
-void gmCreatureLightGrunt::HideFigure() {
-  delete m_figure;
-  m_figure = nullptr;
 }
 
 int gmCreatureLightGrunt::BehaviourType() const {
@@ -124,12 +66,6 @@ bool gmCreatureLightGrunt::FollowChain(float dt) {
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmCreatureLightGrunt.nodes %d is at the end of its chain\n", GetInitialData()->GetObjectID()));
   return false;
-}
-
-void gmCreatureLightGrunt::KeepFigureOnBody() {
-  if (m_figure == nullptr || GetActor() == nullptr) return;
-  m_figure->SetPosition(GetActor()->GetPosition());
-  m_figure->SetOrientation(GetActor()->GetOrientation());
 }
 
 void gmCreatureLightGrunt::PassMessagesToGoal() {
@@ -162,10 +98,7 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
   // Standing: back to its waiting goal whenever it has none (after a resume).
   if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
-  if (FollowChain(dt)) {
-    KeepFigureOnBody();
-    return;
-  }
+  if (FollowChain(dt)) return;
   PassMessagesToGoal();
   if (IsInASquad()) {
     UpdateSquadDecisionLogic(dt);
@@ -188,18 +121,48 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   }
   WalkToPlayer();
   Fight();
+  Watch(sees);
   UpdateGoals(dt);
   ReportPatrolStep();
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
-  const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT;
+  const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT && front != m_watch;
   // (A patroller's waits at its nodes before it has seen the player are none of the alert's.)
   if (waiting && !m_alertIdling && m_hasSeenPlayer) ReportFacing();
   m_alertIdling = waiting;
-  // The figure keeps to the body, which the alert turns.
-  if (m_figure != nullptr && GetActor() != nullptr) {
-    m_figure->SetPosition(GetActor()->GetPosition());
-    m_figure->SetOrientation(GetActor()->GetOrientation());
+  ReportTurnAndIdle();
+}
+
+void gmCreatureLightGrunt::Watch(bool sees) {
+  if (!sees || !m_hasSeenPlayer || BehaviourType() != 0 || GetPlanSize() != 0) return;
+  gmCreatureBase* player = GetKnowledgeModel()->GetEnemyInterest();
+  if (player == nullptr) return;
+  gmAction_Wait* watch = gmAction_Wait::GetAction(this, c_watchWait, c_watchIdleType, player, 0);
+  m_watch = watch;
+  AddToPlan(watch);
+}
+
+void gmCreatureLightGrunt::ReportTurnAndIdle() {
+  auto* actor = dynamic_cast<gmActorSimple*>(GetActor());
+  if (actor == nullptr) return;
+  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+  gmCommandBase* turn = actor->GetTurnCommand();
+  const bool turning = turn != nullptr && turn->IsActive();
+  if (turning != m_turning) {
+    const mlVector3D p = actor->GetPosition();
+    const mlVector3D x = actor->GetOrientation().TransformVectorX();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureLightGrunt.turn %d %s facing (%.2f, %.2f) at (%.2f, %.2f)\n", id, turning ? "starts" : "ends",
+        static_cast<double>(x.x), static_cast<double>(x.y), static_cast<double>(p.x), static_cast<double>(p.y)));
+    m_turning = turning;
+  }
+  auto* idle = dynamic_cast<gmIdleCommand*>(actor->GetIdleCommand());
+  const bool idling = idle != nullptr && idle->IsActive();
+  if (idling != m_idling) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        idling ? "gmCreatureLightGrunt.idle %d starts idling (type %d)\n" : "gmCreatureLightGrunt.idle %d stops idling\n",
+        id, idle != nullptr ? idle->GetIdleType() : 0));
+    m_idling = idling;
   }
 }
 
@@ -250,10 +213,6 @@ void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
   }
   UpdateGoals(dt);
   ReportSquadPatrolWalk();
-  if (m_figure != nullptr && GetActor() != nullptr) {
-    m_figure->SetPosition(GetActor()->GetPosition());
-    m_figure->SetOrientation(GetActor()->GetOrientation());
-  }
 }
 
 void gmCreatureLightGrunt::ReportSquadPatrolWalk() {

@@ -1,32 +1,26 @@
-// The light cloned soldier.
-// Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a living body it shows
-// a stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
-// body's place and turn in the level's creature partition. From the blow that starts its death only the body's
-// own joints show (its ragdoll, its limbs). It is alert exactly while it can see the player (a
-// debug line at each change). The first time it sees the player it plans its alert reaction (turning to the
-// player on the spot) and a short idle, with a debug line of its facing and place as the turn starts and as it
-// ends. Placed with behaviour type 1, on a level with a navigation map, it always knows where the player is:
-// with nothing planned and the player more than 4 away it walks a searched path to the free stop position
-// nearest the player's last known position, and follows him once he has moved 3 from where he was (a debug
-// line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
-// destination and each arrival). A soldier of a squad takes the squad's leader or subordinate step instead:
-// it patrols in a block round its leader until one of the squad is disturbed, then the squad walks to the
-// player and a soldier that comes within reach punches. Every one has the attack goal; placed with behaviour
-// type 2, once its alert reaction is over it fights the player it has seen (the attack-opponent goal: positions
-// round him and volleys of its looping attack, a debug line "gmCreatureLightGrunt.volley <id> <count> at
-// (x, y)" for each volley). Placed with a first node ("FirstNode") it first walks its chain of nodes under
-// script control; placed with behaviour type 3 it patrols the level's command nodes (as a squad's leader,
-// with its squad in the squad patrol after it) and looks for the player once it has lost him. Its full
-// behaviour comes with its own subsystem.
+// The light cloned soldier. Stand-in: an AI creature of its type bits with bodies from its actor pool, which wear the
+// soldier's own figure. It is alert exactly while it can see the player (a debug line at each change). The first time
+// it sees the player it plans its alert reaction (turning to the player on the spot) and a short idle, with a debug
+// line of its facing and place as the turn starts and as it ends. Alert, with nothing planned and no behaviour type, it
+// watches the player: it idles while he stays before it and turns on the spot to face him once he is off to a side.
+// Placed with behaviour type 1, on a level with a navigation map, it always knows where the player is: with nothing
+// planned and the player more than 4 away it walks a searched path to the free stop position nearest the player's last
+// known position, and follows him once he has moved 3 from where he was (a debug line "gmCreatureLightGrunt.walk ..."
+// for each search that ends, each frame of walking, each change of destination and each arrival). A soldier of a squad
+// takes the squad's leader or subordinate step instead: it patrols in a block round its leader until one of the squad
+// is disturbed, then the squad walks to the player and a soldier that comes within reach punches. Every one has the
+// attack goal; placed with behaviour type 2, once its alert reaction is over it fights the player it has seen (the
+// attack-opponent goal: positions round him and volleys of its looping attack, a debug line
+// "gmCreatureLightGrunt.volley <id> <count> at (x, y)" for each volley). Placed with a first node ("FirstNode") it
+// first walks its chain of nodes under script control; placed with behaviour type 3 it patrols the level's command
+// nodes (as a squad's leader, with its squad in the squad patrol after it) and looks for the player once it has lost
+// him. Its full behaviour comes with its own subsystem.
 #pragma once
 #include "game/enemies/soldiers/GM_CreatureShadeling.h"
-
-class gxSceneNode;
 
 class gmCreatureLightGrunt : public gmCreatureShadeling {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
-  static constexpr const char* c_figureName = "Scenes/Props/StandIn";
   // The placement's "BehaviourType" of a soldier that walks to the player, and (c_behaviourPatrol) of one that
   // patrols its command nodes (a squad's leader with its squad after it), looking for the player once lost.
   static constexpr int c_behaviourWalk = 1;
@@ -44,16 +38,12 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   // The idle after the alert reaction: its seconds and idle type.
   static constexpr float c_alertWait = 0.5f;
   static constexpr int c_alertIdleType = 2;
+  // Once alert, a soldier of no behaviour type with nothing planned watches the player it sees: waits of this
+  // many seconds, idling (this type) while he stays before it and turning to him once he is off to a side.
+  static constexpr float c_watchWait = 1.0f;
+  static constexpr int c_watchIdleType = 2;
 
   explicit gmCreatureLightGrunt(const dbObject* object);
-  ~gmCreatureLightGrunt() override;
-
-  // The figure shown while the creature has a living body; null without one, once dying, or without a level
-  // scene.
-  gxSceneNode* GetFigure() const { return m_figure; }
-
-  // The blow that starts its death takes the figure away: the dying body shows its own joints.
-  void TakeDamage(const gmDamageDetails& details) override;
 
   // Its stand-in decisions, which go on while it dies (the soldiers' early out waits for its own decisions).
   void UpdateDecisionLogic(float dt) override;
@@ -62,16 +52,19 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   int BehaviourType() const;
 
  protected:
-  void SetActor(gmActorBase* actor) override;
   // The soldiers' initial state leaves it on its waiting goal: its stand-in decisions choose the rest.
   void SetFirstGoal(gmAiGoalType goal) override;
   void SetFirstFormation(int type) override;
 
  private:
-  void ShowFigure();
   // The debug line "gmCreatureLightGrunt.alert <id> faces (x, y) at (x, y)": its forward axis and place.
   void ReportFacing() const;
-  void HideFigure();
+  // Plans its watch of the player (see c_watchWait).
+  void Watch(bool sees);
+  // The debug lines "gmCreatureLightGrunt.turn <id> starts|ends facing (x, y) at (x, y)" as its turn command
+  // starts and ends, "gmCreatureLightGrunt.idle <id> starts idling (type N)" and "... stops idling" as its idle
+  // command does.
+  void ReportTurnAndIdle();
   // Makes the attack goal current for a fighter whose alert is over, and reports its volleys.
   void Fight();
   mlVector3D StopPositionNear(const mlVector3D& player) const;
@@ -83,7 +76,6 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   // A soldier placed with a first node ("FirstNode") follows its chain of nodes under script control first;
   // true while it does.
   bool FollowChain(float dt);
-  void KeepFigureOnBody();
   // Squad members' idle reports go to the current goal.
   void PassMessagesToGoal();
   void ChoosePatrolGoal(bool sees);
@@ -107,7 +99,10 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   bool m_squadStarted = false;
   bool m_chainFollowed = false;
 
-  gxSceneNode* m_figure = nullptr;
+  // Its last watch of the player as planned (compared, never followed), and its turn and idle as last reported.
+  const void* m_watch = nullptr;
+  bool m_turning = false;
+  bool m_idling = false;
   // Set the first time it sees the player (for good).
   bool m_hasSeenPlayer = false;
   // Whether it saw the player at its last squad decision out of its patrol, as last reported.
@@ -121,7 +116,4 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   // The walk of its squad's patrol last reported.
   const void* m_reportedSquadWalk = nullptr;
   mlVector3D m_reportedSquadWalkTo = mlVector3DZero;
-  // The figure as read, shared by the grunts of the level while any lives.
-  static gxSceneNode* s_figurePrototype;
-  static int s_instances;
 };

@@ -1,18 +1,21 @@
 // The light soldiers hit and knocked down in the yard, played headless on its own image. Shot from the front
-// while they fight (the robot's cluster-rocket run: its companion's machine gun strikes the row), a soldier's
-// attack gives way to the flinch its hit reaction chose by side: the front one. The robot walks right onto
-// the launchers' row (y = -10) and back along it, taking each launcher it passes, and holds R1 at the row of
-// soldiers with the last one it took. The scrambler's bolts knock each soldier down as an animated fall: a
-// light soldier has no knock-down animation, so each stands again at once. The dark vitrion's implosion pulls
-// the first soldier down as a ragdoll; the implosion kills him, and his death takes the body from the
-// knock-down.
+// while they fight (the row's walk, tests/game/enemies/row.pad: the robot's blaster and its shots' splash strike
+// the row), a soldier's attack gives way to the flinch its hit reaction chose by side: the front one. The robot
+// walks right onto the launchers' row (y = -10) and back along it, taking each launcher it passes, and holds R1
+// at the row of soldiers with the last one it took. The scrambler's bolts knock each soldier down, where its
+// fight has taken it, as an animated fall: a light soldier has no knock-down animation, so each stands again at
+// once. The dark vitrion's implosion pulls the first soldier down as a ragdoll; the implosion kills him, and his
+// death takes the body from the knock-down.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,10 +27,6 @@ std::string Script(int walkEnds) {
          " 0 - 128 128 128 128\n150 0 R1\n170 0 -\n";
 }
 
-// West along y = 4.6 over the blasters onto the cluster rockets, and one salvo at the row.
-constexpr const char* kRocketScript =
-    "0   0 -\n10  0 - 128 128 0 128\n50  0 - 128 128 128 255\n112 0 - 128 128 128 128\n150 0 R1\n156 0 -\n";
-
 TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionKnockThemDown) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   tsTempDataRoot folders[3];
@@ -37,8 +36,10 @@ TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionK
     folders[i].Write("knockdown.pad", Script(walkEnds[i]));
     commands.push_back(ts::YardCommand(folders[i], "--frames 900 --pad-script knockdown.pad"));
   }
-  folders[2].Write("rockets.pad", kRocketScript);
-  commands.push_back(ts::YardCommand(folders[2], "--frames 800 --pad-script rockets.pad"));
+  const std::string row = ts::CheckoutFile("tests/game/enemies/row.pad");
+  ASSERT_FALSE(row.empty());
+  folders[2].Write("row.pad", row);
+  commands.push_back(ts::YardCommand(folders[2], "--frames 600 --pad-script row.pad"));
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
@@ -54,18 +55,23 @@ TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionK
   const std::vector<std::string> taken = testsupport::LinesStartingWith(outputs[0], "gmPickupManager: companion");
   ASSERT_FALSE(taken.empty()) << outputs[0];
   EXPECT_EQ(taken.back(), "gmPickupManager: companion 67108864 to slot 0");
+  // Each where its fight has taken it, a few steps at most from its place in the row.
   const struct {
     int id;
-    const char* at;
-  } kRow[] = {{10, "10.00 -2.00"}, {11, "12.00 0.00"}, {12, "14.00 2.00"}};
+    float x, y;
+  } kRow[] = {{10, 10.0f, -2.0f}, {11, 12.0f, 0.0f}, {12, 14.0f, 2.0f}};
   for (const auto& soldier : kRow) {
     const std::string down = "gmKnockDownCommand: " + std::to_string(soldier.id) +
-                             " knocked down in state 0 (hit type 0x400, weapon 22) at " + soldier.at + " 0.00";
+                             " knocked down in state 0 (hit type 0x400, weapon 22) at ";
     const std::string up = "gmKnockDownCommand: " + std::to_string(soldier.id) + " stands again from state 0";
     std::size_t fell = scrambler.size();
     for (std::size_t i = 0; i < scrambler.size(); ++i)
-      if (scrambler[i] == down && fell == scrambler.size()) fell = i;
+      if (scrambler[i].rfind(down, 0) == 0 && fell == scrambler.size()) fell = i;
     ASSERT_LT(fell, scrambler.size()) << down << "\n" << outputs[0];
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    ASSERT_EQ(std::sscanf(scrambler[fell].c_str() + down.size(), "%f %f %f", &x, &y, &z), 3) << scrambler[fell];
+    EXPECT_LT(std::hypot(x - soldier.x, y - soldier.y), 5.0f) << scrambler[fell];
+    EXPECT_FLOAT_EQ(z, 0.0f) << "on the grass: " << scrambler[fell];
     ASSERT_LT(fell + 1, scrambler.size());
     // The fall of a body without a knock-down animation ends at its first update.
     bool stood = false;
@@ -83,7 +89,11 @@ TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionK
     if (line.rfind("gmKnockDownCommand: 10 ", 0) == 0 || line.rfind("gmShadelingDeath: 10 dies", 0) == 0)
       first.push_back(line);
   ASSERT_GE(first.size(), 3u) << outputs[1];
-  EXPECT_EQ(first[0], "gmKnockDownCommand: 10 knocked down in state 8 (hit type 0x1000, weapon 21) at 10.00 -2.00 0.00");
+  const std::string pulled = "gmKnockDownCommand: 10 knocked down in state 8 (hit type 0x1000, weapon 21) at ";
+  ASSERT_EQ(first[0].rfind(pulled, 0), 0u) << first[0];
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  ASSERT_EQ(std::sscanf(first[0].c_str() + pulled.size(), "%f %f %f", &x, &y, &z), 3) << first[0];
+  EXPECT_LT(std::hypot(x - 10.0f, y + 2.0f), 5.0f) << "where its fight has taken it: " << first[0];
   EXPECT_EQ(first[1], "gmKnockDownCommand: 10 stands again from state 8") << "the death ends the knock-down";
   EXPECT_EQ(first[2].rfind("gmShadelingDeath: 10 dies in state 3 (hit type 0x1000, weapon 21)", 0), 0u) << first[2];
 }

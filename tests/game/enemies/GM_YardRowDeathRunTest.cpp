@@ -34,16 +34,16 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
   ASSERT_FALSE(script.empty());
   // Pictures count refreshes from the game's first; a game frame is two.
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"soldier 11 standing, before the kill", 230, 333, 240, 0xF8F8F8},
-      {"soldier 10 on the left", 230, 250, 250, 0xF8F8F8},
+      {"soldier 11 standing, before the kill", 230, 333, 240, 0x787878},
+      {"soldier 10 on the left", 230, 250, 250, 0x787878},
       {"the sky over soldier 11", 230, 340, 120, 0xB8D8F0},
       {"the burst's fragments over soldier 11", 250, 340, 120, 0x787878},
-      {"the burst's fragments over soldier 11", 250, 300, 120, 0x787878},
-      {"fragments thrown high over the row", 260, 376, 12, 0x808080},
+      {"the burst's fragments over soldier 11", 250, 320, 140, 0x787878},
+      {"fragments thrown high over the row", 260, 380, 20, 0x787878},
       {"fragments thrown high over the row", 260, 420, 0, 0x787878},
-      {"the grass where soldier 11 stood, under the burst's smoke", 290, 333, 240, 0x385808},
+      {"the grass where soldier 11 stood, under the burst's smoke", 290, 333, 240, 0x080800},
       {"the sky over the row, clear again", 500, 340, 120, 0xB8D8F0},
-      {"the grass where soldier 11 stood: no figure left", 500, 333, 240, 0x305818},
+      {"the grass where soldier 11 stood: no figure left", 500, 333, 240, 0x203810},
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
@@ -105,19 +105,19 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
 // The row's three soldiers killed by the robot's cluster rockets (the yard's rocket walk, ts::kYardRocketsScript):
 // each falls as a ragdoll, bursts on striking the ground, and its six limbs scatter; one soldier's limbs fly past
 // the grass's edge and land on the collision skirt round it. Every limb of every burst rests on the yard's floor
-// before the 10 s cap, so each death ends with its limbs at rest. The pictures show soldier 10 lying as its
-// ragdoll on the grass and its burst's fragments over the sky.
+// before the 10 s cap, so each death ends with its limbs at rest. The pictures show soldier 10's ragdoll thrown
+// down on the grass under the rocket's blast and its burst's fragments over the sky.
 TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFloorBeforeTheCap) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"grass where soldier 10 will lie", 505, 287, 258, 0x407828},
-      {"sky before the burst", 505, 340, 100, 0xB8D8F0},
-      {"sky before the burst", 505, 262, 140, 0xB8D8F0},
-      {"soldier 10's ragdoll lying on the grass", 540, 287, 258, 0x787878},
-      {"soldier 10's ragdoll lying on the grass", 540, 290, 258, 0x787878},
-      {"the grass above it", 540, 284, 250, 0x407820},
-      {"its burst's fragments over the sky", 550, 340, 100, 0x707070},
-      {"its burst's fragments over the sky", 550, 262, 140, 0x707070},
+      {"grass where soldier 10's rag doll will fall", 505, 294, 250, 0x488028},
+      {"grass where soldier 10's rag doll will fall", 505, 300, 255, 0x488028},
+      {"sky before the burst", 505, 365, 59, 0xB8D8F0},
+      {"sky before the burst", 505, 242, 74, 0xB8D8F0},
+      {"soldier 10's rag doll thrown down on the grass under the blast", 520, 294, 250, 0x787878},
+      {"the rag doll's lit side", 520, 300, 255, 0xF8F8F8},
+      {"its burst's fragments over the sky", 560, 365, 59, 0x787878},
+      {"its burst's fragments over the sky", 560, 242, 74, 0x787878},
   };
   tsTempDataRoot folder;
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");

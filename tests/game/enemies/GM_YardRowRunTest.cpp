@@ -23,6 +23,9 @@ struct Facing {
   float faceX = 0, faceY = 0, x = 0, y = 0;
 };
 
+// The light soldiers' own figure: its grey boxes.
+constexpr std::uint32_t kSoldier = 0x787878;
+
 TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlike) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/row.pad");
@@ -30,15 +33,15 @@ TEST(YardRow, TheSoldiersTurnToTheRobotAndTheOneItShootsBurstsAndTwoRunsDrawAlik
   // The pictures count refreshes from the game's first; a game frame is two. The row as the robot arrives (game
   // frame 30) and after the burst (220).
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"soldier 10, on the left", 60, 257, 250, 0xF8F8F8},
-      {"soldier 11, ahead", 60, 333, 240, 0xF8F8F8},
-      {"soldier 11, ahead", 60, 330, 255, 0xF8F8F8},
-      {"soldier 12, on the right", 60, 440, 245, 0xF8F8F8},
+      {"soldier 10, on the left", 60, 257, 250, kSoldier},
+      {"soldier 11, ahead", 60, 333, 240, kSoldier},
+      {"soldier 11, ahead", 60, 330, 250, kSoldier},
+      {"soldier 12, on the right", 60, 440, 245, kSoldier},
       {"the sky over the row", 60, 320, 160, 0xB8D8F0},
-      {"soldier 10, turned after the robot", 440, 240, 260, 0xF8F8F8},
-      {"soldier 10, turned after the robot", 440, 255, 235, 0xF8F8F8},
-      {"soldier 12, turned after the robot", 440, 450, 240, 0xF8F8F8},
-      {"the grass where soldier 11 stood, burst, scorched", 440, 333, 240, 0x305810},
+      {"soldier 10, turned after the robot", 440, 240, 260, kSoldier},
+      {"soldier 10, turned after the robot", 440, 255, 235, kSoldier},
+      {"soldier 12, turned after the robot", 440, 450, 240, kSoldier},
+      {"the grass where soldier 11 stood, burst, scorched", 440, 333, 240, 0x203010},
       {"the sky over the row", 440, 320, 160, 0xB8D8F0},
   };
   tsTempDataRoot runs[2];

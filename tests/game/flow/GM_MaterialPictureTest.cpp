@@ -63,8 +63,11 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   // light square at a quarter, the same in both fields.
   for (const int y : {215, 216, 230}) EXPECT_EQ(tsRgb(first, 392, y), 0x383830u) << y;
 
-  // The glass crate adds its light to what lies behind it: over the ground no channel is darker than the ground.
-  const std::uint32_t crate = tsRgb(first, 205, 296);
+  // The glass crate, on the picture's left, adds its light to what lies behind it: over the ground no channel is
+  // darker than the ground, which shows plain just right of it (a light soldier stands further right).
+  EXPECT_EQ(tsRgb(first, 150, 300), kGround) << "the ground beside the crate";
+  const std::uint32_t crate = tsRgb(first, 100, 300);
+  EXPECT_NE(crate, kGround) << "the crate over it";
   for (const int shift : {0, 8, 16}) EXPECT_GE(tsChannel(crate, shift), tsChannel(kGround, shift)) << std::hex << crate;
 }
 

@@ -196,17 +196,19 @@ TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialis
 
 namespace {
 
-// The disc's grunt ("Anim/Grunt"), loaded as the level loads it: every typed actor gets its body and breathes.
-TEST_F(ActorSimple, AGruntOfTheDiscBreathesWhileIdle) {
-  const ts::SampleFigure figure("Grunt");
+// The disc's light soldier ("Anim/LightGrunt", its own figure), loaded as the level loads it: the typed actor
+// gets its body and, placed, breathes on its first idle ("NEUTRAL", a 2 s cycle that bows the spine and so the
+// head forward at 1 s and back at 2 s).
+TEST_F(ActorSimple, ALightSoldierOfTheDiscBreathesWhileIdle) {
+  const ts::SampleFigure figure("LightGrunt");
   if (!figure.Found()) GTEST_SKIP() << "no source folder";
   ASSERT_EQ(figure.error, "");
   ts::GraphicsLibrary graphics;
   tsTempDataRoot root;
-  root.Write("Anim/Grunt.gbin", figure.Write(true));
-  std::unique_ptr<gxSceneNode> grunt(gxSceneManager::LoadSceneNode("Anim/Grunt", gxSceneFileFormat_Binary));
-  ASSERT_NE(grunt, nullptr);
-  // The animation manager makes the grunt's models through the level's model archive.
+  root.Write("Anim/LightGrunt.gbin", figure.Write(true));
+  std::unique_ptr<gxSceneNode> soldierScene(gxSceneManager::LoadSceneNode("Anim/LightGrunt", gxSceneFileFormat_Binary));
+  ASSERT_NE(soldierScene, nullptr);
+  // The animation manager makes the soldier's models through the level's model archive.
   gmModelArchive archive;
   gmActorLightGrunt::StaticStartup();
   {
@@ -215,23 +217,23 @@ TEST_F(ActorSimple, AGruntOfTheDiscBreathesWhileIdle) {
     ASSERT_NE(actor.GetAnimationActor(), nullptr);
     gmAnimationMixer* mixer = actor.GetMixer();
     ASSERT_NE(mixer, nullptr);
-    for (int i = 0; i < gmActorGruntForm::Anim_Count; ++i) EXPECT_TRUE(mixer->AnimExists(i)) << i;
-    EXPECT_EQ(mixer->GetLength(gmActorGruntForm::Anim_Idle), 2.0f);
-    EXPECT_EQ(mixer->GetLength(gmActorGruntForm::Anim_Die), 1.0f);
+    for (int i = 0; i < gmActorLightGrunt::Anim_Count; ++i) EXPECT_TRUE(mixer->AnimExists(i)) << i;
+    EXPECT_EQ(mixer->GetLength(gmActorLightGrunt::Anim_Neutral), 2.0f);
 
     Soldier soldier(0x400, actor);
-    EXPECT_TRUE(mixer->IsPlaying(gmActorGruntForm::Anim_Idle));
+    EXPECT_TRUE(mixer->IsPlaying(gmActorLightGrunt::Anim_Neutral));
     EXPECT_EQ(actor.GetActiveCommand(), actor.GetIdleCommand());
     anAnimationActor* body = actor.GetAnimationActor();
     const anAnimationActorNodeData* head = body->GetNodeData(qorString("Head"));
     ASSERT_NE(head, nullptr);
     actor.Update(0.0f);
-    const float restZ = body->GetActorSpacePosition(head).z;
+    const mlVector3D rest = body->GetActorSpacePosition(head);
     actor.Update(1.0f);  // the full breath
-    EXPECT_NEAR(mixer->GetTime(gmActorGruntForm::Anim_Idle), 1.0f, 1e-4f);
-    EXPECT_GT(body->GetActorSpacePosition(head).z, restZ + 0.04f);
+    EXPECT_NEAR(mixer->GetTime(gmActorLightGrunt::Anim_Neutral), 1.0f, 1e-4f);
+    const mlVector3D bowed = body->GetActorSpacePosition(head);
+    EXPECT_GT((bowed - rest).Magnitude(), 0.02f) << "the head moves with the breath";
     actor.Update(1.0f);  // breathed out again
-    EXPECT_NEAR(body->GetActorSpacePosition(head).z, restZ, 1e-3f);
+    EXPECT_NEAR((body->GetActorSpacePosition(head) - rest).Magnitude(), 0.0f, 1e-3f);
   }
   gmActorLightGrunt::StaticShutdown();
 }

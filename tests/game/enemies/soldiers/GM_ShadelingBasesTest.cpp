@@ -3,6 +3,7 @@
 #include "game/enemies/soldiers/GM_ActorShadeling.h"
 #include "game/enemies/soldiers/GM_CreatureShadeling.h"
 #include "game/enemies/soldiers/GM_ShadelingAI.h"
+#include "game/enemies/commands/GM_ShadelingTurn.h"
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 
@@ -523,7 +524,15 @@ TEST_F(ShadelingBases, TheLightSoldierStandsOnTheBases) {
   EXPECT_EQ(body.GetAttackCommand(1), body.GetLoopingAttack());
   EXPECT_EQ(body.GetLoopingAttack()->GetSetup()->weapons[0], body.GetMainWeapon());
   EXPECT_NE(dynamic_cast<gmMoveBiped*>(body.GetMoveCommand()), nullptr);
-  EXPECT_EQ(body.GetSupportedAnimIDs(), 0xFull);
+  // Every row of its 24-row table; it turns on the spot on its own turn clips.
+  EXPECT_EQ(body.GetSupportedAnimIDs(), 0x00FFFFFFull);
+  auto* turn = dynamic_cast<gmShadelingTurn*>(body.GetTurnCommand());
+  ASSERT_NE(turn, nullptr);
+  EXPECT_EQ(turn->Data().leftTurnAnim, gmActorLightGrunt::Anim_CombatTurn180L);
+  EXPECT_EQ(turn->Data().rightTurnAnim, gmActorLightGrunt::Anim_CombatTurn180R);
+  EXPECT_EQ(body.GetEvadeCommand(), nullptr);
+  EXPECT_EQ(body.GetCrouchCommand(), nullptr);
+  EXPECT_EQ(body.GetShieldCommand(), nullptr);
   {
     // The light soldier with a body given by the test.
     struct Grunt : gmCreatureLightGrunt {

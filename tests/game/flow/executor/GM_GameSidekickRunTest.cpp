@@ -127,12 +127,12 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
   const std::uint32_t robot = 0x787878;
   const std::uint32_t linkGround = 0xC8E0D0;
   const Shot shots[] = {
-      // The sidekick's checkered body and its grey legs over the ground on the left; the robot on the right.
-      {380, "beside the robot", {{{230, 335}, 0x707060}, {{272, 335}, 0x101820}, {{240, 420}, 0x787878},
+      // The sidekick's checkered body low on the left, past the ground; the robot on the right.
+      {380, "beside the robot", {{{235, 380}, 0x707060}, {{275, 380}, 0x101820}, {{235, 425}, 0x101820},
                                  {{180, 330}, ground}, {{400, 330}, robot}}},
-      // Docked: the ground where it stood, under the link's pale green lens filter (the cut-scene slot), the
-      // robot where it was.
-      {560, "docked", {{{230, 335}, linkGround}, {{272, 335}, linkGround}, {{240, 420}, ground}, {{400, 330}, robot}}},
+      // Docked: the ground where it stood, its lower part under the link's pale green lens filter (the cut-scene
+      // slot), the robot where it was.
+      {560, "docked", {{{235, 380}, ground}, {{275, 380}, ground}, {{235, 425}, linkGround}, {{400, 330}, robot}}},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.what);

@@ -107,9 +107,9 @@ TEST(GameSquadHideRun, ThePlayerHidesBehindTheCrateAndTheSquadSearchesRoundWhere
   const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), SquadHideChanges()), "");
   folder.Write("hide.pad", kSquadHidePad);
-  // Some 320 game frames: the hide, the search and the soldier that comes round the crate.
+  // Some 360 game frames: the hide, the search and the soldier that comes round the crate (at about refresh 426).
   const std::string command =
-      ts::GameOnDiscCopyCommand(folder) + " --frames 420 --pad-script hide.pad --game-screenshot 100 2>&1";
+      ts::GameOnDiscCopyCommand(folder) + " --frames 480 --pad-script hide.pad --game-screenshot 100 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 3000);
 

@@ -192,7 +192,8 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   // Grunt 11 dies at refresh ~391 and its death is done ten seconds later (~989); by then the aim is tipped down,
   // so the place where it stood is higher in the picture.
   ExpectPixels(folder, {
-                           {"grunt 11 before it dies (refresh ~391)", 311, 322, 245, 0xF8F8F8},
+                           {"grunt 11 before it dies (refresh ~391)", 311, 326, 250, 0x787878},
+                           {"grunt 11 before it dies", 311, 340, 265, 0x787878},
                            {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x487828},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
                            {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
@@ -261,8 +262,9 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
   EXPECT_EQ(blasts[0].x, strikes[0].x) << "where it strikes";
   EXPECT_EQ(blasts[0].y, strikes[0].y);
   EXPECT_EQ(blasts[0].z, strikes[0].z);
-  // The three light grunts and the grenade soldier are all within reach; the farther, the less (to 10 at the end).
-  EXPECT_EQ(victims.size(), 4u);
+  // Grunts 10 and 11 and the grenade soldier are within reach; grunt 12 has stepped off to (17.66, -0.62) in the
+  // fight, 8 from the centre, out of it. The farther, the less (to 10 at the end).
+  EXPECT_EQ(victims.size(), 3u);
   for (const auto& [a, near] : victims)
     for (const auto& [b, far] : victims)
       if (near.second < far.second) EXPECT_GE(near.first, far.first) << a << " nearer than " << b;
@@ -270,8 +272,8 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
 
   // Grunt 10 stands straight ahead before the shot (refresh ~615) and is gone from there, thrown, after it.
   ExpectPixels(folder, {
-                           {"grunt 10 before the shot", 612, 360, 250, 0xF8F8F8},
-                           {"grunt 10 before the shot", 612, 365, 265, 0xF8F8F8},
+                           {"grunt 10 before the shot", 612, 360, 250, 0x807070},
+                           {"grunt 10 before the shot", 612, 365, 265, 0x787070},
                            {"grass where it stood, the blast over", 650, 360, 250, 0x407820},
                            {"grass where it stood, the blast over", 650, 365, 265, 0x488028},
                        });
@@ -282,30 +284,44 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
 constexpr const char* kStandScript = "0 0 -\n20 0 - 0 128 128 128\n28 0 -\n";
 
 TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobotAndTakeItsHealth) {
-  const std::vector<std::string> lines = Play(kStandScript, 520, Shots({360, 372, 374}));
+  const std::vector<std::string> lines = Play(kStandScript, 520, Shots({346, 352}));
 
-  // Each grunt's volleys, counted from 1 where it stands in the row.
+  // Each grunt's volleys, counted from 1, each from one place: grunts 10 and 12 where they stand in the row;
+  // grunt 11 first steps off to the position its fight chose, a little towards the robot, and fires from there.
   const std::map<int, Point> row = {{10, {10.0f, -2.0f}}, {11, {12.0f, 0.0f}}, {12, {14.0f, 2.0f}}};
   std::map<int, int> volleys;
-  int fired = 0, struck = 0, hurt = 0, grenades = 0;
+  std::map<int, Point> firedFrom;
+  int fired = 0, struck = 0, hurt = 0, grenades = 0, bounces = 0;
   float health = 100.0f;
   bool boltStruck = false;
   for (const std::string& line : lines) {
     int id = 0, count = 0;
     Point at;
-    if (PointAfter(line, "gmArtilleryCollisionHandler: a GrenadeMG shell detonates on contact at ", at)) {
-      // The grenade soldier's grenade, thrown over the row at the robot, bursts on grunt 11 in its way.
-      EXPECT_NEAR(at.x, 12.0f, 0.5f) << line;
-      EXPECT_NEAR(at.y, 0.0f, 0.5f) << line;
-      ++grenades;
+    // The grenade soldier's grenade, thrown over the row at the robot, no longer meets grunt 11 where it stood:
+    // it bounces on the grass there.
+    if (PointAfter(line, "gmArtilleryCollisionHandler: a GrenadeMG shell detonates on contact at ", at)) ++grenades;
+    unsigned surface = 0;
+    float speed = 0.0f;
+    if (std::sscanf(line.c_str(), "gmArtilleryCollisionHandler: a shell bounces off surface 0x%x at (%f, %f, %f) at %f",
+                    &surface, &at.x, &at.y, &at.z, &speed) == 5 &&
+        bounces++ == 0) {
+      EXPECT_NEAR(at.x, 13.3f, 0.5f) << line;
+      EXPECT_NEAR(at.y, -1.0f, 0.5f) << line;
     }
     if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &at.x, &at.y) == 4) {
-      EXPECT_EQ(grenades, 0) << "the grenade's burst among them breaks off their volleys: " << line;
       ASSERT_EQ(row.count(id), 1u) << line;
       EXPECT_EQ(count, volleys[id] + 1) << line;
       volleys[id] = count;
-      EXPECT_FLOAT_EQ(at.x, row.at(id).x) << line << ": where it stands";
-      EXPECT_FLOAT_EQ(at.y, row.at(id).y) << line;
+      if (count == 1) firedFrom[id] = at;
+      EXPECT_FLOAT_EQ(at.x, firedFrom[id].x) << line << ": where its first volley left";
+      EXPECT_FLOAT_EQ(at.y, firedFrom[id].y) << line;
+      const float off = std::hypot(at.x - row.at(id).x, at.y - row.at(id).y);
+      if (id == 11) {
+        EXPECT_GT(off, 0.5f) << line << ": stepped off";
+        EXPECT_LT(off, 2.0f) << line;
+      } else {
+        EXPECT_FLOAT_EQ(off, 0.0f) << line << ": where it stands";
+      }
     }
     if (line == "gmWeaponBase2: LaserLG Fire") ++fired;
     EXPECT_EQ(line.find("LaserMG"), std::string::npos) << "the grenade soldier, behind the row, holds his bolts";
@@ -330,23 +346,23 @@ TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobot
       ++hurt;
     }
   }
-  // Volleys a little more than a second apart (refreshes ~370 and ~440): two from each grunt before the grenade
-  // soldier's grenade bursts among them (~484).
-  EXPECT_EQ(grenades, 1);
-  EXPECT_EQ(volleys, (std::map<int, int>{{10, 2}, {11, 2}, {12, 2}}));
-  EXPECT_EQ(fired, 6) << "one bolt a volley";
+  // Volleys a little more than a second apart: three from each of grunts 10 and 12, one from grunt 11 once it has
+  // stepped off, by the run's end.
+  EXPECT_EQ(grenades, 0);
+  EXPECT_GE(bounces, 1) << "the grenade lands";
+  EXPECT_EQ(volleys, (std::map<int, int>{{10, 3}, {11, 1}, {12, 3}}));
+  EXPECT_EQ(fired, 7) << "one bolt a volley";
   EXPECT_EQ(struck, fired) << "every bolt strikes the robot";
   EXPECT_EQ(hurt, struck) << "each bolt that strikes takes its damage";
   EXPECT_FLOAT_EQ(health, 100.0f - 4.0f * static_cast<float>(struck));
 
-  // The first volley leaves at refresh ~370: white-hot bolts in their red glow over the sky between the grunts and
-  // the robot, nearer it two refreshes later.
+  // The first volley's bolt leaves grunt 12, on the picture's right, at refresh ~350: white-hot in its red glow
+  // over the grass and the sky on its way to the robot.
   ExpectPixels(folder, {
-                           {"sky before the volley", 360, 465, 228, 0xB0D0E0},
-                           {"sky before the volley", 360, 475, 218, 0xB8D8F0},
-                           {"a bolt", 372, 475, 218, 0xF8E8E8},
-                           {"the bolt, nearer", 374, 467, 228, 0xF8F8F8},
-                           {"its glow", 374, 475, 218, 0xD87868},
+                           {"grass before the volley", 346, 543, 248, 0x488028},
+                           {"sky before the volley", 346, 543, 220, 0xB8D8F0},
+                           {"a bolt", 352, 543, 248, 0xF8F0E8},
+                           {"its glow over the sky", 352, 543, 220, 0xD09098},
                        });
 }
 
@@ -424,7 +440,7 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
                            {"the fireball", 586, 350, 235, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
                            {"the scorch", 600, 310, 268, 0x080800},
-                           {"the scorch, faded", 780, 300, 268, 0x183810},
+                           {"the scorch, faded", 780, 300, 268, 0x183010},
                            {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
 }
@@ -528,8 +544,9 @@ TEST_F(GameYardWeapons, TheEMPPulseGivesEachSoldierInReachOneRecordAndTwoRunsDra
     }
   }
   EXPECT_EQ(blasts, 1) << outputs[0];
-  // The three light grunts and the grenade soldier, once each.
-  EXPECT_EQ(records.size(), 4u) << outputs[0];
+  // Grunts 10 and 11 and the grenade soldier, once each; grunt 12 has stepped off east in the fight (to
+  // (17.66, -0.62)), beyond the pulse's reach.
+  EXPECT_EQ(records.size(), 3u) << outputs[0];
   for (const auto& [creature, count] : records) EXPECT_EQ(count, 1) << "creature " << creature;
   EXPECT_EQ(hashes[0].size(), 760u);
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
