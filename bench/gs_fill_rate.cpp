@@ -1,6 +1,7 @@
 // Fill rate of the graphics synthesiser model, one way of drawing at a time: each way the sample level's frame
 // draws with (as the pixel census, gs_census, names them) covers a whole 640 × 448 frame per iteration, as two
-// triangles or a sprite (or half of it, in columns of sprites as the green-into-alpha pass draws), and prints
+// triangles or a sprite (or half of it, in columns of sprites as the green-into-alpha pass draws; or as a mesh of
+// small triangles, whose rows are as narrow as the level's meshes draw them), and prints
 // Mpixels/s beside memcpy of the bytes drawn (two or four a pixel), measured
 // in the same run, as a ratio, with the pixel paths built for each instruction set the CPU runs. One thread draws, and the figures are CPU time: on a machine shared with other work
 // the wall time says more about the others than about the rasteriser.
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,7 +42,12 @@ struct Way {
   int uvShift;         // texture coordinates: screen pixels × 16 >> uvShift (texture pixels as UV)
   int vOffset;         // added to V (1/16 texel), a half texel for a vertical filter
   bool halfColumns;    // sprites 8 pixels wide every 16, each reading the 8 columns before it (u = x − 8)
+  // A mesh of small triangles instead of two: cells kCellWidth × kCellHeight, two triangles each, shifted kCellShift
+  // pixels off the eights (about as many triangles, rows as wide, as the level's meshes draw this way a frame).
+  bool smallTriangles = false;
 };
+
+constexpr int kCellWidth = 8, kCellHeight = 32, kCellShift = 3;
 
 std::uint64_t Frame(std::uint32_t psm) {
   return kFbw << 16 | std::uint64_t{psm} << 24;
@@ -75,6 +82,15 @@ const std::vector<Way>& Ways() {
        true,
        3,
        0, false},
+      {"small triangles (8-pixel rows) Gouraud | CT16S <- CT32 nearest | blend atest Z24 depth>= zwrite",
+       PSMCT16S,
+       {{TEST_1, Test(true, 2)}, {ZBUF_1, Zbuf(PSMZ24, false)}, {TEX0_1, Tex0(kTexture, 1, PSMCT32, 6, 6)}},
+       kTriangle | kTsIip | kTsTme | kTsAbe | kTsFst,
+       true,
+       3,
+       0,
+       false,
+       true},
       {"triangles Gouraud | CT16S <- T8H (in the depth's words) nearest | blend atest Z24 depth>=",
        PSMCT16S,
        {{TEST_1, Test(true, 2)}, {ZBUF_1, Zbuf(PSMZ24, true)}, {TEX0_1, Tex0(kZbp, kFbw, PSMT8H, 10, 9)}},
@@ -164,6 +180,27 @@ std::vector<std::uint64_t> Packet(const Way& way) {
       // Colour; the top corner and its texel; the bottom corner and its texel.
       q.insert(q.end(), {0x80 | 0x80ull << 32, 0x80 | 0x80ull << 32, (x - 8) * 16, 0, x * 16, 0, x * 16 | bottom, 0,
                          (x + 8) * 16 | bottom, 0});
+    }
+    return q;
+  }
+  if (way.smallTriangles) {
+    std::vector<std::uint64_t> q;
+    constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
+    for (int top = 0; top < kHeight; top += kCellHeight) {
+      // A row of cells, one packet of its triangles' vertices.
+      const int cells = (kWidth + kCellShift + kCellWidth - 1) / kCellWidth;
+      q.insert(q.end(), {tsGifTag(static_cast<std::uint32_t>(6 * cells), top + kCellHeight >= kHeight, 0, 3, true, way.prim),
+                         RGBAQ | UV << 4 | XYZ2 << 8});
+      for (int cell = 0; cell < cells; ++cell) {
+        for (int k = 0; k < 6; ++k) {
+          const int x = std::max(0, cell * kCellWidth - kCellShift + kCorners[k][0] * kCellWidth);
+          const int y = top + kCorners[k][1] * kCellHeight;
+          const auto ux = static_cast<std::uint64_t>(x), uy = static_cast<std::uint64_t>(y);
+          const std::uint64_t colour = (0x40 + 0x30 * k) | (0x90 - 0x10 * k) << 8 | 0x60ull << 16 | 0x80ull << 32;
+          const std::uint64_t u = (ux * 16) >> way.uvShift, v = (uy * 16) >> way.uvShift;
+          q.insert(q.end(), {colour & 0xFFFFFFFFu, colour >> 32, u | v << 32, 0, ux * 16 | uy * 16 << 32, 0x100000});
+        }
+      }
     }
     return q;
   }

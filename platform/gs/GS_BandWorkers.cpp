@@ -19,9 +19,9 @@ constexpr int kMaxThreads = 8;
 // How long the caller polls for the helpers' last bands before it yields between looks: they are
 // usually a band's time away, and a yield is a call into the kernel.
 constexpr std::chrono::microseconds kCallerSpin{200};
-// How long a helper polls for the next job before it sleeps: the passes of a frame come in quick succession, and
-// waking sleeping threads costs the caller more than a pass's set-up. Longer polls kept the level's frame no faster
-// (level_frame), and took CPU time from the other processes of a shared machine: 300 us cost a fifth more of it.
+// How long a helper polls for the next job before it sleeps, at first: the passes of a frame come in quick
+// succession, and waking sleeping threads costs the caller more than a pass's set-up. Each helper then sets its own
+// poll from the gaps it saw (GS_BandWorkers::NextHelperSpin).
 constexpr std::chrono::microseconds kHelperSpin{50};
 // Jobs of up to this many bands are handed out band by band from a mask, each helper taking its own first.
 constexpr int kMaskBands = 64;
@@ -151,21 +151,27 @@ struct GS_BandWorkers::Shared {
 
   void Work(int self) {
     std::uint64_t seen = 0;
+    std::chrono::microseconds spin = kHelperSpin;
     for (;;) {
       std::uint64_t t = ticket.load(std::memory_order_acquire);
-      const auto until = std::chrono::steady_clock::now() + kHelperSpin;
-      for (int round = 1; t == seen; ++round) {
-        Pause();
-        t = ticket.load(std::memory_order_acquire);
-        if (round % kRoundsPerLook == 0 && std::chrono::steady_clock::now() >= until) break;
-      }
       if (t == seen) {
-        // A job handed out after `g` was read changes the generation, so the wait returns at once.
-        const std::uint32_t g = generation.load(std::memory_order_seq_cst);
-        sleepers.fetch_add(1, std::memory_order_seq_cst);
-        if (ticket.load(std::memory_order_seq_cst) == seen) generation.wait(g, std::memory_order_seq_cst);
-        sleepers.fetch_sub(1, std::memory_order_seq_cst);
-        continue;
+        const auto idle = std::chrono::steady_clock::now();
+        const auto until = idle + spin;
+        for (int round = 1; t == seen; ++round) {
+          Pause();
+          t = ticket.load(std::memory_order_acquire);
+          if (round % kRoundsPerLook == 0 && std::chrono::steady_clock::now() >= until) break;
+        }
+        if (t == seen) {
+          // A job handed out after `g` was read changes the generation, so the wait returns at once.
+          const std::uint32_t g = generation.load(std::memory_order_seq_cst);
+          sleepers.fetch_add(1, std::memory_order_seq_cst);
+          if (ticket.load(std::memory_order_seq_cst) == seen) generation.wait(g, std::memory_order_seq_cst);
+          sleepers.fetch_sub(1, std::memory_order_seq_cst);
+        }
+        spin = GS_BandWorkers::NextHelperSpin(
+            spin, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - idle));
+        if (t == seen) continue;
       }
       Draw(self);
       // Every band of this ticket is taken: wait for the next one, unless it came meanwhile.
@@ -205,6 +211,12 @@ GS_BandWorkers::GS_BandWorkers() : shared_(new Shared) {
   for (int helper = 0; helper < shared_->helpers; ++helper) {
     std::thread([shared = shared_, helper] { shared->Work(helper); }).detach();
   }
+}
+
+std::chrono::microseconds GS_BandWorkers::NextHelperSpin(std::chrono::microseconds spin,
+                                                         std::chrono::microseconds idle) {
+  if (idle < kMaxHelperSpin) return std::min(std::max(spin * 2, kMinHelperSpin), kMaxHelperSpin);
+  return std::max(spin / 2, kMinHelperSpin);
 }
 
 int GS_BandWorkers::ThreadsFor(int usable, const char* setting) {

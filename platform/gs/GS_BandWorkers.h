@@ -4,6 +4,7 @@
 // thread draws. The caller may go on setting up the next primitives while the jobs it started are drawn.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace platform::gs {
@@ -53,6 +54,15 @@ class GS_BandWorkers {
   // ignored. Several processes drawing side by side, as a test run's do, each take one CPU best: helpers that
   // wait for work spin on CPUs the other processes need.
   static int ThreadsFor(int usable, const char* setting);
+
+  // How long a helper polls for its next job before it sleeps, its poll having been `spin` and its last wait for a
+  // job `idle` long: a wait that a longer poll would have covered doubles the poll, up to kMaxHelperSpin, and a
+  // longer one halves it, down to kMinHelperSpin. The gaps between the passes of a frame keep it long; the gaps of a
+  // frame that waits for the game (or for a machine busy with other work) shorten it, so a helper that would poll
+  // in vain sleeps almost at once.
+  static std::chrono::microseconds NextHelperSpin(std::chrono::microseconds spin, std::chrono::microseconds idle);
+  static constexpr std::chrono::microseconds kMinHelperSpin{4};
+  static constexpr std::chrono::microseconds kMaxHelperSpin{100};
 
  private:
   GS_BandWorkers();

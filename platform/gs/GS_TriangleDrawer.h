@@ -114,7 +114,9 @@ struct TriangleDrawer {
   }
 
   // QuadRowsWide for untextured triangles and textured ones whose texels the sampler's eight-pixel reads serve: eight
-  // pixels at a time from multiples of 8. `kSourceOver` as for FastOct.
+  // pixels at a time from multiples of 8. `kSourceOver` as for FastOct. Where a row's span leaves one half of the
+  // eight empty, as the ends of narrow rows do, the other half goes as a quad, whose values, tests and writes are the
+  // same lane for lane at half the work; not for 16-bit texels, which quads read one by one.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver>
   [[gnu::target("avx2"), gnu::noinline]] static void OctRowsWide(Pipeline& pipeline, const Triangle& triangle,
                                                                   const Fragment& frag, int x0, int y0, int x1, int y1,
@@ -122,7 +124,9 @@ struct TriangleDrawer {
     const Triangle tri = triangle;
     RowSpans spans(tri);
     Oct oct{};
+    Quad quad{};
     Pipeline::OctDepth depth;
+    constexpr bool kHalves = !kTexture || K != GS_Sampler::Kind::k16;
     for (int run = FirstRunOfStripe(y0, stripe, stripes); run << kStripeRowsShift <= y1; run += stripes) {
       const int last = std::min((run << kStripeRowsShift) + kStripeRows - 1, y1);
       for (int j = std::max(run << kStripeRowsShift, y0); j <= last; ++j) {
@@ -136,9 +140,18 @@ struct TriangleDrawer {
         for (int i = static_cast<int>(lo) & ~7; i <= hi; i += 8) {
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));
+          const int span = (0xFF >> (7 - to)) & (0xFF << from);
+          if constexpr (kHalves) {
+            if ((span & 0xF0) == 0 || (span & 0x0F) == 0) {
+              const int at = (span & 0x0F) != 0 ? i : i + 4;
+              tri.InterpolateQuadWide<kDepth>(at, j, frag, quad);
+              pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend, true>(at, j, span >> (at - i), quad);
+              continue;
+            }
+          }
           if constexpr (kDepth) tri.InterpolateOctDepths(i, j, frag, oct);
           // Pixels that fail the depth test change nothing: their colours and texels are not found.
-          const int lanes = pipeline.DepthTestOct<kDepth>(i, j, (0xFF >> (7 - to)) & (0xFF << from), oct.z, depth);
+          const int lanes = pipeline.DepthTestOct<kDepth>(i, j, span, oct.z, depth);
           if (lanes == 0) continue;
           tri.InterpolateOctWide<kTexture>(i, j, frag, oct);
           pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend, kSourceOver>(i, lanes, oct, depth);

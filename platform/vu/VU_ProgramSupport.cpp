@@ -150,11 +150,12 @@ std::uint32_t ReadSpriteBatch(const MicroprogramContext& c, std::uint32_t h, Spr
 Saved::Saved(const MicroprogramContext& c, std::uint32_t address, std::uint32_t count) : m_c(c), m_address(address) {
   const std::uint32_t end = static_cast<std::uint32_t>(c.unit.MemoryQuadwords());
   m_count = std::min({count, kMaximumQuadwords, address < end ? end - address : 0u});
-  for (std::uint32_t i = 0; i < m_count; ++i) std::memcpy(m_words + 4 * i, c.Quadword(address + i), 16);
+  // One check and one copy for the whole range: the programs keep batches aside many times a frame.
+  if (m_count > 0) std::memcpy(m_words, c.Span(address, m_count), std::size_t{m_count} * 16);
 }
 
 void Saved::Restore() const {
-  for (std::uint32_t i = 0; i < m_count; ++i) std::memcpy(m_c.Quadword(m_address + i), m_words + 4 * i, 16);
+  if (m_count > 0) std::memcpy(m_c.Span(m_address, m_count), m_words, std::size_t{m_count} * 16);
 }
 
 void CopyQuadwords(const MicroprogramContext& c, std::uint32_t to, std::uint32_t from, std::uint32_t count) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -169,6 +170,36 @@ TEST(GSBandWorkers, AJobSeesEverythingTheJobBeforeItWrote) {
   workers.Wait();
   EXPECT_EQ(shared.wrong.load(), 0);
   for (int cell : shared.cells[kJobs % 2]) EXPECT_EQ(cell, kJobs);
+}
+
+// A helper's poll follows the gaps between jobs: gaps a poll up to the longest covers lengthen it, longer ones
+// shorten it, always between the bounds.
+TEST(GSBandWorkers, AHelpersPollFollowsTheGapsBetweenJobs) {
+  using std::chrono::microseconds;
+  constexpr microseconds kMin = GS_BandWorkers::kMinHelperSpin, kMax = GS_BandWorkers::kMaxHelperSpin;
+  struct Case {
+    microseconds spin, idle, next;
+  };
+  const Case cases[] = {
+      {microseconds{20}, microseconds{3}, microseconds{40}},  // the job came while it polled
+      {microseconds{20}, microseconds{60}, microseconds{40}},  // it slept, but a longer poll would have seen the job
+      {microseconds{20}, kMax, microseconds{10}},             // a gap no poll covers
+      {microseconds{20}, microseconds{50000}, microseconds{10}},
+      {kMax, microseconds{1}, kMax},                        // never past the longest poll
+      {kMin, microseconds{50000}, kMin},                    // nor below the shortest
+      {microseconds{0}, microseconds{1}, kMin},             // a poll of nothing still grows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "spin " << c.spin.count() << " us, idle " << c.idle.count() << " us");
+    EXPECT_EQ(GS_BandWorkers::NextHelperSpin(c.spin, c.idle), c.next);
+  }
+  // A frame's long wait for the game after a run of passes: the poll is at its shortest within a few such waits, and
+  // back at its longest within a few passes.
+  microseconds spin = kMax;
+  for (int k = 0; k < 5; ++k) spin = GS_BandWorkers::NextHelperSpin(spin, microseconds{8000});
+  EXPECT_EQ(spin, kMin);
+  for (int k = 0; k < 5; ++k) spin = GS_BandWorkers::NextHelperSpin(spin, microseconds{30});
+  EXPECT_EQ(spin, kMax);
 }
 
 }  // namespace gs_band_workers_test

@@ -515,6 +515,9 @@ struct QuadState {
   // later lies wholly or partly behind those before it, so that whole runs of its pixels fail the depth test.
   bool layers = false;
   int fix = -1;  // ALPHA's FIX (-1: the seed picks it)
+  // Narrow triangles instead: rows of 0 to 9 pixels starting at every column of an eight, tapering to a point, so
+  // that the ends of rows leave one half of an eight empty or the other.
+  bool narrow = false;
 };
 
 std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t seed, bool fast) {
@@ -623,13 +626,20 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
       // Alpha around the reference half the time, so alpha tests pass and fail inside one triangle.
       const int a = c.Chance(50) ? 0x60 + static_cast<int>(c.Next(64)) : static_cast<int>(c.Next(256));
       if ((state.flags & kTsFst) != 0) tsGsWrite({{UV, tsUv(c.Next(2048), c.Next(2048))}});
+      // Corners (left, top), (left + width, top), (left or right, top + height), the left at column 8k + triangle % 8
+      // plus a fraction.
+      const int left = (static_cast<int>(c.Next(14)) * 8 + triangle % 8) * 16 + static_cast<int>(c.Next(16));
+      const int width = (1 + triangle / 8 % 9) * 16 + static_cast<int>(c.Next(16)) - 8;
+      const int top = static_cast<int>(c.Next(96 * 16));
+      const int narrowX = vertex == 1 ? left + width : vertex == 2 && c.Chance(50) ? left + width : left;
+      const int narrowY = vertex == 2 ? top + 8 * 16 + static_cast<int>(c.Next(24 * 16)) : top;
       tsGsWrite(
           {{RGBAQ, flat ? tsRgbaq(0x40, 0x80, 0xC0, 0x80, q) : tsRgbaq(c.Next(256), c.Next(256), c.Next(256), a, q)},
            {ST,
             tsSt(q * static_cast<float>(c.Next(4096)) / 512.0f - q, q * static_cast<float>(c.Next(4096)) / 512.0f - q)},
            {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
-           {XYZ2, tsXyz(cx + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
-                        cy + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+           {XYZ2, tsXyz(state.narrow ? narrowX : cx + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+                        state.narrow ? narrowY : cy + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
                         state.layers ? static_cast<std::uint32_t>(layer + c.random()() % (depthRange / 4))
                         : flat       ? z
                                      : c.random()())}});
@@ -700,6 +710,33 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
        6, 1, kTex | kTsAbe, 0x0102, true, false, false, true, PSMT8H, 0, false, true, 3},
   };
   ExpectFastAsGeneral(states, 4, DrawQuadState);
+}
+
+// Narrow rows, whose eights often have one half empty, draw what the general path draws: every texel kind read
+// eight at a time, untextured, both frame sizes, depth tested, written and hidden, blends and fog.
+TEST(GSRasteriserFastPath, NarrowRowsDrawAsTheGeneralPath) {
+  constexpr std::uint32_t kTex = kTsIip | kTsTme;
+  QuadState states[] = {
+      {"32-bit texels into a 16S frame, 24-bit depth written, alpha test, source over", PSMCT16S, PSMZ24, 2, false, 6,
+       0, kTex | kTsAbe, 0x0141, false, true, false, false, PSMCT32, 0, false},
+      {"32-bit texels bilinear into a 32-bit frame, 32-bit depth greater, fog", PSMCT32, PSMZ32, 3, false, -1, 0,
+       kTex | kTsFge, 0x0000, false, true, false, false, PSMCT32, 0, true},
+      {"8-bit indices in the top byte, 16S frame, depth not written, blended", PSMCT16S, PSMZ24, 2, true, 5, 1,
+       kTex | kTsAbe, 0x0141, false, true, false, false, PSMT8H, 0, false},
+      {"8-bit indices in the top byte into 16-bit colours, bilinear, 16-bit depth", PSMCT16, PSMZ16, 2, false, -1, 0,
+       kTex, 0x0000, false, true, false, false, PSMT8H, 1, true, true},
+      {"16-bit texels, which go eight at a time whatever the span", PSMCT16S, PSMZ24, 2, false, 5, 0, kTex | kTsAbe,
+       0x0141, false, true, false, false, PSMCT16, 0, false},
+      {"untextured Gouraud, 16-bit frame, 16-bit depth, destination alpha", PSMCT16, PSMZ16, 2, false, -1, 0,
+       kTsIip | kTsAbe, 0x0212, false, false, false, false, PSMCT32, 0, false},
+      {"untextured flat colour, 32-bit frame masked, depth always", PSMCT32, PSMZ24, 1, false, 7, 3, kTsAbe, 0x1021,
+       true, true, true, true, PSMCT32, 0, false},
+  };
+  for (QuadState& state : states) state.narrow = true;
+  ExpectFastAsGeneral(states, 4, DrawQuadState);
+  // Behind one another, so that whole runs of both halves fail the depth test.
+  for (QuadState& state : states) state.layers = true;
+  ExpectFastAsGeneral(states, 2, DrawQuadState);
 }
 
 // A blend of Cs × FIX 128 gives the source back and draws as no blend: every frame format, with PABE, COLCLAMP off,
