@@ -1,0 +1,226 @@
+// What the spider tank tests share: the melee strike tests' world (collision, weapon tuning, sounds, view 0's
+// shakes) with a ground of the test's own under it, the spider tank's model made in code under
+// "AnimProto_SpiderTank" (the four legs' thigh, shin and foot, turret, guns, fulcrum; every foot tip on the
+// ground at z 0 when the body stands at the origin) and its eight clips as timed test sources in
+// "AnimSourceSet_SpiderTank", the type's start-up run, and tanks worn by thinking creatures of the tank's
+// type. Header-only.
+#pragma once
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
+#include "animation/AN_AnimationSourceSet.h"
+#include "collision/PL_CollisionScene.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/enemies/spidertank/GM_ActorSpiderTank.h"
+#include "game/enemies/spidertank/GM_ActorSpiderTankStaticData.h"
+#include "game/flow/models/GM_ModelArchive.h"
+#include "game/weapons/GM_WeaponBase2.h"
+#include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
+#include "game/weapons/GM_WeaponManagerBase2.h"
+#include "tests/game/enemies/commands/TS_MeleeStrike.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tsSpiderTank {
+
+// Ground of any height field under a vertical probe: the sweep meets it at (x, y, height(x, y)).
+class HeightFieldDatabase : public plCollisionSceneDatabase {
+ public:
+  explicit HeightFieldDatabase(std::function<bool(float, float, float&)> field) : m_field(std::move(field)) {
+    material = plCollisionScene::CreateSceneMaterial("SpiderTankGround");
+    material->SetTypeAttributes(0x0F000000);
+  }
+  bool HasRayTest() override { return true; }
+  bool HasCylinderTest() override { return true; }
+  bool HasCollisionTest() override { return false; }
+  bool HasIntersectionTest() override { return false; }
+  bool HasHeightTest() override { return false; }
+  void TestRay(plCollisionResult& result, const mlVector3D& p0, const mlVector3D& p1) override { Test(result, p0, p1); }
+  void TestCylinder(plCollisionResult& result, const mlVector3D& p0, const mlVector3D& p1, float) override {
+    Test(result, p0, p1);
+  }
+  void GetFirstCollision(plCollisionResult&, const plCollisionModelPath&) override {}
+  void GetIntersection(plCollisionResult&, const plCollisionModel&) override {}
+  bool GetHeightAboveGround(plHeightMapResult&, const mlVector3D&, void*) override { return false; }
+
+  int probes = 0;
+
+ private:
+  void Test(plCollisionResult& result, const mlVector3D& p0, const mlVector3D& p1) {
+    ++probes;
+    float h = 0.0f;
+    if (!m_field(p0.x, p0.y, h) || p0.z < h || p1.z >= h) return;
+    const float t = (p0.z - h) / (p0.z - p1.z);
+    if (t < result.time) {
+      result.SetContact(t, 0.0f, mlVector3D(p0.x, p0.y, h), mlVector3D(0, 0, 1));
+      result.material = material;
+    }
+  }
+  std::function<bool(float, float, float&)> m_field;
+};
+
+// A thinking creature of the tank's type.
+class Tank : public tsAI::Thinker {
+ public:
+  Tank() : tsAI::Thinker(0x2000) {}
+  ~Tank() override {
+    ClearPlan(true);
+    if (m_body != nullptr) m_body->Uninitialise();
+    SetActor(nullptr);
+  }
+  void Wear(gmActorBase& body, const mlVector3D& at, const mlQuaternion& facing) {
+    m_body = &body;
+    body.Initialise(at, facing, this);
+    SetActor(&body);
+  }
+  using gmCreatureAI::SetupInitialState;
+
+ private:
+  gmActorBase* m_body = nullptr;
+};
+
+class Fixture : public tsMeleeStrike::Fixture {
+ protected:
+  // The body's fulcrum stands this high over the origin: each foot tip (foot 1 under the shin, its X axis
+  // turned straight down) touches z 0.
+  static constexpr float c_fulcrumHeight = 1.0f + gmSpiderTankIKChain::c_footTipLength;
+  // The clips' lengths, in the table's order.
+  static constexpr float c_lengths[gmActorSpiderTank::Anim_Count] = {2.4f, 6.5f, 1.0f, 0.5f, 1.0f, 1.0f, 1.5f, 1.0f};
+
+  explicit Fixture(int leaveOutClip = -1) {
+    // The tanks' lasers and heavy gun: recording weapons of an 80-unit range, lent by managers of the test's.
+    m_gunLogic.maxTravelDistance = 80.0f;
+    m_gunLogic.rangeMultiplier = 1.0f;
+    const gmWeaponTypes::WeaponType types[2] = {gmWeaponTypes::WeaponType_LaserTankSpider,
+                                                gmWeaponTypes::WeaponType_PlasmaCannon1};
+    for (int t = 0; t < 2; ++t) {
+      for (int i = 0; i < 64; ++i) m_gunManagers[t].AddWeapon(new gmWeaponBase2(&m_gunLogic));
+      weapons->SetWeaponManager(types[t], &m_gunManagers[t]);
+    }
+    m_archive = std::make_unique<gmModelArchive>();
+    m_tankScene = std::make_unique<gxSceneNode>();
+    auto* set = new anAnimationSourceSet;
+    set->SetName("AnimSourceSet_SpiderTank");
+    set->SetParent(m_tankScene.get(), gxSceneNode::kLastChild);
+    for (int id = 0; id < gmActorSpiderTank::Anim_Count; ++id)
+      if (id != leaveOutClip)
+        set->AddAnimationSource(new an_test::TestSource(gmActorSpiderTank::c_animList[id].name, c_lengths[id]));
+    m_tankPrototype = MakeTankPrototype();
+    gmActorSpiderTank::SetTuning(1.5f, 3, 360.0f);
+    gmActorSpiderTank::StaticStartup();
+  }
+  ~Fixture() override {
+    if (m_ground != nullptr) plCollisionScene::DeregisterDatabase(m_ground.get());
+    m_wearers.clear();
+    m_tanks.clear();
+    gmActorSpiderTank::StaticShutdown();
+    m_tankPrototype.reset();
+    m_tankScene.reset();
+    m_archive.reset();
+    weapons->SetWeaponManager(gmWeaponTypes::WeaponType_LaserTankSpider, nullptr);
+    weapons->SetWeaponManager(gmWeaponTypes::WeaponType_PlasmaCannon1, nullptr);
+  }
+
+  // "AnimProto_SpiderTank": Fulcrum at c_fulcrumHeight; under it Turret_Null (0, 0, 1) with LGun_geo (1, 0.8, 0)
+  // and RGun_geo (1, -0.8, 0); for each leg a thigh at (±2, ±2, 0) turned about Z to face out along its
+  // diagonal, its shin c_shinReach further out along the thigh's X and its foot 1 below the shin, the foot's X
+  // axis turned straight down. The legs are alike a quarter turn apart, as the facing flip needs.
+  static constexpr float c_shinReach = 2.8284271f;
+  static constexpr float c_legAngles[4] = {0.7853982f, -0.7853982f, 2.3561945f, -2.3561945f};
+  static std::unique_ptr<anAnimationPrototype> MakeTankPrototype() {
+    auto prototype = std::make_unique<anAnimationPrototype>();
+    prototype->SetName("AnimProto_SpiderTank");
+    gxSceneNode* fulcrum = AddNode(prototype.get(), "Fulcrum", mlVector3D(0.0f, 0.0f, c_fulcrumHeight));
+    gxSceneNode* turret = AddNode(fulcrum, "Turret_Null", mlVector3D(0.0f, 0.0f, 1.0f));
+    AddNode(turret, "LGun_geo", mlVector3D(1.0f, 0.8f, 0.0f));
+    AddNode(turret, "RGun_geo", mlVector3D(1.0f, -0.8f, 0.0f));
+    // Exact turns (the maths library's turn about an axis uses its fast sine).
+    const mlQuaternion down(0.70710678f, 0.0f, 0.70710678f, 0.0f);
+    for (int leg = 0; leg < 4; ++leg) {
+      const float a = c_legAngles[leg];
+      gxSceneNode* thigh = AddNode(fulcrum, gmActorSpiderTankStaticData::c_thighNodeNames[leg],
+                                   mlVector3D(c_shinReach * std::cos(a), c_shinReach * std::sin(a), 0));
+      thigh->SetOrientation(mlQuaternion(std::cos(0.5f * a), 0.0f, 0.0f, std::sin(0.5f * a)));
+      gxSceneNode* shin =
+          AddNode(thigh, gmActorSpiderTankStaticData::c_shinNodeNames[leg], mlVector3D(c_shinReach, 0, 0));
+      gxSceneNode* foot = AddNode(shin, gmActorSpiderTankStaticData::c_footNodeNames[leg], mlVector3D(0, 0, -1.0f));
+      foot->SetOrientation(down);
+    }
+    prototype->RebuildNeutralData(false);
+    return prototype;
+  }
+
+  // Ground of the field's heights (false: no ground there) for every probe from here on.
+  void Ground(std::function<bool(float, float, float&)> field) {
+    if (m_ground != nullptr) plCollisionScene::DeregisterDatabase(m_ground.get());
+    m_ground = std::make_unique<HeightFieldDatabase>(std::move(field));
+    plCollisionScene::RegisterDatabase(m_ground.get());
+  }
+  void FlatGround(float height) {
+    Ground([height](float, float, float& h) {
+      h = height;
+      return true;
+    });
+  }
+
+  // A started tank worn by a thinking creature of its type, placed at `at` facing `facing`.
+  gmActorSpiderTank& MakeTank(const mlVector3D& at = mlVector3DZero, const mlQuaternion& facing = mlQuaternionIdentity) {
+    m_tanks.push_back(std::make_unique<gmActorSpiderTank>());
+    gmActorSpiderTank& tank = *m_tanks.back();
+    tank.Startup();
+    // Under a root, as a level's creatures are: world positions go through the body's own transform.
+    tank.GetAnimationActor()->SetParent(m_world.get(), gxSceneNode::kLastChild);
+    m_wearers.push_back(std::make_unique<Tank>());
+    m_wearers.back()->Wear(tank, at, facing);
+    return tank;
+  }
+  static gmCreatureAI& Creature(gmActorSpiderTank& tank) { return *tank.GetAICreature(); }
+  static gmKnowledgeModel& Knows(gmActorSpiderTank& tank) { return *tank.GetAICreature()->GetKnowledgeModel(); }
+
+  // An enemy standing at `at` (another tank, whose target point is its fulcrum) that the tank knows of and
+  // sees, at the knowledge model's distance.
+  gmActorSpiderTank& Enemy(gmActorSpiderTank& tank, const mlVector3D& at) {
+    gmActorSpiderTank& enemy = MakeTank(at);
+    enemy.CalculatePositionInfo(0.0f);
+    gmKnowledgeModel& knows = Knows(tank);
+    knows.m_enemyInterest = enemy.GetAICreature();
+    knows.SetFlag(gmKnowledgeModel::KNOW_CAN_SEE, true);
+    Creature(tank).SetStateFlag(gmCreatureAI::AISTATE_KNOWS_TARGET_POSITION);
+    SetDistance(tank, at);
+    return enemy;
+  }
+  static void SetDistance(gmActorSpiderTank& tank, const mlVector3D& at) {
+    gmKnowledgeModel& knows = Knows(tank);
+    const mlVector3D d = at - tank.GetPosition();
+    knows.m_distanceToEnemySq = d.MagnitudeSquared();
+    knows.m_distanceToEnemy = std::sqrt(knows.m_distanceToEnemySq);
+  }
+
+  // One frame: the model's clips advance, then the tank.
+  static void Frame(gmActorSpiderTank& tank, float dt = 1.0f / 30.0f) {
+    tank.GetAnimationActor()->UpdateAnimation(dt);
+    tank.Update(dt);
+  }
+
+  static mlVector3D FootTip(gmActorSpiderTank& tank, int leg) {
+    gmSpiderTankIKChain& chain = tank.GetLeg(leg);
+    anAnimationActor* actor = tank.GetAnimationActor();
+    const anAnimationActorNodeData* foot = chain.GetNode(gmSpiderTankIKChain::Joint_Foot);
+    return actor->GetWorldSpacePosition(foot) +
+           actor->GetWorldSpaceOrientation(foot).TransformVectorX() * gmSpiderTankIKChain::c_footTipLength;
+  }
+
+  gmWeaponLogicAttributeArtillery m_gunLogic;
+  gmWeaponManagerBase2 m_gunManagers[2];
+  std::unique_ptr<gmModelArchive> m_archive;
+  std::unique_ptr<gxSceneNode> m_tankScene;
+  std::unique_ptr<anAnimationPrototype> m_tankPrototype;
+  std::unique_ptr<HeightFieldDatabase> m_ground;
+  std::unique_ptr<gxSceneNode> m_world = std::make_unique<gxSceneNode>();
+  std::vector<std::unique_ptr<gmActorSpiderTank>> m_tanks;
+  std::vector<std::unique_ptr<Tank>> m_wearers;
+};
+
+}  // namespace tsSpiderTank
