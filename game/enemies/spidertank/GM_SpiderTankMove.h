@@ -23,6 +23,8 @@ class gmSpiderTankMove : public gmMoveCommand {
   float GetMaxSpeed() override { return m_steeringPath.staticData->maxSpeed; }
   void Stop() override;
   void Start(utPathResult* path) override;
+  // The target is not used: the walk follows the path.
+  using gmMoveCommand::Start;
   mlVector3D CurrentVelocity() override { return mlVector3DZero; }
   void RenderSmoothPath() override { m_steeringPath.Render(); }
   bool Stopping() override { return m_stopping; }
