@@ -1,9 +1,7 @@
 // What the spider tank tests share: the melee strike tests' world (collision, weapon tuning, sounds, view 0's
-// shakes) with a ground of the test's own under it, the spider tank's model made in code under
-// "AnimProto_SpiderTank" (the four legs' thigh, shin and foot, turret, guns, fulcrum; every foot tip on the
-// ground at z 0 when the body stands at the origin) and its eight clips as timed test sources in
-// "AnimSourceSet_SpiderTank", the type's start-up run, and tanks worn by thinking creatures of the tank's
-// type. Header-only.
+// shakes) with a ground of the test's own under it, the spider tank's model made in code (TS_SpiderTankModel.h)
+// and its eight clips, the type's start-up run, and tanks worn by thinking creatures of the tank's type.
+// Header-only.
 #pragma once
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
@@ -17,6 +15,7 @@
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "tests/game/enemies/commands/TS_MeleeStrike.h"
+#include "tests/support/TS_SpiderTankModel.h"
 
 #include <cmath>
 #include <functional>
@@ -24,42 +23,6 @@
 #include <vector>
 
 namespace tsSpiderTank {
-
-// Ground of any height field under a vertical probe: the sweep meets it at (x, y, height(x, y)).
-class HeightFieldDatabase : public plCollisionSceneDatabase {
- public:
-  explicit HeightFieldDatabase(std::function<bool(float, float, float&)> field) : m_field(std::move(field)) {
-    material = plCollisionScene::CreateSceneMaterial("SpiderTankGround");
-    material->SetTypeAttributes(0x0F000000);
-  }
-  bool HasRayTest() override { return true; }
-  bool HasCylinderTest() override { return true; }
-  bool HasCollisionTest() override { return false; }
-  bool HasIntersectionTest() override { return false; }
-  bool HasHeightTest() override { return false; }
-  void TestRay(plCollisionResult& result, const mlVector3D& p0, const mlVector3D& p1) override { Test(result, p0, p1); }
-  void TestCylinder(plCollisionResult& result, const mlVector3D& p0, const mlVector3D& p1, float) override {
-    Test(result, p0, p1);
-  }
-  void GetFirstCollision(plCollisionResult&, const plCollisionModelPath&) override {}
-  void GetIntersection(plCollisionResult&, const plCollisionModel&) override {}
-  bool GetHeightAboveGround(plHeightMapResult&, const mlVector3D&, void*) override { return false; }
-
-  int probes = 0;
-
- private:
-  void Test(plCollisionResult& result, const mlVector3D& p0, const mlVector3D& p1) {
-    ++probes;
-    float h = 0.0f;
-    if (!m_field(p0.x, p0.y, h) || p0.z < h || p1.z >= h) return;
-    const float t = (p0.z - h) / (p0.z - p1.z);
-    if (t < result.time) {
-      result.SetContact(t, 0.0f, mlVector3D(p0.x, p0.y, h), mlVector3D(0, 0, 1));
-      result.material = material;
-    }
-  }
-  std::function<bool(float, float, float&)> m_field;
-};
 
 // A thinking creature of the tank's type.
 class Tank : public tsAI::Thinker {
@@ -85,9 +48,7 @@ class Fixture : public tsMeleeStrike::Fixture {
  protected:
   // The body's fulcrum stands this high over the origin: each foot tip (foot 1 under the shin, its X axis
   // turned straight down) touches z 0.
-  static constexpr float c_fulcrumHeight = 1.0f + gmSpiderTankIKChain::c_footTipLength;
-  // The clips' lengths, in the table's order.
-  static constexpr float c_lengths[gmActorSpiderTank::Anim_Count] = {2.4f, 6.5f, 1.0f, 0.5f, 1.0f, 1.0f, 1.5f, 1.0f};
+  static constexpr float c_fulcrumHeight = tsSpiderTank::c_fulcrumHeight;
 
   explicit Fixture(int leaveOutClip = -1) {
     // The tanks' lasers and heavy gun: recording weapons of an 80-unit range, lent by managers of the test's.
@@ -102,11 +63,8 @@ class Fixture : public tsMeleeStrike::Fixture {
     m_archive = std::make_unique<gmModelArchive>();
     m_tankScene = std::make_unique<gxSceneNode>();
     auto* set = new anAnimationSourceSet;
-    set->SetName("AnimSourceSet_SpiderTank");
     set->SetParent(m_tankScene.get(), gxSceneNode::kLastChild);
-    for (int id = 0; id < gmActorSpiderTank::Anim_Count; ++id)
-      if (id != leaveOutClip)
-        set->AddAnimationSource(new an_test::TestSource(gmActorSpiderTank::c_animList[id].name, c_lengths[id]));
+    AddTankClips(*set, leaveOutClip);
     m_tankPrototype = MakeTankPrototype();
     gmActorSpiderTank::SetTuning(1.5f, 3, 360.0f);
     gmActorSpiderTank::StaticStartup();
@@ -123,34 +81,7 @@ class Fixture : public tsMeleeStrike::Fixture {
     weapons->SetWeaponManager(gmWeaponTypes::WeaponType_PlasmaCannon1, nullptr);
   }
 
-  // "AnimProto_SpiderTank": Fulcrum at c_fulcrumHeight; under it Turret_Null (0, 0, 1) with LGun_geo (1, 0.8, 0)
-  // and RGun_geo (1, -0.8, 0); for each leg a thigh at (±2, ±2, 0) turned about Z to face out along its
-  // diagonal, its shin c_shinReach further out along the thigh's X and its foot 1 below the shin, the foot's X
-  // axis turned straight down. The legs are alike a quarter turn apart, as the facing flip needs.
-  static constexpr float c_shinReach = 2.8284271f;
-  static constexpr float c_legAngles[4] = {0.7853982f, -0.7853982f, 2.3561945f, -2.3561945f};
-  static std::unique_ptr<anAnimationPrototype> MakeTankPrototype() {
-    auto prototype = std::make_unique<anAnimationPrototype>();
-    prototype->SetName("AnimProto_SpiderTank");
-    gxSceneNode* fulcrum = AddNode(prototype.get(), "Fulcrum", mlVector3D(0.0f, 0.0f, c_fulcrumHeight));
-    gxSceneNode* turret = AddNode(fulcrum, "Turret_Null", mlVector3D(0.0f, 0.0f, 1.0f));
-    AddNode(turret, "LGun_geo", mlVector3D(1.0f, 0.8f, 0.0f));
-    AddNode(turret, "RGun_geo", mlVector3D(1.0f, -0.8f, 0.0f));
-    // Exact turns (the maths library's turn about an axis uses its fast sine).
-    const mlQuaternion down(0.70710678f, 0.0f, 0.70710678f, 0.0f);
-    for (int leg = 0; leg < 4; ++leg) {
-      const float a = c_legAngles[leg];
-      gxSceneNode* thigh = AddNode(fulcrum, gmActorSpiderTankStaticData::c_thighNodeNames[leg],
-                                   mlVector3D(c_shinReach * std::cos(a), c_shinReach * std::sin(a), 0));
-      thigh->SetOrientation(mlQuaternion(std::cos(0.5f * a), 0.0f, 0.0f, std::sin(0.5f * a)));
-      gxSceneNode* shin =
-          AddNode(thigh, gmActorSpiderTankStaticData::c_shinNodeNames[leg], mlVector3D(c_shinReach, 0, 0));
-      gxSceneNode* foot = AddNode(shin, gmActorSpiderTankStaticData::c_footNodeNames[leg], mlVector3D(0, 0, -1.0f));
-      foot->SetOrientation(down);
-    }
-    prototype->RebuildNeutralData(false);
-    return prototype;
-  }
+  static std::unique_ptr<anAnimationPrototype> MakeTankPrototype() { return tsSpiderTank::MakeTankPrototype(); }
 
   // Ground of the field's heights (false: no ground there) for every probe from here on.
   void Ground(std::function<bool(float, float, float&)> field) {
