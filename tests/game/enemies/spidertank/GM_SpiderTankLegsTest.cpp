@@ -1,9 +1,11 @@
 // The spider tank's legs on the tank model made in code: the chain's solve (tolerance, hinges, the thigh's
 // limit about X), the lift windows of the walk and shot clips, and each foot's goal from its contact.
 #include "game/enemies/spidertank/GM_SpiderTankIKChain.h"
+#include "game/enemies/spidertank/GM_SpiderTankStep_EventHandler.h"
 
 #include "animation/AN_AnimationActorNodeData.h"
 #include "foundation/maths/ML_EulerAngles.h"
+#include "sound/game/GM_SoundID.h"
 #include "tests/game/enemies/spidertank/TS_SpiderTank.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,38 @@ TEST_F(SpiderTankLegs, AStandingTankProbesHalfwayToItsRestPoseAndPlantsItsFeetOn
   // The slope's normal leans back along -y by 0.2425 of its length.
   EXPECT_LT(tank.GetOrientation().TransformVectorZ().y, -0.02f) << "no lean";
   EXPECT_GT(tank.GetOrientation().TransformVectorZ().y, -0.2426f) << "leaned past the slope";
+}
+
+}  // namespace spiderTankLegsTest
+
+namespace spiderTankLegsTest {
+
+TEST_F(SpiderTankLegs, AStepOrLiftEventPlaysItsSoundOnceAndShakesTheCameraFullyNearAndNotAtAll70Away) {
+  const struct {
+    int sound;
+    float distance;  // of the event's node from view 0's camera at the origin
+    float strength;
+  } cases[] = {{gmSoundID_SpiderTank_Footstep, 0.0f, 1.0f}, {gmSoundID_SpiderTank_LegLift, 0.0f, 1.0f},
+               {gmSoundID_SpiderTank_Footstep, 70.0f, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sound << " at " << c.distance);
+    T& tank = MakeTank(mlVector3D(c.distance, 0.0f, -c_fulcrumHeight));
+    gmSpiderTankStep_EventHandler handler(tank.GetAnimationActor()->GetNodeData(qorString("Fulcrum")),
+                                          tank.GetAnimationActor(), c.sound);
+    const gmShakeScript* shake = gmShakeScript::GetViewShakeScript(0);
+    const mlVector3D before =
+        shake != nullptr && shake->GetRecordCount() > 0 ? shake->GetRecord(0).amplitude : mlVector3DZero;
+    const unsigned int voices = Voices();
+    handler.HandleEvent(nullptr);
+    EXPECT_EQ(Voices() - voices, 1u) << "one voice";
+    shake = gmShakeScript::GetViewShakeScript(0);
+    const mlVector3D after =
+        shake != nullptr && shake->GetRecordCount() > 0 ? shake->GetRecord(0).amplitude : mlVector3DZero;
+    const mlVector3D added = after - before;
+    EXPECT_NEAR(added.x, -0.1f * c.strength, 1e-4f);
+    EXPECT_NEAR(added.y, -0.3f * c.strength, 1e-4f);
+    EXPECT_NEAR(added.z, 0.3f * c.strength, 1e-4f);
+  }
 }
 
 }  // namespace spiderTankLegsTest

@@ -60,6 +60,16 @@ class Fixture : public tsMeleeStrike::Fixture {
       for (int i = 0; i < 64; ++i) m_gunManagers[t].AddWeapon(new gmWeaponBase2(&m_gunLogic));
       weapons->SetWeaponManager(types[t], &m_gunManagers[t]);
     }
+    // The sounds of the melee strikes and of the tank's feet.
+    if (gmSoundSystem3::GetAudioDevice() && gmSoundSystem3::GetAudioDevice()->IsInFrame()) gmSoundSystem3::EndFrame();
+    sound.reset();
+    sound = std::make_unique<tsSoundGame>();
+    sound->Start(tsSoundListFile({{"HeavyGrunt_Stomp", 6.0f, 0.9f, 1.0f, 1.0f, 2, {"HeavyStep"}},
+                                 {"MeleeSwipe", 2.0f, 0.6f, 1.0f, 1.0f, 2, {"Swipe"}},
+                                 {"Impact_Thud", 5.0f, 0.8f, 1.0f, 1.0f, 2, {"Knock"}},
+                                 {"SpiderTank_Footstep", 6.0f, 0.9f, 1.0f, 1.0f, 2, {"TankStep"}},
+                                 {"SpiderTank_LegLift", 6.0f, 0.9f, 1.0f, 1.0f, 2, {"TankLift"}}}));
+    gmSoundSystem3::BeginFrame();
     m_archive = std::make_unique<gmModelArchive>();
     m_tankScene = std::make_unique<gxSceneNode>();
     auto* set = new anAnimationSourceSet;
