@@ -6,6 +6,7 @@
 #include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationControllerStream.h"
 #include "animation/AN_AnimationEvent.h"
+#include "animation/AN_AnimationManager.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
@@ -108,6 +109,19 @@ void gmActorSpiderTank::StaticStartup() {
   if (gmShadelingExplosionManager::s_instance != nullptr)
     data->m_explosionSetup = gmShadelingExplosionManager::s_instance->GetExplosionSetup(
         Data::c_explosionSetupName, Data::c_prototypeName, Data::c_explosionEffect, Data::c_limbEffect);
+  auto* steering = new utSteeringPath_StaticData;
+  steering->maxSpeed = c_topSpeed;
+  steering->maxAcceleration = c_braking;
+  steering->maxTurnRate = c_maxTurnRate;
+  steering->maxTurnAcceleration = c_maxTurnAcceleration;
+  steering->forceLookAhead = c_forceLookAhead;
+  steering->slowFraction = c_slowFraction;
+  steering->influenceRadius = c_slowRadius;
+  steering->velocityLookAheadTime = c_avoidanceWeight;
+  s_steeringData = steering;
+  // A level without the tank's model keeps the indices at -1: making a tank there stops the program, naming
+  // the model (pools are sized without one).
+  if (anAnimationManager::FindPrototype(qorString(Data::c_prototypeName)) == nullptr) return;
   // The temporary model comes from the top of memory and is gone before the start-up returns.
   qorMemoryManager::SetAllocateHigh(true);
   anAnimationActor* actor = CreateAnimActor(data, false);
@@ -129,16 +143,6 @@ void gmActorSpiderTank::StaticStartup() {
   data->m_turretNode = index(Data::c_turretNodeName);
   data->m_leftGunNode = index(Data::c_weaponNodeLeftName);
   data->m_rightGunNode = index(Data::c_weaponNodeRightName);
-  auto* steering = new utSteeringPath_StaticData;
-  steering->maxSpeed = c_topSpeed;
-  steering->maxAcceleration = c_braking;
-  steering->maxTurnRate = c_maxTurnRate;
-  steering->maxTurnAcceleration = c_maxTurnAcceleration;
-  steering->forceLookAhead = c_forceLookAhead;
-  steering->slowFraction = c_slowFraction;
-  steering->influenceRadius = c_slowRadius;
-  steering->velocityLookAheadTime = c_avoidanceWeight;
-  s_steeringData = steering;
   delete actor;
 }
 

@@ -78,6 +78,17 @@ TEST_F(SpiderTank, AModelShortOfALegNodeStopsTheProgramNamingThePart) {
   EXPECT_EXIT(MakeTank(), ::testing::ExitedWithCode(1), "the leg's shin node \\(index -1\\)(.|\n)*Generic fatal error");
 }
 
+TEST_F(SpiderTank, ALevelWithoutTheModelSizesItsPoolsButMakingATankThereStopsTheProgramNamingTheModel) {
+  T::StaticShutdown();
+  m_tankPrototype.reset();
+  T::StaticStartup();
+  ASSERT_NE(T::GetSetupData(), nullptr);
+  EXPECT_EQ(T::GetSetupData()->m_turretNode, -1);
+  EXPECT_EQ(T::GetSetupData()->m_animationActorTemplate, nullptr);
+  EXPECT_EQ(T::GetSteeringData()->maxSpeed, 6.0f) << "the walk's tuning is there all the same";
+  EXPECT_EXIT(MakeTank(), ::testing::ExitedWithCode(1), "no actor of prototype \"AnimProto_SpiderTank\"");
+}
+
 TEST_F(SpiderTank, EveryStartFirstStopsTheFallSoStartingItAgainRestartsIt) {
   T& tank = MakeTank();
   anAnimationController& fall = *tank.GetController(T::Anim_DropStart);
