@@ -11,6 +11,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorInterestPointInfo.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
@@ -119,8 +120,7 @@ void gmActorSpiderTank::StaticStartup() {
   steering->influenceRadius = c_slowRadius;
   steering->velocityLookAheadTime = c_avoidanceWeight;
   s_steeringData = steering;
-  // A level without the tank's model keeps the indices at -1: making a tank there stops the program, naming
-  // the model (pools are sized without one).
+  // A level without the tank's model keeps the indices at -1 and its tanks bare.
   if (anAnimationManager::FindPrototype(qorString(Data::c_prototypeName)) == nullptr) return;
   // The temporary model comes from the top of memory and is gone before the start-up returns.
   qorMemoryManager::SetAllocateHigh(true);
@@ -165,9 +165,20 @@ gmActorSpiderTank::~gmActorSpiderTank() {
   delete m_burstTriggers[1];
 }
 
+bool gmActorSpiderTank::IsBare() const {
+  return s_setupData == nullptr || s_setupData->m_animationActorTemplate == nullptr;
+}
+
+anAnimationActor* gmActorSpiderTank::MakeAnimationActor() {
+  // A level without the tank's model (its pools sized all the same) gets bare bodies that do nothing.
+  if (IsBare()) return gmActorGruntForm::MakeBareAnimationActor();
+  return gmActorSimple::MakeAnimationActor();
+}
+
 void gmActorSpiderTank::Startup() {
   using namespace gmActorSpiderTankImpl;
   gmActorSimple::Startup();
+  if (IsBare()) return;
   anAnimationActor* actor = GetAnimationActor();
   const gmActorSpiderTankStaticData* data = s_setupData;
   if (actor == nullptr || data == nullptr) {
@@ -288,9 +299,8 @@ void gmActorSpiderTank::TakeDamage(const gmDamageDetails& damage) {
 void gmActorSpiderTank::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
                                      gmCreatureBase* creature) {
   gmActorSimple::DoInitialise(position, orientation, creature);
-  m_rightLaser->Initialise(creature, nullptr);
-  m_leftLaser->Initialise(creature, nullptr);
-  m_heavyGun->Initialise(creature, nullptr);
+  for (gmActorWeapon* weapon : {m_rightLaser, m_leftLaser, m_heavyGun})
+    if (weapon != nullptr) weapon->Initialise(creature, nullptr);
   m_lightBurstTimer = 0.0f;
   m_lightBurstShotCount = 0;
   m_turretYawError = 0.0f;
@@ -305,9 +315,8 @@ void gmActorSpiderTank::DoInitialise(const mlVector3D& position, const mlQuatern
 }
 
 void gmActorSpiderTank::DoUninitialise() {
-  m_rightLaser->Uninitialise();
-  m_leftLaser->Uninitialise();
-  m_heavyGun->Uninitialise();
+  for (gmActorWeapon* weapon : {m_rightLaser, m_leftLaser, m_heavyGun})
+    if (weapon != nullptr) weapon->Uninitialise();
   gmActorSimple::DoUninitialise();
 }
 
@@ -403,7 +412,7 @@ mlVector3D gmActorSpiderTank::ToBody(const mlVector3D& world) const {
 
 void gmActorSpiderTank::FlipFacingDirectionTowards(const mlVector3D& target) {
   anAnimationActor* actor = GetAnimationActor();
-  if (actor == nullptr) return;
+  if (actor == nullptr || m_turretNode == nullptr) return;
   m_updatedOnce = false;
   // Each joint's pose relative to its bind pose.
   mlQuaternion stored[c_legCount][gmSpiderTankIKChain::c_jointCount];
@@ -467,6 +476,7 @@ void gmActorSpiderTank::UpdateHeight() {
 
 void gmActorSpiderTank::Update(float dt) {
   gmActorSimple::Update(dt);
+  if (m_turretNode == nullptr) return;
   if ((m_deathCommand != nullptr && m_deathCommand->IsActive()) || IsDead()) return;
   if (const gmCreatureAI* creature = GetAICreature(); creature != nullptr && creature->IsStateFlagSet(0x20A000ull))
     return;

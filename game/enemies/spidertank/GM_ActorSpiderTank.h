@@ -136,6 +136,8 @@ class gmActorSpiderTank : public gmActorSimple {
   gmCommandBase* GetAttackCommand(int) override;
   gmCommandBase* GetSearchCommand() override { return nullptr; }
 
+  // Without the tank's model on the level (no template): a bare body with no clips, legs, weapons or commands.
+  bool IsBare() const;
   // The controller of the animation id (null for an id out of the table).
   anAnimationController* GetController(int id) const;
   bool IsPlaying(int id) const;
@@ -186,6 +188,9 @@ class gmActorSpiderTank : public gmActorSimple {
   int GetLightBurstShotCount() const { return m_lightBurstShotCount; }
   bool IsUpdatedOnce() const { return m_updatedOnce; }
   const std::vector<gmSpiderTankStep_EventHandler*>& GetStepHandlers() const { return m_stepHandlers; }
+
+ protected:
+  anAnimationActor* MakeAnimationActor() override;
 
  private:
   // The actor's own rotation and its transform (identity when it has none).

@@ -78,7 +78,7 @@ TEST_F(SpiderTank, AModelShortOfALegNodeStopsTheProgramNamingThePart) {
   EXPECT_EXIT(MakeTank(), ::testing::ExitedWithCode(1), "the leg's shin node \\(index -1\\)(.|\n)*Generic fatal error");
 }
 
-TEST_F(SpiderTank, ALevelWithoutTheModelSizesItsPoolsButMakingATankThereStopsTheProgramNamingTheModel) {
+TEST_F(SpiderTank, ALevelWithoutTheModelMakesBareTanksThatDoNothing) {
   T::StaticShutdown();
   m_tankPrototype.reset();
   T::StaticStartup();
@@ -86,7 +86,15 @@ TEST_F(SpiderTank, ALevelWithoutTheModelSizesItsPoolsButMakingATankThereStopsThe
   EXPECT_EQ(T::GetSetupData()->m_turretNode, -1);
   EXPECT_EQ(T::GetSetupData()->m_animationActorTemplate, nullptr);
   EXPECT_EQ(T::GetSteeringData()->maxSpeed, 6.0f) << "the walk's tuning is there all the same";
-  EXPECT_EXIT(MakeTank(), ::testing::ExitedWithCode(1), "no actor of prototype \"AnimProto_SpiderTank\"");
+  T& tank = MakeTank();
+  EXPECT_TRUE(tank.IsBare());
+  EXPECT_EQ(tank.GetController(T::Anim_Walk), nullptr);
+  EXPECT_EQ(tank.GetMoveCommand(), nullptr);
+  EXPECT_EQ(tank.GetAttackCommand(0), nullptr);
+  tank.SetAlert(true);
+  tank.StartAnim(T::Anim_Walk, 1.0f, false);
+  for (int i = 0; i < 3; ++i) Frame(tank);
+  EXPECT_EQ(tank.GetPosition().z, 0.0f);
 }
 
 TEST_F(SpiderTank, EveryStartFirstStopsTheFallSoStartingItAgainRestartsIt) {
