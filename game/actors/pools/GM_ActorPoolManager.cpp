@@ -19,7 +19,7 @@
 #include "game/actors/actors/GM_ActorSarge.h"
 #include "game/actors/actors/GM_ActorSentryDrone.h"
 #include "game/actors/actors/GM_ActorShieldArm.h"
-#include "game/actors/actors/GM_ActorSpiderTank.h"
+#include "game/enemies/spidertank/GM_ActorSpiderTank.h"
 #include "game/actors/actors/GM_ActorSuspended.h"
 #include "game/actors/actors/GM_ActorTurretHulloxGuns.h"
 #include "game/actors/actors/GM_ActorTurretManned.h"

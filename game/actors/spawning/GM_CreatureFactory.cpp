@@ -27,7 +27,7 @@
 #include "game/actors/creatures/GM_CreatureShieldArm.h"
 #include "game/actors/spawning/GM_CreatureSpawner.h"
 #include "game/actors/spawning/GM_CreatureSpawnerBalanced.h"
-#include "game/actors/creatures/GM_CreatureSpiderTank.h"
+#include "game/enemies/spidertank/GM_CreatureSpiderTank.h"
 #include "game/actors/creatures/GM_CreatureTurretHulloxGuns.h"
 #include "game/actors/creatures/GM_CreatureTurretManned.h"
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
