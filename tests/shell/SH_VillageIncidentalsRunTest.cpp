@@ -93,9 +93,9 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   const struct {
     int refresh, x, y;
     std::uint32_t rgb;
-  } pixels[] = {{1684, 330, 240, kCrate}, {1684, 300, 210, kSky},   {1730, 300, 210, kCrate},
-                {1730, 330, 240, kGrass}, {1890, 330, 240, kGrass}, {1890, 300, 210, kSky},
-                {1890, 350, 205, kSky}};
+  } pixels[] = {{1684, 330, 240, kCrate},    {1684, 325, 245, kCrate}, {1684, 300, 210, kSky},
+                {1730, 300, 210, kCrate},    {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
+                {1890, 300, 210, kSky},      {1890, 350, 205, kSky}};
   for (const auto& p : pixels) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(p.refresh) + ".png", picture));

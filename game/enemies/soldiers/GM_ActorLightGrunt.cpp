@@ -144,15 +144,13 @@ void gmActorLightGrunt::SetupCommands() {
     m_alertCommand = new gmAlertCommand(this);
     m_alertCommand->GetStaticData()->anim = Anim_Alert1;
     AddCommand(m_alertCommand);
-    // A punch over the raised gun, then "NEUTRAL": the hand strikes at the far end of the right forearm, the
-    // blow hurts the robot, and the friends around the soldier are spared by the melee handler.
+    // A punch over the raised gun, then "NEUTRAL"; it strikes with no node of the soldier's, so it swings
+    // but places no damage sphere.
     m_punchCommand = new gmPunchCommand(this);
     gmPunchCommand::PunchData& punch = *m_punchCommand->GetData();
     punch.punchAnim = Anim_Alert1;
     punch.followOnAnim = Anim_Neutral;
-    const anAnimationActor* model = GetAnimationActor();
-    punch.hit.strikingNode = model != nullptr ? model->GetNodeIndex(qorString(c_gunNodeName)) : -1;
-    punch.hit.strikeOffset = gmActorGruntForm::c_strikeOffset;
+    punch.hit.strikingNode = -1;
     AddCommand(m_punchCommand);
   }
   // Knocked down as a ragdoll it gets up face down or on its back.
