@@ -3,6 +3,7 @@
 // microseconds and frames a query), beside a plain A* (std::priority_queue, the same step cost, estimate and
 // conditions) over the same sector graph; the cost per query as a ratio, and whether both found paths of
 // equal cost.
+#include "bench/BN_EventSystemMain.h"
 #include "files/PK_Directory.h"
 #include "game/ai/pathfinding/GM_AStarSearch.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
@@ -12,7 +13,6 @@
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "platform/host/HOST_Options.h"
-#include "sound/game/GM_EventSystem.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
 
 #include <benchmark/benchmark.h>
@@ -242,11 +242,4 @@ BENCHMARK(BM_HoledGridQueries)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  gmEventSystem::Startup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gmEventSystem::Shutdown();
-  return 0;
-}
+BN_EVENT_SYSTEM_MAIN()

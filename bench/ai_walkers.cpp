@@ -3,8 +3,8 @@
 // Host microseconds per frame of their steering and biped updates, median and worst over 900 frames, beside
 // the console's frame of 33.4 ms as a ratio. The bodies are bare (no animated model): the figure is the
 // steering and the walk's control, not the animation.
+#include "bench/BN_EventSystemMain.h"
 #include "files/PK_Directory.h"
-#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -14,8 +14,8 @@
 #include "game/ai/pathfinding/GM_PathfindPositionManager.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "platform/host/HOST_Options.h"
-#include "sound/game/GM_EventSystem.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
 
 #include <benchmark/benchmark.h>
@@ -139,11 +139,4 @@ BENCHMARK(BM_SampleSoldiersWalking)->Iterations(1)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  gmEventSystem::Startup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gmEventSystem::Shutdown();
-  return 0;
-}
+BN_EVENT_SYSTEM_MAIN()

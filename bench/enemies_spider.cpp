@@ -7,11 +7,11 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "bench/BN_AnimationLibrary.h"
+#include "bench/BN_EventSystemMain.h"
 #include "collision/PL_CollisionScene.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/flow/models/GM_ModelArchive.h"
-#include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_SpiderTankModel.h"
 
 #include <benchmark/benchmark.h>
@@ -123,11 +123,4 @@ BENCHMARK(BM_SpiderTanksOnASlope)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  gmEventSystem::Startup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gmEventSystem::Shutdown();
-  return 0;
-}
+BN_EVENT_SYSTEM_MAIN()
