@@ -228,16 +228,15 @@ inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vec
         << p.what << " at (" << p.x << ", " << p.y << ") of picture " << p.shot;
 }
 
-// Two runs of `frames` frames on copies of the yard whose light grunts are at peace, each in its folder of
-// `runs`, playing the pad script `script` and taking the pictures of `pixels`: what each printed, in `outputs`.
-// Both must end with status 0, print one hash line a frame, and draw alike.
-// `changes` are made to both copies besides.
-inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
-                               const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
-                               const std::vector<tsDiscChange>& changes = {}) {
+// Two runs of `frames` frames on copies of the yard made with `changes`, each in its folder of `runs`, playing
+// the pad script `script` and taking the pictures of `pixels`: what each printed, in `outputs`. Both must end
+// with status 0, print one hash line a frame, and draw alike.
+inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
+                        const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
+                        const std::vector<tsDiscChange>& changes) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
-    ASSERT_EQ(YardAtPeaceDiscCopy(folder, changes), "");
+    ASSERT_EQ(YardDiscCopy(folder, changes), "");
     folder.Write("run.pad", script);
     commands.push_back(GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
                        " --frame-hash --pad-script run.pad" + GameScreenshotArguments(pixels) + " 2>&1");
@@ -251,6 +250,13 @@ inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& scr
       if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
   EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(frames));
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+}
+
+// The same on copies of the yard whose light grunts are at peace; `changes` are made to both copies besides.
+inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
+                               const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
+                               const std::vector<tsDiscChange>& changes = {}) {
+  TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(YardGruntsAtPeaceChanges(), changes));
 }
 
 }  // namespace ts

@@ -28,6 +28,12 @@ int gmShadelingMeleeHitReaction::ChooseHitAnimID(const mlVector3D& d) {
   } else {
     m_hitAnimID = d.x * f.y - d.y * f.x <= 0.0f ? m_data->rightAnim : m_data->leftAnim;
   }
+  const mlVector3D at = GetActor()->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmShadelingMeleeHitReaction: %d at (%.2f, %.2f) facing (%.2f, %.2f) hit along (%.2f, %.2f) picks animation %d\n",
+      gmSlideHelper::CreatureId(*GetActor()), static_cast<double>(at.x), static_cast<double>(at.y),
+      static_cast<double>(f.x), static_cast<double>(f.y), static_cast<double>(d.x), static_cast<double>(d.y),
+      m_hitAnimID));
   return m_hitAnimID;
 }
 
