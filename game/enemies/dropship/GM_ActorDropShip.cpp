@@ -44,9 +44,10 @@ plCollisionModelMesh* gmActorDropShip::s_collisionModel_DoorBottom = nullptr;
 
 namespace gmActorDropShipImpl {
 
-constexpr float c_left = 1.5707963f;
-constexpr float c_right = -1.5707963f;
-constexpr float c_back = 3.1415927f;
+constexpr mlQuaternion c_left(0.70710678f, 0.0f, 0.0f, 0.70710678f);
+constexpr mlQuaternion c_right(0.70710678f, 0.0f, 0.0f, -0.70710678f);
+constexpr mlQuaternion c_back(0.0f, 0.0f, 0.0f, 1.0f);
+constexpr mlQuaternion c_ahead = mlQuaternionIdentity;
 constexpr mlVector3D c_rearPoint{13.0f, 0.0f, -7.0f};
 
 constexpr const char* c_collisionFiles[3] = {"animation/DropShip_Body_Collision.bin",
@@ -113,7 +114,7 @@ const gmActorDropShip::SlotRow gmActorDropShip::c_slotTable[c_slotCount] = {
     {gmActorDropShipImpl::c_back, -1, mlVector3D(20.0f, -3.0f, -7.0f), 0.0f, false},
     {gmActorDropShipImpl::c_back, -1, mlVector3D(26.0f, 3.0f, -7.0f), 0.0f, false},
     {gmActorDropShipImpl::c_back, -1, mlVector3D(20.0f, 3.0f, -7.0f), 0.0f, false},
-    {0.0f, -1, gmActorDropShipImpl::c_rearPoint, c_dropAhead, false},
+    {gmActorDropShipImpl::c_ahead, -1, gmActorDropShipImpl::c_rearPoint, c_dropAhead, false},
 };
 const gmActorDropShip::SlotRow gmActorDropShip::c_outOfRangeSlot = {gmActorDropShipImpl::c_left, -1,
                                                                     gmActorDropShipImpl::c_rearPoint, 0.0f, false};
@@ -139,14 +140,14 @@ gmActorDropShip::SlotPoints gmActorDropShip::SlotGeometry(int slot, const mlVect
                                                           float openOffset) {
   const SlotRow& row = slot >= 0 && slot < c_slotCount ? c_slotTable[slot] : c_outOfRangeSlot;
   SlotPoints out;
-  out.orientation = bodyOrientation * mlQuaternion(mlAxis::Z, row.turn);
+  out.orientation = bodyOrientation * row.turn;
   const mlVector3D facing = out.orientation.TransformVectorX();
   if (row.doorNode >= 0) {
     out.door = doorPositions[row.doorNode];
     out.drop = out.door + facing * row.ahead;
   } else {
     // The rear points lie in the frame that faces back; so does the way out from them.
-    const mlQuaternion back = bodyOrientation * mlQuaternion(mlAxis::Z, gmActorDropShipImpl::c_back);
+    const mlQuaternion back = bodyOrientation * gmActorDropShipImpl::c_back;
     out.door = bodyPosition + back.TransformVector(row.point);
     out.drop = out.door + back.TransformVectorX() * row.ahead;
   }
@@ -371,6 +372,9 @@ int gmActorDropShip::GetAnim(int anim) {
 }
 
 void gmActorDropShip::StartAnim(int anim, float, bool) {
+  // A body without the model has no doors to wait for: they are open as soon as they are opened.
+  if (m_doorController == nullptr && anim == Anim_OpenDoors) m_doorsOpen = true;
+  if (m_doorController == nullptr && anim == Anim_CloseDoors) m_doorsOpen = false;
   if (anim == Anim_OpenDoors && m_doorController != nullptr) {
     m_doorController->SetPlaybackType(anAnimationPlaybackType_Hold);
     m_doorController->SetPlaying(true);
@@ -425,7 +429,7 @@ void gmActorDropShip::UpdateCollisionShapes() {
   anAnimationActor* actor = GetAnimationActor();
   const mlVector3D rootPosition = m_rootNode != nullptr ? actor->GetWorldSpacePosition(m_rootNode) : GetPosition();
   m_hullShape->transform = mlTransform(GetBodyOrientation(), rootPosition, 1.0f);
-  const mlQuaternion flip(mlAxis::Z, 3.1415927f);
+  const mlQuaternion flip = gmActorDropShipImpl::c_back;
   for (int i = 0; i < c_doorCount; ++i) {
     for (int upper = 0; upper < 2; ++upper) {
       anAnimationActorNodeData* node = upper != 0 ? m_upperDoorNodes[i] : m_lowerDoorNodes[i];

@@ -85,7 +85,8 @@ class gmActorDropShip : public gmActorEvenSimpler {
   // faces back (13 behind and 7 below for slot 4, round 23 behind for 5 to 8). "ahead" is how far beyond the
   // door the passenger is put down, along its own facing for the side doors, backwards for the others.
   struct SlotRow {
-    float turn;
+    // About Z from the body's facing (exact quarter and half turns).
+    mlQuaternion turn;
     int doorNode;
     mlVector3D point;
     float ahead;
@@ -135,6 +136,8 @@ class gmActorDropShip : public gmActorEvenSimpler {
   float GetMoveAnimWeight() override { return 0.0f; }
   // The explode controller's index for 2, the door controller's otherwise.
   int GetAnim(int anim) override;
+  // 0 opens the doors, 1 closes them, 2 starts the explosion; a body without the model opens and closes its
+  // doors at once.
   void StartAnim(int anim, float blend, bool loop) override;
   void StopAnim(int) override {}
 
