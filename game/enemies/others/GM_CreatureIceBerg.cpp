@@ -48,7 +48,7 @@ gmCreatureIceBerg::gmCreatureIceBerg(const dbObject* object) : gmCreatureBase(ob
     m_collisionObject =
         dynamic->CreateObject(*model, plCollisionManager::GetMaterial(gmCollisionEntityName::c_strMovingPlatform), true);
   if (m_collisionObject == nullptr)
-    qorPlatformOutputDebugString("gmCreatureIceBerg: no room in the dynamic collision scene; this berg has no collision\n");
+    qorPlatformOutputDebugString("gmCreatureIceBerg: no dynamic collision scene, or no room in it; this berg has no collision\n");
 }
 
 gmCreatureIceBerg::~gmCreatureIceBerg() {

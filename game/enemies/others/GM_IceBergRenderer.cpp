@@ -79,13 +79,17 @@ plCollisionModelMesh* gmIceBergRenderer::GetIceBergCollisionModel(gmCreatureIceB
 }
 
 void gmIceBergRenderer::Cull() {
+  CullBergs();
+  gxSceneNode::Cull();
+}
+
+void gmIceBergRenderer::CullBergs() {
   for (gmCreatureIceBerg* berg : m_register) {
     gxSceneNode* model = GetModel(berg->GetVisualType());
     if (model == nullptr) continue;
     model->SetLocalToParentTransform(berg->GetLocalToWorldTransform());
     model->Cull();
   }
-  gxSceneNode::Cull();
 }
 
 void gmIceBergRenderer::CaptureTextures(gxTextureGroup* group) {

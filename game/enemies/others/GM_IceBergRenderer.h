@@ -42,7 +42,10 @@ class gmIceBergRenderer : public gxSceneNode, public gmIncidentalTextureClient {
   // For tests and tools: the model a type draws (the renderer does not own it).
   void SetModel(int type, gxSceneNode* model) { m_models[type] = model; }
 
+  // The bergs' models, then the node itself.
   void Cull() override;
+  // Each registered berg's model culled at the berg's transform, in register order.
+  void CullBergs();
   void CaptureTextures(gxTextureGroup* group) override;
   void CompileStateBlocks(gxTextureGroup* group, gxTextureGroupRegion* region) override;
 
