@@ -85,7 +85,8 @@ class DropShipLife : public tsCreatureLife::CreatureLife {
   }
   // The ship 1 with the fields, its passengers 10 on, and a route: node 100 ahead (drop, hint 4), node 101
   // further on (drop), node 102 (the end, hint 5).
-  void StartShip(std::vector<std::pair<std::string, std::string>> fields, int passengers) {
+  void StartShip(std::vector<std::pair<std::string, std::string>> fields, int passengers,
+                 const std::string& firstNode = "0 0 40") {
     std::vector<int> ids;
     for (int i = 0; i < passengers; ++i) ids.push_back(10 + i);
     fields.push_back({"Position", "-60 0 40"});
@@ -93,7 +94,7 @@ class DropShipLife : public tsCreatureLife::CreatureLife {
     fields.push_back({"CreaturesToSpawn", IdList(ids)});
     std::vector<Object> level = {
         {"CreatureDropShip", 1, fields},
-        {"CommandNode", 100, {{"Position", "0 0 40"}, {"Hint", "4"}, {"Links", "1 101"}}},
+        {"CommandNode", 100, {{"Position", firstNode}, {"Hint", "4"}, {"Links", "1 101"}}},
         {"CommandNode", 101, {{"Position", "150 0 40"}, {"Hint", "4"}, {"Links", "1 102"}}},
         {"CommandNode", 102, {{"Position", "300 0 40"}, {"Hint", "5"}}}};
     for (int id : ids) level.push_back(DormantPassenger(id));
@@ -214,6 +215,66 @@ TEST_F(DropShipLife, StayAboardPassengersAreCarriedAwayAndDieWithTheShip) {
   ASSERT_LT(flown, 3000);
   EXPECT_FALSE(Alive(Ship()));
   EXPECT_FALSE(Alive(Passenger(1))) << "killed with the ship at the route's end";
+}
+
+TEST_F(DropShipLife, StyleTwoWaitsTurningItsGunnersToThePlayerUntilBothAreDeadThenFliesOn) {
+  // The drop node 100 away from the player (at the origin), so that the ship turns.
+  StartShip({{"BehaviorScheme", "\"0110\""}, {"DoorScheme", "\"1111\""}, {"DroppingStyle", "2"}}, 4, "100 0 40");
+  Until([] { return Ship()->GetMode() == &C::WaitAndAttackMode; });
+  ASSERT_EQ(Ship()->GetMode(), &C::WaitAndAttackMode);
+  EXPECT_EQ(Ship()->GetDropCursor(), 4);
+  const auto* body = static_cast<gmActorDropShip*>(Ship()->GetActor());
+  ASSERT_NE(body, nullptr);
+  EXPECT_FALSE(body->IsFollowingPath()) << "settled into a hover";
+  for (int i = 0; i < 30; ++i) gmCreatureSystem::Update(c_step);
+  EXPECT_TRUE(body->IsHeadingTracking());
+  // Both gunners sit in slot 0 (left): the ship turns so that the player lies on its left, its nose to the
+  // player's right: the player from the ship is (-1, 0), turned by -90 degrees the nose points (0, 1).
+  EXPECT_NEAR(body->GetDesiredHeading(), 1.5707963f, 1e-3f);
+  EXPECT_TRUE(Ship()->IsHolding());
+  for (int i = 0; i < 300; ++i) gmCreatureSystem::Update(c_step);
+  EXPECT_EQ(Ship()->GetMode(), &C::WaitAndAttackMode) << "it waits while a gunner lives";
+  Passenger(1)->Kill(false);
+  for (int i = 0; i < 5; ++i) gmCreatureSystem::Update(c_step);
+  EXPECT_EQ(Ship()->GetMode(), &C::WaitAndAttackMode) << "one gunner is left";
+  Passenger(2)->Kill(false);
+  for (int i = 0; i < 5; ++i) gmCreatureSystem::Update(c_step);
+  EXPECT_EQ(Ship()->GetMode(), &C::CarryChildrenAwayToDie);
+  EXPECT_TRUE(Ship()->IsDropDone());
+  EXPECT_FALSE(Ship()->IsHolding());
+  EXPECT_FALSE(body->IsHeadingTracking());
+  EXPECT_TRUE(body->IsFollowingPath()) << "on to the next node";
+}
+
+TEST_F(DropShipLife, WhenTheShipExplodesThePassengersAboardDieOfItsBlastAndTheDroppedDoNot) {
+  StartShip({{"TimerDelay", "100"}}, 3);
+  // The first drops at once; the next waits 100 s.
+  Until([] { return Ship()->GetDropCursor() == 1; });
+  ASSERT_EQ(Ship()->GetMode(), &C::DelayMode);
+  auto* body = static_cast<gmActorDropShip*>(Ship()->GetActor());
+  ASSERT_NE(body, nullptr);
+  gmDamageDetails hit;
+  hit.amount = 1e6f;
+  hit.hitType = 0x1;
+  Ship()->TakeDamage(hit);
+  EXPECT_TRUE(body->IsExploding());
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    const gmCreatureBase* passenger = Passenger(i);
+    EXPECT_TRUE(!Alive(passenger) || passenger->IsDying() || passenger->GetCurrentHealth() <= 0.0f);
+    ASSERT_NE(passenger->GetActor(), nullptr);
+    ASSERT_GE(passenger->GetActor()->GetNumDamageEvents(), 1);
+    const gmDamageDetails& blast = *passenger->GetActor()->GetDamageEvent(0);
+    EXPECT_EQ(blast.hitType, 0x20);
+    EXPECT_EQ(blast.weaponType, 2);
+    EXPECT_FLOAT_EQ(blast.pushStrength, 1500.0f);
+    EXPECT_FLOAT_EQ(blast.amount, passenger->GetMaxHealth());
+    EXPECT_EQ(blast.attacker, Ship());
+  }
+  // The first was already dropped: the blast is not its.
+  const gmActorBase* dropped = Passenger(0)->GetActor();
+  if (dropped != nullptr)
+    for (int e = 0; e < dropped->GetNumDamageEvents(); ++e) EXPECT_NE(dropped->GetDamageEvent(e)->hitType, 0x20);
 }
 
 }  // namespace creatureDropShipTest
