@@ -12,6 +12,7 @@
 #include "game/enemies/dropship/GM_ActorDropShip.h"
 #include "sound/game/GM_SoundRandom.h"
 #include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/game/enemies/TS_CarrierLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -52,20 +53,8 @@ std::string ShipDictionary() {
                      "\t\tString \"False\" \"SpawnEvent\" \"\" \"\"\n"
                      "\t\tString \"False\" \"EventWhenFinished\" \"\" \"\"\n"
                      "\t\tEnum \"False\" \"SpawnPointScheme\" \"Random\" \"[Random,Sequential]\"\n") +
-      tsActors::Type("CommandNode",
-                     "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
-                     "\t\tQuaternion \"False\" \"Orientation\" 1 0 0 0 \"\"\n"
-                     "\t\tEnum \"False\" \"Hint\" \"H0\" "
-                     "\"[H0,H1,H2,H3,H4,H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16]\"\n"
-                     "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n"
-                     "\t\tBool \"False\" \"ReservedForBunker\" false \"\"\n") +
+      tsCarrierLevel::CommandNodeType() +
       tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
-}
-
-std::string IdList(const std::vector<int>& ids) {
-  std::string text = std::to_string(ids.size());
-  for (int id : ids) text += " " + std::to_string(id);
-  return text;
 }
 
 // A dormant grunt, waiting for its ship.
@@ -91,7 +80,7 @@ class DropShipLife : public tsCreatureLife::CreatureLife {
     for (int i = 0; i < passengers; ++i) ids.push_back(10 + i);
     fields.push_back({"Position", "-60 0 40"});
     fields.push_back({"DropShipMoveToNode", "100"});
-    fields.push_back({"CreaturesToSpawn", IdList(ids)});
+    fields.push_back({"CreaturesToSpawn", tsCarrierLevel::IdList(ids)});
     std::vector<Object> level = {
         {"CreatureDropShip", 1, fields},
         {"CommandNode", 100, {{"Position", firstNode}, {"Hint", "4"}, {"Links", "1 101"}}},

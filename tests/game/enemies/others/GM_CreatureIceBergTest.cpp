@@ -11,6 +11,7 @@
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"
 #include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/game/enemies/TS_CarrierLevel.h"
 #include "tests/support/TS_CollisionMeshFile.h"
 
 #include <gtest/gtest.h>
@@ -47,20 +48,8 @@ std::string BergDictionary() {
                      "\t\tString \"False\" \"SpawnEvent\" \"\" \"\"\n"
                      "\t\tString \"False\" \"EventWhenFinished\" \"\" \"\"\n"
                      "\t\tEnum \"False\" \"SpawnPointScheme\" \"Random\" \"[Random,Sequential]\"\n") +
-      tsActors::Type("CommandNode",
-                     "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
-                     "\t\tQuaternion \"False\" \"Orientation\" 1 0 0 0 \"\"\n"
-                     "\t\tEnum \"False\" \"Hint\" \"H0\" "
-                     "\"[H0,H1,H2,H3,H4,H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16]\"\n"
-                     "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n"
-                     "\t\tBool \"False\" \"ReservedForBunker\" false \"\"\n") +
+      tsCarrierLevel::CommandNodeType() +
       tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
-}
-
-std::string IdList(const std::vector<int>& ids) {
-  std::string text = std::to_string(ids.size());
-  for (int id : ids) text += " " + std::to_string(id);
-  return text;
 }
 
 // Counts the triggers of a named event.
@@ -100,7 +89,7 @@ class IceBergLife : public tsCreatureLife::CreatureLife {
     std::vector<int> ids;
     for (int i = 0; i < passengers; ++i) ids.push_back(10 + i);
     fields.push_back({"MoveToNode", "100"});
-    fields.push_back({"CreaturesToSpawn", IdList(ids)});
+    fields.push_back({"CreaturesToSpawn", tsCarrierLevel::IdList(ids)});
     std::vector<Object> level = {{"CreatureIceBerg", 1, fields}};
     for (int id : ids) level.push_back({"CreatureLightGrunt", id, {{"Position", "0 0 0"}, {"Generate", "false"}}});
     for (Object& o : more) level.push_back(std::move(o));
