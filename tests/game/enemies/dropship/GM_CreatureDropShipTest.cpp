@@ -266,4 +266,27 @@ TEST_F(DropShipLife, WhenTheShipExplodesThePassengersAboardDieOfItsBlastAndTheDr
     for (int e = 0; e < dropped->GetNumDamageEvents(); ++e) EXPECT_NE(dropped->GetDamageEvent(e)->hitType, 0x20);
 }
 
+TEST_F(DropShipLife, OnlyEmpHitsBringTheShipDownAboutOneInTenWhateverItsHealth) {
+  StartShip({}, 0);
+  gmCreatureSystem::Update(c_step);
+  auto* body = static_cast<gmActorDropShip*>(Ship()->GetActor());
+  ASSERT_NE(body, nullptr);
+  gmDamageDetails hit;
+  hit.amount = 0.0f;
+  hit.hitType = 0x1;
+  for (int i = 0; i < 200; ++i) Ship()->TakeDamage(hit);
+  EXPECT_FALSE(body->HasLostPower()) << "other hits never do";
+  hit.hitType = 0x100;
+  int hits = 0;
+  while (!body->HasLostPower() && hits < 200) {
+    Ship()->TakeDamage(hit);
+    ++hits;
+  }
+  EXPECT_TRUE(body->HasLostPower());
+  EXPECT_GT(hits, 1) << "not at the first hit (this seed)";
+  EXPECT_LT(hits, 60);
+  EXPECT_FALSE(body->IsExploding()) << "it falls first";
+  EXPECT_GT(body->GetHealth(), 0.0f);
+}
+
 }  // namespace creatureDropShipTest
