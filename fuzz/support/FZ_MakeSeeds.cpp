@@ -42,6 +42,7 @@
 #include "tests/sound/TS_SoundStatusWriter.h"
 #include "tests/support/TS_CellWorld.h"
 #include "tests/support/TS_CollisionData.h"
+#include "tests/support/TS_CollisionMeshFile.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_GBSPTree.h"
 #include "tests/support/TS_GameConfig.h"
@@ -529,6 +530,30 @@ void fzMakeSeeds_Textures(const std::filesystem::path& root) {
 // for a triangle, another version, the retired version 1, strips claimed but missing); ground of the
 // fewest points, one long row, cliffs, huge and tiny patches, a patch size of 0, one row of points and a
 // height that is not a number.
+// The enemies' collision meshes as their loaders read them (the drop ship's hull and door leaves, an
+// iceberg's deck), written by the mesh itself: each seed is the form, the model type and the file's bytes.
+void fzMakeSeeds_EnemyCollisionMeshes(const std::filesystem::path& root) {
+  const std::vector<std::pair<std::string, std::vector<std::vector<mlVector3D>>>> shapes = {
+      {"dropShipHull",
+       {{mlVector3D(-40, -12, -6), mlVector3D(30, -12, -6), mlVector3D(-40, 12, -6), mlVector3D(30, 12, -6)},
+        {mlVector3D(-40, -12, 6), mlVector3D(30, -12, 6), mlVector3D(-40, 12, 6), mlVector3D(30, 12, 6)},
+        {mlVector3D(-40, 12, -6), mlVector3D(30, 12, -6), mlVector3D(-40, 12, 6), mlVector3D(30, 12, 6)}}},
+      {"dropShipDoorLeaf", {{mlVector3D(-2, 0, 0), mlVector3D(2, 0, 0), mlVector3D(-2, 0, 3), mlVector3D(2, 0, 3)}}},
+      {"icebergDeck",
+       {{mlVector3D(-12, -12, 1), mlVector3D(12, -12, 1), mlVector3D(-12, 12, 1), mlVector3D(12, 12, 1)},
+        {mlVector3D(-14, -14, -3), mlVector3D(-12, -12, 1), mlVector3D(14, -14, -3), mlVector3D(12, -12, 1)}}}};
+  for (const bool binary : {false, true}) {
+    for (const auto& [name, strips] : shapes) {
+      tsCollisionMeshFile::StripMesh mesh(strips);
+      tsWritingSerialiser w(binary);
+      int type = plCollisionModel::kTypeMesh;
+      gxSerialise(w, type, "modelType");
+      mesh.Serialise(w);
+      fzMakeSeeds_Write(root / "FZ_CollModel", name + (binary ? ".bin" : ".txt"), (binary ? "1" : "0") + w.Bytes());
+    }
+  }
+}
+
 void fzMakeSeeds_CollisionModelsAndGround(const std::filesystem::path& root) {
   for (const bool binary : {false, true}) {
     const std::string form = binary ? "1" : "0";
@@ -1895,6 +1920,7 @@ int main(int argc, char** argv) {
   }
   plCollisionStrip::s_fixedPointRadius = 256.0f;
   fzMakeSeeds_CollisionModelsAndGround(root);
+  fzMakeSeeds_EnemyCollisionMeshes(root);
   for (const bool binary : {false, true}) {
     tsWritingSerialiser file(binary);
     tl::WriteCollisionWorld(tooLong, file);

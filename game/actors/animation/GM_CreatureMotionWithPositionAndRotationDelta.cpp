@@ -1,7 +1,7 @@
 #include "game/actors/animation/GM_CreatureMotionWithPositionAndRotationDelta.h"
 
 #include "game/actors/GM_CreatureBase.h"
-#include "game/actors/creatures/GM_CreatureDropShip.h"
+#include "game/enemies/dropship/GM_CreatureDropShip.h"
 
 void gmCreatureMotionWithPositionAndRotationDelta::Update(gmCreatureBase* creature, float dt) {
   const auto* dropShip = creature->IsOfCreatureType(gmCreatureDropShip::c_creatureType) &&

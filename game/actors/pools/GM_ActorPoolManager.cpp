@@ -8,7 +8,7 @@
 #include "game/actors/actors/GM_ActorBossGravmaul.h"
 #include "game/actors/actors/GM_ActorBossHullox.h"
 #include "game/actors/actors/GM_ActorBossSkyrend.h"
-#include "game/actors/actors/GM_ActorDropShip.h"
+#include "game/enemies/dropship/GM_ActorDropShip.h"
 #include "game/actors/actors/GM_ActorGuerrilla.h"
 #include "game/actors/actors/GM_ActorHeavyGrunt.h"
 #include "game/actors/actors/GM_ActorJetBike.h"

@@ -12,7 +12,7 @@
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/animation/GM_StartAnimDesc.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
-#include "game/actors/creatures/GM_CreatureDropShip.h"
+#include "game/enemies/dropship/GM_CreatureDropShip.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/enemies/commands/GM_ShadelingLandingSound.h"

@@ -44,14 +44,15 @@ class gmCreatureShadeling : public gmCreatureAI {
   virtual bool CanChangeGoals();
 
   int GetInitialState() const { return m_initialState; }
+  // A type (or a test) that starts its soldiers otherwise than its placement says; the drop ship sets 4 while
+  // a soldier rides in it and 0 once it is dropped.
+  void SetInitialState(int state) { m_initialState = state; }
 
  protected:
   // The first goal of the initial state, set with no parameters.
   virtual void SetFirstGoal(gmAiGoalType goal);
   // The squad formation (a gmSquadFormation::Type) a leader's initial state sets.
   virtual void SetFirstFormation(int type);
-  // A type (or a test) that starts its soldiers otherwise than its placement says.
-  void SetInitialState(int state) { m_initialState = state; }
 
  private:
   // The debug line "gmCreatureShadeling <object id>: initial state <value> is no state" and the fatal stop.

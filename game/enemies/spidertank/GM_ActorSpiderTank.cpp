@@ -7,6 +7,7 @@
 #include "animation/AN_AnimationControllerStream.h"
 #include "animation/AN_AnimationEvent.h"
 #include "animation/AN_AnimationManager.h"
+#include "foundation/maths/ML_Scalar.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"

@@ -16,6 +16,7 @@
 #include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/executor/GM_Game.h"
+#include "game/flow/level/GM_IncidentalTextureClient.h"
 #include "game/world/incidental/GM_IncidentalSceneInGame.h"
 #include "game/flow/level/GM_LevelDetails.h"
 #include "game/flow/level/GM_LevelModel.h"
@@ -468,14 +469,19 @@ void gmLevelManager::Startup_CutSceneSystem() {
 }
 
 void gmLevelManager::CompileIncidentalStateBlocks() {
-  // No iceberg renderer exists yet to capture its textures into the incidental partition's group or to
-  // compile its state blocks.
+  // The iceberg renderer's models join the incidental partition's group before it is resolved, and have their
+  // state blocks compiled against it after.
+  gmSceneTreeManager* scenes = gmSceneTreeManager::GetInstance();
+  gmIncidentalTextureClient* client = gmIncidentalTextureClient::s_registered;
+  if (client != nullptr && scenes != nullptr) client->CaptureTextures(scenes->GetTextureGroup(gmManagedNodeType_IncidentalScene));
   if (m_incidentalScene != nullptr) {
     m_incidentalScene->AddPrototypeTexturesToGroup();
     m_incidentalScene->ResolveTextureGroup();
     m_incidentalScene->ResolvePrototypes();
     m_incidentalScene->ResolveObjects();
   }
+  if (client != nullptr && scenes != nullptr)
+    client->CompileStateBlocks(scenes->GetTextureGroup(gmManagedNodeType_IncidentalScene), scenes->GetTextureRegion());
   if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {
     // The level's sky dome, moved into the sky's partition when the level model was loaded.
     tree->CompileStateBlocks(gmManagedNodeType_Sky, c_skyDisplayList);

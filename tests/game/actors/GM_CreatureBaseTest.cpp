@@ -7,7 +7,7 @@
 #include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/creatures/GM_CreatureBossGaleth.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/creatures/GM_CreatureDropShip.h"
+#include "game/enemies/dropship/GM_CreatureDropShip.h"
 #include "game/actors/spawning/GM_CreatureFactory.h"
 #include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/actors/GM_DamageDetails.h"

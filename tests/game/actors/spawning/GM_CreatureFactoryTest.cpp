@@ -8,12 +8,17 @@
 #include "game/actors/creatures/GM_CreatureJetSniper.h"
 #include "game/actors/creatures/GM_CreatureMediumGrunt.h"
 #include "game/actors/creatures/GM_CreatureTurretManned.h"
+#include "game/enemies/others/GM_IceBergRenderer.h"
 #include "game/player/GM_MorphonCreature.h"
+
+#include "tests/support/TS_CollisionMeshFile.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <set>
 #include <typeinfo>
 
@@ -62,14 +67,24 @@ const Row kRows[] = {
 
 class CreatureFactory : public ::testing::Test {
  protected:
-  void SetUp() override { gmCreatureFactory::Startup(); }
-  void TearDown() override { gmCreatureFactory::Shutdown(); }
+  void SetUp() override {
+    // The iceberg's renderer, made by the first iceberg, reads the three collision meshes.
+    for (const char* scene : gmIceBergRenderer::c_bergScenes)
+      m_root.Write(std::string("animation/") + scene + "_Collision.bin", tsCollisionMeshFile::Deck(10.0f));
+    gmCreatureFactory::Startup();
+  }
+  void TearDown() override {
+    delete gmIceBergRenderer::GetInstance();
+    gmCreatureFactory::Shutdown();
+  }
   static std::unique_ptr<dbObject> Object(const char* typeName, std::uint16_t id = 7) {
     auto object = std::make_unique<dbObject>();
     object->SetTypeName(typeName);
     object->SetId(id);
     return object;
   }
+
+  tsTempDataRoot m_root;
 };
 
 TEST_F(CreatureFactory, EveryRowMakesItsClassWithItsBits) {

@@ -2,7 +2,7 @@
 // commands are the recorded soldier commands (or the least soldier bodies): when each starts, stops and
 // finishes, and the states it sets on its owner.
 #include "game/actors/GM_DamageDetails.h"
-#include "game/actors/creatures/GM_CreatureDropShip.h"
+#include "game/enemies/dropship/GM_CreatureDropShip.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackFromCover.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"

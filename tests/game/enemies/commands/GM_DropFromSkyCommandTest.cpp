@@ -8,7 +8,7 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/actors/creatures/GM_CreatureDropShip.h"
+#include "game/enemies/dropship/GM_CreatureDropShip.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/enemies/commands/TS_JumpBody.h"
 #include "tests/game/enemies/commands/TS_SlideMap.h"

@@ -1,3 +1,0 @@
-#include "game/actors/creatures/GM_CreatureIceBerg.h"
-
-gmCreatureIceBerg::gmCreatureIceBerg(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

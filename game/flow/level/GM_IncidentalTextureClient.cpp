@@ -1,0 +1,3 @@
+#include "game/flow/level/GM_IncidentalTextureClient.h"
+
+gmIncidentalTextureClient* gmIncidentalTextureClient::s_registered = nullptr;
