@@ -9,6 +9,7 @@
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/weapons/damage/GM_AreaDamageSystem.h"
+#include "game/weapons/damage/GM_MeleeAreaDamageCollisionHandler.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"

@@ -2,6 +2,7 @@
 // (full, or a fraction of it in the heavy gun's shot window far from the enemy), the pitch limits, the yaw
 // error across the half-turn seam, the lasers' bursts and the tests before a heavy-gun shot.
 #include "foundation/maths/ML_EulerAngles.h"
+#include "foundation/maths/ML_Scalar.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
