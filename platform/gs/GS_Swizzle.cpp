@@ -62,13 +62,16 @@ struct Table {
   std::vector<std::uint32_t> offsets;
   // The offsets split by column and row, when they do (empty when not).
   std::vector<std::uint32_t> columns, rows;
+  // The same as bit scatters, where they are.
+  GS_BitScatter columnBits, rowBits;
+  bool columnScatter = false, rowScatter = false;
   // The highest block number inside a page that a rectangle of blocks reaches, by its first and last block
   // column and row: ((column0 × columns + column1) × rows + row0) × rows + row1 (32 blocks a page, so 1,024).
   std::array<std::uint8_t, 1024> highest;
 };
 
 Table MakeTable(std::uint32_t psm, int valueBits, const Shape& shape) {
-  Table table{shape, {}, {}, {}, {}, {}};
+  Table table{shape, {}, {}, {}, {}, {}, {}, false, false, {}};
   table.offsets.resize(static_cast<std::size_t>(shape.pageWidth) * shape.pageHeight);
   const int perBlock = static_cast<int>(kBlockBytes) * 8 / shape.bits;
   for (int y = 0; y < shape.pageHeight; ++y) {
@@ -148,6 +151,10 @@ struct Tables {
       if (!table.columns.empty()) {
         table.layout.columnOffsets = table.columns.data();
         table.layout.rowOffsets = table.rows.data();
+        table.columnScatter = gsFindBitScatter(table.columns.data(), table.layout.pageWidth, table.columnBits);
+        table.rowScatter = gsFindBitScatter(table.rows.data(), table.layout.pageHeight, table.rowBits);
+        if (table.columnScatter) table.layout.columnBits = &table.columnBits;
+        if (table.rowScatter) table.layout.rowBits = &table.rowBits;
       }
     }
   }
@@ -167,6 +174,30 @@ const Table* FindTable(std::uint32_t psm) {
 }
 
 }  // namespace
+
+bool gsFindBitScatter(const std::uint32_t* table, int size, GS_BitScatter& out) {
+  out = GS_BitScatter{};
+  if (size <= 0 || (size & (size - 1)) != 0 || table[0] != 0) return false;
+  GS_BitScatter found;
+  int lastShift = -1;
+  for (int k = 0; (1 << k) < size; ++k) {
+    const std::uint32_t place = table[1 << k];
+    if (!std::has_single_bit(place)) return false;
+    const int shift = std::countr_zero(place) - k;
+    if (shift < 0) return false;
+    if (shift != lastShift) {
+      if (found.runs == GS_BitScatter::kMaxRuns) return false;
+      found.shift[found.runs++] = shift;
+      lastShift = shift;
+    }
+    found.mask[found.runs - 1] |= 1u << k;
+  }
+  for (int x = 0; x < size; ++x) {
+    if (table[x] != found.Apply(static_cast<std::uint32_t>(x))) return false;
+  }
+  out = found;
+  return true;
+}
 
 const GS_PsmLayout* gsLayout(std::uint32_t psm) {
   const Table* table = FindTable(psm);

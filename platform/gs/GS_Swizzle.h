@@ -28,6 +28,23 @@ constexpr std::uint32_t kBlockBytes = 256;
 constexpr std::uint32_t kPageBytes = 8192;
 constexpr std::uint32_t kBlockCount = kLocalMemoryBytes / kBlockBytes;  // 16,384
 
+// A table of offsets that moves each bit of its index to a place of its own (table[x] is the OR of
+// table[1 << k] over the bits k of x, each of those a single bit at or above k): the index's bits taken in runs
+// that move alike, so that the offset is worked out in a few shifts instead of read from the table.
+struct GS_BitScatter {
+  static constexpr int kMaxRuns = 8;
+  int runs = 0;
+  std::uint32_t mask[kMaxRuns] = {};
+  int shift[kMaxRuns] = {};
+  std::uint32_t Apply(std::uint32_t x) const {
+    std::uint32_t offset = 0;
+    for (int k = 0; k < runs; ++k) offset |= (x & mask[k]) << shift[k];
+    return offset;
+  }
+};
+// Fills `out` and returns true when table[0 … size - 1] (size a power of two) is such a table.
+bool gsFindBitScatter(const std::uint32_t* table, int size, GS_BitScatter& out);
+
 // The shape of one format. `bits` is the storage size of a pixel in memory (32 for PSMCT24 and the
 // high-bit formats, which live inside 32-bit words); `valueBits` is what a host transfer carries per pixel.
 struct GS_PsmLayout {
@@ -45,6 +62,9 @@ struct GS_PsmLayout {
   const std::uint32_t* columnOffsets;
   const std::uint32_t* rowOffsets;
   int pageElementsShift;  // log2 of the elements in a page
+  // columnOffsets and rowOffsets as bit scatters, where they are (null where not).
+  const GS_BitScatter* columnBits = nullptr;
+  const GS_BitScatter* rowBits = nullptr;
 };
 
 // The layout of a format, or null when `psm` is not one the GS stores.
@@ -99,6 +119,8 @@ struct GS_SplitIndex {
   std::uint32_t pageWidthMask = 0, pageHeightMask = 0;
   const std::uint32_t* columnOffsets = nullptr;
   const std::uint32_t* rowOffsets = nullptr;
+  const GS_BitScatter* columnBits = nullptr;  // the tables' bit scatters, where they are
+  const GS_BitScatter* rowBits = nullptr;
 
   GS_SplitIndex() = default;
   GS_SplitIndex(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw)
@@ -111,7 +133,9 @@ struct GS_SplitIndex {
         pageWidthMask(static_cast<std::uint32_t>(layout.pageWidth - 1)),
         pageHeightMask(static_cast<std::uint32_t>(layout.pageHeight - 1)),
         columnOffsets(layout.columnOffsets),
-        rowOffsets(layout.rowOffsets) {}
+        rowOffsets(layout.rowOffsets),
+        columnBits(layout.columnBits),
+        rowBits(layout.rowBits) {}
   // x and y must not be negative.
   std::uint32_t Row(int y) const {
     const auto uy = static_cast<std::uint32_t>(y);

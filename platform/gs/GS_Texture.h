@@ -282,9 +282,9 @@ class GS_Sampler {
     const GS_SplitIndex& split = level.split;
     const __m256i page = _mm256_sll_epi32(_mm256_srl_epi32(x, _mm_cvtsi32_si128(split.pageWidthShift)),
                                           _mm_cvtsi32_si128(split.pageElementsShift));
-    return _mm256_add_epi32(
-        page, Gather8(split.columnOffsets,
-                      _mm256_and_si256(x, _mm256_set1_epi32(static_cast<int>(split.pageWidthMask)))));
+    const __m256i place = _mm256_and_si256(x, _mm256_set1_epi32(static_cast<int>(split.pageWidthMask)));
+    return _mm256_add_epi32(page, split.columnBits ? Scatter8(*split.columnBits, place)
+                                                   : Gather8(split.columnOffsets, place));
   }
   [[gnu::target("avx2"), gnu::always_inline]] static __m256i RowParts8(const Level& level, __m256i y) {
     const GS_SplitIndex& split = level.split;
@@ -292,9 +292,17 @@ class GS_Sampler {
                                               _mm256_set1_epi32(static_cast<int>(split.pagesPerRow)));
     const __m256i page = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(split.base)),
                                           _mm256_sll_epi32(pageRow, _mm_cvtsi32_si128(split.pageElementsShift)));
-    return _mm256_add_epi32(
-        page, Gather8(split.rowOffsets,
-                      _mm256_and_si256(y, _mm256_set1_epi32(static_cast<int>(split.pageHeightMask)))));
+    const __m256i place = _mm256_and_si256(y, _mm256_set1_epi32(static_cast<int>(split.pageHeightMask)));
+    return _mm256_add_epi32(page, split.rowBits ? Scatter8(*split.rowBits, place) : Gather8(split.rowOffsets, place));
+  }
+  // The offsets of a bit-scatter table (GS_BitScatter) at eight places, worked out in the lanes.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i Scatter8(const GS_BitScatter& bits, __m256i place) {
+    __m256i offset = _mm256_setzero_si256();
+    for (int k = 0; k < bits.runs; ++k) {
+      offset = _mm256_or_si256(offset, _mm256_sll_epi32(_mm256_and_si256(place, _mm256_set1_epi32(static_cast<int>(bits.mask[k]))),
+                                                        _mm_cvtsi32_si128(bits.shift[k])));
+    }
+    return offset;
   }
   // The elements of local memory at eight element indices, wrapped at its end: 32-bit words, or with `kHalves` 16-bit
   // values in the low halves of the lanes, read from the words that hold them.
@@ -349,8 +357,9 @@ class GS_Sampler {
     const GS_SplitIndex& split = level.split;
     const __m128i page = _mm_sll_epi32(_mm_srl_epi32(x, _mm_cvtsi32_si128(split.pageWidthShift)),
                                        _mm_cvtsi32_si128(split.pageElementsShift));
-    return _mm_add_epi32(
-        page, Lookup4<kWide>(split.columnOffsets, _mm_and_si128(x, _mm_set1_epi32(static_cast<int>(split.pageWidthMask)))));
+    const __m128i place = _mm_and_si128(x, _mm_set1_epi32(static_cast<int>(split.pageWidthMask)));
+    return _mm_add_epi32(page, split.columnBits ? Scatter4(*split.columnBits, place)
+                                                : Lookup4<kWide>(split.columnOffsets, place));
   }
   template <bool kWide>
   [[gnu::always_inline]] static __m128i RowParts4(const Level& level, __m128i y) {
@@ -360,8 +369,17 @@ class GS_Sampler {
                                            _mm_set1_epi32(static_cast<int>(split.pagesPerRow)));
     const __m128i page = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(split.base)),
                                        _mm_sll_epi32(pageRow, _mm_cvtsi32_si128(split.pageElementsShift)));
-    return _mm_add_epi32(
-        page, Lookup4<kWide>(split.rowOffsets, _mm_and_si128(y, _mm_set1_epi32(static_cast<int>(split.pageHeightMask)))));
+    const __m128i place = _mm_and_si128(y, _mm_set1_epi32(static_cast<int>(split.pageHeightMask)));
+    return _mm_add_epi32(page, split.rowBits ? Scatter4(*split.rowBits, place) : Lookup4<kWide>(split.rowOffsets, place));
+  }
+  // Scatter8 for four places.
+  [[gnu::always_inline]] static __m128i Scatter4(const GS_BitScatter& bits, __m128i place) {
+    __m128i offset = _mm_setzero_si128();
+    for (int k = 0; k < bits.runs; ++k) {
+      offset = _mm_or_si128(offset, _mm_sll_epi32(_mm_and_si128(place, _mm_set1_epi32(static_cast<int>(bits.mask[k]))),
+                                                  _mm_cvtsi32_si128(bits.shift[k])));
+    }
+    return offset;
   }
   // The 32-bit words at four element indices, wrapped at the end of local memory.
   template <bool kWide>

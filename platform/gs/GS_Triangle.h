@@ -76,8 +76,11 @@ struct Plane {
   const __m128i words = _mm_packs_epi32(floors, floors);
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
+// TexelFloor of four values. Clamped, a value is a NaN or inside the int range, where rounding down and truncating
+// give Floor's result (a NaN gives the conversion's overflow value either way).
 [[gnu::target("avx2"), gnu::always_inline]] inline __m128i TexelFloors4Wide(__m256d v) {
-  return Floor4Wide(_mm256_min_pd(_mm256_set1_pd(1e9), _mm256_max_pd(_mm256_set1_pd(-1e9), v)));
+  const __m256d clamped = _mm256_min_pd(_mm256_set1_pd(1e9), _mm256_max_pd(_mm256_set1_pd(-1e9), v));
+  return _mm256_cvttpd_epi32(_mm256_round_pd(clamped, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 // Channel of eight values, whose lower and upper four are `low` and `high`: 0 … 255 a lane.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Channel8Wide(__m256d low, __m256d high) {
@@ -87,8 +90,7 @@ struct Plane {
   return _mm256_min_epi32(_mm256_max_epi32(floors, _mm256_setzero_si256()), _mm256_set1_epi32(255));
 }
 [[gnu::target("avx2"), gnu::always_inline]] inline void TexelFloor4Wide(__m256d v, int (&out)[4]) {
-  v = _mm256_min_pd(_mm256_set1_pd(1e9), _mm256_max_pd(_mm256_set1_pd(-1e9), v));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Floor4Wide(v));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), TexelFloors4Wide(v));
 }
 
 // A triangle set up for drawing: its edges and the planes of the values it interpolates.

@@ -188,3 +188,80 @@ TEST(GSSwizzle, TheTwoQuadsOfEightPixelsShareNoWord) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform::gs;
+
+// A table is taken as a bit scatter only where every offset is the OR of its bits' single, upward-moved places;
+// the runs found give every offset back.
+TEST(GSSwizzle, BitScattersAreFoundOnlyWhereEveryOffsetFollowsItsBits) {
+  // x0 stays, x1 and x2 move up one, x3 moves up three: three runs.
+  std::vector<std::uint32_t> scatter(16);
+  for (std::uint32_t x = 0; x < 16; ++x) scatter[x] = (x & 1) | ((x & 6) << 1) | ((x & 8) << 3);
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> table;
+    bool found;
+    int runs;
+  } cases[] = {
+      {"three runs", scatter, true, 3},
+      {"the identity: one run", {0, 1, 2, 3, 4, 5, 6, 7}, true, 1},
+      {"one entry: nothing to move", {0}, true, 0},
+      {"offset 0 not at index 0", {1, 0, 3, 2}, false, 0},
+      {"a bit moved down", {0, 1, 1, 0}, false, 0},
+      {"a bit's place of two bits", {0, 3, 4, 7}, false, 0},
+      {"two bits sharing a place, every offset their OR", {0, 2, 2, 2}, true, 2},
+      {"single bits right, a pair not their OR", {0, 1, 2, 2}, false, 0},
+      {"not a power of two long", {0, 1, 2}, false, 0},
+  };
+  std::vector<std::uint32_t> broken = scatter;
+  broken[13] ^= 0x100;  // one offset off, the single bits all right
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GS_BitScatter bits;
+    bits.runs = 99;
+    ASSERT_EQ(gsFindBitScatter(c.table.data(), static_cast<int>(c.table.size()), bits), c.found);
+    if (!c.found) {
+      EXPECT_EQ(bits.runs, 0) << "a table that is not a scatter leaves no runs behind";
+      continue;
+    }
+    EXPECT_EQ(bits.runs, c.runs);
+    for (std::uint32_t x = 0; x < c.table.size(); ++x) EXPECT_EQ(bits.Apply(x), c.table[x]) << "index " << x;
+  }
+  GS_BitScatter bits;
+  EXPECT_FALSE(gsFindBitScatter(broken.data(), static_cast<int>(broken.size()), bits)) << "offset 13 checked";
+}
+
+// The formats textures are read from most keep their column and row parts as bit scatters, which then give every
+// part of the tables back; the split index carries them.
+TEST(GSSwizzle, ColumnAndRowScattersGiveTheTablesBack) {
+  const std::uint32_t scattered[] = {PSMCT32, PSMCT24, PSMT8H, PSMT4HL, PSMT4HH};
+  for (std::uint32_t psm : scattered) {
+    const GS_PsmLayout& layout = *gsLayout(psm);
+    EXPECT_NE(layout.columnBits, nullptr) << "PSM 0x" << std::hex << psm;
+    EXPECT_NE(layout.rowBits, nullptr) << "PSM 0x" << std::hex << psm;
+  }
+  const std::uint32_t all[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8,  PSMT4,  PSMT8H,
+                               PSMT4HL, PSMT4HH, PSMZ32,  PSMZ24,   PSMZ16, PSMZ16S};
+  for (std::uint32_t psm : all) {
+    SCOPED_TRACE(psm);
+    const GS_PsmLayout& layout = *gsLayout(psm);
+    if (layout.columnOffsets == nullptr) {
+      EXPECT_EQ(layout.columnBits, nullptr);
+      EXPECT_EQ(layout.rowBits, nullptr);
+      continue;
+    }
+    if (layout.columnBits != nullptr) {
+      for (int x = 0; x < layout.pageWidth; ++x) ASSERT_EQ(layout.columnBits->Apply(x), layout.columnOffsets[x]) << x;
+    }
+    if (layout.rowBits != nullptr) {
+      for (int y = 0; y < layout.pageHeight; ++y) ASSERT_EQ(layout.rowBits->Apply(y), layout.rowOffsets[y]) << y;
+    }
+    const GS_SplitIndex split(layout, 7, 3);
+    EXPECT_EQ(split.columnBits, layout.columnBits);
+    EXPECT_EQ(split.rowBits, layout.rowBits);
+  }
+}
+
+}  // namespace
