@@ -13,6 +13,8 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_ActorWeaponSetup.h"
@@ -486,8 +488,28 @@ void gmActorSpiderTank::Update(float dt) {
   UpdateEffectorGoalPositions();
   for (int leg = 0; leg < c_legCount; ++leg)
     if (m_legSolve[leg]) m_legs[leg].Solve(m_footGoals[leg]);
+  ReportFootfalls();
   UpdateTurretDirection(dt);
   if (IsAlert()) UpdateLightBurstAttack(dt);
   m_bigShotTimer += dt;
   m_updatedOnce = true;
+}
+
+void gmActorSpiderTank::ReportFootfalls() {
+  // One line as each foot comes down or lifts: where its tip is and the ground it found under it.
+  static const char* const c_legNames[c_legCount] = {"left front", "right front", "left back", "right back"};
+  const gmCreatureAI* creature = GetAICreature();
+  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  for (int leg = 0; leg < c_legCount; ++leg) {
+    const bool planted = FootShouldBeOnGround(leg);
+    if (m_updatedOnce && planted == m_footPlanted[leg]) continue;
+    m_footPlanted[leg] = planted;
+    if (!m_updatedOnce) continue;
+    const mlVector3D tip = m_legSolve[leg] ? m_legs[leg].Tip() : m_legs[leg].AnimatedTip();
+    const GroundContact& contact = m_groundContacts[leg];
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmActorSpiderTank %d: the %s foot %s at (%.2f, %.2f, %.2f), ground %s %.2f; body at (%.2f, %.2f, %.2f)\n", id,
+        c_legNames[leg], planted ? "comes down" : "lifts", tip.x, tip.y, tip.z, contact.onGround ? "at" : "none,",
+        contact.onGround ? contact.position.z : 0.0f, GetPosition().x, GetPosition().y, GetPosition().z));
+  }
 }
