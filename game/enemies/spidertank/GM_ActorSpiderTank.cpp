@@ -496,20 +496,25 @@ void gmActorSpiderTank::Update(float dt) {
 }
 
 void gmActorSpiderTank::ReportFootfalls() {
-  // One line as each foot comes down or lifts: where its tip is and the ground it found under it.
+  // One line as each foot lifts, and one as it lands: where its tip is and the ground it found under it. A foot
+  // has landed once it is planted and its tip is on its goal.
   static const char* const c_legNames[c_legCount] = {"left front", "right front", "left back", "right back"};
   const gmCreatureAI* creature = GetAICreature();
   const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
   for (int leg = 0; leg < c_legCount; ++leg) {
-    const bool planted = FootShouldBeOnGround(leg);
-    if (m_updatedOnce && planted == m_footPlanted[leg]) continue;
-    m_footPlanted[leg] = planted;
-    if (!m_updatedOnce) continue;
-    const mlVector3D tip = m_legSolve[leg] ? m_legs[leg].Tip() : m_legs[leg].AnimatedTip();
     const GroundContact& contact = m_groundContacts[leg];
+    const mlVector3D tip = m_legSolve[leg] ? m_legs[leg].Tip() : m_legs[leg].AnimatedTip();
+    const bool planted = FootShouldBeOnGround(leg);
+    const bool landed = planted && contact.onGround && m_legSolve[leg] &&
+                        (tip - m_footGoals[leg]).MagnitudeSquared() <= gmSpiderTankIKChain::c_toleranceSquared;
+    const FootState state = !planted ? FootState_Lifted : (landed ? FootState_Landed : m_footStates[leg]);
+    const FootState was = m_footStates[leg];
+    m_footStates[leg] = state;
+    if (!m_updatedOnce || state == was || (state != FootState_Lifted && state != FootState_Landed)) continue;
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gmActorSpiderTank %d: the %s foot %s at (%.2f, %.2f, %.2f), ground %s %.2f; body at (%.2f, %.2f, %.2f)\n", id,
-        c_legNames[leg], planted ? "comes down" : "lifts", tip.x, tip.y, tip.z, contact.onGround ? "at" : "none,",
-        contact.onGround ? contact.position.z : 0.0f, GetPosition().x, GetPosition().y, GetPosition().z));
+        c_legNames[leg], state == FootState_Landed ? "lands" : "lifts", tip.x, tip.y, tip.z,
+        contact.onGround ? "at" : "none,", contact.onGround ? contact.position.z : 0.0f, GetPosition().x,
+        GetPosition().y, GetPosition().z));
   }
 }
