@@ -126,9 +126,10 @@ void gmActorSpiderTank::StaticStartup() {
   if (anAnimationManager::FindPrototype(qorString(Data::c_prototypeName)) == nullptr) return;
   // The temporary model comes from the top of memory and is gone before the start-up returns.
   qorMemoryManager::SetAllocateHigh(true);
+  // The explosion's source ("EXPLODE") is not put on the model here: the death command takes it on when the tank
+  // dies, as the soldiers' do. A dismemberment controller built with every tank (the pool's first among them,
+  // at the level's start) would build the dismemberment's shared state and effects before any death.
   anAnimationActor* actor = CreateAnimActor(data, false);
-  if (actor != nullptr && data->m_explosionSetup != nullptr && data->m_explosionSetup->source != nullptr)
-    actor->RegisterAnimation(data->m_explosionSetup->source);
   qorMemoryManager::SetAllocateHigh(false);
   if (actor == nullptr) return;
   data->m_animationActorTemplate = actor->CreateTemplate();
@@ -190,6 +191,10 @@ void gmActorSpiderTank::Startup() {
   for (int id = 0; id < Anim_Count; ++id) {
     m_controllerIndices[id] = actor->GetControllerIndex(qorString(c_animList[id].name));
     m_controllers[id] = m_controllerIndices[id] >= 0 ? actor->GetController(m_controllerIndices[id]) : nullptr;
+    // The explosion's clip comes with the level's explosion set-up when the model has none of its own.
+    if (m_controllers[id] == nullptr && id == Anim_Explode && data->m_explosionSetup != nullptr &&
+        data->m_explosionSetup->source != nullptr)
+      continue;
     if (m_controllers[id] == nullptr) {
       // Every command and the turret play these clips: a model without one cannot be a spider tank.
       qorPlatformOutputDebugString(qorInternal::FormatDebugString(
