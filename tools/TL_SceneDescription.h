@@ -22,6 +22,9 @@ struct SceneDescriptionNode {
   std::string parent;
   float position[3] = {0.0f, 0.0f, 0.0f};
   float headingDegrees = 0.0f;
+  // "tilt DEGREES" straight after the scale: a turn about the node's own Y axis after its heading (a joint whose
+  // X axis points down or up).
+  float tiltDegrees = 0.0f;
   float scale = 1.0f;
   // "grid", "box", "ramp", "dome", "globe", "pane", "strip", "ring", "light", "softlight", "camera", "lod", "exporter", an instance's
   // prototype name, or empty.
@@ -45,6 +48,9 @@ struct SceneDescriptionNode {
   bool noCollision = false;
   // "joint NAME": the figure joint a clip line moves (an animated figure's "Clip" lines).
   std::string joint;
+  // "fires TYPE VALUE": the event type and value an event clip line fires.
+  std::string eventType;
+  std::string eventValue;
 };
 
 // The stored attributes that mark a shadow receiver: on the node and on each of its mesh elements.
@@ -68,6 +74,14 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
       return {};
     }
     fields >> node.shape;
+    if (node.shape == "tilt") {
+      if (!(fields >> node.tiltDegrees)) {
+        error = "line " + std::to_string(number) + ": tilt needs DEGREES";
+        return {};
+      }
+      node.shape.clear();
+      fields >> node.shape;
+    }
     float value = 0.0f;
     while (fields >> value) node.shapeValues.push_back(value);
     fields.clear();
@@ -93,6 +107,8 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
         node.noCollision = true;
       } else if (word == "joint") {
         ok = static_cast<bool>(fields >> node.joint);
+      } else if (word == "fires") {
+        ok = static_cast<bool>(fields >> node.eventType >> node.eventValue);
       } else {
         ok = false;
       }
@@ -392,10 +408,14 @@ class SceneWriter {
 
   void WriteNodeData(const SceneDescriptionNode& node) {
     Version(4);
+    // The heading about Z, then the tilt about the turned Y: (0, 0, sh, ch) * (0, st, 0, ct) as x, y, z, w.
     const float half = node.headingDegrees * 3.14159265358979f / 360.0f;
-    const float rotation[4] = {0.0f, 0.0f, std::sin(half), std::cos(half)};
+    const float halfTilt = node.tiltDegrees * 3.14159265358979f / 360.0f;
+    const float sh = std::sin(half), ch = std::cos(half), st = std::sin(halfTilt), ct = std::cos(halfTilt);
+    const bool tilted = node.tiltDegrees != 0.0f;
+    const float rotation[4] = {tilted ? -sh * st : 0.0f, tilted ? ch * st : 0.0f, sh * ct, ch * ct};
     const bool noTranslation = node.position[0] == 0.0f && node.position[1] == 0.0f && node.position[2] == 0.0f;
-    const bool noRotation = rotation[2] == 0.0f && rotation[3] == 1.0f;
+    const bool noRotation = !tilted && rotation[2] == 0.0f && rotation[3] == 1.0f;
     const bool noScale = node.scale == 1.0f;
     if (m_binary) {
       const std::uint8_t mask = (noTranslation ? 1 : 0) | (noRotation ? 2 : 0) | (noScale ? 4 : 0);

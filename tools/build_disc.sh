@@ -275,7 +275,7 @@ generate_curves() {
 }
 
 # The animated figures of data/ and the animation file each goes into, below the generated folder: the game
-# loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt and the medium soldier, the player's
+# loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt, the medium soldier and the spider tank, the player's
 # robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
 # "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/", the companions its console shows
 # from "Scenes/UIModels/"). Each archive holds the figure's binary scene stream, NAME.gbin.
@@ -291,6 +291,7 @@ figure_archives=(
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/MediumGrunt.figure animation/MediumGrunt.zip"
   "Anim/LightGrunt.figure animation/LightGrunt.zip"
+  "Anim/SpiderTank.figure animation/SpiderTank.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
   "Anim/Damage.figure animation/explosions/damage.zip"
   "Anim/Char_Valcor.figure UserInterface/Models/Char_Valcor.zip"

@@ -1,11 +1,14 @@
 // A figure of the sample disc (data/Anim/NAME.figure), read from the source folder the tests are given
-// (ROBOTS_SOURCE_DIR) and written as scene streams by the class the figure generator uses. Header-only.
+// (ROBOTS_SOURCE_DIR) and written as scene streams by the class the figure generator uses; and the names a data
+// file of the figure's gives it (its hit locations', its dismemberment's). Header-only.
 #pragma once
 #include "tools/animation/TL_WalkerScene.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,5 +44,15 @@ class SampleFigure {
   std::string error;
   std::vector<tl::SceneDescriptionNode> nodes;
 };
+
+// The names of a data file's lines that match `line` (its first group), in order.
+inline std::vector<std::string> MatchingNames(const std::string& text, const std::regex& line) {
+  std::vector<std::string> names;
+  std::istringstream in(text);
+  std::smatch match;
+  for (std::string l; std::getline(in, l);)
+    if (std::regex_search(l, match, line)) names.push_back(match[1]);
+  return names;
+}
 
 }  // namespace ts

@@ -25,6 +25,7 @@
 #include "tests/animation/TS_RuleSources.h"
 #include "tools/TL_SceneDescription.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -52,6 +53,7 @@ class WalkerScene : public SceneClassWriter {
     for (const SceneDescriptionNode& node : nodes) {
       if (node.className == "Clip" && m_error.empty()) AddClipLine(node);
     }
+    if (m_error.empty()) CheckEventTimes();
   }
 
   // Empty, or what is wrong with the figure's clip lines (the first fault).
@@ -779,13 +781,21 @@ class WalkerScene : public SceneClassWriter {
   //   lift              the joint moves up (negative: down): pairs of time and units
   //   walk              SECONDS AMPLITUDE: a walking cycle of that length, the legs swinging AMPLITUDE degrees
   //                     (the knees 4/3 of it), the arms 2/3 of it against the legs, the hips bobbing twice
+  //   event             the times an event fires, rising, each before the clip's end; the line names the event
+  //                     with "fires TYPE VALUE" and its node with "joint". The event's trigger rises at each time
+  //                     and falls kEventHold later (or halfway to the next time, or at the clip's end); it
+  //                     neither moves a joint nor lengthens the clip, and a clip of events only is no clip.
   // Lines of one name and set make one clip; its length is its last key's time. A joint is turned by one line
   // of a clip at most, and lifted by one at most.
   struct ClipChannel {
     std::string kind;
     std::string joint;
     std::vector<float> values;
+    std::string eventType;
+    std::string eventValue;
   };
+  // How long an event's trigger stays up after it fires: long enough that a frame at 30 Hz sees it.
+  static constexpr float kEventHold = 0.1f;
   struct FigureClip {
     std::string set;
     std::string name;
@@ -804,8 +814,8 @@ class WalkerScene : public SceneClassWriter {
     const std::string where = "clip \"" + line.name + "\": ";
     const std::string& kind = line.shape;
     const bool turn = kind == "pitch" || kind == "yaw" || kind == "roll";
-    if (!turn && kind != "lift" && kind != "walk") {
-      m_error = where + "unknown channel \"" + kind + "\" (pitch, yaw, roll, lift or walk)";
+    if (!turn && kind != "lift" && kind != "walk" && kind != "event") {
+      m_error = where + "unknown channel \"" + kind + "\" (pitch, yaw, roll, lift, walk or event)";
       return;
     }
     const SceneDescriptionNode* set = Find(line.parent);
@@ -822,8 +832,28 @@ class WalkerScene : public SceneClassWriter {
       m_error = where + "playback type outside 0-3";
       return;
     }
-    ClipChannel channel{kind, line.joint, std::vector<float>(line.shapeValues.begin() + 1, line.shapeValues.end())};
-    if (kind == "walk") {
+    ClipChannel channel{kind, line.joint, std::vector<float>(line.shapeValues.begin() + 1, line.shapeValues.end()),
+                        line.eventType, line.eventValue};
+    if (kind == "event") {
+      if (Find(line.joint) == nullptr || !Below(*Find(line.joint), FigurePrototype())) {
+        m_error = where + "no joint \"" + line.joint + "\" in the figure";
+        return;
+      }
+      if (line.eventType.empty() || line.eventValue.empty()) {
+        m_error = where + "an event needs \"fires TYPE VALUE\"";
+        return;
+      }
+      if (channel.values.empty()) {
+        m_error = where + "an event needs one or more times";
+        return;
+      }
+      for (std::size_t i = 0; i < channel.values.size(); ++i) {
+        if (channel.values[i] < 0.0f || (i > 0 && !(channel.values[i] > channel.values[i - 1]))) {
+          m_error = where + "event times must rise from 0 or later";
+          return;
+        }
+      }
+    } else if (kind == "walk") {
       if (channel.values.size() != 2 || !(channel.values[0] > 0.0f)) {
         m_error = where + "walk needs SECONDS (above 0) and AMPLITUDE";
         return;
@@ -862,6 +892,10 @@ class WalkerScene : public SceneClassWriter {
       return;
     }
     for (const ClipChannel& other : clip->channels) {
+      if (kind == "event" && other.kind == "event" && other.eventValue == channel.eventValue) {
+        m_error = where + "two lines fire \"" + channel.eventValue + "\"";
+        return;
+      }
       for (const auto& moved : Moves(channel)) {
         for (const auto& taken : Moves(other)) {
           if (moved == taken) {
@@ -874,8 +908,33 @@ class WalkerScene : public SceneClassWriter {
     clip->channels.push_back(channel);
   }
 
+  // The length of a clip: the last key of its channels that move joints (0 for none).
+  static float ClipLength(const FigureClip& clip) {
+    float length = 0.0f;
+    for (const ClipChannel& c : clip.channels) {
+      if (c.kind == "event") continue;
+      const float last = c.kind == "walk" ? c.values[0] : c.values[c.values.size() - 2];
+      if (last > length) length = last;
+    }
+    return length;
+  }
+
+  // Every event fires before the end of its clip.
+  void CheckEventTimes() {
+    for (const FigureClip& clip : m_clips) {
+      const float length = ClipLength(clip);
+      for (const ClipChannel& c : clip.channels) {
+        if (c.kind == "event" && !(c.values.back() < length)) {
+          m_error = "clip \"" + clip.name + "\": the event \"" + c.eventValue + "\" fires at or after the clip's end";
+          return;
+        }
+      }
+    }
+  }
+
   // The joints a channel turns (true) or lifts (false).
   static std::vector<std::pair<std::string, bool>> Moves(const ClipChannel& c) {
+    if (c.kind == "event") return {};
     if (c.kind == "walk")
       return {{"LeftThigh", true},    {"LeftShin", true},      {"RightThigh", true}, {"RightShin", true},
               {"LeftUpperArm", true}, {"RightUpperArm", true}, {"Hips", false}};
@@ -910,8 +969,11 @@ class WalkerScene : public SceneClassWriter {
     for (const FigureClip& clip : m_clips) {
       if (clip.set != set) continue;
       s.BeginStream("anAnimationStream", clip.name, ChannelCount(clip), 4, 4, clip.playback, 1.0f);
+      const float length = ClipLength(clip);
       for (const ClipChannel& c : clip.channels) {
-        if (c.kind == "walk") {
+        if (c.kind == "event") {
+          WriteClipEvent(s, c, length);
+        } else if (c.kind == "walk") {
           WriteClipWalk(s, c.values[0], c.values[1]);
         } else if (c.kind == "lift") {
           std::vector<float> times;
@@ -931,6 +993,27 @@ class WalkerScene : public SceneClassWriter {
       s.EndStream();
     }
     w.EndBlock();
+  }
+
+  // An event line: its trigger up at each time and down again before the next, within the clip.
+  static void WriteClipEvent(ts::AnimationStreamWriter& s, const ClipChannel& c, float length) {
+    std::vector<float> times;
+    std::vector<float> values;
+    if (c.values[0] > 0.0f) {
+      times.push_back(0.0f);
+      values.push_back(0.0f);
+    }
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      const float t = c.values[i];
+      float down = t + kEventHold;
+      if (i + 1 < c.values.size()) down = std::min(down, 0.5f * (t + c.values[i + 1]));
+      down = std::min(down, length);
+      times.push_back(t);
+      values.push_back(1.0f);
+      times.push_back(down);
+      values.push_back(0.0f);
+    }
+    s.Event(c.eventValue, times, values, c.eventType, c.eventValue, c.joint);
   }
 
   // The walk of a clip line: one cycle of `seconds`, keyed eight times a cycle.

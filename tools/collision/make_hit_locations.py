@@ -92,6 +92,22 @@ def sidekick(main_radius):
     ]
 
 
+def spider_tank():
+    """The walking tank (its body 7.3 up on four legs): the main ball round the hull, the container round the
+    whole tank, the hull, the turret and each leg's thigh and foot, the feet's balls halfway down their 6.56."""
+    volumes = [
+        volume("Standard", "Sphere", "Actor", (0, 0, 7.5), (2.6, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 4.5), (8.5, 0, 0)),
+        volume("LowerBody", "Sphere", "Fulcrum", (0, 0, 0.2), (2.4, 0, 0)),
+        volume("UpperBody", "Sphere", "Turret_Null", (0.3, 0, 0.5), (1.4, 0, 0)),
+    ]
+    for leg in ("LThigh_F", "RThigh_F", "LThigh_B", "RThigh_B"):
+        volumes.append(volume(leg, "Sphere", leg, (1.4, 0, 0), (0.8, 0, 0)))
+    for leg in ("LFoot_F", "RFoot_F", "LFoot_B", "RFoot_B"):
+        volumes.append(volume(leg, "Sphere", leg, (3.3, 0, 0), (1.2, 0, 0)))
+    return volumes
+
+
 ACTORS = {
     "Valcor": biped(robot_ball()),
     "Brisko": biped(robot_ball()),
@@ -101,6 +117,7 @@ ACTORS = {
     "Gantrix": sidekick(0.42),
     "LightGrunt": soldier(0.45),
     "MediumGrunt": medium_grunt(),
+    "SpiderTank": spider_tank(),
 }
 
 

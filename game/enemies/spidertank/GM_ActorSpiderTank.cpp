@@ -14,6 +14,8 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_ActorWeaponSetup.h"
@@ -125,9 +127,10 @@ void gmActorSpiderTank::StaticStartup() {
   if (anAnimationManager::FindPrototype(qorString(Data::c_prototypeName)) == nullptr) return;
   // The temporary model comes from the top of memory and is gone before the start-up returns.
   qorMemoryManager::SetAllocateHigh(true);
+  // The explosion's source ("EXPLODE") is not put on the model here: the death command takes it on when the tank
+  // dies, as the soldiers' do. A dismemberment controller built with every tank (the pool's first among them,
+  // at the level's start) would build the dismemberment's shared state and effects before any death.
   anAnimationActor* actor = CreateAnimActor(data, false);
-  if (actor != nullptr && data->m_explosionSetup != nullptr && data->m_explosionSetup->source != nullptr)
-    actor->RegisterAnimation(data->m_explosionSetup->source);
   qorMemoryManager::SetAllocateHigh(false);
   if (actor == nullptr) return;
   data->m_animationActorTemplate = actor->CreateTemplate();
@@ -189,6 +192,10 @@ void gmActorSpiderTank::Startup() {
   for (int id = 0; id < Anim_Count; ++id) {
     m_controllerIndices[id] = actor->GetControllerIndex(qorString(c_animList[id].name));
     m_controllers[id] = m_controllerIndices[id] >= 0 ? actor->GetController(m_controllerIndices[id]) : nullptr;
+    // The explosion's clip comes with the level's explosion set-up when the model has none of its own.
+    if (m_controllers[id] == nullptr && id == Anim_Explode && data->m_explosionSetup != nullptr &&
+        data->m_explosionSetup->source != nullptr)
+      continue;
     if (m_controllers[id] == nullptr) {
       // Every command and the turret play these clips: a model without one cannot be a spider tank.
       qorPlatformOutputDebugString(qorInternal::FormatDebugString(
@@ -487,8 +494,33 @@ void gmActorSpiderTank::Update(float dt) {
   UpdateEffectorGoalPositions();
   for (int leg = 0; leg < c_legCount; ++leg)
     if (m_legSolve[leg]) m_legs[leg].Solve(m_footGoals[leg]);
+  ReportFootfalls();
   UpdateTurretDirection(dt);
   if (IsAlert()) UpdateLightBurstAttack(dt);
   m_bigShotTimer += dt;
   m_updatedOnce = true;
+}
+
+void gmActorSpiderTank::ReportFootfalls() {
+  // One line as each foot lifts, and one as it lands: where its tip is and the ground it found under it. A foot
+  // has landed once it is planted and its tip is on its goal.
+  static const char* const c_legNames[c_legCount] = {"left front", "right front", "left back", "right back"};
+  const gmCreatureAI* creature = GetAICreature();
+  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  for (int leg = 0; leg < c_legCount; ++leg) {
+    const GroundContact& contact = m_groundContacts[leg];
+    const mlVector3D tip = m_legSolve[leg] ? m_legs[leg].Tip() : m_legs[leg].AnimatedTip();
+    const bool planted = FootShouldBeOnGround(leg);
+    const bool landed = planted && contact.onGround && m_legSolve[leg] &&
+                        (tip - m_footGoals[leg]).MagnitudeSquared() <= gmSpiderTankIKChain::c_toleranceSquared;
+    const FootState state = !planted ? FootState_Lifted : (landed ? FootState_Landed : m_footStates[leg]);
+    const FootState was = m_footStates[leg];
+    m_footStates[leg] = state;
+    if (!m_updatedOnce || state == was || (state != FootState_Lifted && state != FootState_Landed)) continue;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmActorSpiderTank %d: the %s foot %s at (%.2f, %.2f, %.2f), ground %s %.2f; body at (%.2f, %.2f, %.2f)\n", id,
+        c_legNames[leg], state == FootState_Landed ? "lands" : "lifts", tip.x, tip.y, tip.z,
+        contact.onGround ? "at" : "none,", contact.onGround ? contact.position.z : 0.0f, GetPosition().x,
+        GetPosition().y, GetPosition().z));
+  }
 }

@@ -196,6 +196,9 @@ class gmActorSpiderTank : public gmActorSimple {
   // The actor's own rotation and its transform (identity when it has none).
   mlQuaternion Rotation() const;
   mlVector3D ToBody(const mlVector3D& world) const;
+  // A debug line for each foot that lifts or lands this frame.
+  enum FootState : unsigned char { FootState_Landed, FootState_Lifted };
+  void ReportFootfalls();
   // Fires one laser at the enemy; true when it was ready.
   bool FireLaser(gmActorWeapon* laser);
 
@@ -229,4 +232,5 @@ class gmActorSpiderTank : public gmActorSimple {
   float m_bigShotTimer = 0.0f;
   std::vector<gmSpiderTankStep_EventHandler*> m_stepHandlers;
   bool m_updatedOnce = false;
+  FootState m_footStates[c_legCount] = {FootState_Landed, FootState_Landed, FootState_Landed, FootState_Landed};
 };

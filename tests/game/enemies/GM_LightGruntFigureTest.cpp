@@ -103,15 +103,6 @@ class LightGruntFigure : public ::testing::Test {
   std::map<std::string, mlVector3D> rest;
 };
 
-// The quoted names of a data file's lines that match `line` (its first group).
-std::vector<std::string> Names(const std::string& text, const std::regex& line) {
-  std::vector<std::string> names;
-  std::istringstream in(text);
-  std::smatch match;
-  for (std::string l; std::getline(in, l);)
-    if (std::regex_search(l, match, line)) names.push_back(match[1]);
-  return names;
-}
 
 TEST_F(LightGruntFigure, ItHasEveryNodeTheSoldiersHitLocationsRagdollAndDismembermentName) {
   for (const char* node : {"Fulcrum", "RForeArm", "Head"}) EXPECT_TRUE(HasNode(node)) << node;
@@ -119,7 +110,7 @@ TEST_F(LightGruntFigure, ItHasEveryNodeTheSoldiersHitLocationsRagdollAndDismembe
   // Each hit location's attach node (the fifth field of a record; "Actor" is the actor itself).
   const std::string hits = ts::SampleDataFile("collision/HitLocation/HitLocation_LightGrunt.tdb");
   ASSERT_FALSE(hits.empty());
-  std::vector<std::string> fields = Names(hits, std::regex(R"re(^\s*NotDefault "([^"]+)"\s*$)re"));
+  std::vector<std::string> fields = ts::MatchingNames(hits, std::regex(R"re(^\s*NotDefault "([^"]+)"\s*$)re"));
   std::set<std::string> attached;
   for (std::size_t i = 2; i < fields.size(); i += 3) attached.insert(fields[i]);
   attached.erase("Actor");
@@ -127,7 +118,7 @@ TEST_F(LightGruntFigure, ItHasEveryNodeTheSoldiersHitLocationsRagdollAndDismembe
   for (const std::string& node : attached) EXPECT_TRUE(HasNode(node)) << "hit location on " << node;
 
   // The dismemberment's triples: a limb's node, its name, the node below it ("Nothing" or the bounding volume).
-  const std::vector<std::string> dismember = Names(
+  const std::vector<std::string> dismember = ts::MatchingNames(
       ts::SampleDataFile("Animation/Explosions/dismembernodes_LightGrunt.txt"), std::regex(R"re(^\s*"([^"]+)"\s*$)re"));
   ASSERT_EQ(dismember.size(), 18u);
   for (std::size_t i = 0; i < dismember.size(); i += 3) {

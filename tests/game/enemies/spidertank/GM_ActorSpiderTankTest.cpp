@@ -8,6 +8,10 @@
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/enemies/spidertank/GM_SpiderTankAttack.h"
 #include "game/enemies/spidertank/GM_SpiderTankMove.h"
+#include "game/weapons/dismember/GM_AnimationSourceDismember.h"
+#include "game/weapons/dismember/GM_AnimationSourceDismember_Template.h"
+#include "game/weapons/dismember/GM_DismemberSetup.h"
+#include "game/weapons/dismember/UT_NodeNameList.h"
 #include "tests/game/enemies/spidertank/TS_SpiderTank.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +74,34 @@ class SpiderTankWithoutClip : public tsSpiderTank::Fixture {
 TEST_F(SpiderTankWithoutClip, AModelShortOfAClipStopsTheProgramNamingItAndTheModel) {
   EXPECT_EXIT(MakeTank(), ::testing::ExitedWithCode(1),
               "the model \"AnimProto_SpiderTank\" has no clip \"DROPFINISH\"(.|\n)*Generic fatal error");
+}
+
+// The explosion's clip is the level's explosion set-up's, which the death takes on when the tank dies: a model
+// without its own starts when the level has the set-up, and stops the program, naming the clip, when it has not.
+class SpiderTankWithoutExplosionClip : public tsSpiderTank::Fixture {
+ protected:
+  SpiderTankWithoutExplosionClip() : tsSpiderTank::Fixture(T::Anim_Explode) {}
+};
+
+TEST_F(SpiderTankWithoutExplosionClip, ItStartsOnTheLevelsExplosionSetUpAndStopsTheProgramWithoutIt) {
+  EXPECT_EXIT(MakeTank(), ::testing::ExitedWithCode(1),
+              "the model \"AnimProto_SpiderTank\" has no clip \"EXPLODE\"(.|\n)*Generic fatal error");
+  gmActorSpiderTankStaticData& data = *T::GetSetupData();
+  const utNodeNameList none;
+  gmDismemberSetup setup(qorString("SPIDERTANK"),
+                         new gmAnimationSourceDismember(
+                             new gmAnimationSourceDismember_Template(m_tankPrototype.get(), none), nullptr, nullptr));
+  data.m_explosionSetup = &setup;
+  T& tank = MakeTank();
+  EXPECT_EQ(tank.GetController(T::Anim_Explode), nullptr) << "none until the death takes it on";
+  EXPECT_EQ(tank.GetAnim(T::Anim_Explode), -1);
+  for (int id = 0; id < T::Anim_Explode; ++id) EXPECT_NE(tank.GetController(id), nullptr) << id;
+  // Starting or stopping the missing clip does nothing.
+  tank.StartAnim(T::Anim_Explode, 1.0f, false);
+  tank.StopAnim(T::Anim_Explode);
+  EXPECT_FALSE(tank.IsPlaying(T::Anim_Explode));
+  data.m_explosionSetup = nullptr;
+  delete setup.source;
 }
 
 TEST_F(SpiderTank, AModelShortOfALegNodeStopsTheProgramNamingThePart) {

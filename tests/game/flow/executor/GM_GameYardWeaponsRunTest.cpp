@@ -284,9 +284,9 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
 constexpr const char* kStandScript = "0 0 -\n20 0 - 0 128 128 128\n28 0 -\n";
 
 TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobotAndTakeItsHealth) {
-  // 530 refreshes: the last volleys' bolts have struck (some ten refreshes after they leave, whichever refresh
+  // 540 refreshes: the last volleys' bolts have struck (some ten refreshes after they leave, whichever refresh
   // the disc's loading lets the game start at), and the next volley has not left.
-  const std::vector<std::string> lines = Play(kStandScript, 530, Shots({346, 352}));
+  const std::vector<std::string> lines = Play(kStandScript, 540, Shots({346, 352}));
 
   // Each grunt's volleys, counted from 1, each from one place: grunts 10 and 12 where they stand in the row;
   // grunt 11 first steps off to the position its fight chose, a little towards the robot, and fires from there.
