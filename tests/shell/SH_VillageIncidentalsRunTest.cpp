@@ -29,9 +29,12 @@ std::string VillageCommand(const tsTempDataRoot& folder, const std::string& argu
          (ts::BuiltDisc() / "village.iso").string() + "' --no-intro --headless " + arguments + " 2>&1";
 }
 
-// Refresh 1700: the robot stands at (-12, 8) facing east; the crates of the first row (x 14 to 23, 2.4 high,
-// their lit faces white) stand ahead, one under the aiming ring and two further left, on the grass and under
-// the sky.
+// Refresh 1700: the robot stands at (-12, 8) facing east; the crates of the first row (x 14 to 23, 2.4 high)
+// stand ahead, one under the aiming ring and one further left, with a barrel beyond it, on the grass and under
+// the sky. Each shows its own texture, lit: a crate's light planks with their dark seams, the barrel's dark red
+// staves girt by grey hoops.
+constexpr std::uint32_t kPlank = 0xC08848;
+constexpr std::uint32_t kSeam = 0x583818;
 TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePictures) {
   tsTempDataRoot folder;
   folder.Write("crates.pad", ts::CheckoutFile("tests/shell/village_crates.pad"));
@@ -44,11 +47,11 @@ TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePi
   EXPECT_NE(output.find(kGathered), std::string::npos) << output;
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-1700.png", picture));
-  constexpr std::uint32_t kCrate = 0xF8F8F8;
   const struct {
     int x, y;
     std::uint32_t rgb;
-  } pixels[] = {{175, 232, kCrate}, {250, 235, kCrate}, {325, 238, kCrate}, {175, 180, 0xB8D8F0}, {100, 232, 0x407820}};
+  } pixels[] = {{240, 210, kPlank},   {240, 215, kSeam},    {240, 220, kPlank},   {325, 238, kSeam},
+                {165, 200, 0x682818}, {165, 210, 0x686068}, {175, 180, 0xB8D8F0}, {100, 232, 0x407820}};
   for (const auto& p : pixels) EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.x << ", " << p.y;
 
   std::vector<std::string> hashes = tsFrameHashes(output);
@@ -66,8 +69,9 @@ std::string Burst(const char* at) {
 
 // The robot stops some 20 short of the first row and fires its machine gun along it from refresh 700. The shots
 // burst the row's four crates, nearest first; the second row and the barrels stand. Refresh 1684: the first
-// crate stands under the aiming ring; 1730: its planks fly, one over the sky left of the ring, and the grass
-// shows where the crate's foot stood; 1890: the planks are gone, sky and grass where they were.
+// crate stands under the aiming ring, a plank and a seam of its texture; 1730: its planks fly, one over the sky
+// left of the ring (its seam), and the grass shows where the crate's foot stood; 1890: the planks are gone, sky
+// and grass where they were.
 TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   tsTempDataRoot folder;
   folder.Write("shot.pad", ts::CheckoutFile("tests/shell/village_crate_shot.pad"));
@@ -87,14 +91,13 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   EXPECT_EQ(output.find(", 12.00, 0.00) bursts"), std::string::npos) << "the second row stands";
   EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
 
-  constexpr std::uint32_t kCrate = 0xF8F8F8;
   constexpr std::uint32_t kSky = 0xB8D8F0;
   constexpr std::uint32_t kGrass = 0x488028;
   const struct {
     int refresh, x, y;
     std::uint32_t rgb;
-  } pixels[] = {{1684, 330, 240, kCrate},    {1684, 325, 245, kCrate}, {1684, 300, 210, kSky},
-                {1730, 300, 210, kCrate},    {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
+  } pixels[] = {{1684, 330, 240, kPlank},    {1684, 325, 245, kSeam}, {1684, 300, 210, kSky},
+                {1730, 300, 210, kSeam},     {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
                 {1890, 300, 210, kSky},      {1890, 350, 205, kSky}};
   for (const auto& p : pixels) {
     tlImage picture;
