@@ -2,8 +2,8 @@
 // incidental scene gathers the eight crates, two barrels and the record drawn by no logic east of the square,
 // from the two prototypes of the village's prototype file, and the robot walking up to the first row sees the
 // crates standing ahead of it. Shot, a crate bursts into its planks, which fly, fall and are gone; run into,
-// each crate of the row bursts in turn. Two runs show the same pictures; with "enableIncidentals" off nothing
-// is read.
+// each crate of the row bursts in turn. Further east the gate, an automatic door, raises its leaf as the robot
+// comes near. Two runs show the same pictures; with "enableIncidentals" off nothing is read.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -22,7 +22,7 @@
 namespace shVillageIncidentalsRunTest {
 
 constexpr const char* kGathered =
-    "gmIncidentalScene: 11 records and 0 streamlined objects from 2 prototypes, 107 record slots\n";
+    "gmIncidentalScene: 11 records and 1 streamlined objects from 3 prototypes, 107 record slots\n";
 
 std::string VillageCommand(const tsTempDataRoot& folder, const std::string& arguments) {
   return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" +
@@ -128,6 +128,41 @@ TEST(VillageIncidentalsRun, RunIntoTheCratesOfTheRowBurstInTurn) {
   }
   EXPECT_EQ(output.find(", 12.00, 0.00) bursts"), std::string::npos) << "the second row stands";
   EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
+}
+
+// The robot runs east along the way out of the start and stops some 6 short of the gate at (40, 0), within the
+// 8 that open it. Game frame 840 (refresh 1680 of the game): the gate's wooden leaf stands closed between its
+// white posts, across the way under the aiming ring, sky above it; 1000: its clip has lifted the leaf 3.4, over
+// the top of the picture, and the way shows through: the grass where the leaf's foot stood and the sky over it.
+TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
+  tsTempDataRoot folder;
+  folder.Write("gate.pad", ts::CheckoutFile("tests/shell/village_gate.pad"));
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 2020 --frame-hash --pad-script gate.pad "
+                                                           "--game-screenshot 1680 --game-screenshot 2000"),
+                                    output),
+            0)
+      << output;
+  EXPECT_NE(output.find(kGathered), std::string::npos) << output;
+  constexpr std::uint32_t kSky = 0xB8D8F0;
+  const struct {
+    int frame, x, y;
+    std::uint32_t rgb;
+  } pixels[] = {{1680, 270, 230, kPlank}, {1680, 270, 190, kPlank}, {1680, 270, 60, kSky},    {1680, 220, 200, 0xF8F8F8},
+                {2000, 270, 230, 0x407820}, {2000, 270, 190, kSky}, {2000, 270, 60, kPlank}, {2000, 300, 80, kSeam}};
+  for (const auto& p : pixels) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
+    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
+  }
+  // The game's screenshots run on past the refreshes asked for: the second run is held to those.
+  std::vector<std::string> hashes = tsFrameHashes(output);
+  ASSERT_GE(hashes.size(), 2020u);
+  hashes.resize(2020);
+  std::string second;
+  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 2020 --frame-hash --pad-script gate.pad"), second),
+            0);
+  EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
 }
 
 // A copy of the village whose configuration switches the incidentals off: neither file is read.

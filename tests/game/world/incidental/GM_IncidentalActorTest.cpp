@@ -9,12 +9,10 @@
 #include "game/world/incidental/GM_AnimationNodeMotionInterpolator.h"
 #include "game/world/incidental/GM_IncidentalObjectStreamlined.h"
 #include "game/world/incidental/GM_IncidentalUtil.h"
-#include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "tests/support/TS_DataObjects.h"
 #include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_IncidentalFigure.h"
 #include "tests/support/TS_IncidentalScene.h"
-#include "tests/support/TS_SerialiserReader.h"
-#include "tools/animation/TL_WalkerScene.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +32,11 @@ const char* const c_lampFigure =
     "anAnimationSourceSet LampMoves Lamp 0 0 0 0 1\n"
     "Clip Swing LampMoves 0 0 0 0 1 yaw 1 0 0 1 90 joint Arm\n";
 
-gxSceneNode* ReadFigure(const std::string& text) {
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(text, error);
-  EXPECT_EQ(error, "");
-  tl::WalkerScene scene(nodes);
-  EXPECT_EQ(scene.Error(), "");
-  ts::SerialiserReader reader(scene.Write(false), false);
-  return gxInternal_CreateSceneNodeFromSerialiser(*reader);
-}
-
 class IncidentalActor : public ::testing::Test {
  protected:
   void SetUp() override {
     anAnimationManager::Startup(16, 8, 8);
-    AddPrototype("Lamp", ReadFigure(c_lampFigure));
+    AddPrototype("Lamp", ts::ReadIncidentalFigure(c_lampFigure));
   }
   // A database object of the prototype named (any case), with a "TranslatingNode" unless that is null.
   static std::unique_ptr<dbObject> Object(const char* prototype, const char* translatingNode = nullptr) {
@@ -136,7 +124,7 @@ TEST_F(IncidentalActor, AModelWithoutAnAnimationPrototypeOrASourceSetGivesNoActo
        "anAnimationSourceSet NoPrototypeMoves NoPrototype 0 0 0 0 1\n"},
   };
   for (const auto& c : kCases) {
-    AddPrototype(c.name, ReadFigure(c.figure));
+    AddPrototype(c.name, ts::ReadIncidentalFigure(c.figure));
     gmIncidentalObjectStreamlined o(*Object(c.name), *fixture.scene);
     ASSERT_NE(o.node, nullptr) << c.name;
     EXPECT_EQ(MakeActor(o), nullptr) << c.name;
