@@ -29,6 +29,17 @@ std::string VillageCommand(const tsTempDataRoot& folder, const std::string& argu
          (ts::BuiltDisc() / "village.iso").string() + "' --no-intro --headless " + arguments + " 2>&1";
 }
 
+// The village played with the checkout's pad script tests/shell/PAD (copied into the folder as "run.pad") and
+// the arguments; the run's output, the run ending with status 0.
+std::string PlayVillage(const tsTempDataRoot& folder, const char* pad, const std::string& arguments) {
+  folder.Write("run.pad", ts::CheckoutFile(std::string("tests/shell/") + pad));
+  std::string output;
+  EXPECT_EQ(testsupport::RunCommand(VillageCommand(folder, "--pad-script run.pad " + arguments), output), 0) << output;
+  return output;
+}
+
+constexpr std::uint32_t kSky = 0xB8D8F0;
+
 // Refresh 1700: the robot stands at (-12, 8) facing east; the crates of the first row (x 14 to 23, 2.4 high)
 // stand ahead, one under the aiming ring and one further left, with a barrel beyond it, on the grass and under
 // the sky. Each shows its own texture, lit: a crate's light planks with their dark seams, the barrel's dark red
@@ -37,13 +48,8 @@ constexpr std::uint32_t kPlank = 0xC08848;
 constexpr std::uint32_t kSeam = 0x583818;
 TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePictures) {
   tsTempDataRoot folder;
-  folder.Write("crates.pad", ts::CheckoutFile("tests/shell/village_crates.pad"));
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(
-                VillageCommand(folder, "--frames 1720 --frame-hash --pad-script crates.pad --game-screenshot 1700"),
-                output),
-            0)
-      << output;
+  const std::string output =
+      PlayVillage(folder, "village_crates.pad", "--frames 1720 --frame-hash --game-screenshot 1700");
   EXPECT_NE(output.find(kGathered), std::string::npos) << output;
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-1700.png", picture));
@@ -51,14 +57,12 @@ TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePi
     int x, y;
     std::uint32_t rgb;
   } pixels[] = {{240, 210, kPlank},   {240, 215, kSeam},    {240, 220, kPlank},   {325, 238, kSeam},
-                {165, 200, 0x682818}, {165, 210, 0x686068}, {175, 180, 0xB8D8F0}, {100, 232, 0x407820}};
+                {165, 200, 0x682818}, {165, 210, 0x686068}, {175, 180, kSky}, {100, 232, 0x407820}};
   for (const auto& p : pixels) EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.x << ", " << p.y;
 
   std::vector<std::string> hashes = tsFrameHashes(output);
   ASSERT_GT(hashes.size(), 1700u);
-  std::string second;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1200 --frame-hash --pad-script crates.pad"), second),
-            0);
+  const std::string second = PlayVillage(folder, "village_crates.pad", "--frames 1200 --frame-hash");
   hashes.resize(1200);
   EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
 }
@@ -74,13 +78,8 @@ std::string Burst(const char* at) {
 // and grass where they were.
 TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   tsTempDataRoot folder;
-  folder.Write("shot.pad", ts::CheckoutFile("tests/shell/village_crate_shot.pad"));
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1900 --frame-hash --pad-script shot.pad "
-                                                           "--screenshot 1684 --screenshot 1730 --screenshot 1890"),
-                                    output),
-            0)
-      << output;
+  const std::string output = PlayVillage(
+      folder, "village_crate_shot.pad", "--frames 1900 --frame-hash --screenshot 1684 --screenshot 1730 --screenshot 1890");
   std::size_t last = 0;
   for (const char* at : {"14.00, 8.00", "17.00, 8.00", "20.00, 8.00", "23.00, 8.00"}) {
     const std::size_t found = output.find(Burst(at));
@@ -91,7 +90,6 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   EXPECT_EQ(output.find(", 12.00, 0.00) bursts"), std::string::npos) << "the second row stands";
   EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
 
-  constexpr std::uint32_t kSky = 0xB8D8F0;
   constexpr std::uint32_t kGrass = 0x488028;
   const struct {
     int refresh, x, y;
@@ -105,9 +103,7 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
     EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.refresh << ": " << p.x << ", " << p.y;
   }
 
-  std::string second;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1900 --frame-hash --pad-script shot.pad"), second),
-            0);
+  const std::string second = PlayVillage(folder, "village_crate_shot.pad", "--frames 1900 --frame-hash");
   EXPECT_EQ(tsFrameHashes(second), tsFrameHashes(output)) << "a second run shows the same pictures";
 }
 
@@ -115,10 +111,7 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
 // runs on through the row; the second row and the barrels, beside its way, stand.
 TEST(VillageIncidentalsRun, RunIntoTheCratesOfTheRowBurstInTurn) {
   tsTempDataRoot folder;
-  folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_crate_walk.pad"));
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 2000 --pad-script walk.pad"), output), 0)
-      << output;
+  const std::string output = PlayVillage(folder, "village_crate_walk.pad", "--frames 2000");
   std::size_t last = 0;
   for (const char* at : {"14.00, 8.00", "17.00, 8.00", "20.00, 8.00", "23.00, 8.00"}) {
     const std::size_t found = output.find(Burst(at));
@@ -136,15 +129,9 @@ TEST(VillageIncidentalsRun, RunIntoTheCratesOfTheRowBurstInTurn) {
 // the top of the picture, and the way shows through: the grass where the leaf's foot stood and the sky over it.
 TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
   tsTempDataRoot folder;
-  folder.Write("gate.pad", ts::CheckoutFile("tests/shell/village_gate.pad"));
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 2020 --frame-hash --pad-script gate.pad "
-                                                           "--game-screenshot 1680 --game-screenshot 2000"),
-                                    output),
-            0)
-      << output;
+  const std::string output = PlayVillage(folder, "village_gate.pad",
+                                         "--frames 2020 --frame-hash --game-screenshot 1680 --game-screenshot 2000");
   EXPECT_NE(output.find(kGathered), std::string::npos) << output;
-  constexpr std::uint32_t kSky = 0xB8D8F0;
   const struct {
     int frame, x, y;
     std::uint32_t rgb;
@@ -159,9 +146,7 @@ TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
   std::vector<std::string> hashes = tsFrameHashes(output);
   ASSERT_GE(hashes.size(), 2020u);
   hashes.resize(2020);
-  std::string second;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 2020 --frame-hash --pad-script gate.pad"), second),
-            0);
+  const std::string second = PlayVillage(folder, "village_gate.pad", "--frames 2020 --frame-hash");
   EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
 }
 

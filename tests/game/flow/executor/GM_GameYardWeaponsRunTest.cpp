@@ -284,7 +284,7 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
 constexpr const char* kStandScript = "0 0 -\n20 0 - 0 128 128 128\n28 0 -\n";
 
 TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobotAndTakeItsHealth) {
-  const std::vector<std::string> lines = Play(kStandScript, 520, Shots({346, 352}));
+  const std::vector<std::string> lines = Play(kStandScript, 524, Shots({346, 352}));
 
   // Each grunt's volleys, counted from 1, each from one place: grunts 10 and 12 where they stand in the row;
   // grunt 11 first steps off to the position its fight chose, a little towards the robot, and fires from there.
