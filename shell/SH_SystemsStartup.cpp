@@ -13,6 +13,7 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/level/GM_DemoDiscSegmentManager.h"
 #include "game/flow/executor/GM_SourceVersion.h"
+#include "game/world/GM_WorldLevelObjects.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_PS2RenderStates.h"
@@ -75,6 +76,8 @@ void SystemsStartup() {
   // The engine's calls up into the render device and the game.
   qorFatalErrorSetShutDownCallback(&VU1EmergencyShutDown);
   utLocalisation::SetAspectRatioSource(&gmDemoDiscSegmentManager::GetAspectRatio);
+  // The level's world objects, which the level manager drives from below them.
+  gmWorldLevelObjects::Register();
 
   const qorString shortName = shFormatShortNameAndVersion(gmSourceVersion);
   if (!shortName.empty()) qorSetProgramShortNameAndVersion(shortName.c_str());

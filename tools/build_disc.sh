@@ -608,17 +608,27 @@ generate_world_placed_effects() {
 # below the generated folder, from its description Levels/NAME/Incidentals/prototypes.txt and the model
 # descriptions it names (NAME.scenepart beside it), by tl_make_incidentals (TL_MAKE_INCIDENTALS, or the build
 # folder's own). The description stays out of the archive; the level database Incidentals/IncidentalScene.tdb
-# goes in as it is.
+# goes in as it is. The level reads the prototypes' textures from its geometry folder, so the converted
+# textures their models name ("texture Textures/NAME") are copied to Levels/NAME/Geometry/Textures/.
 source_suffixes="$source_suffixes|^Levels/[^/]*/Incidentals/prototypes\\.txt\$"
 generate_incidentals() {
   local generator=${TL_MAKE_INCIDENTALS:-$repository/build/bin/tl_make_incidentals}
-  local source level
+  local source level name
   for source in "$data_dir"/Levels/*/Incidentals/prototypes.txt; do
     [ -f "$source" ] || continue
     require_tool "incidental prototype writer" "$generator"
     level=$(basename "$(dirname "$(dirname "$source")")")
     mkdir -p "$generated_dir/Levels/$level/Incidentals"
     "$generator" "$source" "$generated_dir/Levels/$level/Incidentals"
+    while IFS= read -r name; do
+      if [ ! -f "$generated_dir/Textures/$name.qtf" ]; then
+        echo "disc: an incidental model of Levels/$level names the texture Textures/$name, which the texture converter does not make" >&2
+        exit 1
+      fi
+      mkdir -p "$generated_dir/Levels/$level/Geometry/Textures"
+      cp "$generated_dir/Textures/$name.qtf" "$generated_dir/Levels/$level/Geometry/Textures/"
+    done < <(grep -ho 'texture Textures/[^ ]*' "$(dirname "$source")"/*.scenepart 2>/dev/null |
+             sed 's|^texture Textures/||' | LC_ALL=C sort -u)
     echo "disc: the incidental prototypes of Levels/$level written"
   done
 }

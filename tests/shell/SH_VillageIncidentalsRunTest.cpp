@@ -2,8 +2,8 @@
 // incidental scene gathers the eight crates, two barrels and the record drawn by no logic east of the square,
 // from the two prototypes of the village's prototype file, and the robot walking up to the first row sees the
 // crates standing ahead of it. Shot, a crate bursts into its planks, which fly, fall and are gone; run into,
-// each crate of the row bursts in turn. Two runs show the same pictures; with "enableIncidentals" off nothing
-// is read.
+// each crate of the row bursts in turn. Further east the gate, an automatic door, raises its leaf as the robot
+// comes near. Two runs show the same pictures; with "enableIncidentals" off nothing is read.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -22,40 +22,47 @@
 namespace shVillageIncidentalsRunTest {
 
 constexpr const char* kGathered =
-    "gmIncidentalScene: 11 records and 0 streamlined objects from 2 prototypes, 107 record slots\n";
+    "gmIncidentalScene: 11 records and 1 streamlined objects from 3 prototypes, 107 record slots\n";
 
 std::string VillageCommand(const tsTempDataRoot& folder, const std::string& arguments) {
   return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" +
          (ts::BuiltDisc() / "village.iso").string() + "' --no-intro --headless " + arguments + " 2>&1";
 }
 
-// Refresh 1700: the robot stands at (-12, 8) facing east; the crates of the first row (x 14 to 23, 2.4 high,
-// their lit faces white) stand ahead, one under the aiming ring and two further left, on the grass and under
-// the sky.
+// The village played with the checkout's pad script tests/shell/PAD (copied into the folder as "run.pad") and
+// the arguments; the run's output, the run ending with status 0.
+std::string PlayVillage(const tsTempDataRoot& folder, const char* pad, const std::string& arguments) {
+  folder.Write("run.pad", ts::CheckoutFile(std::string("tests/shell/") + pad));
+  std::string output;
+  EXPECT_EQ(testsupport::RunCommand(VillageCommand(folder, "--pad-script run.pad " + arguments), output), 0) << output;
+  return output;
+}
+
+constexpr std::uint32_t kSky = 0xB8D8F0;
+
+// Refresh 1700: the robot stands at (-12, 8) facing east; the crates of the first row (x 14 to 23, 2.4 high)
+// stand ahead, one under the aiming ring and one further left, with a barrel beyond it, on the grass and under
+// the sky. Each shows its own texture, lit: a crate's light planks with their dark seams, the barrel's dark red
+// staves girt by grey hoops.
+constexpr std::uint32_t kPlank = 0xC08848;
+constexpr std::uint32_t kSeam = 0x583818;
 TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePictures) {
   tsTempDataRoot folder;
-  folder.Write("crates.pad", ts::CheckoutFile("tests/shell/village_crates.pad"));
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(
-                VillageCommand(folder, "--frames 1720 --frame-hash --pad-script crates.pad --game-screenshot 1700"),
-                output),
-            0)
-      << output;
+  const std::string output =
+      PlayVillage(folder, "village_crates.pad", "--frames 1720 --frame-hash --game-screenshot 1700");
   EXPECT_NE(output.find(kGathered), std::string::npos) << output;
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-1700.png", picture));
-  constexpr std::uint32_t kCrate = 0xF8F8F8;
   const struct {
     int x, y;
     std::uint32_t rgb;
-  } pixels[] = {{175, 232, kCrate}, {250, 235, kCrate}, {325, 238, kCrate}, {175, 180, 0xB8D8F0}, {100, 232, 0x407820}};
+  } pixels[] = {{240, 210, kPlank},   {240, 215, kSeam},    {240, 220, kPlank},   {325, 238, kSeam},
+                {165, 200, 0x682818}, {165, 210, 0x686068}, {175, 180, kSky}, {100, 232, 0x407820}};
   for (const auto& p : pixels) EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.x << ", " << p.y;
 
   std::vector<std::string> hashes = tsFrameHashes(output);
   ASSERT_GT(hashes.size(), 1700u);
-  std::string second;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1200 --frame-hash --pad-script crates.pad"), second),
-            0);
+  const std::string second = PlayVillage(folder, "village_crates.pad", "--frames 1200 --frame-hash");
   hashes.resize(1200);
   EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
 }
@@ -66,17 +73,13 @@ std::string Burst(const char* at) {
 
 // The robot stops some 20 short of the first row and fires its machine gun along it from refresh 700. The shots
 // burst the row's four crates, nearest first; the second row and the barrels stand. Refresh 1684: the first
-// crate stands under the aiming ring; 1730: its planks fly, one over the sky left of the ring, and the grass
-// shows where the crate's foot stood; 1890: the planks are gone, sky and grass where they were.
+// crate stands under the aiming ring, a plank and a seam of its texture; 1730: its planks fly, one over the sky
+// left of the ring (its seam), and the grass shows where the crate's foot stood; 1890: the planks are gone, sky
+// and grass where they were.
 TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   tsTempDataRoot folder;
-  folder.Write("shot.pad", ts::CheckoutFile("tests/shell/village_crate_shot.pad"));
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1900 --frame-hash --pad-script shot.pad "
-                                                           "--screenshot 1684 --screenshot 1730 --screenshot 1890"),
-                                    output),
-            0)
-      << output;
+  const std::string output = PlayVillage(
+      folder, "village_crate_shot.pad", "--frames 1900 --frame-hash --screenshot 1684 --screenshot 1730 --screenshot 1890");
   std::size_t last = 0;
   for (const char* at : {"14.00, 8.00", "17.00, 8.00", "20.00, 8.00", "23.00, 8.00"}) {
     const std::size_t found = output.find(Burst(at));
@@ -87,14 +90,12 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   EXPECT_EQ(output.find(", 12.00, 0.00) bursts"), std::string::npos) << "the second row stands";
   EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
 
-  constexpr std::uint32_t kCrate = 0xF8F8F8;
-  constexpr std::uint32_t kSky = 0xB8D8F0;
   constexpr std::uint32_t kGrass = 0x488028;
   const struct {
     int refresh, x, y;
     std::uint32_t rgb;
-  } pixels[] = {{1684, 330, 240, kCrate},    {1684, 325, 245, kCrate}, {1684, 300, 210, kSky},
-                {1730, 300, 210, kCrate},    {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
+  } pixels[] = {{1684, 330, 240, kPlank},    {1684, 325, 245, kSeam}, {1684, 300, 210, kSky},
+                {1730, 300, 210, kSeam},     {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
                 {1890, 300, 210, kSky},      {1890, 350, 205, kSky}};
   for (const auto& p : pixels) {
     tlImage picture;
@@ -102,9 +103,7 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
     EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.refresh << ": " << p.x << ", " << p.y;
   }
 
-  std::string second;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1900 --frame-hash --pad-script shot.pad"), second),
-            0);
+  const std::string second = PlayVillage(folder, "village_crate_shot.pad", "--frames 1900 --frame-hash");
   EXPECT_EQ(tsFrameHashes(second), tsFrameHashes(output)) << "a second run shows the same pictures";
 }
 
@@ -112,10 +111,7 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
 // runs on through the row; the second row and the barrels, beside its way, stand.
 TEST(VillageIncidentalsRun, RunIntoTheCratesOfTheRowBurstInTurn) {
   tsTempDataRoot folder;
-  folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_crate_walk.pad"));
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 2000 --pad-script walk.pad"), output), 0)
-      << output;
+  const std::string output = PlayVillage(folder, "village_crate_walk.pad", "--frames 2000");
   std::size_t last = 0;
   for (const char* at : {"14.00, 8.00", "17.00, 8.00", "20.00, 8.00", "23.00, 8.00"}) {
     const std::size_t found = output.find(Burst(at));
@@ -125,6 +121,33 @@ TEST(VillageIncidentalsRun, RunIntoTheCratesOfTheRowBurstInTurn) {
   }
   EXPECT_EQ(output.find(", 12.00, 0.00) bursts"), std::string::npos) << "the second row stands";
   EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
+}
+
+// The robot runs east along the way out of the start and stops some 6 short of the gate at (40, 0), within the
+// 8 that open it. Game frame 840 (refresh 1680 of the game): the gate's wooden leaf stands closed between its
+// white posts, across the way under the aiming ring, sky above it; 1000: its clip has lifted the leaf 3.4, over
+// the top of the picture, and the way shows through: the grass where the leaf's foot stood and the sky over it.
+TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
+  tsTempDataRoot folder;
+  const std::string output = PlayVillage(folder, "village_gate.pad",
+                                         "--frames 2020 --frame-hash --game-screenshot 1680 --game-screenshot 2000");
+  EXPECT_NE(output.find(kGathered), std::string::npos) << output;
+  const struct {
+    int frame, x, y;
+    std::uint32_t rgb;
+  } pixels[] = {{1680, 270, 230, kPlank}, {1680, 270, 190, kPlank}, {1680, 270, 60, kSky},    {1680, 220, 200, 0xF8F8F8},
+                {2000, 270, 230, 0x407820}, {2000, 270, 190, kSky}, {2000, 270, 60, kPlank}, {2000, 300, 80, kSeam}};
+  for (const auto& p : pixels) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
+    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
+  }
+  // The game's screenshots run on past the refreshes asked for: the second run is held to those.
+  std::vector<std::string> hashes = tsFrameHashes(output);
+  ASSERT_GE(hashes.size(), 2020u);
+  hashes.resize(2020);
+  const std::string second = PlayVillage(folder, "village_gate.pad", "--frames 2020 --frame-hash");
+  EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
 }
 
 // A copy of the village whose configuration switches the incidentals off: neither file is read.

@@ -71,8 +71,10 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
     if (!Convert(png, (textures / (texture.name + ".qtf")).string(), texture.options)) return 1;
     ++count;
   }
-  // The levels' sky, drawn on its dome, the sample level's window pane and flat patch, and the yard's grass.
-  for (const tlNamedImage& level : {tlSkyImage(), tlPaneImage(), tlDetailPatchImage(), tlGrassImage()}) {
+  // The levels' sky, drawn on its dome, the sample level's window pane and flat patch, the yard's grass, and the
+  // village's crates and barrels.
+  for (const tlNamedImage& level :
+       {tlSkyImage(), tlPaneImage(), tlDetailPatchImage(), tlGrassImage(), tlCrateImage(), tlBarrelImage()}) {
     const std::string path = (textures / (level.name + ".qtf")).string();
     if (!WriteFile(path, tlWriteQtf(tlEncodeQtf(level.image, tlQtfOptions{}), false))) return 1;
     ++count;

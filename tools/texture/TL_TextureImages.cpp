@@ -87,6 +87,31 @@ tlNamedImage tlGrassImage() {
   return {"grass", image};
 }
 
+tlNamedImage tlCrateImage() {
+  constexpr int kSize = 16, kPlank = 4;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const bool frame = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1;
+      const bool seam = y % kPlank == kPlank - 1;
+      image.pixels.push_back(frame || seam ? kTlCrateSeam : kTlCratePlank);
+    }
+  }
+  return {"crate", image};
+}
+
+tlNamedImage tlBarrelImage() {
+  constexpr int kSize = 16;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const bool hoop = y == 3 || y == 4 || y == 11 || y == 12;
+      image.pixels.push_back(hoop ? kTlBarrelHoop : (x / 2) % 2 == 0 ? kTlBarrelStaveLight : kTlBarrelStaveDark);
+    }
+  }
+  return {"barrel", image};
+}
+
 tlNamedImage tlTreeImage() {
   constexpr int kWidth = 32, kHeight = 64, kCrownTop = 2, kCrownBottom = 54, kTrunkHalf = 2;
   tlImage image{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight, 0u)};

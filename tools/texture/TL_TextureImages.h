@@ -48,6 +48,18 @@ tlNamedImage tlPatchGrainImage();
 constexpr std::uint32_t kTlPatchGrainLight = 0xFFF0E0A0;
 constexpr std::uint32_t kTlPatchGrainDark = 0xFF302010;
 
+// The village's crate "crate" (16 x 16): four light wooden planks a face, each 4 texels high with a dark seam on
+// its bottom row, inside a dark frame one texel wide round the face.
+tlNamedImage tlCrateImage();
+constexpr std::uint32_t kTlCratePlank = 0xFFC08A4A;
+constexpr std::uint32_t kTlCrateSeam = 0xFF5C3A1A;
+// The village's barrel "barrel" (16 x 16): dark red staves two texels wide, a lighter one and a darker one in
+// turn, girt by two grey hoops two texels high (rows 3-4 and 11-12).
+tlNamedImage tlBarrelImage();
+constexpr std::uint32_t kTlBarrelStaveLight = 0xFF8A3A26;
+constexpr std::uint32_t kTlBarrelStaveDark = 0xFF6A2A1C;
+constexpr std::uint32_t kTlBarrelHoop = 0xFF6E6E72;
+
 // The forest's sprite "Data/TreeTexture" (32 x 64): a fir standing on the bottom row, its crown a green cone
 // over a brown trunk, fully transparent around it, so that the sprites' alpha test cuts its outline.
 tlNamedImage tlTreeImage();

@@ -10,7 +10,9 @@
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tools/TL_SceneDescription.h"
 #include "tools/TL_SceneStreamBinary.h"
+#include "tools/animation/TL_WalkerScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -28,8 +30,22 @@ gxSceneNode* ReadModel(const std::string& description, std::string& error) {
     error = "a model description holds no node";
     return nullptr;
   }
-  SceneWriter writer(nodes, false);
-  ts::SerialiserReader reader(writer.Write(), false);
+  // A model with an animation prototype is a figure: its source sets' clips are written from its "Clip" lines.
+  const bool figure = std::any_of(nodes.begin(), nodes.end(), [](const SceneDescriptionNode& n) {
+    return n.className == "anAnimationPrototype" || n.className == "Clip";
+  });
+  std::string text;
+  if (figure) {
+    WalkerScene scene(nodes);
+    if (!scene.Error().empty()) {
+      error = scene.Error();
+      return nullptr;
+    }
+    text = scene.Write(false);
+  } else {
+    text = SceneWriter(nodes, false).Write();
+  }
+  ts::SerialiserReader reader(text, false);
   gxSceneNode* node = gxInternal_CreateSceneNodeFromSerialiser(*reader);
   if (node == nullptr || !reader->Good()) {
     delete node;

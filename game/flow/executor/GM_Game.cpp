@@ -29,8 +29,8 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/player/GM_Player.h"
 #include "game/flow/level/GM_LevelManager.h"
-#include "game/world/incidental/GM_IncidentalSceneInGame.h"
 #include "game/flow/level/GM_LevelStream.h"
+#include "game/flow/level/GM_LevelWorldObjects.h"
 #include "game/flow/level/GM_LoadingBar.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
@@ -502,7 +502,8 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
 
 void gmGame::Startup3() {
   using namespace gmGameImpl;
-  if (gmIncidentalSceneInGame* incidentals = m_levelManager->GetIncidentalSceneInGame()) incidentals->Startup3();
+  if (gmIncidentalSceneInGame* incidentals = m_levelManager->GetIncidentalSceneInGame())
+    gmLevelWorldObjects::Get()->StartIncidentals3(*incidentals);
   StartConstructionPhase("Startup animation manager/animation events");
   gmAnimationManager::Startup(m_scene);
   StartConstructionPhase("Resolving actor dependancies...");

@@ -17,9 +17,9 @@
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/flow/executor/GM_Game.h"
 #include "game/flow/level/GM_IncidentalTextureClient.h"
-#include "game/world/incidental/GM_IncidentalSceneInGame.h"
 #include "game/flow/level/GM_LevelDetails.h"
 #include "game/flow/level/GM_LevelModel.h"
+#include "game/flow/level/GM_LevelWorldObjects.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
@@ -42,9 +42,6 @@
 #include "game/render/scenes/GM_OcclusionManager.h"
 #include "game/render/textures/GM_TextureArchive.h"
 #include "game/weapons/GM_WeaponSystem2.h"
-#include "game/world/GM_FerronisDevouraxLocationManager.h"
-#include "game/world/GM_FerronisTowerManager.h"
-#include "game/world/GM_PickupManager.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"
@@ -191,12 +188,15 @@ void gmLevelManager::Startup(gxSceneNode* scene) {
   }
   gxxSceneFog_PS2::s_smoothFogTable = true;
 
-  m_incidentalScene = new gmIncidentalSceneInGame;
-  m_incidentalScene->Startup();
-  m_incidentalScene->SetDisplayListIndex(c_incidentalDisplayList);
-  if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
-    tree->AttachNode(m_incidentalScene, gmManagedNodeType_IncidentalScene);
-  AppendReenableDepthWrite(*m_incidentalScene);
+  const gmLevelWorldObjects* world = gmLevelWorldObjects::Get();
+  m_incidentalScene = world != nullptr ? world->CreateIncidentalScene() : nullptr;
+  if (m_incidentalScene != nullptr) {
+    gxSceneNode& node = world->IncidentalSceneNode(*m_incidentalScene);
+    node.SetDisplayListIndex(c_incidentalDisplayList);
+    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
+      tree->AttachNode(&node, gmManagedNodeType_IncidentalScene);
+    AppendReenableDepthWrite(node);
+  }
   FlushWhileLoading();
 
   LoadIncidentalScenePrototypes();
@@ -221,7 +221,7 @@ void gmLevelManager::Startup(gxSceneNode* scene) {
   m_incidentalsMemory.texture += incidentals.texture;
   FlushWhileLoading();
 
-  auto* pickups = new gmPickupManager;
+  gxSceneNode* pickups = world != nullptr ? world->CreatePickupManager() : nullptr;
   if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) tree->AttachNode(pickups, gmManagedNodeType_Pickup);
   FlushWhileLoading();
 
@@ -304,14 +304,15 @@ void gmLevelManager::InitialiseLevelModel(gxSceneNode* scene) {
   if (gmModelArchive* archive = gmModelArchive::GetInstance())
     if (gmMaterialAssignmentArchive* materials = archive->GetMaterialAssignmentArchive(gmManagedNodeType_StaticScene))
       materials->ApplyMaterialShaders(*m_levelModel, c_geometryName);
-  if (Episode() == c_episodeWithoutMeshContainer && m_backgroundScene != nullptr) {
+  const gmLevelWorldObjects* world = gmLevelWorldObjects::Get();
+  if (Episode() == c_episodeWithoutMeshContainer && m_backgroundScene != nullptr && world != nullptr) {
     gxSceneNode* towers = m_backgroundScene->FindNode(kTowerManagerName, &SameNameNoCase);
-    if (auto* manager = dynamic_cast<gmFerronisTowerManager*>(towers)) {
+    if (gmFerronisTowerManager* manager = world->AsTowerManager(towers)) {
       m_towerManager = manager;
-      m_towerManager->Initialise();
+      world->InitialiseTowers(*m_towerManager);
     }
     gxSceneNode* locations = m_backgroundScene->FindNode(kLocationManagerName, &SameNameNoCase);
-    if (auto* manager = dynamic_cast<gmFerronisDevouraxLocationManager*>(locations)) m_locationManager = manager;
+    if (gmFerronisDevouraxLocationManager* manager = world->AsLocationManager(locations)) m_locationManager = manager;
   }
   // The invisible occluder planes of every level, not of the ocean levels alone: were they collected only with
   // the ocean, every other level would draw them while its occlusion is on.
@@ -379,7 +380,7 @@ void gmLevelManager::LoadIncidentalScenePrototypes() {
   {
     pkSerialiser serialiser(stream);
     const utDirectoryContext geometry(utDirectoryContext::Context_Episode, c_geometryDirectory);
-    m_incidentalScene->SerialisePrototypeSet(serialiser, true);
+    gmLevelWorldObjects::Get()->LoadIncidentalPrototypes(*m_incidentalScene, serialiser);
     if (prototypes != nullptr) prototypes->LoadDeferredPrototypes();
     gxTexture::LoadDeferredTextures();
   }
@@ -391,7 +392,8 @@ void gmLevelManager::LoadIncidentalScene() {
   using namespace gmLevelManagerImpl;
   if (!ConfigSwitch("enableIncidentals") || m_incidentalScene == nullptr) return;
   dbDatabase database;
-  if (utLoadDatabase(&database, c_incidentalScene, false, false)) m_incidentalScene->Gather(database);
+  if (utLoadDatabase(&database, c_incidentalScene, false, false))
+    gmLevelWorldObjects::Get()->GatherIncidentals(*m_incidentalScene, database);
 }
 
 void gmLevelManager::Update(float dt) {
@@ -400,15 +402,16 @@ void gmLevelManager::Update(float dt) {
     archive->Update(dt);
     InitialiseLevelModel(archive->GetStreamedScene());
   }
-  if (m_incidentalScene != nullptr) m_incidentalScene->UpdateIncidentals(dt);
+  const gmLevelWorldObjects* world = gmLevelWorldObjects::Get();
+  if (m_incidentalScene != nullptr) world->UpdateIncidentals(*m_incidentalScene, dt);
   // The creature system updates player 0 with the level's other creatures; without it, player 0 alone walks.
   if (gmCreatureSystem::IsStarted())
     gmCreatureSystem::Update(dt);
   else
     gmPlayerManager::Update(dt);
-  if (gmPickupManager* pickups = gmPickupManager::GetInstance()) pickups->UpdatePickups(dt);
+  if (world != nullptr) world->UpdatePickups(dt);
   if (m_weatherManager != nullptr) m_weatherManager->Update(dt);
-  if (m_towerManager != nullptr) m_towerManager->Update();
+  if (m_towerManager != nullptr) world->UpdateTowers(*m_towerManager);
   gmCutSceneSystem::Update(dt);
   gmPlayerManager::UpdateContextMessages();
 }
@@ -420,8 +423,7 @@ void gmLevelManager::Shutdown() {
   m_locationManager = nullptr;
   gmVisualEnvironmentState::Shutdown();
   if (m_incidentalScene != nullptr) {
-    m_incidentalScene->Shutdown();
-    delete m_incidentalScene;
+    gmLevelWorldObjects::Get()->DestroyIncidentalScene(m_incidentalScene);
     m_incidentalScene = nullptr;
   }
   gmCutSceneSystem::Shutdown();
@@ -474,12 +476,7 @@ void gmLevelManager::CompileIncidentalStateBlocks() {
   gmSceneTreeManager* scenes = gmSceneTreeManager::GetInstance();
   gmIncidentalTextureClient* client = gmIncidentalTextureClient::s_registered;
   if (client != nullptr && scenes != nullptr) client->CaptureTextures(scenes->GetTextureGroup(gmManagedNodeType_IncidentalScene));
-  if (m_incidentalScene != nullptr) {
-    m_incidentalScene->AddPrototypeTexturesToGroup();
-    m_incidentalScene->ResolveTextureGroup();
-    m_incidentalScene->ResolvePrototypes();
-    m_incidentalScene->ResolveObjects();
-  }
+  if (m_incidentalScene != nullptr) gmLevelWorldObjects::Get()->PrepareIncidentalRendering(*m_incidentalScene);
   if (client != nullptr && scenes != nullptr)
     client->CompileStateBlocks(scenes->GetTextureGroup(gmManagedNodeType_IncidentalScene), scenes->GetTextureRegion());
   if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {

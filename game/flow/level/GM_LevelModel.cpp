@@ -7,12 +7,12 @@
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/UT_GameConfig.h"
+#include "game/flow/level/GM_LevelWorldObjects.h"
 #include "game/render/scenes/GM_MasterEffectGroupSwitcher.h"
 #include "game/render/scenes/GM_OcclusionManager.h"
 #include "game/render/scenes/GM_OcclusionMap.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "game/render/shadows/GM_ShadowManager.h"
-#include "game/world/GM_FerronisTowerManager.h"
 #include "game/render/displaylists/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
 #include "game/render/renderstates/GM_RenderStateManager.h"
 #include "game/render/displaylists/GM_SelectiveTranslucentElementBehaviour.h"
@@ -137,7 +137,8 @@ void gmLevelModel::MarkWorldSpaceNodes(gxSceneNode& node, const mlTransform& par
   if (IsIdentity(world)) node.SetFlags(node.GetFlags() | c_worldSpaceAttribute);
   for (gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child)) {
     // The towers place their own subtrees.
-    if (dynamic_cast<const gmFerronisTowerManager*>(child) != nullptr) continue;
+    if (const gmLevelWorldObjects* world = gmLevelWorldObjects::Get())
+      if (world->AsTowerManager(child) != nullptr) continue;
     MarkWorldSpaceNodes(*child, world);
   }
 }

@@ -1,10 +1,12 @@
 #include "game/world/incidental/GM_IncidentalObjectStreamlined.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionManager.h"
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/UT_Gather.h"
 #include "game/render/GM_RenderingInfo.h"
+#include "game/world/incidental/GM_AnimationNodeMotionInterpolator.h"
 #include "game/world/incidental/GM_IncidentalDrawAt.h"
 #include "game/world/incidental/GM_IncidentalScene.h"
 #include "graphics/scene/GX_Cell.h"
@@ -57,6 +59,16 @@ void gmIncidentalObjectStreamlined::Cull() {
     }
   }
   gmIncidentalDrawAt(*drawn, GetLocalToWorldTransform(), lodIndex, [this] { PreCull(); });
+}
+
+void gmIncidentalObjectStreamlined::AddMotionInterpolatorForTranslatingNode(dbObject& object) {
+  const qorString name = utGather(object, qorString("TranslatingNode"), qorString());
+  auto* animated = dynamic_cast<anAnimationActor*>(actor);
+  if (name.empty() || animated == nullptr) return;
+  const anAnimationActorNodeData* followed = animated->GetNodeData(name);
+  if (followed == nullptr) return;
+  auto* interpolator = new gmAnimationNodeMotionInterpolator(*animated, *followed);
+  interpolator->SetDisplayListIndex(kStreamlinedDisplayList);
 }
 
 gxPortal* gmIncidentalObjectStreamlined::FindAssociatedPortal(const dbObject& object) {

@@ -46,6 +46,11 @@ class gmIncidentalObjectStreamlined : public gmTakeDamageBase {
   // The actor when set, else the prototype model.
   gxSceneNode* GetVisualRepresentation_Internal() const { return actor != nullptr ? actor : node; }
 
+  // For an object with an actor: a motion interpolator over the actor that follows the actor's node named by
+  // the object's "TranslatingNode" (kept by the scene-node parenting, not by the object). Nothing when the key
+  // is missing or empty, or names no node of the actor.
+  void AddMotionInterpolatorForTranslatingNode(dbObject& object);
+
   // The portal between the cells the object's "AdjoiningCell0" and "AdjoiningCell1" name, or null.
   static gxPortal* FindAssociatedPortal(const dbObject& object);
   // Opens or closes the portal and its twin.

@@ -2,6 +2,7 @@
 
 #include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/render/displaylists/GM_InitialiseDisplayLists.h"
+#include "game/world/GM_IncidentalObjectAutomaticDoor.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "game/render/textures/GM_TextureGroupUtil.h"
 #include "game/world/incidental/GM_IncidentalCollisionLogic_BuildingRubble.h"
@@ -11,6 +12,7 @@
 #include "game/world/incidental/GM_IncidentalCullLogic_Normal.h"
 #include "game/world/incidental/GM_IncidentalDrawAt.h"
 #include "game/world/incidental/GM_IncidentalObjectFactory.h"
+#include "game/world/incidental/GM_IncidentalObjectMakerTemplate.h"
 #include "game/world/incidental/GM_IncidentalObjectStreamlined.h"
 #include "game/world/incidental/GM_IncidentalUpdateLogic_BuildingRubble.h"
 #include "game/world/incidental/GM_IncidentalUpdateLogic_Gib.h"
@@ -53,6 +55,13 @@ void gmIncidentalSceneInGame::Startup() {
   logics.AddCollisionLogic(*new gmIncidentalCollisionLogic_CrumbleGib("Gib"));
   logics.AddUpdateLogic(*new gmIncidentalUpdateLogic_Gib("CrumbleGib"));
   AllocateSpareObjects(c_spareObjects);
+  // The makers of the streamlined classes that exist, in the level database's class names. Still to come:
+  // "IncidentalObjectBuilding", "IncidentalObjectBunker", "IncidentalObjectPillar", "IncidentalObjectHut",
+  // "IncidentalObjectLift", "IncidentalObjectSwitch", "IncidentalObjectTriggeredDoor",
+  // "IncidentalObjectToggleSwitch", "IncidentalObjectRicketyBridge", "IncidentalObjectLiftDoor",
+  // "IncidentalObjectAutomaticHingedDoor", "IncidentalObjectTriggeredHingedDoor" and "IncidentalObjectCrater".
+  gmIncidentalObjectFactory::RegisterClass(
+      "IncidentalObjectAutomaticDoor", &gmIncidentalObjectMakerTemplate<gmIncidentalObjectAutomaticDoor>::CreateInstance);
   // Without the game's event system (a level started on its own) there is no event to wait on.
   if (gmEventSystem::IsStarted())
     m_callback.Initialise(qorString(s_incidentalEventName), this, &gmIncidentalSceneInGame::IncidentalEventCallBack);

@@ -5,6 +5,19 @@
 #include "collision/PL_CollisionModelCylinder.h"
 #include "collision/PL_CollisionModelMesh.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationPrototype.h"
+#include "animation/AN_AnimationSourceSet.h"
+#include "game/flow/lod/GM_SwitcherAnimationActor.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
+#include "game/render/displaylists/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
+#include "game/render/scenes/GM_SceneNodeUtil.h"
+#include "game/render/scenes/GM_SceneTreeManager.h"
+#include "game/render/textures/GM_TextureGroupUtil.h"
+#include "game/world/incidental/GM_IncidentalDrawAt.h"
+#include "game/world/incidental/GM_IncidentalObjectStreamlined.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_SceneUtil.h"
 #include "game/world/incidental/GM_IncidentalLogicSet.h"
 #include "game/world/incidental/GM_IncidentalScene.h"
 
@@ -12,6 +25,19 @@
 #include <string>
 
 namespace {
+
+constexpr int kActorStateBlockDisplayList = 28;
+constexpr int kActorDisplayList = 14;
+// The actor parent is left out of the tree's own drawing: the object draws its actor in its cull.
+constexpr unsigned int kActorParentDrawnFlag = 0x2;
+
+// The first node of `root`'s tree, in traversal order, of type T.
+template <typename T>
+T* FindFirst(gxSceneNode* root) {
+  for (gxSceneNode* n = root; n != nullptr; n = gxSceneUtil::GetNextInTreeTraversal(root, n, false))
+    if (T* found = dynamic_cast<T*>(n)) return found;
+  return nullptr;
+}
 
 const gmIncidentalLogic* Logic(const gmIncidentalLogicSet& set, int kind, int index) {
   if (kind == -1) return set.CullLogic(index);
@@ -118,4 +144,33 @@ plCollisionModel* gmIncidentalUtil::CreateCollisionModelFromSerialiser(int type,
   }
   model->Serialise(s);
   return model.release();
+}
+
+void gmIncidentalUtil::CreateAnimationActor(gmIncidentalObjectStreamlined& o, const gmIncidentalScene&, bool switcher) {
+  if (o.actor != nullptr || o.node == nullptr) return;
+  anAnimationPrototype* prototype = FindFirst<anAnimationPrototype>(o.node);
+  anAnimationSourceSet* sources = FindFirst<anAnimationSourceSet>(o.node);
+  if (prototype == nullptr || sources == nullptr) return;
+  anAnimationActor* actor =
+      switcher ? new gmSwitcherAnimationActor(prototype, false) : new anAnimationActor(prototype, false);
+  actor->RegisterAnimation(sources);
+  InitialiseIncidentalActor(*actor);
+  if (o.actorParent == nullptr) {
+    auto* parent = new gxSceneNode;
+    parent->SetFlags(parent->GetFlags() & ~kActorParentDrawnFlag);
+    gxSceneOptimiser::Optimise(parent, gxOptimise_KeepTransform, nullptr);
+    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
+      tree->AttachNode(parent, gmManagedNodeType_NonRendering);
+    o.actorParent = parent;
+  }
+  actor->SetParent(o.actorParent, 0);
+  actor->SetLocalToParentTransform(o.transform);
+  o.actor = actor;
+}
+
+void gmIncidentalUtil::InitialiseIncidentalActor(anAnimationActor& actor) {
+  gmTextureGroupUtil::CompileStateBlocks(&actor, gmManagedNodeType_IncidentalScene, true, kActorStateBlockDisplayList);
+  gmIncidentalSetDisplayListTree(actor, kActorDisplayList);
+  gmPreciseColorBlendAndDepthWriteClearBehaviour::ApplyToEffectGroups(actor);
+  gmSceneNodeUtil::RemoveBoundingVolumeTrees(actor);
 }

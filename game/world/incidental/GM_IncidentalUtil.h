@@ -3,6 +3,8 @@
 #pragma once
 #include "game/world/incidental/GM_IncidentalObject.h"
 
+class anAnimationActor;
+class gmIncidentalObjectStreamlined;
 class gmIncidentalScene;
 class pkSerialiser;
 class plCollisionModel;
@@ -27,4 +29,15 @@ class gmIncidentalUtil {
   // A model of `type` (0 sphere, 1 mesh, 2 box, 3 cylinder, 4 axis-aligned box) read from `s`; null, with
   // nothing read, for any other type. The caller owns it.
   static plCollisionModel* CreateCollisionModelFromSerialiser(int type, pkSerialiser& s);
+
+  // Gives an object that has none its own animation actor of the first animation prototype found in its
+  // prototype model, with the model's first source set registered, not playing (a switcher actor when
+  // `switcher`). The actor hangs first under the object's actor parent, made here when missing and attached to
+  // the scene tree as the incidental animation actors' partition, at the object's transform. Nothing when the
+  // object has an actor already, or its model holds no animation prototype or no source set.
+  static void CreateAnimationActor(gmIncidentalObjectStreamlined& o, const gmIncidentalScene& scene, bool switcher);
+  // The render preparation an incidental actor needs: its state blocks compiled into the incidentals' texture
+  // group, display-list index 14 over its tree, the precise colour blend on its effect groups and no bounding-
+  // volume trees.
+  static void InitialiseIncidentalActor(anAnimationActor& actor);
 };

@@ -31,6 +31,7 @@
 #include "game/world/GM_FerronisDevouraxLocationManager.h"
 #include "game/world/GM_FerronisTowerManager.h"
 #include "game/world/GM_PickupManager.h"
+#include "game/world/GM_WorldLevelObjects.h"
 #include "graphics/effects/GX_WaterEffect.h"
 #include "graphics/scene/GX_NameRegistry.h"
 #include "graphics/scene/GX_Scene.h"
@@ -92,6 +93,8 @@ class LevelManager : public ::testing::Test {
     ts::WriteSampleMetaGame(root);
     gmMetaGame::Startup();
     gmCallRecord::SetRecord(&calls);
+    // As the game shell does: the level's world objects are game/world's.
+    gmWorldLevelObjects::Register();
     Configure();
     scene = std::make_unique<gxScene>();
     tree = std::make_unique<gmSceneTreeManager>(scene.get(), true, false);
@@ -108,6 +111,7 @@ class LevelManager : public ::testing::Test {
     gmVisualEnvironmentState::Shutdown();
     gxxSceneFog_PS2::s_smoothFogTable = true;
     gmCallRecord::SetRecord(nullptr);
+    gmLevelWorldObjects::Register(nullptr);
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     // Later tests read the sample's episode 0 through the meta game's records.
     Episode(0);
@@ -527,6 +531,33 @@ TEST_F(LevelManager, IncidentalsLoadFromTheEpisodeDirectoryWhenSwitchedOn) {
   EXPECT_EQ(manager->GetIncidentalSceneInGame()->PrototypeCount(), 0);
   EXPECT_EQ(manager->GetIncidentalSceneInGame()->ObjectCount(), 0);
   manager->Shutdown();
+}
+
+// The level manager reaches the world objects only through what game/world registered: with nothing registered
+// a level starts, runs its frames (the home world's towers among its nodes included) and shuts down without any.
+TEST_F(LevelManager, WithoutTheWorldObjectsRegisteredALevelHasNoIncidentalsPickupsOrTowers) {
+  gmLevelWorldObjects::Register(nullptr);
+  WriteGeometry();
+  WriteIncidentals(root);
+  Episode(7);
+  gmLevelManager& level = Make();
+  level.Startup(scene.get());
+  EXPECT_EQ(level.GetIncidentalSceneInGame(), nullptr);
+  EXPECT_EQ(tree->GetPartition(1)->GetFirstChild(), nullptr);
+  EXPECT_EQ(gmPickupManager::GetInstance(), nullptr);
+  auto* towers = new gmFerronisTowerManager;
+  towers->SetName("TowerManager");
+  auto* extra = new gxSceneNode;
+  towers->SetParent(extra, gxSceneNode::kLastChild);
+  level.InitialiseLevelModel(extra);
+  EXPECT_EQ(level.GetTowerManager(), nullptr);
+  EXPECT_FALSE(towers->IsInitialised());
+  calls.clear();
+  level.Update(1.0f / 30.0f);
+  level.CompileIncidentalStateBlocks();
+  EXPECT_TRUE(std::find(calls.begin(), calls.end(), "gmPickupManager::UpdatePickups") == calls.end());
+  EXPECT_EQ(towers->GetUpdateCount(), 0);
+  level.Shutdown();
 }
 
 TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {

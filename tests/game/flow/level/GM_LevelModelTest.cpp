@@ -18,6 +18,7 @@
 #include "tests/support/TS_WritingSerialiser.h"
 
 #include "game/world/GM_FerronisTowerManager.h"
+#include "game/world/GM_WorldLevelObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,8 @@ TEST(LevelModel, NodesWhoseTransformComposesToTheIdentityAreFlagged) {
 // The towers' manager places its own subtree: the walk flags neither it nor what lies below it, though every
 // transform there is the identity, and goes on to the manager's siblings.
 TEST(LevelModel, TheWorldSpaceWalkLeavesTheTowerManagersSubtreeAlone) {
+  // The level model knows the towers' manager through the world objects game/world registers.
+  gmWorldLevelObjects::Register();
   gmLevelModel model;
   auto* scene = new gxSceneNode;
   gxSceneNode* group = ts::AddNode(scene, "Group");
@@ -114,6 +117,7 @@ TEST(LevelModel, TheWorldSpaceWalkLeavesTheTowerManagersSubtreeAlone) {
   EXPECT_FALSE(Flagged(towers));
   EXPECT_FALSE(Flagged(tower));
   EXPECT_TRUE(Flagged(after));
+  gmLevelWorldObjects::Register(nullptr);
 }
 
 TEST(LevelModel, TheMasterGroupsLoseTheirFirstTwoAttributes) {

@@ -1,0 +1,108 @@
+#include "game/world/GM_IncidentalObjectDoor.h"
+
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
+#include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionSceneDynamic.h"
+#include "collision/PL_CollisionSceneDynamic_Object.h"
+#include "game/flow/UT_Gather.h"
+#include "game/flow/collision/GM_CollisionEntityName.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
+#include "game/world/incidental/GM_IncidentalScene.h"
+#include "game/world/incidental/GM_IncidentalUtil.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+
+namespace {
+
+constexpr const char* kNoSound = "None";
+constexpr int kDoorSoundPriority = 5;
+
+gmSoundID SoundFrom(const dbObject& object, const char* key) {
+  const qorString name = utGather(object, qorString(key), qorString(kNoSound));
+  return name == kNoSound ? gmSoundID_None : gmSoundList::GetSoundIDFromString(name);
+}
+
+}  // namespace
+
+gmIncidentalObjectDoor::gmIncidentalObjectDoor(dbObject& object, gmIncidentalScene& owner)
+    : gmIncidentalObjectStreamlined(object, owner) {
+  activity = c_activityActive;
+  gmIncidentalUtil::CreateAnimationActor(*this, owner, false);
+  if (auto* animated = dynamic_cast<anAnimationActor*>(actor)) {
+    AddMotionInterpolatorForTranslatingNode(object);
+    if (animated->GetControllerCount() > 0) {
+      controller = animated->GetController(0);
+      controller->SetSpeed(c_playbackRate);
+    }
+  }
+}
+
+void gmIncidentalObjectDoor::Initialise(dbObject& object) {
+  gmIncidentalObjectStreamlined::Initialise(object);
+  const gmIncidentalPrototype* prototype = scene->Prototype(prototypeIndex);
+  if (prototype != nullptr && prototype->collisionModel != nullptr) {
+    gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance();
+    if (plCollisionSceneDynamic* dynamic = collision != nullptr ? collision->GetCollisionSceneDynamic() : nullptr) {
+      doorCollision = dynamic->CreateObject(
+          *prototype->collisionModel,
+          plCollisionManager::GetMaterial(qorString(gmCollisionEntityName::c_strMovingPlatform)), true);
+      if (doorCollision != nullptr) doorCollision->SetTransform(transform);
+    }
+    startsClosed = utGatherEnum(object, qorString("StartPosition"), 0) == 0;
+    if (startsClosed) {
+      if (doorCollision != nullptr) doorCollision->SetActive(true);
+    } else if (controller != nullptr) {
+      doorState = State_Open;
+      PlaceController(true);
+      if (doorCollision != nullptr) doorCollision->SetActive(false);
+    }
+  }
+  doorSound = SoundFrom(object, "Sound");
+  stopSound = SoundFrom(object, "StopSound");
+  portal = FindAssociatedPortal(object);
+}
+
+void gmIncidentalObjectDoor::PlaceController(bool atEnd) {
+  controller->SetTime(atEnd ? controller->GetLength() : 0.0f);
+  controller->SetBackwards(!atEnd);
+  controller->SetPlaybackType(anAnimationPlaybackType_Hold);
+  controller->SetPlaying(true);
+  controller->SetPaused(true);
+}
+
+void gmIncidentalObjectDoor::Update(float) {
+  if (actor != nullptr && controller != nullptr && (doorState == State_Opening || doorState == State_Closing)) {
+    const bool opening = doorState == State_Opening;
+    controller->SetBackwards(!opening);
+    controller->SetPlaybackType(anAnimationPlaybackType_Hold);
+    controller->SetPlaying(true);
+    if (controller->IsFinished()) {
+      doorState = opening ? State_Open : State_Closed;
+      if (doorCollision != nullptr) doorCollision->SetActive(!opening);
+      PlayDoorStopSound();
+    }
+  }
+  SetPortalIsOpen(portal, doorState != State_Closed);
+}
+
+void gmIncidentalObjectDoor::Reset() {
+  gmIncidentalObjectStreamlined::Reset();
+  if (controller == nullptr) return;
+  doorState = startsClosed ? State_Closed : State_Open;
+  PlaceController(!startsClosed);
+  if (doorCollision != nullptr) doorCollision->SetActive(startsClosed);
+}
+
+void gmIncidentalObjectDoor::PlaySound(gmSoundID sound) const {
+  if (sound == gmSoundID_None) return;
+  if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
+    player->PlayVoice(sound, GetPosition(), true, kDoorSoundPriority, false, false);
+}
+
+void gmIncidentalObjectDoor::PlayDoorSound() {
+  PlaySound(doorSound);
+}
+
+void gmIncidentalObjectDoor::PlayDoorStopSound() {
+  PlaySound(stopSound);
+}
