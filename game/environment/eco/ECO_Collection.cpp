@@ -25,6 +25,12 @@
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "graphics/scene/GX_Serialise.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_VisitorApplyPixelBlend.h"
+#include "graphics/scene/GX_VisitorForEachElement.h"
+#include "graphics/scene/GX_VisitorForEachMeshSurface.h"
+#include "graphics/scene/GX_VisitorForEachSurfaceProperties.h"
+#include "graphics/device/GX_RenderDeviceTypes.h"
 
 #include <cstdio>
 #include <memory>
@@ -139,8 +145,11 @@ bool ecoCollection::LoadObjectTypeInfo(const qorString& fileName) {
       type.mesh.reset(LoadAndMergeModel(m_configurationDirectory, type.meshFileName, 1.0f, box, type.meshUsesTransforms));
       if (!type.meshFileName.empty()) {
         mlxAlignedBox scratch;
+        // The collision shape needs no pictures.
+        g_gxSurfaceProperties_ignoreTexturesOnLoading = true;
         std::unique_ptr<gxSceneNode> collision(LoadAndMergeModel(
             m_configurationDirectory, ecoCollisionSceneName(type.meshFileName), 1.0f, scratch, true));
+        g_gxSurfaceProperties_ignoreTexturesOnLoading = false;
         if (collision != nullptr) type.collisionModel.reset(plCreateCollisionModelMeshAxisAligned(collision.get()));
       }
       type.modelName = "EcoTree";
@@ -208,6 +217,13 @@ gxSceneNode* LoadAndMergeModel(const qorString& directory, const qorString& file
     pkDirectory::Instance().Pop();
   }
   if (tree == nullptr) return nullptr;
+  // Every surface blends by its alpha, so that the promoted tree's opacity fades it.
+  const gxVisitor_ApplyPixelBlend alpha(gxPixelBlend_Alpha);
+  const gxVisitor_ForEachSurfaceProperties properties(alpha);
+  const gxVisitor_ForEachElement elements(properties);
+  const gxVisitor_ForEachMeshSurface surfaces(elements);
+  for (gxSceneNode* node = tree.get(); node != nullptr; node = gxSceneUtil::GetNextInTreeTraversal(tree.get(), node, false))
+    surfaces.Visit(*node);
   if (!keepTransforms) {
     for (gxSceneNode* node = tree.get(); node != nullptr;
          node = gxSceneUtil::GetNextInTreeTraversal(tree.get(), node, false))
