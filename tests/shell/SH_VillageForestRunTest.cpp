@@ -139,4 +139,27 @@ TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
       << "a second run sways alike";
 }
 
+// Looking north from the gate at the row of firs 20 away: they are promoted meshes, and at their feet stand the
+// undergrowth their layouts plant, grey cubes of bush and rock drawn over the lowest tier of needles.
+TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
+  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
+  tsTempDataRoot folder;
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(
+      {VillageCommand(folder, "village_forest_look.pad", "look", "--game-screenshot 200", 300)}, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  tlImage shot;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/look/game-screenshot-200.png", shot));
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t rgb;
+  } pixels[] = {
+      {"a bush's face before the lowest needles", 152, 224, 0x487848},
+      {"the same bush lower down", 152, 226, 0x487048},
+      {"the needles beside it", 146, 224, 0x204018},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(shot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
+}
+
 }  // namespace shVillageForestRunTest

@@ -75,6 +75,7 @@ ecoCollection::ecoCollection() {
 }
 
 ecoCollection::~ecoCollection() {
+  m_secondaries.reset();
   delete m_quadtree;
   m_quadtree = nullptr;
   ecoQuadtreeNode::s_promotionList.Shutdown();
@@ -96,6 +97,7 @@ bool ecoCollection::Initialise(const qorString& configurationFileName, gxSceneNo
     m_configurationDirectory = "./";
   }
   if (!LoadObjectTypeInfo(m_configurationFileName)) return false;
+  CreateSecondaryCollection();
   pkTextFileInputStream text(m_configurationDirectory + kAlphaDistanceFile);
   if (text.Good()) {
     pkSerialiser s(text);
@@ -173,6 +175,12 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
       qorFatalErrorMinimal();
     }
   }
+  if (version >= 3 && m_secondaries != nullptr) {
+    m_secondaries->Serialise(s);
+    if (s.Input()) m_secondaries->InitialiseRenderLists();
+  }
+  // A forest stored before the secondary objects had them off for the whole run.
+  if (s.Input() && version < 3) g_ecoSecondariesEnabled = false;
   if (m_quadtree != nullptr) {
     m_quadtree->Serialise(s);
     // The quadtree is no ordinary child: the node's own data is read without it.
@@ -182,9 +190,16 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
   if (m_quadtree != nullptr) m_quadtree->SetParent(this, kLastChild);
 }
 
+void ecoCollection::CreateSecondaryCollection() { m_secondaries = std::make_unique<ecoSecondaryCollection>(); }
+
+void ecoCollection::Optimise(gxSceneOptimiserInfo& info) {
+  if (m_secondaries != nullptr) m_secondaries->Optimise(info);
+  gxSceneNode::Optimise(info);
+}
+
 void ecoCollection::Render() {
   if (m_quadtree != nullptr) m_quadtree->SetDisplayListIndex(GetDisplayListIndex());
-  if (ecoSecondaryCollection* secondaries = ecoSecondaryCollection::s_instance) secondaries->ResetRenderLists();
+  if (m_secondaries != nullptr) m_secondaries->ResetRenderLists();
 }
 
 void ecoCollection::Query(ecoVisitor* visitor, const mlxSphere& sphere) const {
