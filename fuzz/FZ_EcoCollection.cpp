@@ -41,6 +41,7 @@ void fzEcoCollection_Body(const std::uint8_t* data, std::size_t size) {
     stream = std::make_unique<pkTextMemoryInputStream>(data, static_cast<int>(size), false);
   }
   ecoCollection collection;
+  collection.CreateSecondaryCollection();
   for (int type = 0; type < ecoCollection::c_typeCount; ++type)
     collection.GetType(type).collisionModel = std::make_unique<plCollisionModelSphere>(mlVector3DZero, 0.5f);
   pkSerialiser s(*stream);

@@ -12,6 +12,7 @@
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "graphics/device/GX_Texture.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 
 #include <cstdio>
 
@@ -24,6 +25,8 @@ namespace gmEcosystemManagerImpl {
 // The scene tree's ecosystem partition and the display list its nodes draw in.
 constexpr int kEcosystemPartition = 3;
 constexpr int kEcosystemDisplayList = 19;
+// Placements flattened (0x4) and the geometry built for the device (0x2).
+constexpr unsigned int kCollectionOptimiseFlags = 0x6;
 }  // namespace gmEcosystemManagerImpl
 
 gmEcosystemManager::gmEcosystemManager() { s_instance = this; }
@@ -97,6 +100,8 @@ bool gmEcosystemManager::Startup() {
       m_ownsCollection = false;
     }
     m_collection->FixSpriteGroups();
+    // The secondary objects' meshes built for drawing.
+    gxSceneOptimiser::Optimise(m_collection, kCollectionOptimiseFlags, nullptr);
     m_collection->FixVertexIterators();
     Report(directory);
   }

@@ -1,8 +1,9 @@
 // The village's forest, played headless from the village's own image (build/disc/village.iso): the level
 // loads its 201 trees of two colliding types from Levels/Village/EcoSystem/; the robot running north from the
 // warp gate meets the first row's trunk at (-100, 20) and stays in front of it, while the same run east, over
-// open ground, meets none. On the way the forest stands in the north-west as sprites; at the trunk the
-// nearest tree is a mesh filling the view. Two runs show the same pictures.
+// open ground, meets none. On the way the forest stands in the north-west as sprites; near the trunk the
+// nearest firs are meshes of needles and bark, and those the camera passes through fade out. A robot that
+// stops short of the row sees the near firs sway before a still camera. Two runs show the same pictures.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -24,6 +25,7 @@ namespace shVillageForestRunTest {
 // The pictures of the walk north: the forest's sprites at the left; the walker at the trunk, a mesh before the
 // camera.
 constexpr int kSpriteShot = 120;
+constexpr int kNearShot = 270;
 constexpr int kMeshShot = 400;
 
 std::filesystem::path VillageImage() { return ts::BuiltDisc() / "village.iso"; }
@@ -31,10 +33,12 @@ std::filesystem::path VillageImage() { return ts::BuiltDisc() / "village.iso"; }
 // Each run in a folder of its own with its pad script (its pictures apart from the others').
 std::string VillageCommand(tsTempDataRoot& folder, const std::string& pad, const std::string& run,
                            const std::string& pictures = "--game-screenshot " + std::to_string(kSpriteShot) +
-                                                         " --game-screenshot " + std::to_string(kMeshShot)) {
+                                                         " --game-screenshot " + std::to_string(kNearShot) +
+                                                         " --game-screenshot " + std::to_string(kMeshShot),
+                           int frames = 900) {
   folder.Write(run + "/" + pad, ts::CheckoutFile("tests/shell/" + pad));
   return "cd '" + folder.Folder() + "/" + run + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" +
-         VillageImage().string() + "' --no-intro --headless --frame-hash --frames 900 --pad-script " + pad + " " +
+         VillageImage().string() + "' --no-intro --headless --frame-hash --frames " + std::to_string(frames) + " --pad-script " + pad + " " +
          pictures + " 2>&1";
 }
 
@@ -62,8 +66,9 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
   EXPECT_NE(east.find(kForestLine), std::string::npos);
   EXPECT_EQ(east.find("gmEcoCollisionInstance:"), std::string::npos) << east;
 
-  // Far trees are sprites of the tree texture: crown stripes over the sky and the grass. At the trunk the
-  // tree before the camera is promoted: its mesh (untextured, lit white) stands where the sky was.
+  // Far trees are sprites of the tree texture: crown stripes over the sky and the grass. Near the trunk the
+  // firs before the camera are promoted meshes of needles; once the camera stands among them (within the
+  // walker's fade radius) they have faded out, and the misty sky shows where their needles were.
   const struct {
     const char* what;
     int shot, x, y;
@@ -73,7 +78,8 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
       {"a far crown's light stripe", kSpriteShot, 35, 215, 0x286828},
       {"a far crown's dark stripe", kSpriteShot, 10, 215, 0x206020},
       {"the sky beside the forest", kSpriteShot, 150, 120, 0xB8D8F0},
-      {"the near tree's mesh there at the trunk", kMeshShot, 150, 120, 0xF8F8F8},
+      {"a near fir's needles before the camera", kNearShot, 150, 120, 0x286828},
+      {"the same spot once the camera is among the faded firs", kMeshShot, 150, 120, 0x507090},
   };
   for (const auto& p : pixels) {
     tlImage image;
@@ -89,6 +95,71 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
   EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + frames),
             std::vector<std::string>(hashes.begin(), hashes.begin() + frames))
       << "a second run shows the same pictures";
+}
+
+// The robot stops short of the row of trunks (y 20) and the camera comes to rest behind it: the promoted firs
+// at the left sway, their crowns' edges crossing the sky, while the sky and the farther firs stand still.
+TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
+  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
+  tsTempDataRoot folder;
+  const std::string pictures = "--game-screenshot 300 --game-screenshot 340 --game-screenshot 400";
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses =
+      testsupport::RunCommands({VillageCommand(folder, "village_forest_stand.pad", "stand", pictures, 420),
+                                VillageCommand(folder, "village_forest_stand.pad", "again", pictures, 420)},
+                               outputs);
+  for (int status : statuses) EXPECT_EQ(status, 0);
+  EXPECT_EQ(outputs[0].find("gmEcoCollisionInstance:"), std::string::npos) << "short of the trunks: " << outputs[0];
+  tlImage shots[3];
+  const int frames[3] = {300, 340, 400};
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/stand/game-screenshot-" + std::to_string(frames[i]) + ".png", shots[i]));
+  constexpr std::uint32_t kSky = 0xB8D8F0;
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t rgb[3];
+  } pixels[] = {
+      {"a crown's edge swings in over the sky", 70, 101, {kSky, 0x407850, 0x407850}},
+      {"a crown's edge swings in later", 128, 128, {kSky, kSky, 0x388830}},
+      {"a crown's edge swings away, leaving the sky", 123, 116, {0x509058, kSky, kSky}},
+      {"a trunk's bark below a crown, still", 142, 230, {0x503818, 0x503818, 0x503818}},
+      {"the needles' bands in a crown, still", 60, 150, {0x287828, 0x287828, 0x287828}},
+      {"a farther fir, still", 180, 180, {0x287820, 0x287820, 0x287820}},
+      {"the sky at the right, still", 500, 100, {kSky, kSky, kSky}},
+  };
+  for (const auto& p : pixels) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shots[i].At(p.x, p.y) & 0xFFFFFFu, p.rgb[i]) << p.what << ", frame " << frames[i];
+  }
+  const std::vector<std::string> hashes = tsFrameHashes(outputs[0]);
+  const std::vector<std::string> again = tsFrameHashes(outputs[1]);
+  ASSERT_GT(hashes.size(), 300u);
+  const std::size_t n = std::min(hashes.size(), again.size());
+  EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + n), std::vector<std::string>(hashes.begin(), hashes.begin() + n))
+      << "a second run sways alike";
+}
+
+// Looking north from the gate at the row of firs 20 away: they are promoted meshes, and at their feet stand the
+// undergrowth their layouts plant, grey cubes of bush and rock drawn over the lowest tier of needles.
+TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
+  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
+  tsTempDataRoot folder;
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(
+      {VillageCommand(folder, "village_forest_look.pad", "look", "--game-screenshot 200", 300)}, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  tlImage shot;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/look/game-screenshot-200.png", shot));
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t rgb;
+  } pixels[] = {
+      {"a bush's face before the lowest needles", 152, 224, 0x487848},
+      {"the same bush lower down", 152, 226, 0x487048},
+      {"the needles beside it", 146, 224, 0x204018},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(shot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
 }
 
 }  // namespace shVillageForestRunTest

@@ -147,6 +147,8 @@ class SerialiserWriter {
   }
 
   const std::string& Bytes() const { return m_out; }
+  // The blocks open: the text form's indentation of the next line.
+  int Depth() const { return m_depth; }
 
  private:
   template <typename T>

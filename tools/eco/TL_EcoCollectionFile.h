@@ -1,33 +1,123 @@
 // A forest as a whole scene file: one scene-node block of class "ecoCollection" holding the collection's
-// version, "ObjectTypeMax", the quadtree and the node's own data. Header-only: the disc's tool, the tests and
-// the fuzz seeds write it.
+// version, "ObjectTypeMax", the secondary objects (layouts of bushes and rocks per tree type, and the meshes of
+// their types), the quadtree and the node's own data. Header-only: the disc's tool, the tests and the fuzz
+// seeds write it.
 #pragma once
 #include "tools/TL_SceneDescription.h"
 #include "tools/eco/TL_EcoForest.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tl {
 
+struct EcoSecondaryInstance {
+  int type = 0;
+  float x = 0.0f, y = 0.0f, scale = 1.0f;
+};
+
+struct EcoSecondaryLayout {
+  std::string name;
+  float radius = 0.0f;
+  std::vector<EcoSecondaryInstance> instances;
+};
+
+// A secondary type: its name and its mesh, one "Mesh" line of the scene description (see Sample.scene).
+struct EcoSecondaryType {
+  std::string name;
+  std::string meshLine;
+};
+
+// The secondary objects: for each tree type its layouts 1 and up (layout 0, the empty one, is never stored),
+// and the types the layouts plant. Written as version 2 (with the types' boxes) or 1 (boxes left to the
+// reader).
+struct EcoSecondaries {
+  std::array<std::vector<EcoSecondaryLayout>, kEcoTypeCount> layouts;
+  std::vector<EcoSecondaryType> types;
+  int version = 2;
+};
+
+inline void WriteEcoSecondaries(ts::SerialiserWriter& w, const EcoSecondaries& secondaries, bool binary) {
+  w.BeginBlock("ecoSecondaryCollection");
+  w.Indent().Text("Version\t").Int(secondaries.version).NewLine();
+  for (int p = 0; p < kEcoTypeCount; ++p) {
+    const std::vector<EcoSecondaryLayout>& layouts = secondaries.layouts[static_cast<std::size_t>(p)];
+    w.Label("PrimaryObjectType").Int(p).NewLine();
+    w.Label("LayoutCount").Int(static_cast<std::int32_t>(layouts.size()) + 1).NewLine();
+    for (const EcoSecondaryLayout& layout : layouts) {
+      w.BeginBlock("ecoSecondaryObjectLayout");
+      w.Label("Name").String(layout.name).NewLine();
+      w.Label("Radius").Float(layout.radius).NewLine();
+      w.Label("NumInstances").Int(static_cast<std::int32_t>(layout.instances.size())).NewLine();
+      for (const EcoSecondaryInstance& i : layout.instances) w.Indent().Int(i.type).Float(i.x).Float(i.y).Float(i.scale).NewLine();
+      w.EndBlock();
+    }
+    w.NewLine();
+  }
+  w.Label("SecondaryObjectCount").Int(static_cast<std::int32_t>(secondaries.types.size())).NewLine();
+  for (const EcoSecondaryType& type : secondaries.types) {
+    w.Indent().String(type.name).NewLine();
+    std::string error;
+    const std::vector<SceneDescriptionNode> nodes = ParseSceneDescription(type.meshLine, error);
+    w.BeginBlock("SecondaryObjectMesh");
+    const std::string mesh = SceneWriter(nodes, binary).Write();
+    // The mesh's node block, without the binary stream's own opening mark.
+    if (binary) {
+      w.BinaryData(mesh.data() + pkSerialiserFormat::kMagicSize, static_cast<int>(mesh.size() - pkSerialiserFormat::kMagicSize));
+    } else {
+      // Indented as the blocks it stands in: text readers skip blocks by their indentation.
+      const std::string tabs(static_cast<std::size_t>(w.Depth()), '\t');
+      std::string indented;
+      for (std::size_t at = 0; at < mesh.size();) {
+        const std::size_t end = std::min(mesh.find('\n', at), mesh.size() - 1) + 1;
+        if (end - at > 1) indented += tabs;
+        indented.append(mesh, at, end - at);
+        at = end;
+      }
+      w.Text(indented);
+    }
+    w.EndBlock();
+    if (secondaries.version >= 2 && !nodes.empty()) {
+      // A box shape: its half size about the node's place.
+      const SceneDescriptionNode& node = nodes.front();
+      const float h = node.shapeValues.empty() ? 0.0f : node.shapeValues[0] * node.scale;
+      w.Label("BoundingBoxMin").Text("( ").Float(node.position[0] - h).Float(node.position[1] - h).Float(node.position[2] - h).Text(" )").NewLine();
+      w.Label("BoundingBoxMax").Text("( ").Float(node.position[0] + h).Float(node.position[1] + h).Float(node.position[2] + h).Text(" )").NewLine();
+    }
+  }
+  w.EndBlock();
+}
+
 class EcoCollectionClassWriter : public SceneClassWriter {
  public:
-  explicit EcoCollectionClassWriter(const EcoForestWriter& forest) : m_forest(forest) {}
+  EcoCollectionClassWriter(const EcoForestWriter& forest, const EcoSecondaries* secondaries, bool binary, int version)
+      : m_forest(forest), m_secondaries(secondaries), m_binary(binary), m_version(version) {}
   bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int) override {
     if (node.className != "ecoCollection") return false;
-    m_forest.WriteCollectionData(w);
+    m_forest.WriteCollectionData(w, [this](ts::SerialiserWriter& out) {
+      if (m_secondaries != nullptr) WriteEcoSecondaries(out, *m_secondaries, m_binary);
+    }, m_version);
     return true;
   }
 
  private:
   const EcoForestWriter& m_forest;
+  const EcoSecondaries* m_secondaries;
+  bool m_binary;
+  int m_version;
 };
 
-inline std::string EcoCollectionFile(const EcoForestWriter& forest, bool binary) {
+// Without secondaries the collection's block holds none (a collection made without them reads it so).
+inline std::string EcoCollectionFile(const EcoForestWriter& forest, bool binary, const EcoSecondaries* secondaries = nullptr,
+                                     int version = 3) {
   SceneDescriptionNode node;
   node.className = "ecoCollection";
   node.name = "EcoCollection";
   node.parent = "-";
-  EcoCollectionClassWriter classes(forest);
+  EcoCollectionClassWriter classes(forest, secondaries, binary, version);
   return SceneWriter({node}, binary, &classes).Write();
 }
 

@@ -62,11 +62,14 @@ class EcoForestWriter {
     w.EndBlock();
   }
 
-  // The collection's class data: its version (3), "ObjectTypeMax" and the quadtree. Scene writers follow it
-  // with the node's own data.
-  void WriteCollectionData(ts::SerialiserWriter& w) const {
-    w.Indent().Text("Version\t").Int(3).NewLine();
-    w.Label("ObjectTypeMax").Int(kEcoTypeCount).NewLine();
+  // The collection's class data: its version (3), "ObjectTypeMax", the secondary objects' block when a
+  // writer of it is given, and the quadtree. Scene writers follow it with the node's own data.
+  // A version below 3 has no secondary objects' block, below 2 no "ObjectTypeMax".
+  template <typename Secondaries>
+  void WriteCollectionData(ts::SerialiserWriter& w, const Secondaries& secondaries, int version = 3) const {
+    w.Indent().Text("Version\t").Int(version).NewLine();
+    if (version >= 2) w.Label("ObjectTypeMax").Int(kEcoTypeCount).NewLine();
+    if (version >= 3) secondaries(w);
     WriteQuadtree(w);
   }
 

@@ -1,9 +1,10 @@
 // Writes the village's forest as the ecosystem manager reads it:
 //   tl_make_eco OUTPUT_DIR             writes OUTPUT_DIR/EcoCollection.gbin and OUTPUT_DIR/EcoPalette.pal
 //   tl_make_eco --seeds OUTPUT_DIR     writes the fuzz seeds: village.gbin, village.gtxt (the same forest in text)
-//                                      and small.gtxt (three trees in a quadtree of depth 0)
-// The file is one scene-node block of class "ecoCollection": its version, "ObjectTypeMax", the quadtree with
-// its sprite groups and nodes, and the node's own data.
+//                                      and small.gtxt (three trees in a quadtree of depth 0, no secondaries)
+// The file is one scene-node block of class "ecoCollection": its version, "ObjectTypeMax", the secondary
+// objects (the bush and the rock in three layouts), the quadtree with its sprite groups and nodes, and the
+// node's own data.
 #include "tools/eco/TL_EcoCollectionFile.h"
 #include "tools/eco/TL_VillageForest.h"
 
@@ -32,9 +33,11 @@ int WriteSeeds(const std::string& folder) {
     three[static_cast<std::size_t>(i)].scale = i == 2 ? 0.05f : 1.0f;
   }
   const tl::EcoForestWriter small(three, flat);
-  return WriteFile(folder + "/village.gbin", tl::EcoCollectionFile(village, true)) &&
-                 WriteFile(folder + "/village.gtxt", tl::EcoCollectionFile(village, false)) &&
-                 WriteFile(folder + "/small.gtxt", tl::EcoCollectionFile(small, false))
+  const tl::EcoSecondaries secondaries = tl::VillageSecondaries();
+  const tl::EcoSecondaries none;
+  return WriteFile(folder + "/village.gbin", tl::EcoCollectionFile(village, true, &secondaries)) &&
+                 WriteFile(folder + "/village.gtxt", tl::EcoCollectionFile(village, false, &secondaries)) &&
+                 WriteFile(folder + "/small.gtxt", tl::EcoCollectionFile(small, false, &none))
              ? 0
              : 1;
 }
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string path = std::string(argv[1]) + "/EcoCollection.gbin";
-  if (!WriteFile(path, tl::EcoCollectionFile(forest, true))) return 1;
+  const tl::EcoSecondaries secondaries = tl::VillageSecondaries();
+  if (!WriteFile(path, tl::EcoCollectionFile(forest, true, &secondaries))) return 1;
   // The types' palette: 256 red, green, blue triplets from dark to light green.
   std::string palette;
   for (int k = 0; k < 256; ++k) {

@@ -3,6 +3,7 @@
 // three secondary layouts. Drawn from the linear-congruential generator with seed 1234, so that every build
 // writes the same forest. Header-only: the disc's tool and the fuzz seeds both write it.
 #pragma once
+#include "tools/eco/TL_EcoCollectionFile.h"
 #include "tools/eco/TL_EcoForest.h"
 
 #include <algorithm>
@@ -60,6 +61,21 @@ inline std::vector<EcoTree> VillageForest() {
     trees.push_back(tree);
   }
   return trees;
+}
+
+// The undergrowth of both fir types: a bush (a cube a unit across standing on the ground) and a rock (a low
+// cube turned by 30 degrees), planted by the trees' layouts 1 to 3: two bushes, two rocks, and bushes with a rock.
+inline EcoSecondaries VillageSecondaries() {
+  EcoSecondaries secondaries;
+  secondaries.types = {{"Bush", "Mesh Bush - 0 0 0.5 0 1 box 0.5"}, {"Rock", "Mesh Rock - 0 0 0.25 30 1 box 0.3"}};
+  const std::vector<EcoSecondaryLayout> layouts = {
+      {"Bushes", 2.0f, {{0, 1.6f, 0.2f, 1.0f}, {0, -1.2f, 1.1f, 1.0f}}},
+      {"Rocks", 2.0f, {{1, 0.3f, 1.7f, 1.0f}, {1, 1.4f, -1.0f, 1.0f}}},
+      {"BushesAndRock", 2.0f, {{0, -1.6f, -0.4f, 1.0f}, {1, 1.1f, 1.2f, 1.0f}, {0, 0.4f, -1.7f, 1.0f}}},
+  };
+  secondaries.layouts[0] = layouts;
+  secondaries.layouts[1] = layouts;
+  return secondaries;
 }
 
 }  // namespace tl

@@ -130,6 +130,16 @@ tlNamedImage tlTreeImage() {
   return {"Data/TreeTexture", image};
 }
 
+std::vector<tlNamedImage> tlFirImages() {
+  tlImage needles{16, 16, {}};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) needles.pixels.push_back((y / 4) % 2 == 0 ? kTlTreeCrown : kTlTreeCrownLight);
+  tlImage bark{8, 16, {}};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) bark.pixels.push_back(x % 4 == 0 ? kTlFirBarkFurrow : kTlTreeTrunk);
+  return {{"Data/FirNeedles", needles}, {"Data/FirBark", bark}};
+}
+
 tlNamedImage tlDetailPatchImage() {
   return {"detailpatch", tlImage{8, 8, std::vector<std::uint32_t>(64, kTlDetailPatchColour)}};
 }

@@ -67,6 +67,12 @@ constexpr std::uint32_t kTlTreeCrown = 0xFF2E6B2A;
 constexpr std::uint32_t kTlTreeCrownLight = 0xFF3F8A36;
 constexpr std::uint32_t kTlTreeTrunk = 0xFF5A3C1E;
 
+// The promoted firs' textures, by their path below the disc's root: "Data/FirNeedles" (16 x 16), bands of the
+// sprite's two crown greens four texels high, and "Data/FirBark" (8 x 16), the trunk's brown with a dark
+// furrow every fourth column. Opaque, so that the meshes draw them as they are.
+std::vector<tlNamedImage> tlFirImages();
+constexpr std::uint32_t kTlFirBarkFurrow = 0xFF2C1C0C;
+
 // The game UI's textures, by their path below the disc's root (without ".qtf"): the menu bars "tabs", their
 // slider notch "tabs2" and border lines "tabs3", the menu background "grid", the frame's gradient "Grad"
 // and the post-game's picture "BuyMe1". White where the menus tint them.

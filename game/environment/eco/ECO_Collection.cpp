@@ -25,6 +25,12 @@
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "graphics/scene/GX_Serialise.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_VisitorApplyPixelBlend.h"
+#include "graphics/scene/GX_VisitorForEachElement.h"
+#include "graphics/scene/GX_VisitorForEachMeshSurface.h"
+#include "graphics/scene/GX_VisitorForEachSurfaceProperties.h"
+#include "graphics/device/GX_RenderDeviceTypes.h"
 
 #include <cstdio>
 #include <memory>
@@ -69,6 +75,7 @@ ecoCollection::ecoCollection() {
 }
 
 ecoCollection::~ecoCollection() {
+  m_secondaries.reset();
   delete m_quadtree;
   m_quadtree = nullptr;
   ecoQuadtreeNode::s_promotionList.Shutdown();
@@ -90,6 +97,7 @@ bool ecoCollection::Initialise(const qorString& configurationFileName, gxSceneNo
     m_configurationDirectory = "./";
   }
   if (!LoadObjectTypeInfo(m_configurationFileName)) return false;
+  CreateSecondaryCollection();
   pkTextFileInputStream text(m_configurationDirectory + kAlphaDistanceFile);
   if (text.Good()) {
     pkSerialiser s(text);
@@ -139,8 +147,11 @@ bool ecoCollection::LoadObjectTypeInfo(const qorString& fileName) {
       type.mesh.reset(LoadAndMergeModel(m_configurationDirectory, type.meshFileName, 1.0f, box, type.meshUsesTransforms));
       if (!type.meshFileName.empty()) {
         mlxAlignedBox scratch;
+        // The collision shape needs no pictures.
+        g_gxSurfaceProperties_ignoreTexturesOnLoading = true;
         std::unique_ptr<gxSceneNode> collision(LoadAndMergeModel(
             m_configurationDirectory, ecoCollisionSceneName(type.meshFileName), 1.0f, scratch, true));
+        g_gxSurfaceProperties_ignoreTexturesOnLoading = false;
         if (collision != nullptr) type.collisionModel.reset(plCreateCollisionModelMeshAxisAligned(collision.get()));
       }
       type.modelName = "EcoTree";
@@ -164,6 +175,12 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
       qorFatalErrorMinimal();
     }
   }
+  if (version >= 3 && m_secondaries != nullptr) {
+    m_secondaries->Serialise(s);
+    if (s.Input()) m_secondaries->InitialiseRenderLists();
+  }
+  // A forest stored before the secondary objects had them off for the whole run.
+  if (s.Input() && version < 3) g_ecoSecondariesEnabled = false;
   if (m_quadtree != nullptr) {
     m_quadtree->Serialise(s);
     // The quadtree is no ordinary child: the node's own data is read without it.
@@ -173,9 +190,16 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
   if (m_quadtree != nullptr) m_quadtree->SetParent(this, kLastChild);
 }
 
+void ecoCollection::CreateSecondaryCollection() { m_secondaries = std::make_unique<ecoSecondaryCollection>(); }
+
+void ecoCollection::Optimise(gxSceneOptimiserInfo& info) {
+  if (m_secondaries != nullptr) m_secondaries->Optimise(info);
+  gxSceneNode::Optimise(info);
+}
+
 void ecoCollection::Render() {
   if (m_quadtree != nullptr) m_quadtree->SetDisplayListIndex(GetDisplayListIndex());
-  if (ecoSecondaryCollection* secondaries = ecoSecondaryCollection::s_instance) secondaries->ResetRenderLists();
+  if (m_secondaries != nullptr) m_secondaries->ResetRenderLists();
 }
 
 void ecoCollection::Query(ecoVisitor* visitor, const mlxSphere& sphere) const {
@@ -208,6 +232,13 @@ gxSceneNode* LoadAndMergeModel(const qorString& directory, const qorString& file
     pkDirectory::Instance().Pop();
   }
   if (tree == nullptr) return nullptr;
+  // Every surface blends by its alpha, so that the promoted tree's opacity fades it.
+  const gxVisitor_ApplyPixelBlend alpha(gxPixelBlend_Alpha);
+  const gxVisitor_ForEachSurfaceProperties properties(alpha);
+  const gxVisitor_ForEachElement elements(properties);
+  const gxVisitor_ForEachMeshSurface surfaces(elements);
+  for (gxSceneNode* node = tree.get(); node != nullptr; node = gxSceneUtil::GetNextInTreeTraversal(tree.get(), node, false))
+    surfaces.Visit(*node);
   if (!keepTransforms) {
     for (gxSceneNode* node = tree.get(); node != nullptr;
          node = gxSceneUtil::GetNextInTreeTraversal(tree.get(), node, false))

@@ -6,8 +6,12 @@
 #include "game/environment/eco/ECO_Quadtree.h"
 #include "graphics/scene/GX_SceneNode.h"
 
+#include <memory>
+
+class ecoSecondaryCollection;
 class ecoVisitor;
 class gxBoundingBox;
+class gxSceneOptimiserInfo;
 class mlxSphere;
 class pkSerialiser;
 class plCollisionModel;
@@ -28,9 +32,14 @@ class ecoCollection : public gxSceneNode {
   bool Initialise(const qorString& configurationFileName, gxSceneNode* parent, bool unused);
   bool LoadObjectTypeInfo(const qorString& fileName);
 
-  // The collection's block of the scene file: version, "ObjectTypeMax" (always 10), the quadtree, then the
-  // node's own data. Fatal for a version above 3 or another type count.
+  // The collection's block of the scene file: version, "ObjectTypeMax" (always 10), the secondary objects
+  // (from version 3, when the collection has them: Initialise makes them), the quadtree, then the node's own
+  // data. Fatal for a version above 3 or another type count; a file below version 3 switches the secondary
+  // objects off for the rest of the run.
   void SerialiseData(pkSerialiser& s) override;
+
+  // Builds the secondary objects' meshes for drawing, then the node's own.
+  void Optimise(gxSceneOptimiserInfo& info) override;
 
   // Hands the quadtree (drawn by the scene traversal as a child) the collection's display list.
   void Render() override;
@@ -45,6 +54,10 @@ class ecoCollection : public gxSceneNode {
   plCollisionModel* CloneCollisionModel(int type) const;
   // Null on globe levels.
   ecoQuadtree* GetQuadtree() const { return m_quadtree; }
+  // Null until Initialise, which makes it (through CreateSecondaryCollection, also for readers of a forest
+  // without a configuration).
+  ecoSecondaryCollection* GetSecondaryCollection() const { return m_secondaries.get(); }
+  void CreateSecondaryCollection();
   const qorString& GetConfigurationDirectory() const { return m_configurationDirectory; }
   const qorString& GetConfigurationFileName() const { return m_configurationFileName; }
 
@@ -58,6 +71,7 @@ class ecoCollection : public gxSceneNode {
   qorString m_configurationDirectory;
   qorString m_configurationFileName;
   ecoQuadtree* m_quadtree = nullptr;
+  std::unique_ptr<ecoSecondaryCollection> m_secondaries;
   ecoObjectTypeInfo m_types[c_typeCount];
 };
 

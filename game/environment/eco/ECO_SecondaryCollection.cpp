@@ -1,6 +1,23 @@
 #include "game/environment/eco/ECO_SecondaryCollection.h"
 
+#include "files/PK_Serialiser.h"
+#include "foundation/maths/ML_AlignedBox.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_FatalError.h"
 #include "game/environment/eco/ECO_GroundPlane.h"
+#include "graphics/scene/GX_BoundingBox.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_Serialise.h"
+#include "graphics/scene/GX_Visitor.h"
+#include "graphics/scene/GX_VisitorForEachMeshSurface.h"
+#include "graphics/device/GX_RenderDeviceTypes.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_VisitorApplyPixelBlend.h"
+#include "graphics/scene/GX_VisitorForEachElement.h"
+#include "graphics/scene/GX_VisitorForEachSurfaceProperties.h"
+#include "graphics/scene/GX_VisitorForEachVertex.h"
+#include "graphics/scene/GX_VisitorForEachVertexSet.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Shader_ConstantMaterialWithVertexColor.h"
 #include "graphics/scene/GX_CameraSpaceFrustum.h"
@@ -32,7 +49,135 @@ gxColor Unpack(std::uint32_t c) {
                  static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f);
 }
 
+// Layouts per tree type and secondary types: a file's count past these is damage.
+constexpr int kMaximumLayouts = 16;
+constexpr int kMaximumTypes = 256;
+constexpr int kMaximumInstances = 4096;
+
+[[noreturn]] void Refuse(pkSerialiser& s, const char* what, int value) {
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("ecoSecondaryCollection: %s: %s (%d)\n", s.FileName().c_str(), what, value));
+  qorFatalErrorMinimal();
+  __builtin_unreachable();
+}
+
+// Grows the target type's box over every vertex it is shown.
+class gxVisitor_BuildAlignedBox : public gxVisitor_Vertex {
+ public:
+  explicit gxVisitor_BuildAlignedBox(ecoSecondaryObjectType& type) : m_type(type) {}
+  void Visit(mlVector3D& position, mlVector3D&, gxColor&, mlVector2D&, float) const override {
+    if (!m_started) {
+      m_type.boundingBoxMin = position;
+      m_type.boundingBoxMax = position;
+      m_started = true;
+      return;
+    }
+    mlxAlignedBox box(m_type.boundingBoxMin, m_type.boundingBoxMax);
+    box.Set(m_type.boundingBoxMin, m_type.boundingBoxMax);
+    box.Extend(position);
+    m_type.boundingBoxMin = box.GetLower();
+    m_type.boundingBoxMax = box.GetUpper();
+  }
+
+ private:
+  ecoSecondaryObjectType& m_type;
+  mutable bool m_started = false;
+
+ public:
+  bool Started() const { return m_started; }
+};
+
 }  // namespace ecoSecondaryCollectionImpl
+
+void ecoSecondaryObjectLayout::Serialise(pkSerialiser& s) {
+  using namespace ecoSecondaryCollectionImpl;
+  s.BeginBlock("ecoSecondaryObjectLayout", nullptr);
+  gxSerialise(s, name, "Name");
+  gxSerialise(s, radius, "Radius");
+  int count = static_cast<int>(instances.size());
+  gxSerialise(s, count, "NumInstances");
+  if (count < 0 || count > kMaximumInstances) Refuse(s, "layout instance count", count);
+  if (s.Input()) instances.assign(static_cast<std::size_t>(count), ecoSecondaryObjectInstance{});
+  for (ecoSecondaryObjectInstance& instance : instances) {
+    s.Serialise(instance.objectType).Serialise(instance.xOffset).Serialise(instance.yOffset).Serialise(instance.scale);
+    s.TextNewLine();
+  }
+  s.EndBlock(pkSerialiser::c_defaultComment);
+}
+
+void ecoSecondaryCollection::GenerateBoundingBoxForSecondaryObject(ecoSecondaryObjectType& type) {
+  if (type.mesh == nullptr) return;
+  const ecoSecondaryCollectionImpl::gxVisitor_BuildAlignedBox box(type);
+  const gxVisitor_ForEachVertex vertices(box);
+  const gxVisitor_ForEachVertexSet sets(vertices);
+  const gxVisitor_ForEachMeshSurface surfaces(sets);
+  for (gxSceneNode* node = type.mesh.get(); node != nullptr;
+       node = gxSceneUtil::GetNextInTreeTraversal(type.mesh.get(), node, false))
+    surfaces.Visit(*node);
+  if (!box.Started()) {
+    // Geometry not held as vertex arrays: the tree's own box.
+    const gxBoundingBox bounds = gxSceneUtil::GetTreeBoundingBox(type.mesh.get(), false);
+    type.boundingBoxMin = bounds.lower;
+    type.boundingBoxMax = bounds.upper;
+  }
+}
+
+void ecoSecondaryCollection::Optimise(gxSceneOptimiserInfo& info) {
+  const gxVisitor_ApplyPixelBlend alpha(gxPixelBlend_Alpha);
+  const gxVisitor_ForEachSurfaceProperties properties(alpha);
+  const gxVisitor_ForEachElement elements(properties);
+  const gxVisitor_ForEachMeshSurface surfaces(elements);
+  for (ecoSecondaryObjectType& type : m_types) {
+    if (gxMeshSurfaceUtil::DynamicCastToMeshSurface(type.mesh.get()) == nullptr) continue;
+    for (gxSceneNode* node = type.mesh.get(); node != nullptr;
+         node = gxSceneUtil::GetNextInTreeTraversal(type.mesh.get(), node, false))
+      surfaces.Visit(*node);
+    gxSceneOptimiser::OptimiseTree(type.mesh.get(), info.flags);
+  }
+}
+
+void ecoSecondaryCollection::Serialise(pkSerialiser& s) {
+  using namespace ecoSecondaryCollectionImpl;
+  s.BeginBlock("ecoSecondaryCollection", nullptr);
+  const int version = gxSerialiseVersion(s, c_version, kVersionAtMost);
+  for (int p = 0; p < c_primaryTypes; ++p) {
+    int primary = p;
+    gxSerialise(s, primary, "PrimaryObjectType");
+    std::vector<ecoSecondaryObjectLayout>& layouts = m_layouts[p];
+    int count = static_cast<int>(layouts.size());
+    gxSerialise(s, count, "LayoutCount");
+    if (count < 1 || count > kMaximumLayouts) Refuse(s, "layout count", count);
+    // Layout 0 is the empty layout: it is never stored.
+    if (s.Input()) layouts.resize(static_cast<std::size_t>(count));
+    for (int i = 1; i < count && s.Good(); ++i) layouts[static_cast<std::size_t>(i)].Serialise(s);
+    s.TextNewLine();
+  }
+  int typeCount = static_cast<int>(m_types.size());
+  gxSerialise(s, typeCount, "SecondaryObjectCount");
+  if (typeCount < 0 || typeCount > kMaximumTypes) Refuse(s, "secondary type count", typeCount);
+  if (s.Input()) m_types.resize(static_cast<std::size_t>(typeCount));
+  for (ecoSecondaryObjectType& type : m_types) {
+    if (!s.Good()) break;
+    s.StringData(type.name);
+    s.BeginBlock("SecondaryObjectMesh", nullptr);
+    if (s.Input()) {
+      type.mesh.reset(gxSceneManager::LoadSceneNode(&s));
+      if (type.mesh == nullptr) Refuse(s, "a secondary type's mesh cannot be read", static_cast<int>(&type - m_types.data()));
+    } else if (type.mesh != nullptr) {
+      type.mesh->Serialise(s);
+    }
+    s.EndBlock(pkSerialiser::c_defaultComment);
+    if (!s.Input() || version >= 2) {
+      gxSerialise(s, type.boundingBoxMin, "BoundingBoxMin");
+      gxSerialise(s, type.boundingBoxMax, "BoundingBoxMax");
+    } else {
+      GenerateBoundingBoxForSecondaryObject(type);
+    }
+  }
+  s.EndBlock(pkSerialiser::c_defaultComment);
+  for (auto& layouts : m_layouts)
+    for (ecoSecondaryObjectLayout& layout : layouts) layout.BuildBoundingVolume(*this);
+}
 
 ecoSecondaryCollection::ecoSecondaryCollection() {
   for (auto& layouts : m_layouts) layouts.emplace_back();

@@ -16,6 +16,8 @@
 class ecoGroundPlane;
 class gxCameraSpaceFrustum;
 class gxSceneNode;
+class gxSceneOptimiserInfo;
+class pkSerialiser;
 
 struct ecoSecondaryObjectInstance {
   int objectType;
@@ -42,6 +44,9 @@ class ecoSecondaryObjectLayout {
   float boundingRadius = 0.0f;
 
   void BuildBoundingVolume(const ecoSecondaryCollection& collection);
+  // The "ecoSecondaryObjectLayout" block: name, radius, instance count and the instances. Fatal for a count the
+  // stream cannot hold.
+  void Serialise(pkSerialiser& s);
   // The layout's fade at the tree's normalised distance u: 1 up to 0.25, falling to 0 at 1, boosted by 1.3
   // when the layout has instances; negative: nothing is placed.
   float Fade(float u) const;
@@ -67,6 +72,18 @@ class ecoSecondaryCollection {
   ~ecoSecondaryCollection();
   ecoSecondaryCollection(const ecoSecondaryCollection&) = delete;
   ecoSecondaryCollection& operator=(const ecoSecondaryCollection&) = delete;
+
+  static constexpr int c_version = 2;
+
+  // The "ecoSecondaryCollection" block: each tree type's layouts, then the secondary types with their meshes
+  // and boxes (computed from the mesh for a version 1 block); every layout then builds its bounding sphere.
+  // Fatal for a version above 2, a mesh that cannot be read or counts the stream cannot hold.
+  void Serialise(pkSerialiser& s);
+  // The box of every vertex of the type's mesh.
+  static void GenerateBoundingBoxForSecondaryObject(ecoSecondaryObjectType& type);
+
+  // Each type's mesh blends by its alpha and is built for drawing with the optimiser's flags.
+  void Optimise(gxSceneOptimiserInfo& info);
 
   void InitialiseRenderLists();
   // Bracket the promotion list's secondary pass; nothing to do here.

@@ -8,6 +8,13 @@
 #include "foundation/maths/ML_AlignedBox.h"
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
+#include "game/environment/eco/ECO_SecondaryCollection.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_System.h"
+#include "tests/support/TS_EcoForest.h"
+#include "tests/support/TS_SerialiserReader.h"
+#include "tools/eco/TL_EcoCollectionFile.h"
+#include "tools/eco/TL_VillageForest.h"
 #include "tests/support/TS_DatabaseText.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -198,6 +205,45 @@ TEST(EcoCollectionNode, TheNewestCollectionIsTheInstanceAndCarriesTheNextNumber)
   second.reset();
   EXPECT_EQ(ecoCollection::s_instance, nullptr);
   EXPECT_EQ(ecoQuadtree::s_instance, nullptr);
+}
+
+// The whole collection file: a collection initialised with its secondary objects reads them before the
+// quadtree and allocates their render lists; a file of version 2 carries none and switches them off for the run.
+TEST_F(EcoTypes, TheCollectionReadsItsSecondariesAndAnOlderFileTurnsThemOff) {
+  const bool factory = gxSceneNodeFactory::IsStarted();
+  if (!factory) {
+    gxSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+  }
+  ecoSystem_Startup();
+  Write({});
+  const tl::EcoForestWriter forest({tsEcoTree({10, 10, 0}, 0)}, {});
+  const tl::EcoSecondaries secondaries = tl::VillageSecondaries();
+  {
+    ecoCollection collection;
+    ASSERT_TRUE(collection.Initialise("Eco/EcoSystemConfig.tdb", nullptr, false));
+    ts::SerialiserReader s(tl::EcoCollectionFile(forest, true, &secondaries), true);
+    collection.Serialise(*s);
+    EXPECT_TRUE(s->Good());
+    ASSERT_NE(collection.GetSecondaryCollection(), nullptr);
+    EXPECT_EQ(collection.GetSecondaryCollection()->GetObjectTypes().size(), 2u);
+    EXPECT_EQ(collection.GetQuadtree()->GetSpriteGroupCount(), 2) << "the quadtree still read after them";
+    EXPECT_TRUE(g_ecoSecondariesEnabled);
+  }
+  // Even when the file holds secondaries, a version 2 collection carries none.
+  const std::string old = tl::EcoCollectionFile(forest, true, &secondaries, 2);
+  {
+    ecoCollection collection;
+    ASSERT_TRUE(collection.Initialise("Eco/EcoSystemConfig.tdb", nullptr, false));
+    ts::SerialiserReader s(old, true);
+    collection.Serialise(*s);
+    EXPECT_TRUE(s->Good());
+    EXPECT_TRUE(collection.GetSecondaryCollection()->GetObjectTypes().empty());
+    EXPECT_FALSE(g_ecoSecondariesEnabled) << "off for the rest of the run";
+  }
+  g_ecoSecondariesEnabled = true;
+  ecoSystem_Shutdown();
+  if (!factory) gxSceneNodeFactory::Shutdown();
 }
 
 class EcoAlphaDistances : public EcoTypes {

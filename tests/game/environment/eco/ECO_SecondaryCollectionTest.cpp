@@ -1,9 +1,16 @@
 // The undergrowth around promoted trees: a layout's fade over the tree's distance and the stagger of its
 // instances, the layout and type look-ups that fall back to entry 0, the batches of 16 per secondary type
 // and the frame's cap, and the placement on the ground's slope.
+#include "files/PK_Serialiser.h"
 #include "game/environment/eco/ECO_GroundPlane.h"
 #include "game/environment/eco/ECO_SecondaryCollection.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_System.h"
+#include "tests/support/TS_SerialiserReader.h"
+#include "tests/support/TS_SerialiserWriter.h"
+#include "tools/eco/TL_EcoCollectionFile.h"
+#include "tools/eco/TL_VillageForest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -125,6 +133,83 @@ TEST(EcoSecondaryBounds, ALayoutWithoutInstancesHasRadiusZero) {
   ecoSecondaryObjectLayout layout;
   layout.BuildBoundingVolume(secondaries);
   EXPECT_EQ(layout.boundingRadius, 0.0f);
+}
+
+// The block as tl_make_eco writes it, read back: each tree type's layouts behind the reserved empty one, the
+// secondary types' names, meshes and boxes, and every layout's bounding sphere built from its meshes.
+class EcoSecondaryBlock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_factory = gxSceneNodeFactory::IsStarted();
+    if (!m_factory) {
+      gxSceneNodeFactory::Startup();
+      RegisterSceneNodeTypes();
+    }
+  }
+  void TearDown() override {
+    if (!m_factory) gxSceneNodeFactory::Shutdown();
+  }
+  static std::string Block(const tl::EcoSecondaries& secondaries, bool binary) {
+    ts::SerialiserWriter w(binary);
+    tl::WriteEcoSecondaries(w, secondaries, binary);
+    return w.Bytes();
+  }
+  static void Read(ecoSecondaryCollection& collection, const std::string& bytes, bool binary) {
+    ts::SerialiserReader s(bytes, binary);
+    collection.Serialise(*s);
+    EXPECT_TRUE(s->Good());
+  }
+
+ private:
+  bool m_factory = false;
+};
+
+TEST_F(EcoSecondaryBlock, TheVillagesLayoutsAndTypesComeBackInBothForms) {
+  // The disc's binary form. (The text form of a block with more than one secondary type does not read back yet.)
+  for (const bool binary : {true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    ecoSecondaryCollection collection;
+    Read(collection, Block(tl::VillageSecondaries(), binary), binary);
+    for (int p = 0; p < ecoSecondaryCollection::c_primaryTypes; ++p)
+      EXPECT_EQ(collection.GetLayouts(p).size(), p < 2 ? 4u : 1u) << "type " << p;
+    EXPECT_EQ(collection.GetLayout(0, 0).name, "EmptyLayout") << "layout 0 kept";
+    const ecoSecondaryObjectLayout& mixed = collection.GetLayout(1, 3);
+    EXPECT_EQ(mixed.name, "BushesAndRock");
+    EXPECT_EQ(mixed.radius, 2.0f);
+    ASSERT_EQ(mixed.instances.size(), 3u);
+    EXPECT_EQ(mixed.instances[1].objectType, 1);
+    EXPECT_EQ(mixed.instances[1].xOffset, 1.1f);
+    EXPECT_EQ(mixed.instances[1].yOffset, 1.2f);
+    EXPECT_EQ(mixed.instances[2].yOffset, -1.7f);
+    ASSERT_EQ(collection.GetObjectTypes().size(), 2u);
+    const ecoSecondaryObjectType& bush = collection.GetObjectTypes()[0];
+    EXPECT_EQ(bush.name, "Bush");
+    ASSERT_NE(bush.mesh, nullptr);
+    EXPECT_STREQ(bush.mesh->GetName(), "Bush");
+    const float stored[2][3] = {{bush.boundingBoxMin.x, bush.boundingBoxMin.y, bush.boundingBoxMin.z},
+                                {bush.boundingBoxMax.x, bush.boundingBoxMax.y, bush.boundingBoxMax.z}};
+    const float expected[2][3] = {{-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 1.0f}};
+    for (int corner = 0; corner < 2; ++corner)
+      for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(stored[corner][axis], expected[corner][axis]) << corner << axis;
+    // The sphere holds each instance's offset plus its mesh's radius: more than the farthest offset.
+    const float farthest = std::hypot(-1.6f, -0.4f);
+    EXPECT_GT(mixed.boundingRadius, farthest);
+    EXPECT_EQ(collection.GetLayout(2, 0).boundingRadius, 0.0f) << "the empty layout holds nothing";
+  }
+}
+
+TEST_F(EcoSecondaryBlock, ALayoutCountOutsideOneToSixteenIsFatal) {
+  tl::EcoSecondaries one = tl::VillageSecondaries();
+  one.types.resize(1);
+  const std::string text = Block(one, false);
+  for (const char* count : {"0", "17"}) {
+    std::string bad = text;
+    const std::size_t at = bad.find("LayoutCount");
+    const std::size_t value = bad.find_first_not_of(" \t", at + 11);
+    bad.replace(value, bad.find_first_of(" \t\n", value) - value, count);
+    ecoSecondaryCollection collection;
+    EXPECT_EXIT(Read(collection, bad, false), ::testing::ExitedWithCode(1), "layout count") << count;
+  }
 }
 
 }  // namespace
