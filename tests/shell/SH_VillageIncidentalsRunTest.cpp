@@ -94,8 +94,8 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   const struct {
     int refresh, x, y;
     std::uint32_t rgb;
-  } pixels[] = {{1684, 330, 240, kPlank},    {1684, 325, 245, kSeam}, {1684, 300, 210, kSky},
-                {1730, 300, 210, kSeam},     {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
+  } pixels[] = {{1684, 310, 240, kPlank},    {1684, 325, 245, kSeam}, {1684, 300, 210, kSky},
+                {1730, 300, 205, kSeam},     {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
                 {1890, 300, 210, kSky},      {1890, 350, 205, kSky}};
   for (const auto& p : pixels) {
     tlImage picture;

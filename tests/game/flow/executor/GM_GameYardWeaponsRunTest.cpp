@@ -284,9 +284,18 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
 constexpr const char* kStandScript = "0 0 -\n20 0 - 0 128 128 128\n28 0 -\n";
 
 TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobotAndTakeItsHealth) {
-  // 540 refreshes: the last volleys' bolts have struck (some ten refreshes after they leave, whichever refresh
-  // the disc's loading lets the game start at), and the next volley has not left.
-  const std::vector<std::string> lines = Play(kStandScript, 540, Shots({346, 352}));
+  // The run's lines up to 233 refreshes after the game's first frame, wherever the disc's loading puts that
+  // frame: the last volleys' bolts have struck (some ten refreshes after they leave) and neither the grunts'
+  // next volley nor the grenade soldier's first has left.
+  std::vector<std::string> lines = Play(kStandScript, 600, Shots({346, 352}) + " --frame-hash");
+  long start = -1;
+  for (const std::string& line : lines)
+    if (std::sscanf(line.c_str(), "first game frame at refresh %ld", &start) == 1) break;
+  ASSERT_GE(start, 0) << "the game names its first frame";
+  const std::string end = "frame " + std::to_string(start + 233) + " hash ";
+  const auto cut = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(end, 0) == 0; });
+  ASSERT_NE(cut, lines.end()) << end;
+  lines.erase(cut, lines.end());
 
   // Each grunt's volleys, counted from 1, each from one place: grunts 10 and 12 where they stand in the row;
   // grunt 11 first steps off to the position its fight chose, a little towards the robot, and fires from there.
