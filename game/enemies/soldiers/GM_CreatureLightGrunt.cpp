@@ -96,6 +96,10 @@ void gmCreatureLightGrunt::SetFirstGoal(gmAiGoalType) {
 
 void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
+  // Knocked down, it decides nothing until it stands again (a punch planned meanwhile would stop its get-up);
+  // its messages wait for it.
+  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
+    if (gmCommandBase* down = body->GetKnockDownCommand(); down != nullptr && down->IsActive()) return;
   // Standing: back to its waiting goal whenever it has none (after a resume).
   if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
   if (FollowChain(dt)) return;

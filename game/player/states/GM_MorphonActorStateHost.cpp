@@ -216,6 +216,11 @@ void gmMorphonActorStateHost::MeleeSphereMove(const mlVector3D& position, const 
 
 void gmMorphonActorStateHost::MeleeSphereOff() { m_meleeSphere.Off(); }
 
+void gmMorphonActorStateHost::SetMeleeComboLength(int hits) {
+  if (auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature))
+    creature->SetMeleeComboLength(hits);
+}
+
 mlVector3D gmMorphonActorStateHost::AimDirection() const {
   const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
   if (creature == nullptr) return gmMorphonStateHost::AimDirection();

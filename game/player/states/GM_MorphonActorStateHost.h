@@ -84,6 +84,8 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void MeleeSphereOn(const mlVector3D& position, const mlVector3D& direction, int hit, float damage) override;
   void MeleeSphereMove(const mlVector3D& position, const mlVector3D& direction) override;
   void MeleeSphereOff() override;
+  // The creature's melee combo under way.
+  void SetMeleeComboLength(int hits) override;
   const gmMorphonMeleeSphere& GetMeleeSphere() const { return m_meleeSphere; }
   void AdjustForStandingOnDynamicObjects(bool asVelocity) override;
   void TakeDamage(const gmDamageDetails& damage) override;

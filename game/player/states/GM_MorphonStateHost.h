@@ -154,6 +154,9 @@ class gmMorphonStateHost {
   virtual void MeleeSphereMove(const mlVector3D& position, const mlVector3D& direction);
   virtual void MeleeSphereOff();
   virtual mlVector3D AimDirection() const { return mlVector3D(1.0f, 0.0f, 0.0f); }
+  // The combo under way, told to the creature so that those it strikes know its last blow: its length in blows
+  // while the melee state runs, 0 when none runs. This base has no creature to tell.
+  virtual void SetMeleeComboLength(int) {}
   // The impact hooks of a blow: the swing each frame, the impact at a place with its direction.
   virtual void HookMeleeImpactAt(const mlVector3D& position, const mlVector3D& direction, bool firstImpact);
   // The ecosystem's primary fade of the vegetation near the camera, while it runs (off while looking).

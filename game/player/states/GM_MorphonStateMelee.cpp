@@ -1,5 +1,6 @@
 #include "game/player/states/GM_MorphonStateMelee.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/states/GM_MorphonStateHost.h"
@@ -17,6 +18,7 @@ void gmMorphonStateMelee::DoStart(gmMorphonData& data) {
   m_comboRequested = false;
   m_firstImpact = true;
   m_currentHit = 0;
+  host.SetMeleeComboLength(m_hitCount);
   data.readyStance = false;
   data.aimEnabled = false;
   data.applyVelocity = true;
@@ -29,6 +31,7 @@ void gmMorphonStateMelee::DoStart(gmMorphonData& data) {
 void gmMorphonStateMelee::DoStop(gmMorphonData& data) {
   gmMorphonStateHost& host = Host(data);
   SphereOff(data);
+  host.SetMeleeComboLength(0);
   host.SetAnimationPlayback(c_animation, 0.0f, false);
   host.FadeOutAnimation(c_animation);
 }
@@ -80,7 +83,11 @@ void gmMorphonStateMelee::DoPostPostUpdate(gmMorphonData& data, float dt) {
   if (t < hit.windowStartTime) m_comboRequested = false;
 
   if (t >= hit.endTime) {
-    if (m_comboRequested && host.AvailableTarget(c_targetRange, c_targetAngle, c_targetElevation, false)) {
+    const bool target = m_comboRequested && host.AvailableTarget(c_targetRange, c_targetAngle, c_targetElevation, false);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmMorphonStateMelee: blow %d of %d ends at %.3f, next %s\n", m_currentHit, m_hitCount, static_cast<double>(t),
+        !m_comboRequested ? "not asked for" : target ? "follows" : "has no target"));
+    if (target) {
       ++m_currentHit;
       m_firstImpact = true;
     } else {
@@ -88,5 +95,10 @@ void gmMorphonStateMelee::DoPostPostUpdate(gmMorphonData& data, float dt) {
       return;
     }
   }
-  if (host.AnimationFinishesWithin(c_animation, dt)) ChangeState(data, c_stateIdle);
+  if (host.AnimationFinishesWithin(c_animation, dt)) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmMorphonStateMelee: blow %d of %d ends with the animation at %.3f\n", m_currentHit, m_hitCount,
+        static_cast<double>(t)));
+    ChangeState(data, c_stateIdle);
+  }
 }

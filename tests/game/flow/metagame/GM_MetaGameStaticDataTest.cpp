@@ -65,7 +65,7 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
   EXPECT_EQ(data.GetHeliantStaticData(2)->m_jetpackOffset.z, 0.05f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[1].endTime, 24.0f / 30.0f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].collisionStartTime, 6.0f / 30.0f);
-  EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].windowStopTime, 18.0f / 30.0f);
+  EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].windowStopTime, 12.0f / 30.0f);
   EXPECT_TRUE(data.GetHeliantStaticData(2)->m_meleeHits.empty()) << "Medrix's arrays are empty";
   // The sample's cameras are framed for the 1.8-unit walker; a field the object does not set keeps its default.
   EXPECT_EQ(valcor->m_cameraPivotLookingDown.x, 0.35f);

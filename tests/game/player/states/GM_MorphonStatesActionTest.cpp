@@ -83,8 +83,10 @@ class Host : public gmMorphonStateHost {
     ++released;
   }
   void HookMeleeImpactAt(const mlVector3D&, const mlVector3D&, bool first) override { impacts.push_back(first); }
+  void SetMeleeComboLength(int hits) override { comboLengths.push_back(hits); }
 
   gmMorphonStateMachine* machine = nullptr;
+  std::vector<int> comboLengths;
   float animationTime = 0.0f;
   std::map<std::string, mlVector3D> nodes;
   bool target = false;
@@ -484,6 +486,54 @@ TEST_F(Fighting, AskedInTheWindowWithATargetTheComboGoesOnElseItEnds) {
       EXPECT_EQ(machine->GetCurrentState(), kIdle);
     }
   }
+}
+
+// The creature is told the combo's length on entering and that none runs on leaving, however the state ends:
+// its own step to idle (no combo, no request, the animation's end) or another state taking over.
+TEST_F(Fighting, TheComboUnderWayIsToldOnEnteringAndClearedOnLeavingHoweverItEnds) {
+  struct Case {
+    const char* how;
+    int blows;
+    int leaveTo;  // −1: the state's own steps end it
+  };
+  const Case cases[] = {
+      {"no combo: idle on the first step", 0, -1},
+      {"one blow, played out", 1, -1},
+      {"three blows, not asked for more", 3, -1},
+      {"three blows, knocked over mid-blow", 3, 10},
+      {"two blows, left for the dash", 2, kDash},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Combo(std::vector<std::string>(static_cast<size_t>(c.blows), "HandR"));
+    host.target = true;
+    machine->SetState(kIdle);
+    host.comboLengths.clear();
+    Enter();
+    ASSERT_EQ(host.comboLengths, (std::vector<int>{c.blows}));
+    if (c.leaveTo >= 0) {
+      At(0.15f);
+      machine->SetState(c.leaveTo);
+    } else {
+      for (float t : {0.0f, 0.15f, 0.25f, 0.45f, 0.5f}) At(t);
+    }
+    EXPECT_NE(machine->GetCurrentState(), kMelee);
+    EXPECT_EQ(host.comboLengths, (std::vector<int>{c.blows, 0}));
+  }
+}
+
+TEST_F(Fighting, TheComboKeepsItsLengthAsItGoesOnFromBlowToBlow) {
+  Combo({"HandR", "HandL", "HandR"});
+  host.target = true;
+  host.comboLengths.clear();
+  Enter();
+  for (int k = 0; k < 2; ++k) {
+    const float b = 0.5f * static_cast<float>(k);
+    At(b + 0.25f, true);
+    At(b + 0.5f);
+    ASSERT_EQ(melee->GetCurrentHit(), k + 1);
+  }
+  EXPECT_EQ(host.comboLengths, (std::vector<int>{3}));
 }
 
 TEST_F(Fighting, TheSphereRidesTheNodeInTheCollisionWindowAndOnlyTheLastBlowIsFinal) {
