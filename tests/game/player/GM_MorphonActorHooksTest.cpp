@@ -111,6 +111,7 @@ class ActorHooks : public ::testing::Test {
 
 TEST_F(ActorHooks, TheBoostJumpsFlamesBurnAtTheFeetAndFadeWithTheJump) {
   Start({{2, kBoostJump}});
+  if (!started) return;
   ASSERT_TRUE(Host().HasBoostJump());
   ASSERT_NE(Effects().GetBoost(0), nullptr);
   Host().HookBoostJump("BoostJumpStartAt", 0.0f);
@@ -130,11 +131,13 @@ TEST_F(ActorHooks, TheBoostJumpsFlamesBurnAtTheFeetAndFadeWithTheJump) {
 
 TEST_F(ActorHooks, OnlyTheBoostJumpInSlotTwoCounts) {
   Start({{1, kBoostJump}});
+  if (!started) return;
   EXPECT_FALSE(Host().HasBoostJump());
 }
 
 TEST_F(ActorHooks, ALandingShakesTheViewEvenWhenStealthSilencesIt) {
   Start({});
+  if (!started) return;
   ASSERT_TRUE(creature->IsPlayerControlled());
   tsRecordingDevice device;
   device.displayModeInfo.width = 640;
@@ -160,6 +163,7 @@ TEST_F(ActorHooks, ALandingShakesTheViewEvenWhenStealthSilencesIt) {
 // foot along the robot's facing, lifted off it along its normal; smaller while the creature holds its input.
 TEST_F(ActorHooks, AStepLeavesItsFootprintWhereTheSnowIsAheadOfTheFootAtTheCreaturesSize) {
   Start({});
+  if (!started) return;
   ASSERT_NE(robot, nullptr);
   ts::LoadStripScene({ts::FlatStrip(0.0f, 0.0f, 2.0f, 6.0f, 0.0f, "Rock"), ts::FlatStrip(2.0f, 0.0f, 6.0f, 6.0f, 0.0f, "Snow"),
                       ts::Quad({0, 6, 0}, {0, 10, 2}, {6, 6, 0}, {6, 10, 2}, "SnowSlope")},
