@@ -16,6 +16,7 @@
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_WavSamples.h"
 #include "tests/support/TS_YardRun.h"
@@ -288,9 +289,9 @@ TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobot
   // frame: the last volleys' bolts have struck (some ten refreshes after they leave) and neither the grunts'
   // next volley nor the grenade soldier's first has left.
   std::vector<std::string> lines = Play(kStandScript, 600, Shots({346, 352}) + " --frame-hash");
-  long start = -1;
-  for (const std::string& line : lines)
-    if (std::sscanf(line.c_str(), "first game frame at refresh %ld", &start) == 1) break;
+  std::string output;
+  for (const std::string& line : lines) output += line + "\n";
+  const long start = tsGameStartRefresh(output);
   ASSERT_GE(start, 0) << "the game names its first frame";
   const std::string end = "frame " + std::to_string(start + 233) + " hash ";
   const auto cut = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(end, 0) == 0; });
