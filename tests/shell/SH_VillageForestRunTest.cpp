@@ -67,8 +67,9 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
   EXPECT_EQ(east.find("gmEcoCollisionInstance:"), std::string::npos) << east;
 
   // Far trees are sprites of the tree texture: crown stripes over the sky and the grass. Near the trunk the
-  // firs before the camera are promoted meshes of needles; once the camera stands among them (within the
-  // walker's fade radius) they have faded out, and the misty sky shows where their needles were.
+  // firs before the camera are promoted meshes of needles, opaque: no far sprite's constant opacity is left
+  // on them. Among them (within the walker's fade radius) the fir before the camera still shows its needles:
+  // the instance's fading opacity does not reach the mesh's pixels.
   const struct {
     const char* what;
     int shot, x, y;
@@ -78,8 +79,8 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
       {"a far crown's light stripe", kSpriteShot, 35, 215, 0x286828},
       {"a far crown's dark stripe", kSpriteShot, 10, 215, 0x206020},
       {"the sky beside the forest", kSpriteShot, 150, 120, 0xB8D8F0},
-      {"a near fir's needles before the camera", kNearShot, 150, 120, 0x286828},
-      {"the same spot once the camera is among the faded firs", kMeshShot, 150, 120, 0x507090},
+      {"a near fir's needles before the camera", kNearShot, 150, 120, 0x388830},
+      {"the same spot once the camera is among the firs", kMeshShot, 150, 120, 0x286828},
   };
   for (const auto& p : pixels) {
     tlImage image;
@@ -120,11 +121,11 @@ TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
     int x, y;
     std::uint32_t rgb[3];
   } pixels[] = {
-      {"a crown's edge swings in over the sky", 70, 101, {kSky, 0x407850, 0x407850}},
+      {"a crown's edge swings in over the sky", 70, 101, {kSky, 0x286828, 0x286828}},
       {"a crown's edge swings in later", 128, 128, {kSky, kSky, 0x388830}},
-      {"a crown's edge swings away, leaving the sky", 123, 116, {0x509058, kSky, kSky}},
+      {"a crown's edge swings away, leaving the sky", 123, 116, {0x388830, kSky, kSky}},
       {"a trunk's bark below a crown, still", 142, 230, {0x503818, 0x503818, 0x503818}},
-      {"the needles' bands in a crown, still", 60, 150, {0x287828, 0x287828, 0x287828}},
+      {"the needles' bands in a crown, still", 60, 150, {0x388830, 0x388830, 0x388830}},
       {"a farther fir, still", 180, 180, {0x287820, 0x287820, 0x287820}},
       {"the sky at the right, still", 500, 100, {kSky, kSky, kSky}},
   };
@@ -140,7 +141,9 @@ TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
 }
 
 // Looking north from the gate at the row of firs 20 away: they are promoted meshes, and at their feet stand the
-// undergrowth their layouts plant, grey cubes of bush and rock drawn over the lowest tier of needles.
+// undergrowth their layouts plant, untextured cubes of bush and rock drawn over the lowest tier of needles and
+// over the grass. They are opaque: the same lit white in front of needles and in front of grass (a sprite's
+// constant opacity left in the blend register once made them show what lies behind).
 TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
   ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
   tsTempDataRoot folder;
@@ -155,9 +158,10 @@ TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
     int x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"a bush's face before the lowest needles", 152, 224, 0x487848},
-      {"the same bush lower down", 152, 226, 0x487048},
-      {"the needles beside it", 146, 224, 0x204018},
+      {"a bush's face before the lowest needles", 152, 224, 0xF8F8F8},
+      {"the same bush lower down", 152, 226, 0xF8F8F8},
+      {"a bush in front of the grass", 280, 235, 0xF8F8F8},
+      {"the trunk beside the first bush", 146, 224, 0x583818},
   };
   for (const auto& p : pixels) EXPECT_EQ(shot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
 }

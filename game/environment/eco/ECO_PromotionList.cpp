@@ -311,8 +311,10 @@ void ecoPromotionList::Render() {
       device->SetRenderOption(gxRenderOption_DepthTestEnable, true);
       device->SetRenderOption(gxRenderOption_DepthWriteEnable, false);
       device->SetTexture(0, info.spriteTexture != nullptr ? info.spriteTexture : quadtree->GetTreeTexture());
-      // The sprite laid over the frame at a constant opacity of its alpha.
-      SetGSRegister(kGsAlpha1, static_cast<unsigned long>(spriteAlpha / 2) << 32 | 0x64u);
+      // The sprite laid over the frame at a constant opacity of its alpha. Only for the sprite: the device
+      // writes the pixel blend's own ALPHA_1 only when the blend changes, so the mesh drawn next and the
+      // undergrowth drawn after every tree (both blending by "Alpha" too) would take the sprite's opacity.
+      const gxPS2_GSRegisterContext spriteBlend(kGsAlpha1, static_cast<unsigned long>(spriteAlpha / 2) << 32 | 0x64u);
       device->SetTransformModelToCamera(view, clip);
       ecoSpriteGroupInternal_SetSpriteShaderOffsets(&info);
       sprites->PrimitiveStartSpriteSet();
