@@ -84,8 +84,11 @@ inline void WriteEcoSecondaries(ts::SerialiserWriter& w, const EcoSecondaries& s
       // A box shape: its half size about the node's place.
       const SceneDescriptionNode& node = nodes.front();
       const float h = node.shapeValues.empty() ? 0.0f : node.shapeValues[0] * node.scale;
+      // A named vector: the vector's own line end, then the named value's (a line of the indentation alone).
       w.Label("BoundingBoxMin").Text("( ").Float(node.position[0] - h).Float(node.position[1] - h).Float(node.position[2] - h).Text(" )").NewLine();
+      w.Indent().NewLine();
       w.Label("BoundingBoxMax").Text("( ").Float(node.position[0] + h).Float(node.position[1] + h).Float(node.position[2] + h).Text(" )").NewLine();
+      w.Indent().NewLine();
     }
   }
   w.EndBlock();

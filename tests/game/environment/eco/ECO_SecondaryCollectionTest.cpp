@@ -10,6 +10,8 @@
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tools/eco/TL_EcoCollectionFile.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
+#include "tests/support/TS_WritingSerialiser.h"
 #include "tools/eco/TL_VillageForest.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +167,7 @@ class EcoSecondaryBlock : public ::testing::Test {
 };
 
 TEST_F(EcoSecondaryBlock, TheVillagesLayoutsAndTypesComeBackInBothForms) {
-  // The disc's binary form. (The text form of a block with more than one secondary type does not read back yet.)
-  for (const bool binary : {true}) {
+  for (const bool binary : {true, false}) {
     SCOPED_TRACE(binary ? "binary" : "text");
     ecoSecondaryCollection collection;
     Read(collection, Block(tl::VillageSecondaries(), binary), binary);
@@ -209,6 +210,64 @@ TEST_F(EcoSecondaryBlock, ALayoutCountOutsideOneToSixteenIsFatal) {
     bad.replace(value, bad.find_first_of(" \t\n", value) - value, count);
     ecoSecondaryCollection collection;
     EXPECT_EXIT(Read(collection, bad, false), ::testing::ExitedWithCode(1), "layout count") << count;
+  }
+}
+
+// On a device that keeps vertex sets, the block read from the disc's binary form, written as text by the
+// classes' own Serialise, read back from that text and written in binary again gives the disc's bytes. The text
+// tl_make_eco writes reads back to the same bytes too: the same value per named vector, each followed by its line
+// end and the named value's own (an indent-only line).
+TEST_F(EcoSecondaryBlock, TheBlockGoesFromBinaryToTextAndBackByteForByte) {
+  tsRecordingMeshDevice device;
+  for (const int version : {2, 1}) {
+    SCOPED_TRACE(version);
+    tl::EcoSecondaries secondaries = tl::VillageSecondaries();
+    secondaries.version = version;
+    const std::string disc = Block(secondaries, true);
+    ecoSecondaryCollection fromDisc;
+    Read(fromDisc, disc, true);
+    tsWritingSerialiser text(false);
+    fromDisc.Serialise(text);
+    ecoSecondaryCollection fromText;
+    Read(fromText, text.Bytes(), false);
+    tsWritingSerialiser binary(true);
+    fromText.Serialise(binary);
+    if (version == 2) EXPECT_EQ(binary.Bytes(), disc) << text.Bytes();
+    ecoSecondaryCollection fromToolText;
+    Read(fromToolText, Block(secondaries, false), false);
+    tsWritingSerialiser again(true);
+    fromToolText.Serialise(again);
+    EXPECT_EQ(again.Bytes(), binary.Bytes());
+  }
+}
+
+// A block of version 1 stores no boxes: each type's box is the extent of its mesh's vertices as read (the
+// mesh's own frame, so the bush standing half a unit up still spans -0.5 to 0.5), and the next type's name and
+// mesh follow at once, in both forms.
+TEST_F(EcoSecondaryBlock, AVersionOneBlockComputesEachTypesBoxFromItsVertices) {
+  tsRecordingMeshDevice device;
+  tl::EcoSecondaries secondaries = tl::VillageSecondaries();
+  secondaries.version = 1;
+  const struct {
+    const char* name;
+    float half;
+  } expected[] = {{"Bush", 0.5f}, {"Rock", 0.3f}};
+  for (const bool binary : {true, false}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string block = Block(secondaries, binary);
+    EXPECT_EQ(block.find("BoundingBoxMin"), std::string::npos) << "no boxes stored";
+    ecoSecondaryCollection collection;
+    Read(collection, block, binary);
+    ASSERT_EQ(collection.GetObjectTypes().size(), 2u);
+    for (int t = 0; t < 2; ++t) {
+      const ecoSecondaryObjectType& type = collection.GetObjectTypes()[static_cast<std::size_t>(t)];
+      EXPECT_EQ(type.name, expected[t].name);
+      ASSERT_NE(type.mesh, nullptr);
+      const float h = expected[t].half;
+      const mlVector3D& lo = type.boundingBoxMin;
+      const mlVector3D& hi = type.boundingBoxMax;
+      EXPECT_EQ((std::vector<float>{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z}), (std::vector<float>{-h, -h, -h, h, h, h})) << type.name;
+    }
   }
 }
 
