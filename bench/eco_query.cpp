@@ -6,6 +6,9 @@
 #include "foundation/maths/ML_Sphere.h"
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_Visitor.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_System.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tools/eco/TL_VillageForest.h"
@@ -78,6 +81,10 @@ void Compare(const char* name, const std::vector<tl::EcoTree>& trees, const tl::
 }  // namespace
 
 int main() {
+  // The sprite groups are read from their sprite meshes, whose vertices a device keeps.
+  gxSceneNodeFactory::Startup();
+  RegisterSceneNodeTypes();
+  tsRecordingMeshDevice device;
   std::vector<tl::EcoTree> many;
   std::uint32_t state = 1234;
   for (int i = 0; i < 20000; ++i) {

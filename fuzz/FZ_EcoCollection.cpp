@@ -1,6 +1,7 @@
 // Any bytes as a level's forest file: read by a vegetation collection whose ten types all collide (binary
 // when the bytes begin with "PAKL", else text), its sprite groups and vertex iterators fixed up, then asked for
-// the trees in a sphere, an oriented rectangle and a frustum over the whole world.
+// the trees in a sphere, an oriented rectangle and a frustum over the whole world. The tests' device keeps the
+// vertex sets that the sprite meshes and the secondary meshes are read into.
 #include "collision/PL_CollisionModelSphere.h"
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
@@ -14,6 +15,7 @@
 #include "game/environment/eco/ECO_Visitor.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_System.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gxSystem::Startup();
     gxSceneManager::Startup();
     ecoSystem_Startup();
+    new tsRecordingMeshDevice;
     return true;
   }();
   (void)started;

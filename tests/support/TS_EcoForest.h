@@ -3,6 +3,10 @@
 #pragma once
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/environment/eco/ECO_Collection.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_System.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tools/eco/TL_EcoForest.h"
@@ -23,6 +27,21 @@ inline tl::EcoTree tsEcoTree(const mlVector3D& p, int type, float scale = 1.0f) 
   return tree;
 }
 
+// While it lives, a device that keeps vertex sets when none is running: a forest's sprite groups are read from
+// their sprite meshes' vertices, which a device without vertex sets leaves unread. The scene node factory is
+// started (when it is not) and knows the scene layer's classes, "Mesh" among them.
+class tsEcoReadingDevice {
+ public:
+  tsEcoReadingDevice() {
+    if (!gxSceneNodeFactory::IsStarted()) gxSceneNodeFactory::Startup();
+    RegisterSceneNodeTypes();
+    if (gxRenderDeviceBase::GetInstance() == nullptr) m_device = std::make_unique<tsRecordingMeshDevice>();
+  }
+
+ private:
+  std::unique_ptr<tsRecordingMeshDevice> m_device;
+};
+
 // The quadtree starts afresh, then holds exactly these trees (binary or text form).
 inline void tsPlantForest(ecoQuadtree& quadtree, const std::vector<tl::EcoTree>& trees,
                           const tl::EcoForestLayout& layout = {}, bool binary = true) {
@@ -32,6 +51,7 @@ inline void tsPlantForest(ecoQuadtree& quadtree, const std::vector<tl::EcoTree>&
   forest.WriteQuadtree(w);
   const float thresholds[1] = {0.0f};
   quadtree.Setup(mlVector2D(0.0f, 0.0f), 1.0f, 0, thresholds);
+  const tsEcoReadingDevice device;
   ts::SerialiserReader s(w.Bytes(), binary);
   ASSERT_TRUE(quadtree.Serialise(*s));
 }

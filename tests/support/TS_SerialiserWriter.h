@@ -147,6 +147,7 @@ class SerialiserWriter {
   }
 
   const std::string& Bytes() const { return m_out; }
+  bool Binary() const { return m_binary; }
   // The blocks open: the text form's indentation of the next line.
   int Depth() const { return m_depth; }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,114 @@ struct EcoForestLayout {
 
 constexpr int kEcoTypeCount = 10;
 constexpr int kEcoQueryBuffer = 512;
+
+// A sprite group's mesh: a scene node of class "Mesh" named "SpriteMesh" whose vertices are the trees
+// (position, intensity = the sprite's scale, colour = the stored tint as red, green, blue, alpha), with one
+// element of no faces and a plain white material, as the vegetation library itself writes one.
+inline void WriteEcoSpriteMesh(ts::SerialiserWriter& w, const std::vector<EcoTree>& trees) {
+  const std::string name = "SpriteMesh";
+  auto version = [&w](int v) { w.Indent().Text("Version\t").Int(v).NewLine(); };
+  auto vector = [&w](std::initializer_list<float> values) {
+    w.Text("( ");
+    for (float v : values) w.Float(v);
+    w.Text(" )").NewLine();
+  };
+  w.BeginBlock("Mesh", &name);
+  w.Label("elementCount").Int(1).NewLine();
+  w.BeginBlock("ExtendedInfo");
+  version(2);
+  w.Label("attributes").UInt(0).NewLine();
+  w.EndBlock();
+  w.Indent().NewLine();
+  w.BeginBlock("VertexSet");
+  w.Label("VertexCount").Int(static_cast<std::int32_t>(trees.size())).NewLine();
+  w.Label("attributes").UInt(0x1 | 0x8 | 0x4000).NewLine();
+  // The arrays' names, in the text form only.
+  if (!w.Binary()) w.Indent().Text("(").String("Position").String("Intensity").String("Color").Text(" )").NewLine();
+  version(1);
+  w.Indent().NewLine();
+  auto array = [&](const char* block, auto&& values) {
+    w.BeginBlock(block);
+    for (const EcoTree& tree : trees) {
+      w.Indent();
+      for (float v : values(tree)) w.Float(v);
+      w.NewLine();
+    }
+    w.EndBlock();
+  };
+  array("PositionArray", [](const EcoTree& t) { return std::array<float, 3>{t.position[0], t.position[1], t.position[2]}; });
+  array("IntensityArray", [](const EcoTree& t) { return std::array<float, 1>{t.scale}; });
+  array("ColorArray", [](const EcoTree& t) { return std::array<float, 4>{t.colour[1], t.colour[2], t.colour[3], t.colour[0]}; });
+  w.EndBlock();
+  w.Indent().NewLine();
+  w.BeginBlock("ElementArray");
+  w.BeginBlock("Element0");
+  version(4);
+  w.BeginBlock("MeshFaceSet");
+  version(1);
+  w.Label("indexCount").Int(0).NewLine();
+  w.Label("primitiveType").Int(0).NewLine();
+  w.BeginBlock("IndexArray");
+  w.EndBlock();
+  w.EndBlock();
+  w.BeginBlock("SurfaceProperties");
+  version(5);
+  w.Indent().Text("Texture\t").String("").NewLine();
+  w.Indent().Text("Texture1\t").String("").NewLine();
+  w.BeginBlock("Material");
+  version(1);
+  w.Indent().Text("name\t\t").String("").NewLine();
+  w.Label("diffuse");
+  vector({1.0f, 1.0f, 1.0f, 1.0f});
+  w.Label("specular");
+  vector({0.0f, 0.0f, 0.0f, 1.0f});
+  w.Label("ambient");
+  vector({0.0f, 0.0f, 0.0f, 1.0f});
+  w.Label("specularPower").Float(0.0f).NewLine();
+  w.EndBlock();
+  for (int i = 0; i < 2; ++i) {
+    w.BeginBlock("RenderStateGroup");
+    version(2);
+    for (const char* label : {"PixelBlend", "TextureBlend", "TextureClamp", "TextureFlip", "TextureFilter", "CullMode"})
+      w.Label(label).Int(0).NewLine();
+    w.EndBlock();
+  }
+  w.Label("attributes").UInt(0).NewLine();
+  w.EndBlock();
+  // The element as constructed.
+  w.Label("attributes").UInt(1).NewLine();
+  w.EndBlock();
+  w.Label("hasLevelOfDetailData").Bool(false).NewLine();
+  w.EndBlock();
+  w.Indent().NewLine();
+  // The node's own data: no placement, no volume of its own (radius -1), the tree's as large as can be.
+  version(4);
+  if (w.Binary()) {
+    w.Char(7);
+  } else {
+    w.Label("position");
+    vector({0.0f, 0.0f, 0.0f});
+    w.Label("rotation");
+    vector({0.0f, 0.0f, 0.0f, 1.0f});
+    w.Label("scale").Float(1.0f).NewLine();
+  }
+  w.Label("detailLevel").Int(0).NewLine();
+  w.Label("visibilityFactorNear").Float(-3.4028235e37f).NewLine();
+  w.Label("visibilityFactorFar").Float(3.4028235e37f).NewLine();
+  w.Label("attributes").UInt(0).NewLine();
+  for (const float radius : {-1.0f, 3.4028235e37f}) {
+    w.BeginBlock("BoundingVolume");
+    version(1);
+    w.Indent().Text("HasBoundingVolume\t").Bool(true).NewLine();
+    w.Indent().Text("Type\t").Int(1).NewLine();
+    w.Indent().Text("Sphere Centre\t");
+    vector({0.0f, 0.0f, 0.0f});
+    w.Indent().NewLine();
+    w.Indent().Text("Sphere Radius\t").Float(radius).NewLine();
+    w.EndBlock();
+  }
+  w.EndBlock();
+}
 
 class EcoForestWriter {
  public:
@@ -177,14 +286,9 @@ class EcoForestWriter {
     w.Label("objectType:").Int(group.type).NewLine();
     w.Label("spriteCount:").Int(static_cast<std::int32_t>(group.trees.size())).NewLine();
     w.Label("HasMesh:").Bool(true).NewLine();
-    w.BeginBlock("SpriteVertexArray");
-    w.Label("VertexCount:").Int(static_cast<std::int32_t>(group.trees.size())).NewLine();
-    for (int index : group.trees) {
-      const EcoTree& t = m_trees[static_cast<std::size_t>(index)];
-      w.Indent().Float(t.position[0]).Float(t.position[1]).Float(t.position[2]).Float(t.scale);
-      w.Float(t.colour[0]).Float(t.colour[1]).Float(t.colour[2]).Float(t.colour[3]).NewLine();
-    }
-    w.EndBlock();
+    std::vector<EcoTree> trees;
+    for (int index : group.trees) trees.push_back(m_trees[static_cast<std::size_t>(index)]);
+    WriteEcoSpriteMesh(w, trees);
     w.BeginBlock("GroundPlaneArray");
     for (int index : group.trees) w.Indent().UShort(m_trees[static_cast<std::size_t>(index)].groundPlane).NewLine();
     w.EndBlock();

@@ -183,6 +183,9 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
   if (s.Input() && version < 3) g_ecoSecondariesEnabled = false;
   if (m_quadtree != nullptr) {
     m_quadtree->Serialise(s);
+    // The line end after the block, as the scene layer's nodes end their class data: the node's own data
+    // that follows starts its text with its version's label.
+    s.TextNewLine();
     // The quadtree is no ordinary child: the node's own data is read without it.
     m_quadtree->SetParent(nullptr, 0);
   }

@@ -23,6 +23,7 @@
 #include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_Serialise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -106,12 +107,13 @@ bool ecoQuadtree::Serialise(pkSerialiser& s) {
   int version = c_version;
   if (!ecoSerialiseBlockVersion(s, c_version, version)) return false;
   if (version < c_version) Refuse(s, "quadtree version below 2", version);
-  int depth = 0;
+  const bool reading = s.Input();
+  int depth = m_depth;
   gxSerialise(s, depth, "Depth:");
   // Each level of depth halves the nodes; a depth past the float's halvings or a negative one is damage.
   if (depth < 0 || depth > 64) Refuse(s, "depth", depth);
   m_depth = depth;
-  m_thresholds.assign(static_cast<std::size_t>(depth), 0.0f);
+  if (reading) m_thresholds.assign(static_cast<std::size_t>(depth), 0.0f);
   s.TextFormatting("Thresholds: [ ");
   for (float& threshold : m_thresholds) s.Serialise(threshold);
   s.TextFormatting("]");
@@ -120,19 +122,30 @@ bool ecoQuadtree::Serialise(pkSerialiser& s) {
   gxSerialise(s, m_centre);
   gxSerialise(s, m_worldRadius, "World_Radius:");
   gxSerialise(s, m_boundingBoxOverlap, "Bounding_Box_Overlap:");
-  int groupCount = 0;
+  int groupCount = static_cast<int>(std::max<std::size_t>(m_spriteGroups.size(), 1));
   gxSerialise(s, groupCount, "SpriteGroupCount:");
-  if (m_spriteGroups.size() > 1) Refuse(s, "sprite groups held before reading", static_cast<int>(m_spriteGroups.size()));
-  if (groupCount < 1 || groupCount > 0xFFFF) Refuse(s, "sprite group count", groupCount);
-  m_spriteGroups.clear();
-  m_spriteGroups.emplace_back(nullptr);
+  if (reading) {
+    if (m_spriteGroups.size() > 1) Refuse(s, "sprite groups held before reading", static_cast<int>(m_spriteGroups.size()));
+    if (groupCount < 1 || groupCount > 0xFFFF) Refuse(s, "sprite group count", groupCount);
+    m_spriteGroups.clear();
+    m_spriteGroups.emplace_back(nullptr);
+  }
   s.BeginBlock("ecoSpriteGroupArray", nullptr);
   for (int i = 1; i < groupCount && s.Good(); ++i) {
+    if (!reading) {
+      m_spriteGroups[static_cast<std::size_t>(i)]->Serialise(s, i);
+      continue;
+    }
     auto group = std::make_unique<ecoSpriteGroup>();
     group->Serialise(s, i);
     m_spriteGroups.push_back(std::move(group));
   }
   s.EndBlock(pkSerialiser::c_defaultComment);
+  if (!reading) {
+    const bool written = m_root != nullptr && m_root->Serialise(s, *this, nullptr, "root");
+    s.EndBlock(pkSerialiser::c_defaultComment);
+    return written;
+  }
   m_root = std::make_unique<ecoQuadtreeNode>(m_centre, m_worldRadius);
   m_worldBox.Set(mlVector3D(m_centre.x - m_worldRadius, m_centre.y - m_worldRadius, 0.0f),
                  mlVector3D(m_centre.x + m_worldRadius, m_centre.y + m_worldRadius, 0.0f));

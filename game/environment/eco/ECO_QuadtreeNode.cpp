@@ -140,7 +140,7 @@ bool ecoQuadtreeNode::Serialise(pkSerialiser& s, ecoQuadtree& tree, const ecoQua
   s.Serialise(hasGroups);
   s.TextNewLine();
   if (hasGroups) {
-    m_spriteGroupIndex = std::make_unique<std::uint16_t[]>(c_typeCount);
+    if (s.Input()) m_spriteGroupIndex = std::make_unique<std::uint16_t[]>(c_typeCount);
     s.TextLabel("SpriteGroupIndexArray:");
     for (int type = 0; type < c_typeCount; ++type) {
       s.Serialise(m_spriteGroupIndex[type]);
@@ -155,7 +155,7 @@ bool ecoQuadtreeNode::Serialise(pkSerialiser& s, ecoQuadtree& tree, const ecoQua
   s.Serialise(hasLookup);
   s.TextNewLine();
   if (hasLookup) {
-    m_spriteLookup = std::make_unique<SpriteLookup[]>(c_typeCount);
+    if (s.Input()) m_spriteLookup = std::make_unique<SpriteLookup[]>(c_typeCount);
     s.TextLabel("SpriteLookupArray");
     for (int type = 0; type < c_typeCount; ++type) {
       SpriteLookup& lookup = m_spriteLookup[type];

@@ -16,10 +16,17 @@
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneDisplayView.h"
+#include "graphics/scene/GX_FaceSet.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
+#include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_Serialise.h"
+#include "graphics/scene/GX_VertexIteratorGroup.h"
+#include "graphics/scene/GX_VertexSet.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 int g_spriteDrawingMethod = 0;
@@ -45,7 +52,65 @@ void ecoSpriteGroup::Set(int objectType, std::vector<ecoSprite> sprites, std::ve
   m_spriteCount = static_cast<int>(sprites.size());
   m_hasMesh = !sprites.empty();
   m_sprites = std::move(sprites);
+  for (ecoSprite& sprite : m_sprites) sprite.stored = sprite.colour;
   m_groundPlanes = std::move(groundPlanes);
+}
+
+void ecoSpriteGroup::ReadSpriteMesh(pkSerialiser& s, int groupIndex, int version) {
+  using namespace ecoSpriteGroupImpl;
+  m_sprites.clear();
+  std::unique_ptr<gxSceneNode> node(gxSceneManager::LoadSceneNode(&s));
+  if (!s.Good()) return;
+  gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node.get());
+  if (mesh == nullptr) Refuse(s, groupIndex, "the sprite mesh is no mesh surface", 0);
+  gxVertexSet* set = mesh->GetVertexSet();
+  const int count = set != nullptr ? set->GetVertexCount() : 0;
+  if (count > c_maximumSprites) Refuse(s, groupIndex, "sprite vertex count", count);
+  if (version >= 3 && count != m_spriteCount) Refuse(s, groupIndex, "sprite vertices unlike the sprite count", count);
+  if (count == 0) return;
+  gxVertexIteratorGroup vertices(*set, gxVertexSet::kAccessRead);
+  gxVertexIterator<float> scales;
+  set->LockIntensity(gxVertexSet::kAccessRead, 0, count - 1, scales);
+  m_sprites.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    ecoSprite& sprite = m_sprites[static_cast<std::size_t>(i)];
+    const mlVector3D& p = vertices.position[i];
+    sprite.position[0] = p.x;
+    sprite.position[1] = p.y;
+    sprite.position[2] = p.z;
+    sprite.position[3] = scales.IsValid() ? scales[i] : 1.0f;
+    sprite.stored = vertices.color.IsValid() ? vertices.color[i] : gxColor(1.0f, 1.0f, 1.0f, 1.0f);
+    sprite.colour = AdjustColour(sprite.stored);
+  }
+  set->Unlock();
+}
+
+void ecoSpriteGroup::WriteSpriteMesh(pkSerialiser& s) const {
+  // Made afresh from the sprites, as tl_make_eco writes it: the stored tints, not the adjusted ones.
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  gxVertexSet* set = device != nullptr ? device->CreateVertexSet(static_cast<int>(m_sprites.size()), c_spriteMeshAttributes)
+                                       : nullptr;
+  gxMeshSurface mesh;
+  mesh.SetName(c_spriteMeshName);
+  if (set != nullptr) {
+    const int count = static_cast<int>(m_sprites.size());
+    if (count > 0) {
+      gxVertexIteratorGroup vertices(*set, gxVertexSet::kAccessWrite);
+      gxVertexIterator<float> scales;
+      set->LockIntensity(gxVertexSet::kAccessWrite, 0, count - 1, scales);
+      for (int i = 0; i < count; ++i) {
+        const ecoSprite& sprite = m_sprites[static_cast<std::size_t>(i)];
+        vertices.position[i] = mlVector3D(sprite.position[0], sprite.position[1], sprite.position[2]);
+        if (scales.IsValid()) scales[i] = sprite.position[3];
+        if (vertices.color.IsValid()) vertices.color[i] = sprite.stored;
+      }
+      set->Unlock();
+    }
+    // One element without faces: the sprites are the vertices themselves. The mesh takes the face set.
+    const gxFaceSet* faces[1] = {new gxFaceSet(gxFaceSet::kTriangleList)};
+    mesh.Initialise(set, faces, nullptr, nullptr, 1);
+  }
+  mesh.Serialise(s);
 }
 
 bool ecoSpriteGroup::Serialise(pkSerialiser& s, int groupIndex) {
@@ -58,34 +123,26 @@ bool ecoSpriteGroup::Serialise(pkSerialiser& s, int groupIndex) {
   if (m_spriteCount < 0 || m_spriteCount > c_maximumSprites) Refuse(s, groupIndex, "sprite count", m_spriteCount);
   gxSerialise(s, m_hasMesh, "HasMesh:");
   if (m_hasMesh) {
-    // The sprite geometry: one vertex per tree.
-    s.BeginBlock("SpriteVertexArray", nullptr);
-    int count = 0;
-    gxSerialise(s, count, "VertexCount:");
-    if (count < 0 || count > c_maximumSprites) Refuse(s, groupIndex, "sprite vertex count", count);
-    if (version >= 3 && count != m_spriteCount) Refuse(s, groupIndex, "sprite vertices unlike the sprite count", count);
-    // Grown as the stream delivers, so that a damaged count allocates no more than the data holds.
-    m_sprites.clear();
-    for (int i = 0; i < count && s.Good(); ++i) {
-      ecoSprite sprite;
-      for (float& v : sprite.position) s.Serialise(v);
-      gxColor stored;
-      s.Serialise(stored.a).Serialise(stored.r).Serialise(stored.g).Serialise(stored.b);
-      s.TextNewLine();
-      sprite.colour = AdjustColour(stored);
-      m_sprites.push_back(sprite);
+    // The sprite mesh, one vertex per tree: a scene node of class "Mesh".
+    if (s.Input()) {
+      ReadSpriteMesh(s, groupIndex, version);
+    } else {
+      WriteSpriteMesh(s);
     }
-    s.EndBlock(pkSerialiser::c_defaultComment);
   } else if (version >= 3 && m_spriteCount != 0) {
     Refuse(s, groupIndex, "sprites without a sprite mesh", m_spriteCount);
   }
   if (version >= 4) {
     s.BeginBlock("GroundPlaneArray", nullptr);
-    m_groundPlanes.clear();
-    for (int i = 0; i < m_spriteCount && s.Good(); ++i) {
-      ecoGroundPlane plane;
-      plane.Serialise(s);
-      m_groundPlanes.push_back(plane);
+    if (s.Input()) {
+      m_groundPlanes.clear();
+      for (int i = 0; i < m_spriteCount && s.Good(); ++i) {
+        ecoGroundPlane plane;
+        plane.Serialise(s);
+        m_groundPlanes.push_back(plane);
+      }
+    } else {
+      for (ecoGroundPlane& plane : m_groundPlanes) plane.Serialise(s);
     }
     s.EndBlock(pkSerialiser::c_defaultComment);
   }

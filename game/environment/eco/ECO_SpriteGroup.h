@@ -18,7 +18,9 @@ extern int g_spriteDrawingMethod;
 struct ecoSprite {
   // x, y, z of the tree's base and the sprite's scale.
   float position[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  // The tint drawn (the stored one adjusted) and the tint as the file stores it.
   gxColor colour;
+  gxColor stored;
 };
 
 class ecoSpriteGroup {
@@ -26,6 +28,10 @@ class ecoSpriteGroup {
   static constexpr int c_version = 4;
   // More sprites than a 16-bit lookup entry can address cannot be held.
   static constexpr int c_maximumSprites = 0xFFFF;
+  // The sprite mesh's vertices: position, colour (the tint) and intensity (the sprite's scale, the fourth
+  // position component).
+  static constexpr unsigned int c_spriteMeshAttributes = 0x1 | 0x8 | 0x4000;
+  static constexpr const char* c_spriteMeshName = "SpriteMesh";
 
   ecoSpriteGroup() = default;
   ecoSpriteGroup(const ecoSpriteGroup&) = delete;
@@ -33,7 +39,10 @@ class ecoSpriteGroup {
 
   // The "ecoSpriteGroup" block. False when its version is newer than 4 (the block is skipped, the group stays
   // empty) or the stream went bad. Fatal, naming the file and the group, for a sprite count that is negative
-  // or past the limit, or unlike the number of sprite vertices or of ground planes.
+  // or past the limit, or unlike the number of sprite vertices or of ground planes, or a sprite mesh that is
+  // no mesh surface. The sprite mesh is a scene node of class "Mesh" whose vertices are the sprites; read, its
+  // vertices become the group's sprites (the mesh is not kept: a device that keeps no vertex sets gives none).
+  // Written, the mesh is made afresh from the sprites on the current device.
   bool Serialise(pkSerialiser& s, int groupIndex);
 
   // Colours as read become (channel - 0.5) x 1.9 + 0.05, clamped, alpha opaque.
@@ -71,6 +80,9 @@ class ecoSpriteGroup {
   void Set(int objectType, std::vector<ecoSprite> sprites, std::vector<ecoGroundPlane> groundPlanes);
 
  private:
+  void ReadSpriteMesh(pkSerialiser& s, int groupIndex, int version);
+  void WriteSpriteMesh(pkSerialiser& s) const;
+
   int m_objectType = -1;
   int m_spriteCount = 0;
   std::vector<ecoGroundPlane> m_groundPlanes;

@@ -220,6 +220,7 @@ TEST_F(EcoTypes, TheCollectionReadsItsSecondariesAndAnOlderFileTurnsThemOff) {
   const tl::EcoForestWriter forest({tsEcoTree({10, 10, 0}, 0)}, {});
   const tl::EcoSecondaries secondaries = tl::VillageSecondaries();
   {
+    const tsEcoReadingDevice device;
     ecoCollection collection;
     ASSERT_TRUE(collection.Initialise("Eco/EcoSystemConfig.tdb", nullptr, false));
     ts::SerialiserReader s(tl::EcoCollectionFile(forest, true, &secondaries), true);
@@ -233,6 +234,7 @@ TEST_F(EcoTypes, TheCollectionReadsItsSecondariesAndAnOlderFileTurnsThemOff) {
   // Even when the file holds secondaries, a version 2 collection carries none.
   const std::string old = tl::EcoCollectionFile(forest, true, &secondaries, 2);
   {
+    const tsEcoReadingDevice device;
     ecoCollection collection;
     ASSERT_TRUE(collection.Initialise("Eco/EcoSystemConfig.tdb", nullptr, false));
     ts::SerialiserReader s(old, true);

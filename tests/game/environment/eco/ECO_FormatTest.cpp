@@ -8,7 +8,9 @@
 #include "tests/support/TS_EcoForest.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
+#include "tests/support/TS_WritingSerialiser.h"
 #include "tools/eco/TL_EcoCollectionFile.h"
+#include "tools/eco/TL_VillageForest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ std::string ForestText(const std::vector<tl::EcoTree>& trees, const tl::EcoFores
 bool ReadQuadtree(ecoQuadtree& quadtree, const std::string& text) {
   const float none[1] = {0.0f};
   quadtree.Setup(mlVector2D(0, 0), 1.0f, 0, none);
+  const tsEcoReadingDevice device;
   ts::SerialiserReader s(text, false);
   return quadtree.Serialise(*s);
 }
@@ -52,6 +55,7 @@ TEST(EcoFormat, TheCollectionsBlockCarriesItsQuadtreeAndTheNodesOwnData) {
   const tl::EcoForestWriter forest({tsEcoTree({10, 10, 0}, 0), tsEcoTree({-20, 30, 0}, 3), tsEcoTree({-21, 30, 0}, 3)}, {});
   {
     const bool binary = true;
+    const tsEcoReadingDevice device;
     ecoCollection collection;
     ts::SerialiserReader s(tl::EcoCollectionFile(forest, binary), binary);
     collection.Serialise(*s);
@@ -82,6 +86,44 @@ TEST(EcoFormat, TheCollectionsBlockCarriesItsQuadtreeAndTheNodesOwnData) {
       ::testing::ExitedWithCode(1), "\"ObjectTypeMax\" 9");
   ecoSystem_Shutdown();
   if (!factory) gxSceneNodeFactory::Shutdown();
+}
+
+// The village's whole forest file as the disc holds it (binary), read, written as text by the classes' own
+// Serialise, read back from that text and written in binary again: the disc's bytes, sprite meshes, ground
+// planes, secondary objects and all. tl_make_eco's own text of it gives the same bytes. Sprites keep the tints
+// the file stores (the drawn tints are adjusted from them).
+TEST(EcoFormat, TheVillagesForestGoesFromBinaryToTextAndBackByteForByte) {
+  const tsEcoReadingDevice device;
+  ecoSystem_Startup();
+  const tl::EcoForestWriter forest(tl::VillageForest(), tl::VillageForestLayout());
+  const tl::EcoSecondaries secondaries = tl::VillageSecondaries();
+  const std::string disc = tl::EcoCollectionFile(forest, true, &secondaries);
+  auto read = [](const std::string& bytes, bool binary, ecoCollection& collection) {
+    collection.CreateSecondaryCollection();
+    ts::SerialiserReader s(bytes, binary);
+    collection.Serialise(*s);
+    EXPECT_TRUE(s->Good());
+  };
+  ecoCollection fromDisc;
+  read(disc, true, fromDisc);
+  ASSERT_EQ(fromDisc.GetQuadtree()->GetSpriteGroupCount(), 3);
+  const ecoSpriteGroup& group = *fromDisc.GetQuadtree()->GetSpriteGroup(1);
+  EXPECT_EQ(group.GetSpriteVertexCount(), group.GetSpriteCount());
+  EXPECT_GT(group.GetSprite(0).stored.g, 0.85f) << "near white as stored";
+  EXPECT_EQ(group.GetSprite(0).colour.r, ecoSpriteGroup::AdjustColour(group.GetSprite(0).stored).r);
+  tsWritingSerialiser text(false);
+  fromDisc.Serialise(text);
+  ecoCollection fromText;
+  read(text.Bytes(), false, fromText);
+  tsWritingSerialiser binary(true);
+  fromText.Serialise(binary);
+  EXPECT_EQ(binary.Bytes(), disc);
+  ecoCollection fromToolText;
+  read(tl::EcoCollectionFile(forest, false, &secondaries), false, fromToolText);
+  tsWritingSerialiser again(true);
+  fromToolText.Serialise(again);
+  EXPECT_EQ(again.Bytes(), disc);
+  ecoSystem_Shutdown();
 }
 
 TEST(EcoFormat, AnEmptyForestKeepsOnlyTheReservedGroup) {
@@ -141,10 +183,9 @@ std::string GroupBlock(int version, int type, int count) {
   if (version >= 3) w.Label("spriteCount:").Int(count).NewLine();
   w.Label("HasMesh:").Bool(count > 0).NewLine();
   if (count > 0) {
-    w.BeginBlock("SpriteVertexArray");
-    w.Label("VertexCount:").Int(count).NewLine();
-    for (int i = 0; i < count; ++i) w.Indent().Float(i).Float(0).Float(0).Float(1).Float(1).Float(0.5f).Float(0.5f).Float(0.5f).NewLine();
-    w.EndBlock();
+    std::vector<tl::EcoTree> trees;
+    for (int i = 0; i < count; ++i) trees.push_back(tsEcoTree({static_cast<float>(i), 0, 0}, type));
+    tl::WriteEcoSpriteMesh(w, trees);
   }
   if (version >= 4) {
     w.BeginBlock("GroundPlaneArray");
@@ -169,6 +210,7 @@ TEST(EcoFormat, OlderSpriteGroupsReadTheFieldsTheyHaveAndNewerOnesAreSkipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     // The group, then a group of the current version that must still be read.
+    const tsEcoReadingDevice device;
     ts::SerialiserReader s(GroupBlock(c.version, 6, 2) + GroupBlock(4, 7, 1), false);
     ecoSpriteGroup group;
     EXPECT_EQ(group.Serialise(*s, 1), c.read);
@@ -209,7 +251,7 @@ TEST(EcoFormat, ALoadRefusesPointersPastWhatTheFileHolds) {
       {"group index", Replace(text, "", "SpriteGroupIndexArray:", "2"), "node root/NE: sprite group index past the array"},
       {"lookup range", Replace(text, "\tSpriteLookupArray", "SpriteLookupArray", "3"), "node root/NE/SW/SW: sprite range past its group"},
       {"query buffer", Replace(text, "\tSpriteLookupArray", "SpriteLookupArray", "513"), "more sprites of one type than a query"},
-      {"vertices", Replace(text, "", "VertexCount:", "3"), "sprite group 1: sprite vertices unlike the sprite count"},
+      {"vertices", Replace(text, "", "spriteCount:", "3"), "sprite group 1: sprite vertices unlike the sprite count \\(2\\)"},
       {"negative count", Replace(text, "", "spriteCount:", "-2"), "sprite count \\(-2\\)"},
       {"no vertices", Replace(text, "", "HasMesh:", "false"), "sprites without a sprite mesh"},
       {"group count", Replace(text, "", "SpriteGroupCount:", "-5"), "sprite group count"},
@@ -232,6 +274,7 @@ TEST(EcoFormat, ACutBinaryFileFailsWithoutReadingPastItsEnd) {
     ecoQuadtree quadtree;
     const float none[1] = {0.0f};
     quadtree.Setup(mlVector2D(0, 0), 1.0f, 0, none);
+    const tsEcoReadingDevice device;
     ts::SerialiserReader s(bytes.substr(0, cut), true);
     EXPECT_FALSE(quadtree.Serialise(*s));
   }
