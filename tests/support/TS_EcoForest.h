@@ -6,6 +6,7 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_System.h"
+#include "graphics/scene/GX_VertexSet.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
@@ -27,18 +28,33 @@ inline tl::EcoTree tsEcoTree(const mlVector3D& p, int type, float scale = 1.0f) 
   return tree;
 }
 
-// While it lives, a device that keeps vertex sets when none is running: a forest's sprite groups are read from
-// their sprite meshes' vertices, which a device without vertex sets leaves unread. The scene node factory is
-// started (when it is not) and knows the scene layer's classes, "Mesh" among them.
+// While it lives, a device that keeps vertex sets in place of one that keeps none (or of no device): a forest's
+// sprite groups are read from their sprite meshes' vertices, which a device without vertex sets leaves unread.
+// The device in place before is current again afterwards. The scene node factory is started (when it is not)
+// and knows the scene layer's classes, "Mesh" among them.
 class tsEcoReadingDevice {
  public:
-  tsEcoReadingDevice() {
+  tsEcoReadingDevice() : m_previous(gxRenderDeviceBase::GetInstance()) {
     if (!gxSceneNodeFactory::IsStarted()) gxSceneNodeFactory::Startup();
     RegisterSceneNodeTypes();
-    if (gxRenderDeviceBase::GetInstance() == nullptr) m_device = std::make_unique<tsRecordingMeshDevice>();
+    if (m_previous != nullptr) {
+      if (gxVertexSet* probe = m_previous->CreateVertexSet(1, gxVertexSet::kPosition)) {
+        m_previous->DeleteVertexSet(probe);
+        return;
+      }
+    }
+    m_device = std::make_unique<tsRecordingMeshDevice>();
   }
+  ~tsEcoReadingDevice() {
+    if (m_device == nullptr) return;
+    m_device.reset();
+    gxRenderDeviceBase::s_instance = m_previous;
+  }
+  tsEcoReadingDevice(const tsEcoReadingDevice&) = delete;
+  tsEcoReadingDevice& operator=(const tsEcoReadingDevice&) = delete;
 
  private:
+  gxRenderDeviceBase* m_previous;
   std::unique_ptr<tsRecordingMeshDevice> m_device;
 };
 

@@ -18,8 +18,11 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_SecondaryCollection.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
@@ -43,8 +46,8 @@ namespace ecoCollectionImpl {
 int s_collectionCounter = 0;
 constexpr float kInitialThresholds[5] = {-1.0f, -1.0f, -1.0f, -1.0f, 0.0f};
 constexpr int kInitialDepth = 5;
-// Placements flattened (0x4) and the geometry built for the device (0x2).
-constexpr unsigned int kMergeOptimiseFlags = 0x6;
+// Placements flattened into the vertices.
+constexpr unsigned int kFlattenPlacements = 0x4;
 constexpr const char* kObjectTypeName = "ecoObjectType";
 constexpr const char* kAlphaDistanceFile = "EcoAlphaDistances.txt";
 
@@ -196,7 +199,14 @@ void ecoCollection::SerialiseData(pkSerialiser& s) {
 void ecoCollection::CreateSecondaryCollection() { m_secondaries = std::make_unique<ecoSecondaryCollection>(); }
 
 void ecoCollection::Optimise(gxSceneOptimiserInfo& info) {
+  // The promoted meshes and the undergrowth are no part of the tree: they are built for drawing here, with
+  // their own materials kept.
+  g_glintorInternal_forceMaterialEnabled = true;
+  for (ecoObjectTypeInfo& type : m_types) {
+    if (type.mesh != nullptr) gxSceneOptimiser::Optimise(type.mesh.get(), info.flags, nullptr);
+  }
   if (m_secondaries != nullptr) m_secondaries->Optimise(info);
+  g_glintorInternal_forceMaterialEnabled = false;
   gxSceneNode::Optimise(info);
 }
 
@@ -247,10 +257,34 @@ gxSceneNode* LoadAndMergeModel(const qorString& directory, const qorString& file
          node = gxSceneUtil::GetNextInTreeTraversal(tree.get(), node, false))
       node->SetLocalToParentTransform(mlTransform());
   }
-  tree->SetScale(scale);
-  // Placements flattened into the vertices, and the geometry made ready for drawing.
-  gxSceneOptimiser::OptimiseTree(tree.get(), ecoCollectionImpl::kMergeOptimiseFlags);
-  const gxBoundingBox bounds = gxSceneUtil::GetTreeBoundingBox(tree.get(), false);
+  std::unique_ptr<gxSceneNode> merged(MergeTreeIntoSingleMesh(tree.get(), box));
+  tree.reset();
+  if (merged == nullptr) return nullptr;
+  merged->SetScale(scale);
+  gxSceneOptimiser::OptimiseTree(merged.get(), ecoCollectionImpl::kFlattenPlacements);
+  return merged.release();
+}
+
+gxSceneNode* MergeTreeIntoSingleMesh(gxSceneNode* root, mlxAlignedBox& box) {
+  if (root == nullptr) return nullptr;
+  // The placements flattened into the vertices, so that every part lies where it stood.
+  gxSceneOptimiser::OptimiseTree(root, ecoCollectionImpl::kFlattenPlacements);
+  const gxBoundingBox bounds = gxSceneUtil::GetTreeBoundingBox(root, false);
   box.Set(bounds.lower, bounds.upper);
-  return tree.release();
+  std::unique_ptr<gxMeshSurface> merged;
+  for (gxSceneNode* node = root; node != nullptr; node = gxSceneUtil::GetNextInTreeTraversal(root, node, false)) {
+    gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
+    if (mesh == nullptr) continue;
+    if (merged == nullptr) {
+      merged.reset(gxMeshSurfaceUtil::DynamicCastToMeshSurface(mesh->Clone()));
+    } else {
+      gxMeshSurfaceUtil::AppendMeshSurface(*merged, *mesh);
+    }
+  }
+  // A tree without a mesh surface has nothing to merge.
+  if (merged == nullptr) return nullptr;
+  merged->UpdateBoundingVolume();
+  merged->DeleteBoundingVolumeTree();
+  merged->SetParent(nullptr, 0);
+  return merged.release();
 }

@@ -76,10 +76,17 @@ class ecoCollection : public gxSceneNode {
 };
 
 // The scene loaded from directory + fileName (its ".zip" archive when there is one) with every node's
-// transform reset unless keepTransforms, scaled by scale; its bounding box goes to `box`. Null for an empty
-// base name or when nothing loads.
+// transform reset unless keepTransforms, every surface blending by its alpha, merged into one mesh surface and
+// scaled by scale; the loaded tree's bounding box goes to `box`. Null for an empty base name, when nothing
+// loads or when the scene holds no mesh surface.
 gxSceneNode* LoadAndMergeModel(const qorString& directory, const qorString& fileName, float scale, mlxAlignedBox& box,
                                bool keepTransforms);
+
+// One mesh surface, detached and with a volume of its own, holding every mesh surface of the tree (the first
+// cloned, the others appended, depth first) with the placements flattened into the vertices; the tree's box
+// goes to `box`. The tree is left flattened and is not taken. Null, the box set, for a tree without a mesh
+// surface.
+gxSceneNode* MergeTreeIntoSingleMesh(gxSceneNode* root, mlxAlignedBox& box);
 
 void ecoSystem_Startup();
 void ecoSystem_Shutdown();

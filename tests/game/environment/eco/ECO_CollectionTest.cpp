@@ -9,10 +9,14 @@
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_SecondaryCollection.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_System.h"
 #include "tests/support/TS_EcoForest.h"
+#include "graphics/scene/GX_VertexIteratorGroup.h"
 #include "tests/support/TS_SerialiserReader.h"
+#include "tests/support/TS_SmallMesh.h"
 #include "tools/eco/TL_EcoCollectionFile.h"
 #include "tools/eco/TL_VillageForest.h"
 #include "tests/support/TS_DatabaseText.h"
@@ -20,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -300,6 +305,58 @@ TEST_F(EcoAlphaDistances, ANewerVersionIsFatal) {
         collection.Initialise("Eco/EcoSystemConfig.tdb", nullptr, false);
       },
       ::testing::ExitedWithCode(1), "version 3");
+}
+
+// A tree of a group holding a small mesh and, one level down, another placed 10 along x: one detached mesh
+// surface with both meshes' vertices where they stood and both elements, the tree's box, a volume of its own; the
+// tree itself is not taken. A tree without a mesh surface merges into nothing, its box still set.
+TEST(EcoMerge, EveryMeshOfTheTreeBecomesOneSurfaceWithItsPlacementFlattened) {
+  tsRecordingMeshDevice device;
+  // The factory that clones the first mesh.
+  const tsEcoReadingDevice factory;
+  auto root = std::make_unique<gxSceneNode>();
+  auto* first = new gxMeshSurface;
+  ts::BuildMesh(*first, device, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  first->SetParent(root.get(), gxSceneNode::kLastChild);
+  auto* group = new gxSceneNode;
+  group->SetPosition(10.0f, 0.0f, 2.0f);
+  group->SetParent(root.get(), gxSceneNode::kLastChild);
+  auto* second = new gxMeshSurface;
+  ts::BuildMesh(*second, device, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}, {{0, 1, 2, 0, 2, 3}});
+  second->SetParent(group, gxSceneNode::kLastChild);
+
+  mlxAlignedBox box;
+  std::unique_ptr<gxSceneNode> merged(MergeTreeIntoSingleMesh(root.get(), box));
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetParent(), nullptr);
+  EXPECT_EQ(merged->GetChildCount(), 0);
+  gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(merged.get());
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->GetElementCount(), 2);
+  ASSERT_NE(mesh->GetVertexSet(), nullptr);
+  const int count = mesh->GetVertexSet()->GetVertexCount();
+  ASSERT_EQ(count, 7);
+  gxVertexIteratorGroup vertices(*mesh->GetVertexSet(), gxVertexSet::kAccessRead);
+  float farthest = 0.0f, highest = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    farthest = std::max(farthest, vertices.position[i].x);
+    highest = std::max(highest, vertices.position[i].z);
+  }
+  mesh->GetVertexSet()->Unlock();
+  EXPECT_EQ(farthest, 11.0f) << "the second mesh moved by its group's placement";
+  EXPECT_EQ(highest, 3.0f);
+  EXPECT_EQ(box.GetLower().x, 0.0f);
+  EXPECT_EQ(box.GetUpper().x, 11.0f);
+  EXPECT_EQ(box.GetUpper().z, 3.0f);
+  EXPECT_TRUE(merged->GetBoundingVolume().IsSphere());
+  EXPECT_GT(merged->GetBoundingVolume().GetSphereRadius(), 5.0f) << "around both meshes";
+  EXPECT_EQ(root->GetChildCount(), 2) << "the tree keeps its nodes";
+
+  gxSceneNode empty;
+  (new gxSceneNode)->SetParent(&empty, gxSceneNode::kLastChild);
+  mlxAlignedBox none(mlVector3D(1, 1, 1), mlVector3D(2, 2, 2));
+  EXPECT_EQ(MergeTreeIntoSingleMesh(&empty, none), nullptr);
+  EXPECT_EQ(MergeTreeIntoSingleMesh(nullptr, none), nullptr);
 }
 
 }  // namespace
