@@ -7,11 +7,16 @@
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "foundation/support/QOR_DebugOutput.h"
+#include "graphics/device/GX_Material.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/device/GX_Texture.h"
+#include "graphics/device/GX_TextureGroup.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 
 #include <cstdio>
@@ -109,6 +114,34 @@ bool gmEcosystemManager::Startup() {
   m_savedNear0 = g_promotionAlphaDistance.instanceNear0;
   m_savedNear1 = g_promotionAlphaDistance.instanceNear1;
   return true;
+}
+
+void gmEcosystemManager::CaptureTextures(gxTextureGroup*) {
+  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+  if (GetEcosystemMode() != 1 || tree == nullptr) return;
+  m_collection->CaptureTextures(tree->GetTextureGroup(gmManagedNodeType_Ecosystem));
+}
+
+void gmEcosystemManager::CompileStateBlocks(gxTextureGroup*, gxTextureGroupRegion*) {
+  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+  if (GetEcosystemMode() != 1 || tree == nullptr) return;
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    device->SetMaterial(gxMaterial());
+    device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
+    device->SetRenderState(gxRenderState_TextureBlend, 0);
+    device->SetRenderState(gxRenderState_TextureClamp, 3);
+    device->SetRenderOption(gxRenderOption_DepthTestEnable, true);
+    device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
+  }
+  tree->ResolveTextureGroup(gmManagedNodeType_Ecosystem);
+  tree->ResolveTextureGroup(gmManagedNodeType_Grass);
+  gxTextureGroup* group = tree->GetTextureGroup(gmManagedNodeType_Ecosystem);
+  m_collection->CompileStateBlocks(group, tree->GetTextureRegion());
+  char line[160];
+  std::snprintf(line, sizeof line, "gmEcosystemManager: %d textures in the ecosystem's texture group, %s\n",
+                group != nullptr ? group->GetTextureCount() : 0,
+                tree->IsTextureGroupResolved(gmManagedNodeType_Ecosystem) ? "captured" : "not captured");
+  qorPlatformOutputDebugString(line);
 }
 
 void gmEcosystemManager::Shutdown() {

@@ -6,6 +6,8 @@
 #include "foundation/support/QOR_String.h"
 
 class ecoCollection;
+class gxTextureGroup;
+class gxTextureGroupRegion;
 class gxSceneNode;
 
 class gmEcosystemManager {
@@ -32,6 +34,12 @@ class gmEcosystemManager {
   int GetEcosystemMode() const;
   // Lends a collection (the level's own comes from Startup).
   void SetCollection(ecoCollection* collection) { m_collection = collection; }
+
+  // Called by the level model's scene post-processing, in this order: the collection's textures join the
+  // ecosystem partition's texture group; then, with the ecosystem's device defaults set, that group is
+  // resolved and the collection's state blocks are compiled against it. Nothing without a forest.
+  void CaptureTextures(gxTextureGroup* levelGroup);
+  void CompileStateBlocks(gxTextureGroup* levelGroup, gxTextureGroupRegion* levelRegion);
 
   // The ecosystem directory of the current episode: "/" + its directory + "EcoSystem/".
   static qorString EcosystemDirectory();

@@ -45,6 +45,9 @@ std::string VillageCommand(tsTempDataRoot& folder, const std::string& pad, const
 constexpr const char* kForestLine =
     "gmEcosystemManager: 201 trees in 2 sprite groups, 2 types enabled, 2 colliding, from "
     "\"/Levels/Village/EcoSystem/\"\n";
+// The promoted firs' bark and needles join the ecosystem's texture group, captured before their state blocks
+// are compiled against it.
+constexpr const char* kForestTextures = "gmEcosystemManager: 2 textures in the ecosystem's texture group, captured\n";
 constexpr const char* kTrunkMet = "gmEcoCollisionInstance: a moving model meets the trunk at (-100.00, 20.00)\n";
 
 TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
@@ -60,6 +63,8 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
   const std::string& north = outputs[0];
   const std::string& east = outputs[1];
   EXPECT_NE(north.find(kForestLine), std::string::npos) << north;
+  ASSERT_NE(north.find(kForestTextures), std::string::npos) << north;
+  EXPECT_GT(north.find(kForestTextures), north.find(kForestLine)) << "after the forest is read";
   EXPECT_NE(north.find(kTrunkMet), std::string::npos) << north;
   EXPECT_EQ(north.find("gmEcoCollisionInstance:", north.find(kTrunkMet) + 1), std::string::npos)
       << "the one trunk straight ahead, met once: " << north;

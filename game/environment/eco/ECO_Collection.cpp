@@ -19,7 +19,10 @@
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_SecondaryCollection.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Texture.h"
+#include "graphics/device/GX_TextureGroup.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TextureArchive.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
@@ -29,10 +32,12 @@
 #include "graphics/scene/GX_SceneUtil.h"
 #include "graphics/scene/GX_Serialise.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_VisitorAddTexturesToGroup.h"
 #include "graphics/scene/GX_VisitorApplyPixelBlend.h"
 #include "graphics/scene/GX_VisitorForEachElement.h"
 #include "graphics/scene/GX_VisitorForEachMeshSurface.h"
 #include "graphics/scene/GX_VisitorForEachSurfaceProperties.h"
+#include "graphics/scene/GX_VisitorForEachTexture.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 
 #include <cstdio>
@@ -213,6 +218,50 @@ void ecoCollection::Optimise(gxSceneOptimiserInfo& info) {
 void ecoCollection::Render() {
   if (m_quadtree != nullptr) m_quadtree->SetDisplayListIndex(GetDisplayListIndex());
   if (m_secondaries != nullptr) m_secondaries->ResetRenderLists();
+}
+
+namespace ecoCollectionImpl {
+
+// Every texture of every surface-properties record of every element of every mesh surface of the tree.
+void AddTreeTextures(gxSceneNode* root, gxTextureGroup* group) {
+  const gxVisitor_AddTexturesToGroup add(group);
+  const gxVisitor_ForEachTexture textures(add);
+  const gxVisitor_ForEachSurfaceProperties properties(textures);
+  const gxVisitor_ForEachElement elements(properties);
+  const gxVisitor_ForEachMeshSurface surfaces(elements);
+  for (gxSceneNode* node = root; node != nullptr; node = gxSceneUtil::GetNextInTreeTraversal(root, node, false))
+    surfaces.Visit(*node);
+}
+
+// The optimiser's flags that compile a tree's state blocks.
+constexpr unsigned int kCompileStateBlocks = 0x20200;
+
+}  // namespace ecoCollectionImpl
+
+void ecoCollection::CaptureTextures(gxTextureGroup* group) {
+  using namespace ecoCollectionImpl;
+  if (group == nullptr) return;
+  for (ecoObjectTypeInfo& type : m_types) {
+    if (type.mesh != nullptr) AddTreeTextures(type.mesh.get(), group);
+    if (type.spriteTexture != nullptr) group->AddTexture(type.spriteTexture);
+  }
+  if (m_secondaries == nullptr) return;
+  for (const ecoSecondaryObjectType& type : m_secondaries->GetObjectTypes())
+    if (type.mesh != nullptr) AddTreeTextures(type.mesh.get(), group);
+}
+
+void ecoCollection::CompileStateBlocks(gxTextureGroup* group, gxTextureGroupRegion* region) {
+  using namespace ecoCollectionImpl;
+  if (region == nullptr) return;
+  g_glintorInternal_forceMaterialEnabled = true;
+  region->BeginStateBlockCompile(group);
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
+    device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
+  }
+  gxSceneOptimiser::OptimiseTree(this, kCompileStateBlocks);
+  region->EndStateBlockCompile(group);
+  g_glintorInternal_forceMaterialEnabled = false;
 }
 
 void ecoCollection::Query(ecoVisitor* visitor, const mlxSphere& sphere) const {

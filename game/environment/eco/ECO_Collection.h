@@ -12,6 +12,8 @@ class ecoSecondaryCollection;
 class ecoVisitor;
 class gxBoundingBox;
 class gxSceneOptimiserInfo;
+class gxTextureGroup;
+class gxTextureGroupRegion;
 class mlxSphere;
 class pkSerialiser;
 class plCollisionModel;
@@ -43,6 +45,13 @@ class ecoCollection : public gxSceneNode {
 
   // Hands the quadtree (drawn by the scene traversal as a child) the collection's display list.
   void Render() override;
+
+  // Every texture of the types' meshes, the types' sprite textures and every texture of the secondary
+  // objects' meshes join the group.
+  void CaptureTextures(gxTextureGroup* group);
+  // The state blocks of the collection's tree, the types' meshes and the secondary meshes compiled against
+  // the group as the region holds it, with the meshes' own materials.
+  void CompileStateBlocks(gxTextureGroup* group, gxTextureGroupRegion* region);
 
   void Query(ecoVisitor* visitor, const mlxSphere& sphere) const;
   void FixSpriteGroups();

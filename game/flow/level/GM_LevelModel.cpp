@@ -2,6 +2,7 @@
 
 #include "foundation/maths/ML_Transform.h"
 #include "game/effects/GM_DetailTextureManager.h"
+#include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/flow/models/GM_MeshContainer.h"
 #include "game/flow/metagame/GM_MetaGame.h"
@@ -164,6 +165,11 @@ void gmLevelModel::PostProcessScene() {
   if (gmDetailTextureManager::s_instance != nullptr)
     gmDetailTextureManager::s_instance->CompileStateBlocks(group, region);
   if (shadows != nullptr && group != nullptr) shadows->CompileStateBlocks(group, region);
+  // The vegetation's promoted meshes, sprites and undergrowth: their textures and state blocks.
+  if (gmEcosystemManager* ecosystem = gmEcosystemManager::s_instance) {
+    ecosystem->CaptureTextures(group);
+    ecosystem->CompileStateBlocks(group, region);
+  }
   const struct {
     gmManagedNodeType type;
     int displayList;
