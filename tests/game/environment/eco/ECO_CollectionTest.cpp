@@ -9,6 +9,8 @@
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_SecondaryCollection.h"
+#include "graphics/device/GX_TextureGroup.h"
+#include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
@@ -357,6 +359,38 @@ TEST(EcoMerge, EveryMeshOfTheTreeBecomesOneSurfaceWithItsPlacementFlattened) {
   mlxAlignedBox none(mlVector3D(1, 1, 1), mlVector3D(2, 2, 2));
   EXPECT_EQ(MergeTreeIntoSingleMesh(&empty, none), nullptr);
   EXPECT_EQ(MergeTreeIntoSingleMesh(nullptr, none), nullptr);
+}
+
+// Each texture once: both of a type's mesh elements' textures, a texture shared by two types' meshes, a type's
+// sprite texture and a secondary object's mesh texture; types without meshes or sprites give none.
+TEST(EcoTextures, TheTypesMeshesSpritesAndUndergrowthJoinTheGroupOnce) {
+  tsRecordingMeshDevice device;
+  const tsEcoReadingDevice factory;
+  tsTexture bark("Bark"), needles("Needles"), sprite("Sprite"), rock("Rock");
+  auto textured = [&device](std::vector<const gxTexture*> textures) {
+    auto* mesh = new gxMeshSurface;
+    gxVertexSet* set = device.CreateVertexSet(3, ts::kSmallMeshAttributes);
+    std::vector<const gxFaceSet*> faces;
+    const unsigned short triangle[3] = {0, 1, 2};
+    for (std::size_t i = 0; i < textures.size(); ++i) faces.push_back(new gxFaceSet(gxFaceSet::kTriangleList, triangle, 3));
+    mesh->Initialise(set, faces.data(), nullptr, textures.data(), static_cast<int>(faces.size()));
+    return mesh;
+  };
+  ecoCollection collection;
+  collection.GetType(0).mesh.reset(textured({&bark, &needles}));
+  collection.GetType(3).mesh.reset(textured({&needles}));
+  collection.GetType(5).spriteTexture = &sprite;
+  collection.CreateSecondaryCollection();
+  std::vector<ecoSecondaryObjectType>& undergrowth = collection.GetSecondaryCollection()->GetObjectTypes();
+  undergrowth.resize(2);
+  undergrowth[1].mesh.reset(textured({&rock}));
+  gxTextureGroup group;
+  collection.CaptureTextures(&group);
+  std::vector<std::string> names;
+  for (int i = 0; i < group.GetTextureCount(); ++i) names.push_back(group.GetTexture(i)->GetName().c_str());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Bark", "Needles", "Rock", "Sprite"}));
+  collection.CaptureTextures(nullptr);
 }
 
 }  // namespace
