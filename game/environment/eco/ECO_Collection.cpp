@@ -18,6 +18,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_SecondaryCollection.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Texture.h"
@@ -65,9 +66,24 @@ void ecoCollection::RegisterClass() {
 
 void ecoCollection::UnregisterClass() { gxSceneNodeFactory::UnregisterClass(c_className); }
 
-void ecoSystem_Startup() { ecoCollection::RegisterClass(); }
+namespace ecoCollectionImpl {
 
-void ecoSystem_Shutdown() { ecoCollection::UnregisterClass(); }
+// The forest's quadtree as the level's occlusion map sees it: the last quadtree made, when it has a root.
+gmOcclusionMap::EcoNode* OcclusionQuadtreeRoot() {
+  return ecoQuadtree::s_instance != nullptr ? ecoQuadtree::s_instance->GetRoot() : nullptr;
+}
+
+}  // namespace ecoCollectionImpl
+
+void ecoSystem_Startup() {
+  ecoCollection::RegisterClass();
+  gmOcclusionMap::s_ecoQuadtreeRoot = &ecoCollectionImpl::OcclusionQuadtreeRoot;
+}
+
+void ecoSystem_Shutdown() {
+  ecoCollection::UnregisterClass();
+  if (gmOcclusionMap::s_ecoQuadtreeRoot == &ecoCollectionImpl::OcclusionQuadtreeRoot) gmOcclusionMap::s_ecoQuadtreeRoot = nullptr;
+}
 
 ecoCollection::ecoCollection() {
   using namespace ecoCollectionImpl;

@@ -7,6 +7,7 @@
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/support/QOR_String.h"
 #include "game/environment/eco/ECO_PromotionList.h"
+#include "game/render/scenes/GM_OcclusionMap.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,7 @@ class ecoVisitor;
 class mlxSphere;
 class pkSerialiser;
 
-class ecoQuadtreeNode {
+class ecoQuadtreeNode : public gmOcclusionMap::EcoNode {
  public:
   static constexpr int c_version = 3;
   static constexpr int c_typeCount = 10;
@@ -82,6 +83,9 @@ class ecoQuadtreeNode {
   bool HasChildren() const;
   bool IsVisible() const { return m_visible; }
   void SetVisible(bool visible) { m_visible = visible; }
+  // The level's occlusion map hides and shows the forest's regions through these.
+  EcoNode* GetOcclusionChild(int quadrant) const override { return GetChild(quadrant); }
+  void SetOcclusionVisible(bool visible) override { SetVisible(visible); }
   bool HasSpriteGroups() const { return m_spriteGroupIndex != nullptr; }
   std::uint16_t GetSpriteGroupIndex(int type) const { return m_spriteGroupIndex ? m_spriteGroupIndex[type] : 0; }
   bool HasSpriteLookup() const { return m_spriteLookup != nullptr; }

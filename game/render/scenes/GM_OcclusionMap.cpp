@@ -36,8 +36,8 @@ unsigned int Read32(const std::uint8_t* p) {
 
 int CountDescendants(const gmOcclusionMap::EcoNode* node) {
   int count = 0;
-  for (const gmOcclusionMap::EcoNode* child : node->children)
-    if (child != nullptr) count += 1 + CountDescendants(child);
+  for (int quadrant = 0; quadrant < 4; ++quadrant)
+    if (const gmOcclusionMap::EcoNode* child = node->GetOcclusionChild(quadrant)) count += 1 + CountDescendants(child);
   return count;
 }
 
@@ -217,8 +217,8 @@ int gmOcclusionMap::AddEcoQuadtreeToNodeMap(EcoNode* node, int index) {
   if (m_ecoNodeMap.empty()) m_ecoNodeMap.assign(m_ecoNodeMapSize, nullptr);
   if (index >= 0 && index < static_cast<int>(m_ecoNodeMap.size())) m_ecoNodeMap[static_cast<std::size_t>(index)] = node;
   int added = 0;
-  for (EcoNode* child : node->children)
-    if (child != nullptr) added += AddEcoQuadtreeToNodeMap(child, index + 1 + added);
+  for (int quadrant = 0; quadrant < 4; ++quadrant)
+    if (EcoNode* child = node->GetOcclusionChild(quadrant)) added += AddEcoQuadtreeToNodeMap(child, index + 1 + added);
   return 1 + added;
 }
 
@@ -257,7 +257,7 @@ void gmOcclusionMap::Apply(std::uint16_t e, bool visible) {
   for (unsigned int i = 0; i < entry.c; ++i) {
     const std::uint16_t index = GetIndex(position++);
     if (!m_ecoNodesIgnored && index < m_ecoNodeMap.size() && m_ecoNodeMap[index] != nullptr)
-      m_ecoNodeMap[index]->visible = visible;
+      m_ecoNodeMap[index]->SetOcclusionVisible(visible);
   }
   for (unsigned int i = 0; i < entry.d; ++i) Apply(GetIndex(position++), visible);
 }

@@ -14,10 +14,15 @@
 
 class gmOcclusionMap : public gxSceneNode {
  public:
-  // The ecosystem quadtree as the map sees it: four child slots and a visible flag per node.
-  struct EcoNode {
-    EcoNode* children[4] = {nullptr, nullptr, nullptr, nullptr};
-    bool visible = true;
+  // The ecosystem quadtree as the map sees it: a node's child per quadrant (null when absent) and its visible
+  // flag. The vegetation's quadtree nodes are such nodes.
+  class EcoNode {
+   public:
+    virtual EcoNode* GetOcclusionChild(int quadrant) const = 0;
+    virtual void SetOcclusionVisible(bool visible) = 0;
+
+   protected:
+    ~EcoNode() = default;
   };
 
   static constexpr const char* c_className = "gmOcclusionMap";

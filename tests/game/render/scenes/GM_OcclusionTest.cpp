@@ -5,6 +5,8 @@
 #include "game/render/scenes/GM_OcclusionMap.h"
 #include "game/render/scenes/GM_OcclusionNodeMapMarker.h"
 
+#include "game/environment/eco/ECO_Collection.h"
+#include "tests/support/TS_EcoForest.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SceneNodeIO.h"
 
@@ -198,35 +200,50 @@ TEST_F(Occlusion, WithoutAMapTheModeStaysOff) {
   EXPECT_EQ(gmOcclusionManager::GetMode(), 0);
 }
 
+// On a forest's own quadtree, numbered in pre-order (the root 0, then each child's subtree by quadrant): a
+// list hides and shows exactly the regions it names, which the cull then skips. A map baked for a quadtree of
+// another size, or a level without a forest, leaves the forest alone.
 TEST_F(Occlusion, EcosystemNodesFollowTheirListsWhenTheQuadtreeMatches) {
-  static gmOcclusionMap::EcoNode nodes[4];
-  nodes[0] = {};
-  nodes[1] = {};
-  nodes[2] = {};
-  nodes[3] = {};
-  nodes[0].children[1] = &nodes[1];
-  nodes[0].children[3] = &nodes[3];
-  nodes[1].children[0] = &nodes[2];
+  ecoSystem_Startup();
+  ecoCollection collection;
+  tl::EcoForestLayout layout;
+  layout.depth = 2;
+  // Trees in the south-west and north-east quadrants only: root, two depth-1 nodes, one leaf under each.
+  tsPlantForest(*collection.GetQuadtree(), {tsEcoTree({-100, -100, 0}, 0), tsEcoTree({100, 100, 0}, 1)}, layout);
+  ecoQuadtreeNode* root = collection.GetQuadtree()->GetRoot();
+  ASSERT_EQ(root->CountDescendents(), 4);
+  ecoQuadtreeNode* south = root->GetChild(0);
+  ecoQuadtreeNode* north = root->GetChild(3);
+  ASSERT_NE(south, nullptr);
+  ASSERT_NE(north, nullptr);
+  ecoQuadtreeNode* southLeaf = south->GetChild(0);
+  ecoQuadtreeNode* northLeaf = north->GetChild(3);
+  ASSERT_NE(southLeaf, nullptr);
+  ASSERT_NE(northLeaf, nullptr);
   std::vector<EntryLists> entries(2);
-  entries[1] = {{}, {}, {2, 3}, {}};  // pre-order: 0 root, 1 nodes[1], 2 nodes[2], 3 nodes[3]
-  MakeMap(entries, 4);
-  gmOcclusionMap::s_ecoQuadtreeRoot = [] { return &nodes[0]; };
+  entries[1] = {{}, {}, {2, 3}, {}};  // pre-order: 0 root, 1 south, 2 its leaf, 3 north, 4 its leaf
+  MakeMap(entries, 5);
   ASSERT_TRUE(map->RuntimeInitialisation());
   EXPECT_FALSE(map->EcoNodesIgnored());
   map->SetVisible(1, false);
-  EXPECT_TRUE(nodes[1].visible);
-  EXPECT_FALSE(nodes[2].visible);
-  EXPECT_FALSE(nodes[3].visible);
+  EXPECT_TRUE(south->IsVisible());
+  EXPECT_FALSE(southLeaf->IsVisible());
+  EXPECT_FALSE(north->IsVisible());
+  EXPECT_TRUE(northLeaf->IsVisible());
+  EXPECT_TRUE(root->IsVisible());
   map->SetVisible(1, true);
-  EXPECT_TRUE(nodes[2].visible);
-  // A quadtree of another size, or none: the ecosystem part is skipped.
-  MakeMap(entries, 5);
+  EXPECT_TRUE(southLeaf->IsVisible());
+  EXPECT_TRUE(north->IsVisible());
+  // A quadtree of another size: the ecosystem part is skipped.
+  MakeMap(entries, 4);
   ASSERT_TRUE(map->RuntimeInitialisation());
   EXPECT_TRUE(map->EcoNodesIgnored());
   map->SetVisible(1, false);
-  EXPECT_TRUE(nodes[2].visible);
-  gmOcclusionMap::s_ecoQuadtreeRoot = nullptr;
-  MakeMap(entries, 4);
+  EXPECT_TRUE(north->IsVisible());
+  // Without the vegetation library, no quadtree.
+  ecoSystem_Shutdown();
+  EXPECT_EQ(gmOcclusionMap::s_ecoQuadtreeRoot, nullptr);
+  MakeMap(entries, 5);
   ASSERT_TRUE(map->RuntimeInitialisation());
   EXPECT_TRUE(map->EcoNodesIgnored());
 }
