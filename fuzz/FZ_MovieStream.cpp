@@ -1,0 +1,116 @@
+// Any bytes as a movie file, to their end: as a ".pss" program stream, demultiplexed whole, its video packets
+// then decoded; and as an ".m2v" elementary stream decoded straight. The decoder takes the bytes in blocks of
+// at most 4,096 through DMA channel 4, as the movie streams send them, and decodes pictures until the data
+// ends or the decoder reports bad data (at most 64 pictures, of at most 640 x 512).
+#include "platform/dma/DMA_Controller.h"
+#include "platform/ee/EE_Memory.h"
+#include "platform/ipu/IPU_Mpeg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxWidth = 640;
+constexpr int kMaxHeight = 512;
+constexpr int kMaxPictures = 64;
+constexpr std::size_t kBlockBytes = 4096;
+
+int g_demuxed = 0;
+int g_demuxErrors = 0;
+int g_pictures = 0;
+int g_decodeErrors = 0;
+
+struct Feed {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t at;
+  std::uint8_t* block;
+  sceMpeg* mp;
+};
+
+int NoData(sceMpeg*, const sceMpegCbDataStr*, void* user) {
+  Feed& feed = *static_cast<Feed*>(user);
+  if (feed.at >= feed.bytes->size()) {
+    sceMpegGetPictureAbort(feed.mp);
+    return 0;
+  }
+  const std::size_t bytes = std::min(kBlockBytes, feed.bytes->size() - feed.at);
+  std::memset(feed.block, 0, kBlockBytes);
+  std::memcpy(feed.block, feed.bytes->data() + feed.at, bytes);
+  feed.at += bytes;
+  platform::dma::WriteRegister(platform::dma::kD4_MADR, platform::ee::BusAddress(feed.block));
+  platform::dma::WriteRegister(platform::dma::kD4_QWC, static_cast<std::uint32_t>((bytes + 15) / 16));
+  platform::dma::WriteRegister(platform::dma::kD4_CHCR, 0x101);
+  return 1;
+}
+
+int TakeVideo(sceMpeg*, const sceMpegCbDataStr* packet, void* user) {
+  auto& video = *static_cast<std::vector<std::uint8_t>*>(user);
+  video.insert(video.end(), packet->data, packet->data + packet->len);
+  return 1;
+}
+
+int TakeAudio(sceMpeg*, const sceMpegCbDataStr*, void*) {
+  return 1;
+}
+
+std::uint8_t* Block() {
+  static std::uint8_t* block = static_cast<std::uint8_t*>(platform::ee::AllocateLow(kBlockBytes));
+  return block;
+}
+
+void Decode(const std::vector<std::uint8_t>& bytes) {
+  static std::vector<std::uint8_t> work(static_cast<std::size_t>(sceMpegWorkAreaSize(kMaxWidth, kMaxHeight)));
+  static std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kMaxWidth) * kMaxHeight);
+  sceMpeg mp;
+  sceMpegCreate(&mp, work.data(), static_cast<int>(work.size()));
+  Feed feed{&bytes, 0, Block(), &mp};
+  sceMpegAddCallback(&mp, sceMpegCbNodata, NoData, &feed);
+  for (int k = 0; k < kMaxPictures; ++k) {
+    // The picture's own size once its sequence header is read; before, the largest.
+    const int width = mp.width > 0 ? mp.width : kMaxWidth;
+    const int height = mp.height > 0 ? mp.height : kMaxHeight;
+    const int result = sceMpegGetPicture(&mp, pixels.data(), (width / 16) * (height / 16));
+    if (result == sceMpegErrorBadData) {
+      // The first sequence header tells the size: asked again with it.
+      if (mp.width > 0 && (width != mp.width || height != mp.height)) continue;
+      ++g_decodeErrors;
+      break;
+    }
+    if (result != 0) break;
+    ++g_pictures;
+  }
+  sceMpegDelete(&mp);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  {
+    static std::vector<std::uint8_t> work(static_cast<std::size_t>(sceMpegWorkAreaSize(64, 32)));
+    std::vector<std::uint8_t> video;
+    sceMpeg mp;
+    sceMpegCreate(&mp, work.data(), static_cast<int>(work.size()));
+    sceMpegAddStrCallback(&mp, sceMpegStrM2V, 0, TakeVideo, &video);
+    sceMpegAddStrCallback(&mp, sceMpegStrPCM, 0, TakeAudio, nullptr);
+    int at = 0;
+    while (at < static_cast<int>(size)) {
+      const int consumed = sceMpegDemuxPss(&mp, data + at, static_cast<int>(size) - at);
+      if (consumed < 0) ++g_demuxErrors;
+      if (consumed <= 0) break;
+      at += consumed;
+    }
+    ++g_demuxed;
+    sceMpegDelete(&mp);
+    Decode(video);
+  }
+  Decode(bytes);
+  return 0;
+}
+
+extern "C" void fzReplaySummary() {
+  std::printf("movies demultiplexed: %d (bad data: %d), pictures decoded: %d, decodes ending in bad data: %d\n",
+              g_demuxed, g_demuxErrors, g_pictures, g_decodeErrors);
+}
