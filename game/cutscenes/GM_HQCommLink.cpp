@@ -1,6 +1,8 @@
 #include "game/cutscenes/GM_HQCommLink.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/executor/GM_Game.h"
 #include "game/cutscenes/GM_CutSceneRoutines.h"
 #include "game/cutscenes/GM_CutSceneScript.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
@@ -82,6 +84,14 @@ void Blackout() {
   }
 }
 
+// One debug line of the call's course, with the game frame.
+void Say(const gmCutSceneScript* script, const char* what) {
+  const gmGame* game = gmGame::GetInstance();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmHQCommLink: \"%s\" %s at game frame %d\n", script != nullptr ? script->GetName().c_str() : "",
+      what, game != nullptr ? game->GetSimulationFrameCounter() : -1));
+}
+
 bool IsCleanUp(const gmCutSceneThread& thread) {
   return thread.GetName() == gmCutSceneToken::c_tokenCleanUp;
 }
@@ -150,6 +160,7 @@ void gmHQCommLink::RunThreadsButCleanUp() {
 }
 
 void gmHQCommLink::Start(bool clearEarlyOut) {
+  Say(m_script, "plays");
   if (m_script != nullptr) m_script->Activate(true);
   gmCutSceneSystem::SetCutSceneActive(true);
   m_state = State_Playing;
@@ -169,6 +180,7 @@ void gmHQCommLink::AcceptHQCommCallback(gmMorphonCreature*) {
 }
 
 void gmHQCommLink::Skip() {
+  Say(m_script, "is skipped");
   gmCutSceneScript::m_hqCommEarlyOut = true;
   if (m_script != nullptr) {
     for (int i = 0; i < m_script->GetNumThreads(); ++i) {
@@ -201,11 +213,13 @@ void gmHQCommLink::UpdateCommLink(float dt) {
         if (m_script != nullptr) {
           for (int i = 0; i < m_script->GetNumThreads(); ++i) m_script->GetThread(i)->Reset();
         }
+        Say(m_script, "is missed");
         gmCutSceneSystem::SetActiveHQComm(this);
         return;
       }
       if (creature != nullptr) creature->SetContextMessage(&m_acceptMessage);
       if (m_alertTimer <= 0.0f) {
+        Say(m_script, "rings");
         if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
           player->PlayVoiceImmediate(gmSoundID_HUD_HQCalling, 0.0f, false);
         if (gmInputManager* input = gmInputManager::GetInstance()) input->Vibrate(-1, c_vibrateStrength, c_vibrateDuration);
@@ -228,7 +242,10 @@ void gmHQCommLink::UpdateCommLink(float dt) {
       if (StingPlaying()) {
         if (!climbOut) return;
         m_timer -= dt;
-        if (m_timer <= 0.0f) m_state = State_AwaitingReply;
+        if (m_timer <= 0.0f) {
+          m_state = State_AwaitingReply;
+          Say(m_script, "awaits the reply");
+        }
         return;
       }
       m_state = State_AwaitingReply;
@@ -240,7 +257,8 @@ void gmHQCommLink::UpdateCommLink(float dt) {
         m_timer = c_climbOutStingTime;
         return;
       }
-      gmHQMessageBrief::ShowTransmissionVideo(false);
+      if (!climbOut) gmHQMessageBrief::ShowTransmissionVideo(false);
+      Say(m_script, "awaits the reply");
       break;
     }
     case State_AwaitingReply:
@@ -260,6 +278,7 @@ void gmHQCommLink::ReplytoHQCallback(gmMorphonCreature* creature) {
   int command = -1;
   if (creature != nullptr) creature->GetContextButtonPressed(command);
   if (command == c_commandAgain) {
+    Say(m_script, "plays again");
     if (m_script != nullptr) {
       for (int i = 0; i < m_script->GetNumThreads(); ++i) m_script->GetThread(i)->Reset();
     }
@@ -269,6 +288,7 @@ void gmHQCommLink::ReplytoHQCallback(gmMorphonCreature* creature) {
     m_timer = utLocalisation::GetTimeStep();
     Blackout();
   } else if (command == c_commandConfirm) {
+    Say(m_script, "is confirmed");
     StopSting();
     PlaySting(IsClimbOut() ? c_confirmClimbOutSting : c_confirmSting);
     if (m_script != nullptr) m_script->CleanUp();
