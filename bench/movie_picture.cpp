@@ -18,16 +18,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 448;
 constexpr int kFrames = 60;
 
-int TakeVideo(sceMpeg*, const sceMpegCbDataStr* packet, void* user) {
-  auto& video = *static_cast<std::vector<std::uint8_t>*>(user);
-  video.insert(video.end(), packet->data, packet->data + packet->len);
-  return 1;
-}
-
-int TakeAudio(sceMpeg*, const sceMpegCbDataStr*, void*) {
-  return 1;
-}
-
 }  // namespace
 
 int main() {
@@ -43,18 +33,8 @@ int main() {
   for (int round = 0; round < 3; ++round) {
     const auto start = std::chrono::steady_clock::now();
     // The demultiplexing, as a stream does it, into the bytes the unit is fed.
-    std::vector<std::uint8_t> work(static_cast<std::size_t>(sceMpegWorkAreaSize(64, 32)));
     std::vector<std::uint8_t> video;
-    sceMpeg demux;
-    sceMpegCreate(&demux, work.data(), static_cast<int>(work.size()));
-    sceMpegAddStrCallback(&demux, sceMpegStrM2V, 0, TakeVideo, &video);
-    sceMpegAddStrCallback(&demux, sceMpegStrPCM, 0, TakeAudio, nullptr);
-    for (int at = 0; at < static_cast<int>(pss.size());) {
-      const int consumed = sceMpegDemuxPss(&demux, pss.data() + at, static_cast<int>(pss.size()) - at);
-      if (consumed <= 0) break;
-      at += consumed;
-    }
-    sceMpegDelete(&demux);
+    tl::PssMux::DemuxVideo(pss.data(), static_cast<int>(pss.size()), video);
     int pictures = 0;
     {
       tsMovie::DecoderFeed feed(video, kWidth, kHeight);

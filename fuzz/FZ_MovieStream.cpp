@@ -5,6 +5,7 @@
 #include "platform/dma/DMA_Controller.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ipu/IPU_Mpeg.h"
+#include "tools/movies/TL_PssMux.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,16 +46,6 @@ int NoData(sceMpeg*, const sceMpegCbDataStr*, void* user) {
   return 1;
 }
 
-int TakeVideo(sceMpeg*, const sceMpegCbDataStr* packet, void* user) {
-  auto& video = *static_cast<std::vector<std::uint8_t>*>(user);
-  video.insert(video.end(), packet->data, packet->data + packet->len);
-  return 1;
-}
-
-int TakeAudio(sceMpeg*, const sceMpegCbDataStr*, void*) {
-  return 1;
-}
-
 std::uint8_t* Block() {
   static std::uint8_t* block = static_cast<std::uint8_t*>(platform::ee::AllocateLow(kBlockBytes));
   return block;
@@ -88,24 +79,10 @@ void Decode(const std::vector<std::uint8_t>& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
-  {
-    static std::vector<std::uint8_t> work(static_cast<std::size_t>(sceMpegWorkAreaSize(64, 32)));
-    std::vector<std::uint8_t> video;
-    sceMpeg mp;
-    sceMpegCreate(&mp, work.data(), static_cast<int>(work.size()));
-    sceMpegAddStrCallback(&mp, sceMpegStrM2V, 0, TakeVideo, &video);
-    sceMpegAddStrCallback(&mp, sceMpegStrPCM, 0, TakeAudio, nullptr);
-    int at = 0;
-    while (at < static_cast<int>(size)) {
-      const int consumed = sceMpegDemuxPss(&mp, data + at, static_cast<int>(size) - at);
-      if (consumed < 0) ++g_demuxErrors;
-      if (consumed <= 0) break;
-      at += consumed;
-    }
-    ++g_demuxed;
-    sceMpegDelete(&mp);
-    Decode(video);
-  }
+  std::vector<std::uint8_t> video;
+  if (!tl::PssMux::DemuxVideo(data, static_cast<int>(size), video)) ++g_demuxErrors;
+  ++g_demuxed;
+  Decode(video);
   Decode(bytes);
   return 0;
 }

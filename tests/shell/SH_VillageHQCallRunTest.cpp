@@ -6,6 +6,8 @@
 // times, three seconds apart, and is missed after nine. Two answered runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_PicturePixels.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -14,7 +16,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ constexpr const char* kToTheCall = "0 0 -\n10 0 - 128 128 128 0\n518 0 - 128 128
 // Select answers at game frame 820, Cross confirms at 960.
 constexpr const char* kAnswer = "820 0 Select\n824 0 -\n960 0 Cross\n964 0 -\n";
 constexpr const char* kCall = "\"Levels/Village/Cinema/HQ_SampleCall.cs\"";
-// The pictures (refreshes, two a game frame after the start): ringing, the message, the reply, the game again.
+// The pictures (refreshes from the game's first): ringing, the message, the reply, the game again.
 constexpr int kRinging = 1646, kMessage = 1786, kReply = 1926, kAfter = 2046;
 const std::string kAnsweredArguments = "--frames 2200 --pad-script call.pad --frame-hash --game-screenshot " +
                                        std::to_string(kRinging) + " --game-screenshot " + std::to_string(kMessage) +
@@ -46,15 +47,7 @@ std::string Said(const char* what, int frame) {
   return std::string("gmHQCommLink: ") + kCall + " " + what + " at game frame " + std::to_string(frame);
 }
 
-std::vector<std::string> Hashes(const std::string& output) {
-  std::vector<std::string> hashes;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("frame ", 0) == 0) hashes.push_back(line);
-  }
-  return hashes;
-}
-
+// A pixel of the run's picture at that refresh.
 std::uint32_t Rgb(const std::string& folder, int frame, int x, int y) {
   tlImage picture;
   const std::string file = folder + "/game-screenshot-" + std::to_string(frame) + ".png";
@@ -62,7 +55,7 @@ std::uint32_t Rgb(const std::string& folder, int frame, int x, int y) {
     ADD_FAILURE() << "no picture " << file;
     return 0;
   }
-  return picture.At(x, y) & 0xFFFFFF;
+  return tsRgb(picture, x, y);
 }
 
 class VillageHQCallRun : public ::testing::Test {
@@ -125,9 +118,9 @@ TEST_F(VillageHQCallRun, TheAnsweredCallShowsItsPromptBarsBriefAndReplyAndTheGam
 
 TEST_F(VillageHQCallRun, TwoAnsweredRunsDrawAlike) {
   ASSERT_EQ(s_statuses.at(1), 0) << s_outputs.at(1);
-  const std::vector<std::string> first = Hashes(s_outputs.at(0));
+  const std::vector<std::string> first = tsFrameHashes(s_outputs.at(0));
   ASSERT_GT(first.size(), 2000u);
-  EXPECT_EQ(first, Hashes(s_outputs.at(1)));
+  EXPECT_EQ(first, tsFrameHashes(s_outputs.at(1)));
 }
 
 TEST_F(VillageHQCallRun, AnUnansweredCallRingsThreeTimesAndIsMissedAfterNineSeconds) {

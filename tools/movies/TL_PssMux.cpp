@@ -1,5 +1,7 @@
 #include "tools/movies/TL_PssMux.h"
 
+#include "platform/ipu/IPU_Mpeg.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -58,7 +60,34 @@ void Pack(std::vector<std::uint8_t>& out, std::uint8_t id, const std::uint8_t* p
   at += static_cast<std::size_t>(bytes);
 }
 
+int TakeVideo(sceMpeg*, const sceMpegCbDataStr* packet, void* user) {
+  auto& video = *static_cast<std::vector<std::uint8_t>*>(user);
+  video.insert(video.end(), packet->data, packet->data + packet->len);
+  return 1;
+}
+
+int TakeAudio(sceMpeg*, const sceMpegCbDataStr*, void*) {
+  return 1;
+}
+
 }  // namespace
+
+bool PssMux::DemuxVideo(const std::uint8_t* pss, int size, std::vector<std::uint8_t>& video) {
+  std::vector<std::uint8_t> work(static_cast<std::size_t>(sceMpegWorkAreaSize(64, 32)));
+  sceMpeg mp;
+  sceMpegCreate(&mp, work.data(), static_cast<int>(work.size()));
+  sceMpegAddStrCallback(&mp, sceMpegStrM2V, 0, TakeVideo, &video);
+  sceMpegAddStrCallback(&mp, sceMpegStrPCM, 0, TakeAudio, nullptr);
+  bool good = true;
+  for (int at = 0; at < size;) {
+    const int consumed = sceMpegDemuxPss(&mp, pss + at, size - at);
+    good = consumed >= 0;
+    if (consumed <= 0) break;
+    at += consumed;
+  }
+  sceMpegDelete(&mp);
+  return good;
+}
 
 std::vector<std::uint8_t> PssMux::AudioHeader(std::uint32_t soundBytes) {
   std::vector<std::uint8_t> header = {'P', 'S', 'S', 'A'};

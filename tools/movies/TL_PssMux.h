@@ -22,6 +22,9 @@ class PssMux {
   static std::vector<std::uint8_t> Tone(double seconds, double hertz);
   // Appends the sequence end code 00 00 01 B7 unless the video ends in it.
   static void CloseSequence(std::vector<std::uint8_t>& video);
+  // The video packets of a program stream, demultiplexed to its end code (its sound skipped), appended to
+  // `video`. False when the demultiplexer found bad data.
+  static bool DemuxVideo(const std::uint8_t* pss, int size, std::vector<std::uint8_t>& video);
   static std::vector<std::uint8_t> Mux(const std::vector<std::uint8_t>& video, const std::vector<std::uint8_t>& sound,
                                        int channel);
 };
