@@ -1,7 +1,8 @@
 // Any bytes as a movie file, to their end: as a ".pss" program stream, demultiplexed whole, its video packets
 // then decoded; and as an ".m2v" elementary stream decoded straight. The decoder takes the bytes in blocks of
 // at most 4,096 through DMA channel 4, as the movie streams send them, and decodes pictures until the data
-// ends or the decoder reports bad data (at most 64 pictures, of at most 640 x 512).
+// ends or the decoder reports bad data (at most 64 pictures, of at most 640 x 512, of the size the first sequence
+// header gives).
 #include "platform/dma/DMA_Controller.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ipu/IPU_Mpeg.h"
@@ -51,21 +52,30 @@ std::uint8_t* Block() {
   return block;
 }
 
+// The picture size of the first sequence header in the bytes, as the movie streams read it; false without one.
+bool SequenceSize(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
+  for (std::size_t i = 0; i + 7 <= bytes.size(); ++i) {
+    if (bytes[i] != 0 || bytes[i + 1] != 0 || bytes[i + 2] != 1 || bytes[i + 3] != 0xB3) continue;
+    width = bytes[i + 4] << 4 | bytes[i + 5] >> 4;
+    height = (bytes[i + 5] & 0x0F) << 8 | bytes[i + 6];
+    return width > 0 && height > 0 && width <= kMaxWidth && height <= kMaxHeight;
+  }
+  return false;
+}
+
 void Decode(const std::vector<std::uint8_t>& bytes) {
   static std::vector<std::uint8_t> work(static_cast<std::size_t>(sceMpegWorkAreaSize(kMaxWidth, kMaxHeight)));
   static std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kMaxWidth) * kMaxHeight);
+  int width = 0;
+  int height = 0;
+  if (!SequenceSize(bytes, width, height)) return;
   sceMpeg mp;
   sceMpegCreate(&mp, work.data(), static_cast<int>(work.size()));
   Feed feed{&bytes, 0, Block(), &mp};
   sceMpegAddCallback(&mp, sceMpegCbNodata, NoData, &feed);
   for (int k = 0; k < kMaxPictures; ++k) {
-    // The picture's own size once its sequence header is read; before, the largest.
-    const int width = mp.width > 0 ? mp.width : kMaxWidth;
-    const int height = mp.height > 0 ? mp.height : kMaxHeight;
     const int result = sceMpegGetPicture(&mp, pixels.data(), (width / 16) * (height / 16));
     if (result == sceMpegErrorBadData) {
-      // The first sequence header tells the size: asked again with it.
-      if (mp.width > 0 && (width != mp.width || height != mp.height)) continue;
       ++g_decodeErrors;
       break;
     }

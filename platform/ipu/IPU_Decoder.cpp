@@ -50,11 +50,14 @@ void ipuDecoder::Reset() {
   mpeg2_reset(m_decoder, 1);
   m_fifo.clear();
   m_bytesTaken = 0;
+  m_failed = nullptr;
   aborted = false;
   mp->frameCount = 0;
 }
 
 int ipuDecoder::Fail(const char* what) {
+  // The decoder is past trusting: its buffers may no longer be the pictures it was set up for.
+  m_failed = what;
   mp->error = what;
   // The stream offset of the block being read when it went wrong.
   mp->errorOffset = m_bytesTaken;
@@ -77,6 +80,11 @@ void ipuDecoder::Output(std::uint32_t* rgb32) const {
 int ipuDecoder::GetPicture(std::uint32_t* rgb32, int macroblocks) {
   mp->error = nullptr;
   mp->errorOffset = -1;
+  if (m_failed != nullptr) {
+    mp->error = m_failed;
+    mp->errorOffset = m_bytesTaken;
+    return sceMpegErrorBadData;
+  }
   if (background.callback != nullptr) background.callback(mp, nullptr, background.user);
   for (;;) {
     const mpeg2_info_t* info = mpeg2_info(m_decoder);
@@ -107,6 +115,8 @@ int ipuDecoder::GetPicture(std::uint32_t* rgb32, int macroblocks) {
       case STATE_END:
         if (info->display_fbuf != nullptr) {
           if (m_width == 0) return Fail("picture before a sequence header");
+          if (static_cast<int>(info->sequence->width) != m_width || static_cast<int>(info->sequence->height) != m_height)
+            return Fail("sequence of another picture size");
           if (macroblocks != (m_width / 16) * (m_height / 16)) return Fail("picture of another size than asked for");
           Output(rgb32);
           ++mp->frameCount;

@@ -43,6 +43,8 @@ struct ipuDecoder {
   int m_width = 0;
   int m_height = 0;
   long m_bytesTaken = 0;
+  // Set by the first bad data: every later picture is refused until a reset.
+  const char* m_failed = nullptr;
 
   static ipuDecoder* s_current;
 };

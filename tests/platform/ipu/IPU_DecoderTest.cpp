@@ -104,6 +104,7 @@ TEST_F(Decoder, PicturesTheWorkAreaOrTheStreamDoNotAllowAreBadData) {
     ASSERT_NE(feed.mp.error, nullptr);
     EXPECT_STREQ(feed.mp.error, c.error);
     EXPECT_GE(feed.mp.errorOffset, 0);
+    EXPECT_EQ(feed.Next(pixels, c.askWidth, kHeight), sceMpegErrorBadData) << "refused from then on";
   }
   // Damaged bytes never crash the decoder: pictures, bad data or the end.
   tsMovie::DecoderFeed feed(garbled, kWidth, kHeight);
