@@ -67,7 +67,7 @@ class VillageHQCallRun : public ::testing::Test {
     s_missed->Write("call.pad", kToTheCall);
     s_statuses = testsupport::RunCommands(
         {VillageCommand(*s_answered, kAnsweredArguments), VillageCommand(*s_again, kAnsweredArguments),
-         VillageCommand(*s_missed, "--frames 2200 --pad-script call.pad")},
+         VillageCommand(*s_missed, "--frames 2500 --pad-script call.pad")},
         s_outputs);
   }
   static void TearDownTestSuite() {
