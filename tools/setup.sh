@@ -1,6 +1,6 @@
 # Sourced by ./run and ./test: installs the Debian packages the build needs, when any is missing.
 robots_packages=(cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev libgmock-dev
-                 libbenchmark-dev libsdl2-dev libpng-dev zip xorriso lld)
+                 libbenchmark-dev libsdl2-dev libpng-dev zip xorriso lld libmpeg2-4-dev pkg-config ffmpeg)
 
 robots_setup() {
   local missing=()

@@ -770,6 +770,10 @@ void gmCreatureSystem::SetCinemaMode(bool on) {
   d.activeOther.ResetIntervalData();
 }
 
+std::uint64_t gmCreatureSystem::GetCinemaModeUpdateMask() {
+  return g_data != nullptr ? g_data->cinemaMask : 0;
+}
+
 void gmCreatureSystem::SetCinemaModeUpdateMask(std::uint64_t mask) {
   if (g_data == nullptr) return;
   Data& d = *g_data;

@@ -72,6 +72,8 @@ class gmCreatureSystem {
   static bool IsCinemaModeActive();
   static void SetCinemaMode(bool on);
   static void SetCinemaModeUpdateMask(std::uint64_t mask);
+  // The creature types that keep updating in cinema mode; 0 before the system starts.
+  static std::uint64_t GetCinemaModeUpdateMask();
   static void SuspendAll(std::uint64_t mask);
   static void ResumeAll();
   static void SuspendForFMV(std::uint64_t mask);

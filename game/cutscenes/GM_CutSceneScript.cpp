@@ -164,8 +164,7 @@ void gmCutSceneScript::LoadThreads(const std::string& text) {
     auto thread = std::make_unique<gmCutSceneThread>(this);
     if (thread->LoadSource(text, position, hqTrigger)) m_threads.push_back(std::move(thread));
   }
-  // The HQ link is not built yet: a script whose thread waits for an "HQ_" event runs as any other.
-  (void)hqTrigger;
+  if (hqTrigger && m_commLink == nullptr) m_commLink = std::make_unique<gmHQCommLink>(this);
 }
 
 bool gmCutSceneScript::Serialise(const char* fileName, bool text) {
@@ -242,6 +241,14 @@ void gmCutSceneScript::Serialise(pkSerialiser& serialiser) {
       serialiser, m_threads, "-------- Number of threads", "thread",
       [this] { return std::make_unique<gmCutSceneThread>(this); }, serialiseItem, serialiseItem);
   serialiser.EndBlock("");
+  if (serialiser.Input() && m_commLink == nullptr) {
+    for (const auto& thread : m_threads) {
+      if (thread->GetTriggerEventName().rfind("HQ_", 0) == 0) {
+        m_commLink = std::make_unique<gmHQCommLink>(this);
+        break;
+      }
+    }
+  }
 }
 
 void gmCutSceneScript::SaveSource(pkSerialiser& serialiser) {

@@ -76,6 +76,7 @@ class gmCutSceneScript {
   void CleanUp();
   void ReportMessageBrief(const std::string& text, const int* commands, const gxColor& colour);
   const gmCutSceneMessageBriefData& GetMessageBrief() const { return m_brief; }
+  void MarkMessageBriefDone() { m_brief.finished = 1; }
 
   // The script text while a ".cs" file compiles; null otherwise.
   static const std::string* m_scriptContents;

@@ -20,6 +20,13 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/flow/metagame/GM_MetaGameStaticData.h"
+#include "game/flow/metagame/GM_Options.h"
+#include "game/effects/GM_ScreenFader.h"
+#include "foundation/util/UT_Localisation.h"
+#include "sound/game/GM_SoundSystem3.h"
+
+#include <cstdio>
 #include "game/player/GM_WarpgateStartInfo.h"
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
 #include "game/render/cameras/GM_View.h"
@@ -175,8 +182,62 @@ void gmCutSceneSystem::TriggerCinemaEventCallback(gmEvent*) {
   SetCutSceneActive(true);
 }
 
-void gmCutSceneSystem::TriggerEventCallBack_PlayCG(gmEvent*) {
-  // Movies are not registered yet.
+void gmCutSceneSystem::TriggerEventCallBack_PlayCG(gmEvent* event) {
+  if (s_data == nullptr || event == nullptr) return;
+  // The event's own movie: names match whole, so "FMV_Intro" never plays the movie of "FMV_Intro2".
+  const std::string fired = event->GetName().c_str();
+  gmCutSceneEvent* movie = nullptr;
+  for (auto& candidate : s_data->movieEvents) {
+    if (candidate->m_armed && candidate->m_eventName == fired) {
+      movie = candidate.get();
+      break;
+    }
+  }
+  if (movie == nullptr) return;
+  const bool widescreen = gmOptions::IsStarted() && gmOptions::GetOptionBool(gmOptions::NameBool_Widescreen);
+  gmFMVSystem::SetPlayMode(widescreen ? gmFMVSystem::PlayMode_Widescreen : gmFMVSystem::PlayMode_FrameBuffer);
+  TriggerCinema(movie->m_movieFile.FullFilename().c_str(), Type_Movie, 3.0f * utLocalisation::GetTimeStep());
+  if (gmScreenFader* fader = gmScreenFader::GetInstance()) fader->SetFadeTarget(1.0f, 0.0f);
+  if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->MuteSFX(true, -1);
+  // Each movie plays once until Resume arms it again.
+  movie->m_armed = false;
+  movie->m_callback.Wait(false);
+}
+
+void gmCutSceneSystem::RegisterFMV(const pkFilenameParser& file) {
+  if (s_data == nullptr || s_data->configSetting == c_configNoMovies) return;
+  const std::string extension = file.Extension().c_str();
+  if (extension != c_movieExtensionPss && extension != c_movieExtensionM2v) return;
+  std::string base = file.Basename().c_str();
+  std::string suffix;
+  const std::string marker = c_heliantMarker;
+  if (base.size() >= marker.size() && base.compare(base.size() - marker.size(), marker.size(), marker) == 0) {
+    base.erase(base.size() - marker.size());
+    const int heliant = gmMetaGame::GetStarted() && gmMetaGame::GetEpisodeData() != nullptr
+                            ? gmMetaGame::GetEpisodeData()->GetHeliantData()->GetHeliant()
+                            : -1;
+    static constexpr const char* c_suffixes[3] = {"vlc", "bsk", "mdx"};
+    if (heliant >= 0 && heliant < 3) suffix = c_suffixes[heliant];
+  }
+  auto movie = std::make_unique<gmCutSceneEvent>();
+  movie->m_eventName = std::string(c_moviePrefix) + base;
+  movie->m_movieFile.SetFilename(file.Device() + file.Path() + qorString((base + suffix).c_str()) + file.Extension());
+  movie->m_armed = true;
+  if (gmEventSystem::IsStarted()) {
+    movie->m_callback.Initialise(qorString(movie->m_eventName.c_str()), s_instance,
+                                 &gmCutSceneSystem::TriggerEventCallBack_PlayCG);
+    movie->m_callback.Wait(true);
+  }
+  s_data->movieEvents.push_back(std::move(movie));
+}
+
+int gmCutSceneSystem::GetNumMovieEvents() {
+  return s_data != nullptr ? static_cast<int>(s_data->movieEvents.size()) : 0;
+}
+
+const gmCutSceneEvent* gmCutSceneSystem::GetMovieEvent(int index) {
+  if (s_data == nullptr || index < 0 || index >= GetNumMovieEvents()) return nullptr;
+  return s_data->movieEvents[static_cast<std::size_t>(index)].get();
 }
 
 void gmCutSceneSystem::SetCutSceneActive(bool active) {
@@ -396,7 +457,37 @@ void gmCutSceneSystem::LoadInternal() {
   s_data->playlistScriptCount = static_cast<int>(s_data->playlistScriptNames.size());
   for (const std::string& name : s_data->playlistScriptNames)
     LoadScript(pkFilenameParser(qorString((directory + name).c_str())));
-  // The movies and the game-wide scripts chosen from progress are not loaded yet.
+  for (const std::string& name : s_data->playlistMovieNames) RegisterFMV(pkFilenameParser(qorString(name.c_str())));
+  RegisterFMV(pkFilenameParser(qorString(c_creditsMovie)));
+
+  // The game-wide scripts, chosen from the player's progress.
+  auto load = [&directory](const std::string& name) { LoadScript(pkFilenameParser(qorString((directory + name).c_str()))); };
+  gmMetaGameProgressData* progress = Progress();
+  const int episode = CurrentEpisode();
+  load("gizmiteDiscovery.cs");
+  if (progress != nullptr && progress->GetTotalNumberOfGizmitesFound() == 0) load("GizmiteDiscoveryWithIntro.cs");
+  load("GizmiteDataDiscovery.cs");
+  if (progress != nullptr && progress->GetTotalNumberOfLorechipsFound() == 0) load("GizmiteDataDiscoveryWithIntro.cs");
+  if (progress != nullptr && progress->PlayWarpGateHQCommIntro()) load("IntroWarpGate.cs");
+  const gmMetaGameEpisodeData* episodeData = gmMetaGame::GetStarted() ? gmMetaGame::GetEpisodeData() : nullptr;
+  if (progress != nullptr && episodeData != nullptr && episodeData->GetHeliantData()->IsSidekickAvailable() &&
+      !progress->GetHeardSidekickIntro() && episode < 2) {
+    load("IntroSidekick.cs");
+    progress->SetHeardSidekickIntro(true);
+  }
+  const gmMetaGameStaticData* staticData = gmMetaGame::GetStarted() ? gmMetaGame::GetStaticData() : nullptr;
+  if (progress != nullptr && staticData != nullptr && progress->IsEpisodeCompleted(gmMetaGame::c_finalEpisode) &&
+      progress->GetTotalNumberOfGizmitesFound() < staticData->GetTotalNumberOfGizmitesPlaced())
+    load("SearchContinues.cs");
+  for (int toGo = 1; toGo <= 3; ++toGo) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "GizmiteQuest%02dToGo.cs", toGo);
+    load(name);
+  }
+  load("ToFerronis.cs");
+  if (progress != nullptr && episode == 3 && progress->GetUseAlternativeEpisodeDirectory(3))
+    load(progress->IsEpisodeCompleted(3) ? "HeliantWarpIn.cs" : "HLXAdvice.cs");
+
   s_data->playlistScriptNames.clear();
   s_data->playlistMovieNames.clear();
 }

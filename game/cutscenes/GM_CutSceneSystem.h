@@ -32,6 +32,12 @@ class gmCutSceneSystem {
   static constexpr const char* c_cinemaDirectory = "Cinema/";
   static constexpr const char* c_playlistBlock = "CinemaPlaylist";
   static constexpr const char* c_moviePrefix = "FMV_";
+  // A movie base name ending so is played in the variant of the playable character.
+  static constexpr const char* c_heliantMarker = "#Heliant";
+  static constexpr const char* c_movieExtensionPss = ".pss";
+  static constexpr const char* c_movieExtensionM2v = ".m2v";
+  // Registered in every level after the playlist's movies.
+  static constexpr const char* c_creditsMovie = "FMV/CG/MISC/Credits.pss";
 
   // Makes the instance when there is none, reads the playlist, registers "CutSceneStartEvent".
   static void Startup();
@@ -66,6 +72,10 @@ class gmCutSceneSystem {
   static void SerialiseCinemaPlaylist(pkSerialiser& serialiser);
   static void LoadInternal();
   static void LoadScript(const pkFilenameParser& file);
+  // One movie as the event "FMV_" + its base name; another extension is ignored.
+  static void RegisterFMV(const pkFilenameParser& file);
+  static int GetNumMovieEvents();
+  static const gmCutSceneEvent* GetMovieEvent(int index);
 
   // A skip taken by one script in this update: every script running in it takes the skip, even once the
   // first one's end has ended the cut scene.

@@ -31,6 +31,7 @@ class gmMorphonContextMessage : public gmMorphonContextMessageBase {
     m_owner = nullptr;
   }
   bool IsInitialised() const { return m_initialised; }
+  void SetMessagePriority(int priority) { m_priority = priority; }
 
   const char* GetMessage() const override { return m_message.c_str(); }
   int GetContextButton(int index) const override { return index == 0 || index == 1 ? m_buttons[index] : -1; }

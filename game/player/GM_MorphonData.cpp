@@ -124,6 +124,10 @@ void gmMorphonData::SetLocalVelocity(const mlVector3D& v) {
   RecalculateVelocityVariables();
 }
 
+void gmMorphonData::SetLocalWalkVelocityForward() {
+  SetLocalVelocity(mlVector3D(std::cos(feetAngle), std::sin(feetAngle), 0.0f) * c_scriptedWalkSpeed);
+}
+
 void gmMorphonData::SetVelocity(const mlVector3D& v) {
   worldVelocity = v;
   if (v.MagnitudeSquared() > maxSpeed * maxSpeed) worldVelocity = v * (maxSpeed / v.Magnitude());

@@ -82,6 +82,9 @@ struct gmMorphonData {
 
   // Both clamp to maxSpeed and recompute the derived values; SetVelocity takes a world velocity.
   void SetLocalVelocity(const mlVector3D& v);
+  // A cut scene's walk: forward along the feet's heading at the walk speed below.
+  static constexpr float c_scriptedWalkSpeed = 75.0f;
+  void SetLocalWalkVelocityForward();
   void SetVelocity(const mlVector3D& v);
   void FlattenLocalVelocity();
   void SetUpVector(const mlVector3D& up);

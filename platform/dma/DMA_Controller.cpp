@@ -18,6 +18,7 @@ constexpr std::uint32_t kChannelBases[] = {0x10008000, 0x10009000, 0x1000A000, 0
 constexpr int kChannelCount = 10;
 constexpr int kChannelVif1 = 1;
 constexpr int kChannelGif = 2;
+constexpr int kChannelToIpu = 4;
 constexpr int kGifPath3 = 3;
 constexpr std::uint32_t kRegisterStride = 0x10;
 constexpr std::uint32_t kAddressMask = 0x7FFFFFFF;
@@ -34,6 +35,7 @@ struct Controller {
   std::uint32_t ctrl, stat, pcr, sqwc, rbsr, rbor, stadr, enabler, enablew;
   Fault fault;
   bool resumeInstalled;
+  IpuSink ipuSink;
 };
 Controller g_dmac;
 
@@ -63,6 +65,8 @@ void SendPacket(int channel, const std::uint8_t* data, std::uint32_t quadwords) 
   if (quadwords == 0) return;
   if (channel == kChannelVif1)
     platform::vif::TheVif1().Feed(data, quadwords);
+  else if (channel == kChannelToIpu)
+    g_dmac.ipuSink(data, quadwords * 16);
   else
     platform::gs::Transfer(kGifPath3, data, quadwords);
 }
@@ -168,8 +172,12 @@ void ResumeVif1() {
 void StartChannel(int channel) {
   Channel& c = g_dmac.channels[channel];
   const std::uint32_t chcr = c.reg[kChcr];
-  if (channel != kChannelVif1 && channel != kChannelGif)
+  if (channel != kChannelVif1 && channel != kChannelGif && channel != kChannelToIpu)
     platform::ee::Fail("dma: channel %d (at 0x%08X) is not modelled", channel, kChannelBases[channel]);
+  if (channel == kChannelToIpu && g_dmac.ipuSink == nullptr)
+    platform::ee::Fail("dma: channel %d started with no image-processing unit to take its data", channel);
+  if (channel == kChannelToIpu && ((chcr >> kChcrModeShift) & 3) != 0)
+    platform::ee::Fail("dma: channel %d: only normal transfers to the image-processing unit are modelled", channel);
   if (!(chcr & kChcrDirectionFromMemory))
     platform::ee::Fail("dma: channel %d transfer towards memory is not modelled", channel);
   if (channel == kChannelVif1) {
@@ -237,6 +245,10 @@ bool FindChannelRegister(std::uint32_t address, int& channel, int& index) {
 }
 
 }  // namespace
+
+void SetIpuSink(IpuSink sink) {
+  g_dmac.ipuSink = sink;
+}
 
 bool OwnsRegister(std::uint32_t address) {
   return (address >= 0x10008000 && address < 0x1000F000) || address == kD_ENABLER || address == kD_ENABLEW;

@@ -1,5 +1,6 @@
 // The DMA controller: channel 1 walks a tag chain (or a normal block) into VIF1, channel 2 into the GIF's
-// PATH3, each started by a write of D_CHCR with STR set and run to its end at once. Every tag, packet and
+// PATH3, channel 4 moves a normal block to the image-processing unit's input; each is started by a write of
+// D_CHCR with STR set and run to its end at once. Every tag, packet and
 // call-stack step is checked: an address outside the program's memory, a third CALL level or a chain
 // longer than kMaxChainTags tags or kMaxChainQuadwords of data is a platform failure naming the channel.
 #pragma once
@@ -14,6 +15,9 @@ constexpr std::uint32_t kD1_TADR = 0x10009030;
 constexpr std::uint32_t kD1_ASR0 = 0x10009040;
 constexpr std::uint32_t kD1_ASR1 = 0x10009050;
 constexpr std::uint32_t kD2_CHCR = 0x1000A000;
+constexpr std::uint32_t kD4_CHCR = 0x1000B400;
+constexpr std::uint32_t kD4_MADR = 0x1000B410;
+constexpr std::uint32_t kD4_QWC = 0x1000B420;
 constexpr std::uint32_t kD_CTRL = 0x1000E000;
 constexpr std::uint32_t kD_STAT = 0x1000E010;
 constexpr std::uint32_t kD_PCR = 0x1000E020;
@@ -40,6 +44,11 @@ constexpr std::uint32_t kAddressSpr = 1u << 31;  // in TADR/MADR/ASR and the tag
 // Tags one start may walk, and quadwords it may move (64 MiB), before the chain counts as never ending.
 constexpr std::uint32_t kMaxChainTags = 1u << 20;
 constexpr std::uint64_t kMaxChainQuadwords = 1u << 22;
+
+// Where channel 4's blocks go: the image-processing unit's input, which installs itself; a start of channel 4
+// with none installed is a platform failure.
+using IpuSink = void (*)(const std::uint8_t* data, std::uint32_t bytes);
+void SetIpuSink(IpuSink sink);
 
 // The register door: 0x10008000-0x1000EFFF and D_ENABLER/D_ENABLEW.
 bool OwnsRegister(std::uint32_t address);

@@ -1,6 +1,5 @@
 // "command word [parameter]": changes the game's state by its sub-keyword (the hero, the creatures, the
 // episode, the script's options) and lasts its time, blocking its thread meanwhile.
-// Stand-in: reads its words and lasts its time; the commands change nothing yet.
 #pragma once
 #include "game/cutscenes/GM_CutSceneStatementBase.h"
 
@@ -48,6 +47,8 @@ class gmStatementCommand : public gmCutSceneStatementBase {
   const std::string& GetName() const { return m_name; }
 
  private:
+  void SwitchToSecondHalf();
+
   float m_time = 0.0f;
   int m_command = Other;
   float m_elapsed = 0.0f;

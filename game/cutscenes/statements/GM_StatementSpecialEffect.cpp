@@ -4,6 +4,14 @@
 #include "game/cutscenes/GM_CutSceneRoutines.h"
 #include "game/cutscenes/GM_CutSceneScript.h"
 #include "game/cutscenes/GM_CutSceneToken.h"
+#include "game/effects/GM_LetterboxBars.h"
+#include "game/effects/GM_ScreenFader.h"
+#include "game/environment/weather/GM_FullScreenEffectsManager.h"
+#include "game/render/cameras/GM_CameraShakeParameters.h"
+#include "game/render/cameras/GM_ShakeScript.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/ui/ingame/GM_HQMessageBrief.h"
+#include "graphics/device/GX_SupersamplingRenderScheme.h"
 
 namespace gmStatementSpecialEffectImpl {
 
@@ -17,6 +25,23 @@ constexpr const char* kEffectWords[gmStatementSpecialEffect::Other] = {
 
 std::string Text(const gmCutSceneParameter* parameter) {
   return parameter != nullptr ? parameter->GetAsOutputString() : std::string("NULL");
+}
+
+// The lens filter a cut scene drives, and the display list it draws in meanwhile.
+constexpr int c_lensFilterDisplayList = 17;
+constexpr float c_motionBlurOffWeight = 0.6f;
+
+gmLensFilter* CutSceneFilter() {
+  return gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_cutSceneFilter);
+}
+
+// The fader in the whole colour, its alpha already at the fade's start, moving to `target`.
+void Fade(gxColor colour, float start, float target, float duration) {
+  gmScreenFader* fader = gmScreenFader::GetInstance();
+  if (fader == nullptr) return;
+  colour.a = start;
+  fader->m_colour = colour;
+  fader->SetFadeTarget(target, duration);
 }
 
 }  // namespace gmStatementSpecialEffectImpl
@@ -42,12 +67,68 @@ bool gmStatementSpecialEffect::EndsAtOnce(int effect) {
 float gmStatementSpecialEffect::Update(float timeStep) {
   if (m_finished) return timeStep;
   if (!(m_elapsed < m_duration) || gmCutSceneScript::m_hqCommEarlyOut) m_finished = true;
-  if (!m_started) {
-    m_started = true;
-    if (EndsAtOnce(m_effect)) m_finished = true;
-  }
+  gmView* view = gmCutSceneRoutines::ViewZero();
+  // Without the player's HUD the effect only keeps its time.
+  if (view != nullptr && view->GetHUD() != nullptr) Apply(*view);
+  m_started = true;
   m_elapsed += timeStep;
   return timeStep;
+}
+
+void gmStatementSpecialEffect::Apply(gmView& view) {
+  const bool first = !m_started;
+  switch (m_effect) {
+    case FadeToColor:
+      if (first) Fade(m_color, 0.0f, 1.0f, m_duration);
+      break;
+    case FadeFromColor:
+      if (first) Fade(m_color, 1.0f, 0.0f, m_duration);
+      break;
+    case CropIn:
+    case CropOut:
+      if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterbox(m_effect == CropIn, m_duration, false);
+      m_finished = true;
+      break;
+    case CameraShake:
+      if (first && view.GetShakeScript() != nullptr)
+        view.GetShakeScript()->AddShake(m_shake, gmCameraShakeParameters_LowFrequencyShake);
+      break;
+    case HudOn:
+    case HudOff:
+      view.ShowHUD(m_effect == HudOn, true);
+      m_finished = true;
+      break;
+    case MotionBlurOn:
+      g_gxMotionBlurDebugWeight = m_blurWeight;
+      break;
+    case MotionBlurOff:
+      g_gxMotionBlurDebugWeight = c_motionBlurOffWeight;
+      break;
+    case LensFilterOn:
+      if (gmLensFilter* filter = CutSceneFilter()) {
+        if (first) {
+          filter->SetDisplayListIndex(c_lensFilterDisplayList);
+          filter->SetColor(m_color);
+          filter->SetLevel(1.0f, 0.0f);
+        }
+        if (m_finished)
+          filter->SetLevel(0.0f, 0.0f);
+        else
+          filter->SetLevel(m_elapsed < m_amount ? m_elapsed / m_amount : 1.0f, 0.0f);
+      }
+      break;
+    case LensFilterOff:
+      if (gmLensFilter* filter = CutSceneFilter()) filter->SetLevel(0.0f, 0.0f);
+      break;
+    case HQMessage:
+      if (first && GetParentScript() != nullptr) GetParentScript()->ReportMessageBrief(m_textKey, m_commands, m_color);
+      break;
+    case HQMessageOff:
+      gmHQMessageBrief::ShowMessageBriefs(false);
+      break;
+    default:
+      break;
+  }
 }
 
 void gmStatementSpecialEffect::Reset() {

@@ -1,7 +1,6 @@
 // A script's screen and camera effects, one statement each, chosen by the word after the statement's keyword and
 // lasting the seconds after it: fades, letterbox bars, camera shake, HUD, motion blur, lens filter, HQ message
 // briefs.
-// Stand-in: reads its words and lasts its time; the effects show nothing yet.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/cutscenes/GM_CutSceneParameter.h"
@@ -9,6 +8,8 @@
 #include "graphics/device/GX_Color.h"
 
 #include <memory>
+
+class gmView;
 
 class gmStatementSpecialEffect : public gmCutSceneStatementBase {
  public:
@@ -50,6 +51,9 @@ class gmStatementSpecialEffect : public gmCutSceneStatementBase {
   const gmCutSceneParameter* GetParameter() const { return m_parameter.get(); }
 
  private:
+  // The effect's work in this update, before its time advances.
+  void Apply(gmView& view);
+
   gxColor m_color = gxColor(1.0f, 1.0f, 1.0f, 1.0f);
   float m_amount = 0.15f;
   float m_blurWeight = 0.7f;

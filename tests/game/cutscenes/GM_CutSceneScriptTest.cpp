@@ -142,7 +142,7 @@ TEST_F(CutScenes, ASkipEndsEveryScriptRunningInThatUpdate) {
   Load("Source.cs", script);
   m_disc.Write("Cinema/Twin.cst", tl::CutSceneScriptSerialised("Twin.cs", script, false));
   gmCutSceneSystem::LoadScript(pkFilenameParser("Cinema/Twin.cst"));
-  ASSERT_EQ(gmCutSceneSystem::GetNumScripts(), 2);
+  ASSERT_EQ(OwnScripts().size(), 2u);
   Fire("Go");
   pad.Frame();
   gmCutSceneSystem::Update(0.25f);
@@ -151,8 +151,8 @@ TEST_F(CutScenes, ASkipEndsEveryScriptRunningInThatUpdate) {
   pad.Frame();
   gmCutSceneSystem::Update(0.25f);
   // The first script's end ends the cut scene before the second is updated: the second still takes the skip.
-  EXPECT_FALSE(gmCutSceneSystem::GetScript(0)->IsActive());
-  EXPECT_FALSE(gmCutSceneSystem::GetScript(1)->IsActive());
+  EXPECT_FALSE(OwnScripts()[0]->IsActive());
+  EXPECT_FALSE(OwnScripts()[1]->IsActive());
   EXPECT_FALSE(gmCutSceneSystem::IsCutSceneActive());
   EXPECT_FALSE(gmCutSceneSystem::IsSkipTaken()) << "for that update only";
   pad.Stop();

@@ -71,7 +71,8 @@ TEST(CutSceneStatements, CommandsAndEffectsLastTheirTime) {
       {{"command", "WalkHeliant", "2"}, 2},
       {{"command", "Anything", "3"}, 3},
       {{"specialEffect", "hudOff"}, 1},
-      {{"specialEffect", "cropIn", "1"}, 1},
+      // Without the player's HUD an effect only keeps its time: the bars would end it at once.
+      {{"specialEffect", "cropIn", "1"}, 2},
       {{"specialEffect", "fadeToColor", "2", "Color(0,0,0,1)"}, 3},
       {{"specialEffect", "cameraShake", "1", "0.5", "Vector3D(1,0,0)", "0.2"}, 2},
   };
@@ -203,23 +204,6 @@ TEST_F(CutScenes, BadStatementLinesAreMessagesAndDropped) {
 }  // namespace
 
 namespace {
-
-// View 0 on a recording device, as the level makes it.
-class CutSceneViews : public CutScenes {
- protected:
-  void SetUp() override {
-    CutScenes::SetUp();
-    device.displayModeInfo.width = 640;
-    device.displayModeInfo.height = 448;
-    views.CreateView(1, &scene);
-    views.ActivateAllViews();
-  }
-  gmView* View() const { return views.GetView(0); }
-
-  tsRecordingDevice device;
-  gxScene scene;
-  gmViewManager views;
-};
 
 TEST_F(CutSceneViews, ACameraKeyframeOfNoTimeCutsAndOneWithATimeHoldsTheCutSceneCamera) {
   auto script = Compile(

@@ -6,6 +6,10 @@
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/cutscenes/GM_CutSceneThread.h"
 #include "game/player/GM_WarpgateStartInfo.h"
+#include "game/render/cameras/GM_View.h"
+#include "game/render/cameras/GM_ViewManager.h"
+#include "graphics/scene/GX_Scene.h"
+#include "tests/support/TS_RecordingDevice.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
@@ -18,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Counts the triggers of one event while it lives.
 class EventCount {
@@ -75,6 +80,28 @@ class CutScenes : public ::testing::Test {
     m_disc.Write("Cinema/" + name, text);
     gmCutSceneSystem::LoadScript(pkFilenameParser(qorString(("Cinema/" + name).c_str())));
   }
+  // The game-wide scripts every level loads after its playlist's, chosen from the player's progress.
+  static constexpr const char* c_fixedScripts[] = {
+      "gizmiteDiscovery.cs",         "GizmiteDiscoveryWithIntro.cs", "GizmiteDataDiscovery.cs",
+      "GizmiteDataDiscoveryWithIntro.cs", "IntroWarpGate.cs",          "IntroSidekick.cs",
+      "SearchContinues.cs",          "GizmiteQuest01ToGo.cs",        "GizmiteQuest02ToGo.cs",
+      "GizmiteQuest03ToGo.cs",       "ToFerronis.cs",                "HLXAdvice.cs",
+      "HeliantWarpIn.cs"};
+  static bool IsFixedScript(const gmCutSceneScript& script) {
+    const std::string name = pkFilenameParser(qorString(script.GetName().c_str())).Filename().c_str();
+    for (const char* fixed : c_fixedScripts) {
+      if (name == fixed) return true;
+    }
+    return false;
+  }
+  // The system's scripts in order, less the game-wide set.
+  static std::vector<gmCutSceneScript*> OwnScripts() {
+    std::vector<gmCutSceneScript*> own;
+    for (int i = 0; i < gmCutSceneSystem::GetNumScripts(); ++i) {
+      if (!IsFixedScript(*gmCutSceneSystem::GetScript(i))) own.push_back(gmCutSceneSystem::GetScript(i));
+    }
+    return own;
+  }
   static bool HasMessage(const std::string& text) {
     for (const std::string& message : gmCutSceneSystem::GetMessages()) {
       if (message.find(text) != std::string::npos) return true;
@@ -83,4 +110,21 @@ class CutScenes : public ::testing::Test {
   }
 
   tsTempDataRoot m_disc;
+};
+
+// View 0 on a recording device, as the level makes it: with its camera scripts, shake script and player HUD.
+class CutSceneViews : public CutScenes {
+ protected:
+  void SetUp() override {
+    CutScenes::SetUp();
+    device.displayModeInfo.width = 640;
+    device.displayModeInfo.height = 448;
+    views.CreateView(1, &scene);
+    views.ActivateAllViews();
+  }
+  gmView* View() const { return views.GetView(0); }
+
+  tsRecordingDevice device;
+  gxScene scene;
+  gmViewManager views;
 };

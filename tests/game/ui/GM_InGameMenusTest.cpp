@@ -225,7 +225,7 @@ TEST_F(InGameMenus, QuitAnsweredYesEndsTheEpisodeAsThePauseMenuSlidesOut) {
 
 TEST_F(InGameMenus, ResumeAndTheMessageRowMoveTheMenuOutAndTheAudioRowPushesItsScreen) {
   gmCutSceneSystemTesting::SetHQCommWaiting(true);
-  const int playbacks = gmCutSceneSystemTesting::WaitingLink().GetPlaybackCount();
+  gmCutSceneSystemTesting::WaitingLink().Reset();
   const auto fresh = [this] {
     system.DeleteAllScreens();
     Add<gmScreenInGPause>("PauseScreen");
@@ -238,7 +238,8 @@ TEST_F(InGameMenus, ResumeAndTheMessageRowMoveTheMenuOutAndTheAudioRowPushesItsS
   pause = fresh();
   pause->SetCurrentRow(gmScreenInGPause::Row_LastHQComm);
   pause->ProcessInput(feInput_Select, 0);
-  EXPECT_EQ(gmCutSceneSystemTesting::WaitingLink().GetPlaybackCount(), playbacks + 1);
+  EXPECT_EQ(gmCutSceneSystemTesting::WaitingLink().GetState(), gmHQCommLink::State_AboutToPlay) << "the message replays";
+  gmCutSceneSystemTesting::WaitingLink().Reset();
   EXPECT_EQ(pause->GetTransitionState(), feTransition_MoveOut);
 
   pause = fresh();

@@ -195,3 +195,47 @@ TEST_F(DmaChannel1, AChainThatNeverEndsFails) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> g_ipuInput;
+
+void TakeForIpu(const std::uint8_t* data, std::uint32_t bytes) {
+  g_ipuInput.insert(g_ipuInput.end(), data, data + bytes);
+}
+
+class DmaChannel4 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tsResetPlatform();
+    g_ipuInput.clear();
+  }
+  void TearDown() override { tsResetPlatform(); }
+  // A normal transfer of `quadwords` from `block`, as the movie streams start one.
+  static void Start(const void* block, std::uint32_t quadwords, std::uint32_t chcr = 0x101) {
+    Write32(platform::dma::kD4_MADR, platform::ee::BusAddress(block));
+    Write32(platform::dma::kD4_QWC, quadwords);
+    Write32(platform::dma::kD4_CHCR, chcr);
+  }
+};
+
+TEST_F(DmaChannel4, ANormalBlockReachesTheImageProcessingUnitWhole) {
+  platform::dma::SetIpuSink(TakeForIpu);
+  auto* block = static_cast<std::uint8_t*>(platform::ee::AllocateLow(64));
+  for (int i = 0; i < 64; ++i) block[i] = static_cast<std::uint8_t>(i * 3);
+  Start(block, 3);
+  ASSERT_EQ(g_ipuInput.size(), 48u);
+  EXPECT_TRUE(std::equal(g_ipuInput.begin(), g_ipuInput.end(), block));
+  EXPECT_EQ(Read32(platform::dma::kD4_CHCR) & platform::dma::kChcrStr, 0u) << "done at once";
+  EXPECT_EQ(Read32(platform::dma::kD4_MADR), platform::ee::BusAddress(block + 48));
+  EXPECT_EQ(Read32(platform::dma::kD4_QWC), 0u);
+}
+
+TEST_F(DmaChannel4, WithoutAUnitOrInChainModeItFails) {
+  auto* block = static_cast<std::uint8_t*>(platform::ee::AllocateLow(16));
+  EXPECT_EXIT(Start(block, 1), ::testing::ExitedWithCode(1), "dma: channel 4 started with no image-processing unit");
+  platform::dma::SetIpuSink(TakeForIpu);
+  EXPECT_EXIT(Start(block, 1, 0x105), ::testing::ExitedWithCode(1), "only normal transfers to the image-processing unit");
+}
+
+}  // namespace

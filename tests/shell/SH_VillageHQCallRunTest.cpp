@@ -1,0 +1,135 @@
+// The village square's sample HQ call, played headless from the village's image (build/disc/village.iso):
+// the robot walks into the square (its cut scene plays and ends), then steps left, north, into the trigger
+// that fires "HQ_SampleCall". The call rings and its prompt shows; Select (command 82) answers it: the
+// letterbox bars come in with the message's brief, go out, and HQ asks for a confirmation, whose prompt shows
+// until Cross (command 85) confirms and the game goes on with the HUD. Unanswered, the call rings three
+// times, three seconds apart, and is missed after nine. Two answered runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_PicturePixels.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shVillageHQCallRunTest {
+
+std::filesystem::path VillageImage() { return ts::BuiltDisc() / "village.iso"; }
+
+std::string VillageCommand(const tsTempDataRoot& folder, const std::string& arguments) {
+  return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + VillageImage().string() +
+         "' --no-intro --headless " + arguments + " 2>&1";
+}
+
+// Ahead into the square (its scene runs from game frame 517 to 666), then left for three seconds: into the
+// call's trigger 14 units north of the square's.
+constexpr const char* kToTheCall = "0 0 -\n10 0 - 128 128 128 0\n518 0 - 128 128 128 128\n700 0 - 128 128 0 128\n"
+                                   "790 0 - 128 128 128 128\n";
+// Select answers at game frame 820, Cross confirms at 960.
+constexpr const char* kAnswer = "820 0 Select\n824 0 -\n960 0 Cross\n964 0 -\n";
+constexpr const char* kCall = "\"Levels/Village/Cinema/HQ_SampleCall.cs\"";
+// The pictures (refreshes from the game's first): ringing, the message, the reply, the game again.
+constexpr int kRinging = 1646, kMessage = 1786, kReply = 1926, kAfter = 2046;
+const std::string kAnsweredArguments = "--frames 2200 --pad-script call.pad --frame-hash --game-screenshot " +
+                                       std::to_string(kRinging) + " --game-screenshot " + std::to_string(kMessage) +
+                                       " --game-screenshot " + std::to_string(kReply) + " --game-screenshot " +
+                                       std::to_string(kAfter);
+
+bool Has(const std::string& output, const std::string& line) { return output.find(line + "\n") != std::string::npos; }
+std::string Said(const char* what, int frame) {
+  return std::string("gmHQCommLink: ") + kCall + " " + what + " at game frame " + std::to_string(frame);
+}
+
+// A pixel of the run's picture at that refresh.
+std::uint32_t Rgb(const std::string& folder, int frame, int x, int y) {
+  tlImage picture;
+  const std::string file = folder + "/game-screenshot-" + std::to_string(frame) + ".png";
+  if (!tlReadPng(file, picture)) {
+    ADD_FAILURE() << "no picture " << file;
+    return 0;
+  }
+  return tsRgb(picture, x, y);
+}
+
+class VillageHQCallRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (auto* folder : {&s_answered, &s_again, &s_missed}) *folder = std::make_unique<tsTempDataRoot>();
+    s_answered->Write("call.pad", std::string(kToTheCall) + kAnswer);
+    s_again->Write("call.pad", std::string(kToTheCall) + kAnswer);
+    s_missed->Write("call.pad", kToTheCall);
+    s_statuses = testsupport::RunCommands(
+        {VillageCommand(*s_answered, kAnsweredArguments), VillageCommand(*s_again, kAnsweredArguments),
+         VillageCommand(*s_missed, "--frames 2500 --pad-script call.pad")},
+        s_outputs);
+  }
+  static void TearDownTestSuite() {
+    s_answered.reset();
+    s_again.reset();
+    s_missed.reset();
+  }
+  void SetUp() override { ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage(); }
+
+  static inline std::unique_ptr<tsTempDataRoot> s_answered, s_again, s_missed;
+  static inline std::vector<std::string> s_outputs;
+  static inline std::vector<int> s_statuses;
+};
+
+TEST_F(VillageHQCallRun, TheAnsweredCallShowsItsPromptBarsBriefAndReplyAndTheGameGoesOn) {
+  const std::string& output = s_outputs.at(0);
+  ASSERT_EQ(s_statuses.at(0), 0) << output;
+  EXPECT_TRUE(Has(output, "gmCreatureTrigger: trigger 3 fires \"HQ_SampleCall\"")) << output;
+  for (const std::string& line :
+       {Said("rings", 780), Said("plays", 821), std::string("gmCutSceneScript: ") + kCall + " starts at game frame 821",
+        Said("awaits the reply", 913), Said("is confirmed", 961),
+        std::string("gmCutSceneScript: ") + kCall + " ends at game frame 962"}) {
+    EXPECT_TRUE(Has(output, line)) << line << "\n" << output;
+  }
+  EXPECT_FALSE(Has(output, Said("rings", 870))) << "answered before its second ring";
+
+  const std::string& folder = s_answered->Folder();
+  const struct {
+    int frame;
+    const char* what;
+    int x, y;
+    std::uint32_t rgb;
+  } kPixels[] = {
+      {kRinging, "the call's prompt band", 20, 378, 0x103030},
+      {kMessage, "the top bar", 320, 20, 0x000000},
+      {kMessage, "the bottom bar", 320, 430, 0x000000},
+      {kMessage, "the brief's band over the HUD", 140, 82, 0x385070},
+      {kMessage, "grass where the prompt was", 20, 378, 0x407820},
+      {kReply, "the reply's prompt band", 20, 378, 0x103030},
+      {kReply, "sky: the bars are gone", 320, 20, 0xB8D8F0},
+      {kAfter, "the HUD's bar again", 140, 82, 0xF8F8F8},
+      {kAfter, "grass: no prompt", 20, 378, 0x407820},
+  };
+  for (const auto& p : kPixels) {
+    EXPECT_EQ(Rgb(folder, p.frame, p.x, p.y), p.rgb) << p.what << " at refresh " << p.frame;
+  }
+}
+
+TEST_F(VillageHQCallRun, TwoAnsweredRunsDrawAlike) {
+  ASSERT_EQ(s_statuses.at(1), 0) << s_outputs.at(1);
+  const std::vector<std::string> first = tsFrameHashes(s_outputs.at(0));
+  ASSERT_GT(first.size(), 2000u);
+  EXPECT_EQ(first, tsFrameHashes(s_outputs.at(1)));
+}
+
+TEST_F(VillageHQCallRun, AnUnansweredCallRingsThreeTimesAndIsMissedAfterNineSeconds) {
+  const std::string& output = s_outputs.at(2);
+  ASSERT_EQ(s_statuses.at(2), 0) << output;
+  for (const int frame : {780, 870, 960}) EXPECT_TRUE(Has(output, Said("rings", frame))) << frame << "\n" << output;
+  EXPECT_TRUE(Has(output, Said("is missed", 1050))) << output;
+  EXPECT_FALSE(Has(output, Said("plays", 821)));
+  EXPECT_EQ(output.find(std::string("gmCutSceneScript: ") + kCall + " starts"), std::string::npos);
+}
+
+}  // namespace shVillageHQCallRunTest
