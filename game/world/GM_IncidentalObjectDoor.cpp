@@ -8,21 +8,9 @@
 #include "game/flow/UT_Gather.h"
 #include "game/flow/collision/GM_CollisionEntityName.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
+#include "game/world/GM_IncidentalWorldObjectUtil.h"
 #include "game/world/incidental/GM_IncidentalScene.h"
 #include "game/world/incidental/GM_IncidentalUtil.h"
-#include "sound/game/GM_OneShotSoundPlayer.h"
-
-namespace {
-
-constexpr const char* kNoSound = "None";
-constexpr int kDoorSoundPriority = 5;
-
-gmSoundID SoundFrom(const dbObject& object, const char* key) {
-  const qorString name = utGather(object, qorString(key), qorString(kNoSound));
-  return name == kNoSound ? gmSoundID_None : gmSoundList::GetSoundIDFromString(name);
-}
-
-}  // namespace
 
 gmIncidentalObjectDoor::gmIncidentalObjectDoor(dbObject& object, gmIncidentalScene& owner)
     : gmIncidentalObjectStreamlined(object, owner) {
@@ -57,8 +45,8 @@ void gmIncidentalObjectDoor::Initialise(dbObject& object) {
       if (doorCollision != nullptr) doorCollision->SetActive(false);
     }
   }
-  doorSound = SoundFrom(object, "Sound");
-  stopSound = SoundFrom(object, "StopSound");
+  doorSound = gmIncidentalWorldObjectUtil::SoundFrom(object, "Sound");
+  stopSound = gmIncidentalWorldObjectUtil::SoundFrom(object, "StopSound");
   portal = FindAssociatedPortal(object);
 }
 
@@ -93,16 +81,10 @@ void gmIncidentalObjectDoor::Reset() {
   if (doorCollision != nullptr) doorCollision->SetActive(startsClosed);
 }
 
-void gmIncidentalObjectDoor::PlaySound(gmSoundID sound) const {
-  if (sound == gmSoundID_None) return;
-  if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
-    player->PlayVoice(sound, GetPosition(), true, kDoorSoundPriority, false, false);
-}
-
 void gmIncidentalObjectDoor::PlayDoorSound() {
-  PlaySound(doorSound);
+  gmIncidentalWorldObjectUtil::PlayOnce(doorSound, GetPosition());
 }
 
 void gmIncidentalObjectDoor::PlayDoorStopSound() {
-  PlaySound(stopSound);
+  gmIncidentalWorldObjectUtil::PlayOnce(stopSound, GetPosition());
 }
