@@ -9,6 +9,7 @@
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/world/incidental/GM_IncidentalObjectStreamlined.h"
+#include "game/world/incidental/GM_IncidentalSceneInGame.h"
 #include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_DataObjects.h"
@@ -26,14 +27,20 @@ namespace ts {
 
 // Counts the triggers of one named event.
 struct EventCounter {
-  explicit EventCounter(const std::string& name) {
+  // Each trigger also appends the name to `log`, when given.
+  explicit EventCounter(const std::string& name, std::vector<std::string>* log = nullptr) : name(name), log(log) {
     callback.Initialise(qorString(name.c_str()), this, &EventCounter::Heard);
     callback.Wait(true);
   }
   ~EventCounter() { callback.UnInitialise(); }
   EventCounter(const EventCounter&) = delete;
   EventCounter& operator=(const EventCounter&) = delete;
-  void Heard(gmEvent*) { ++count; }
+  void Heard(gmEvent*) {
+    ++count;
+    if (log != nullptr) log->push_back(name);
+  }
+  std::string name;
+  std::vector<std::string>* log;
   int count = 0;
   gmEventCallback<EventCounter> callback;
 };
@@ -55,6 +62,7 @@ class WorldObjectScene {
   ~WorldObjectScene() {
     gmPlayerManager::Clear();
     objects.clear();
+    if (m_inGame) incidentals.scene->Shutdown();
     incidentals.scene.reset();
     gmEventSystem::Shutdown();
     gmCollisionSceneManager::Shutdown();
@@ -64,6 +72,14 @@ class WorldObjectScene {
   WorldObjectScene& operator=(const WorldObjectScene&) = delete;
 
   gmIncidentalScene& Scene() { return *incidentals.scene; }
+  // The game's own scene (its logics, its spare records with bodies) in place of the plain one; call first.
+  void InGame() {
+    // The plain scene goes first: it shuts the physics pool down that the new one starts.
+    incidentals.scene.reset();
+    incidentals.scene = std::make_unique<gmIncidentalSceneInGame>();
+    incidentals.scene->Startup();
+    m_inGame = true;
+  }
 
   // A prototype of the figure (or no model for an empty one), with a box as its collision model when asked
   // and as many alternative scenes (each a copy of `alternative`, when given) and alternative boxes.
@@ -137,6 +153,9 @@ class WorldObjectScene {
   std::vector<std::unique_ptr<dbObject>> data;
   std::vector<std::unique_ptr<gmIncidentalObjectStreamlined>> objects;
   gxSceneNode playerScene;
+
+ private:
+  bool m_inGame = false;
 };
 
 }  // namespace ts
