@@ -15,27 +15,15 @@
 gmIncidentalObjectDoor::gmIncidentalObjectDoor(dbObject& object, gmIncidentalScene& owner)
     : gmIncidentalObjectStreamlined(object, owner) {
   activity = c_activityActive;
-  gmIncidentalUtil::CreateAnimationActor(*this, owner, false);
-  if (auto* animated = dynamic_cast<anAnimationActor*>(actor)) {
-    AddMotionInterpolatorForTranslatingNode(object);
-    if (animated->GetControllerCount() > 0) {
-      controller = animated->GetController(0);
-      controller->SetSpeed(c_playbackRate);
-    }
-  }
+  controller = gmIncidentalWorldObjectUtil::CreateAnimation(*this, object, c_playbackRate);
 }
 
 void gmIncidentalObjectDoor::Initialise(dbObject& object) {
   gmIncidentalObjectStreamlined::Initialise(object);
   const gmIncidentalPrototype* prototype = scene->Prototype(prototypeIndex);
   if (prototype != nullptr && prototype->collisionModel != nullptr) {
-    gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance();
-    if (plCollisionSceneDynamic* dynamic = collision != nullptr ? collision->GetCollisionSceneDynamic() : nullptr) {
-      doorCollision = dynamic->CreateObject(
-          *prototype->collisionModel,
-          plCollisionManager::GetMaterial(qorString(gmCollisionEntityName::c_strMovingPlatform)), true);
-      if (doorCollision != nullptr) doorCollision->SetTransform(transform);
-    }
+    doorCollision = gmIncidentalWorldObjectUtil::CreateMovingPlatform(prototype->collisionModel, true);
+    if (doorCollision != nullptr) doorCollision->SetTransform(transform);
     startsClosed = utGatherEnum(object, qorString("StartPosition"), 0) == 0;
     if (startsClosed) {
       if (doorCollision != nullptr) doorCollision->SetActive(true);
@@ -66,6 +54,7 @@ void gmIncidentalObjectDoor::Update(float) {
     controller->SetPlaying(true);
     if (controller->IsFinished()) {
       doorState = opening ? State_Open : State_Closed;
+      gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectDoor", GetPosition(), opening ? "open" : "closed");
       if (doorCollision != nullptr) doorCollision->SetActive(!opening);
       PlayDoorStopSound();
     }

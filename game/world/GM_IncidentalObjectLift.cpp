@@ -41,14 +41,7 @@ gmIncidentalObjectLift::gmIncidentalObjectLift(dbObject& object, gmIncidentalSce
   if (const gmIncidentalPrototype* prototype = owner.Prototype(prototypeIndex)) {
     body.SetMass(prototype->mass > 0.0f ? prototype->mass : 1.0f);
   }
-  gmIncidentalUtil::CreateAnimationActor(*this, owner, false);
-  if (auto* animated = dynamic_cast<anAnimationActor*>(actor)) {
-    AddMotionInterpolatorForTranslatingNode(object);
-    if (animated->GetControllerCount() > 0) {
-      controller = animated->GetController(0);
-      controller->SetSpeed(c_playbackRate);
-    }
-  }
+  controller = gmIncidentalWorldObjectUtil::CreateAnimation(*this, object, c_playbackRate);
 }
 
 gmIncidentalObjectLift::~gmIncidentalObjectLift() {
@@ -208,6 +201,9 @@ void gmIncidentalObjectLift::Update(float dt) {
           queuedLevel = -1;
         } else {
           StopLiftSound();
+          char text[48];
+          std::snprintf(text, sizeof text, "at stop %d", targetLevel);
+          gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectLift", GetPosition(), text);
         }
         controller->SetPaused(true);
       } else {
@@ -278,6 +274,9 @@ void gmIncidentalObjectLift::ContextCallback(gmMorphonCreature*) {
     if (level < perLevel.size()) gmIncidentalWorldObjectUtil::Fire(perLevel[level]);
   }
   liftState = State_Moving;
+  char text[48];
+  std::snprintf(text, sizeof text, "called to stop %d", targetLevel);
+  gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectLift", GetPosition(), text);
   ++useCount;
   PlayLiftSound();
   if (switchEffect != nullptr && switchEffect->GetState() == gmDataDrivenEffectInstance::State_Running)

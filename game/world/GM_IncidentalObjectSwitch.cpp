@@ -9,13 +9,12 @@
 #include "game/player/GM_MorphonCreature.h"
 #include "game/world/GM_IncidentalPlayers.h"
 #include "game/world/GM_IncidentalWorldObjectUtil.h"
-#include "game/world/incidental/GM_IncidentalUtil.h"
 
 gmIncidentalObjectSwitch::gmIncidentalObjectSwitch(dbObject& object, gmIncidentalScene& owner)
     : gmIncidentalObjectStreamlined(object, owner) {
   activity = c_activityActive;
-  // The switch's animation plays on an actor of its own.
-  gmIncidentalUtil::CreateAnimationActor(*this, owner, false);
+  // The switch's animation plays on an actor of its own, at its own rate.
+  controller = gmIncidentalWorldObjectUtil::CreateAnimation(*this, object, 1.0f, false);
 }
 
 gmIncidentalObjectSwitch::~gmIncidentalObjectSwitch() {
@@ -28,17 +27,13 @@ gmIncidentalObjectSwitch::~gmIncidentalObjectSwitch() {
 
 void gmIncidentalObjectSwitch::Initialise(dbObject& object) {
   gmIncidentalObjectStreamlined::Initialise(object);
-  if (auto* animated = dynamic_cast<anAnimationActor*>(actor); animated != nullptr && animated->GetControllerCount() > 0)
-    controller = animated->GetController(0);
-  event = gmIncidentalWorldObjectUtil::EventFrom(object, "EventName");
-  firstEvent = gmIncidentalWorldObjectUtil::EventFrom(object, "FirstEventName");
-  timesToTriggerFirstEvent = utGather(object, qorString("TimesToTriggerFirstEvent"), timesToTriggerFirstEvent);
-  const float radius = utGather(object, qorString("Radius"), c_defaultRadius);
-  radiusSquared = radius * radius;
-  const std::string text = gmIncidentalWorldObjectUtil::PromptText(
-      utGather(object, qorString("ContextMessage"), qorString()).c_str());
-  contextMessage.Initialise(this, &gmIncidentalObjectSwitch::ContextCallback, text, c_contextCommand, -1);
-  sound = gmIncidentalWorldObjectUtil::SoundFrom(object, "Sound");
+  const gmIncidentalWorldObjectUtil::SwitchSettings settings = gmIncidentalWorldObjectUtil::ReadSwitchSettings(object);
+  event = settings.event;
+  firstEvent = settings.firstEvent;
+  timesToTriggerFirstEvent = settings.timesToTriggerFirstEvent;
+  radiusSquared = settings.radiusSquared;
+  contextMessage.Initialise(this, &gmIncidentalObjectSwitch::ContextCallback, settings.prompt, c_contextCommand, -1);
+  sound = settings.sound;
 
   gxSceneNode* switchNode =
       gmIncidentalWorldObjectUtil::FindNodeContainingNoCase(GetVisualRepresentation_Internal(), "switch");
@@ -83,6 +78,7 @@ void gmIncidentalObjectSwitch::Update(float dt) {
 
 void gmIncidentalObjectSwitch::ContextCallback(gmMorphonCreature*) {
   if (!enabled) return;
+  gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectSwitch", GetPosition(), "used");
   reuseCountdown = reuseTime;
   if (timesToTriggerFirstEvent > 0 && firstEventCount < timesToTriggerFirstEvent && firstEvent != nullptr) {
     ++firstEventCount;

@@ -7,7 +7,6 @@
 #include "game/player/GM_MorphonCreature.h"
 #include "game/world/GM_IncidentalPlayers.h"
 #include "game/world/GM_IncidentalWorldObjectUtil.h"
-#include "game/world/incidental/GM_IncidentalUtil.h"
 
 namespace {
 
@@ -28,8 +27,8 @@ void Show(gmDataDrivenEffectInstance* shown, gmDataDrivenEffectInstance* hidden)
 gmIncidentalObjectToggleSwitch::gmIncidentalObjectToggleSwitch(dbObject& object, gmIncidentalScene& owner)
     : gmIncidentalObjectStreamlined(object, owner) {
   activity = c_activityActive;
-  // The switch's animation plays on an actor of its own.
-  gmIncidentalUtil::CreateAnimationActor(*this, owner, false);
+  // The switch's animation plays on an actor of its own, at its own rate.
+  controller = gmIncidentalWorldObjectUtil::CreateAnimation(*this, object, 1.0f, false);
 }
 
 gmIncidentalObjectToggleSwitch::~gmIncidentalObjectToggleSwitch() {
@@ -41,17 +40,13 @@ gmIncidentalObjectToggleSwitch::~gmIncidentalObjectToggleSwitch() {
 
 void gmIncidentalObjectToggleSwitch::Initialise(dbObject& object) {
   gmIncidentalObjectStreamlined::Initialise(object);
-  if (auto* animated = dynamic_cast<anAnimationActor*>(actor); animated != nullptr && animated->GetControllerCount() > 0)
-    controller = animated->GetController(0);
-  event = gmIncidentalWorldObjectUtil::EventFrom(object, "EventName");
-  firstEvent = gmIncidentalWorldObjectUtil::EventFrom(object, "FirstEventName");
-  timesToTriggerFirstEvent = utGather(object, qorString("TimesToTriggerFirstEvent"), timesToTriggerFirstEvent);
-  const float radius = utGather(object, qorString("Radius"), c_defaultRadius);
-  radiusSquared = radius * radius;
-  const std::string text = gmIncidentalWorldObjectUtil::PromptText(
-      utGather(object, qorString("ContextMessage"), qorString()).c_str());
-  contextMessage.Initialise(this, &gmIncidentalObjectToggleSwitch::ContextCallback, text, c_contextCommand, -1);
-  sound = gmIncidentalWorldObjectUtil::SoundFrom(object, "Sound");
+  const gmIncidentalWorldObjectUtil::SwitchSettings settings = gmIncidentalWorldObjectUtil::ReadSwitchSettings(object);
+  event = settings.event;
+  firstEvent = settings.firstEvent;
+  timesToTriggerFirstEvent = settings.timesToTriggerFirstEvent;
+  radiusSquared = settings.radiusSquared;
+  contextMessage.Initialise(this, &gmIncidentalObjectToggleSwitch::ContextCallback, settings.prompt, c_contextCommand, -1);
+  sound = settings.sound;
   mesh.Create(GetVisualRepresentation_Internal());
   offEffect =
       gmIncidentalSwitchMesh::CreateEffect(utGather(object, qorString("OffEffect"), qorString()), effectBlock, this);
@@ -83,6 +78,7 @@ void gmIncidentalObjectToggleSwitch::Update(float dt) {
 }
 
 void gmIncidentalObjectToggleSwitch::ContextCallback(gmMorphonCreature*) {
+  gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectToggleSwitch", GetPosition(), on ? "switched off" : "switched on");
   reuseCountdown = reuseTime;
   if (timesToTriggerFirstEvent > 0 && firstEventCount < timesToTriggerFirstEvent && firstEvent != nullptr) {
     ++firstEventCount;

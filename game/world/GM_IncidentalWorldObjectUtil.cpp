@@ -1,8 +1,11 @@
 #include "game/world/GM_IncidentalWorldObjectUtil.h"
 
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionSceneDynamic.h"
 #include "collision/PL_CollisionSceneDynamic_Object.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_StringFunctions.h"
 #include "game/flow/UT_Gather.h"
 #include "game/flow/collision/GM_CollisionEntityName.h"
@@ -11,6 +14,7 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/world/incidental/GM_IncidentalObjectStreamlined.h"
+#include "game/world/incidental/GM_IncidentalUtil.h"
 #include "game/ui/system/GM_StringTable.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneUtil.h"
@@ -96,4 +100,34 @@ bool gmIncidentalWorldObjectUtil::IsCurrentEpisodeCompleted() {
   if (progress == nullptr || episode == nullptr) return false;
   const int current = episode->GetEpisode();
   return current >= 0 && current < gmMetaGameProgressData::c_episodeCount && progress->IsEpisodeCompleted(current);
+}
+
+void gmIncidentalWorldObjectUtil::Say(const char* className, const mlVector3D& position, const char* what) {
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s at (%.2f, %.2f): %s\n", className,
+                                                              static_cast<double>(position.x),
+                                                              static_cast<double>(position.y), what));
+}
+
+anAnimationController* gmIncidentalWorldObjectUtil::CreateAnimation(gmIncidentalObjectStreamlined& object, dbObject& data,
+                                                                    float rate, bool translating) {
+  gmIncidentalUtil::CreateAnimationActor(object, *object.scene, false);
+  auto* animated = dynamic_cast<anAnimationActor*>(object.actor);
+  if (animated == nullptr) return nullptr;
+  if (translating) object.AddMotionInterpolatorForTranslatingNode(data);
+  if (animated->GetControllerCount() == 0) return nullptr;
+  anAnimationController* controller = animated->GetController(0);
+  controller->SetSpeed(rate);
+  return controller;
+}
+
+gmIncidentalWorldObjectUtil::SwitchSettings gmIncidentalWorldObjectUtil::ReadSwitchSettings(const dbObject& object) {
+  SwitchSettings settings;
+  settings.event = EventFrom(object, "EventName");
+  settings.firstEvent = EventFrom(object, "FirstEventName");
+  settings.timesToTriggerFirstEvent = utGather(object, qorString("TimesToTriggerFirstEvent"), 0);
+  const float radius = utGather(object, qorString("Radius"), 5.0f);
+  settings.radiusSquared = radius * radius;
+  settings.prompt = PromptText(utGather(object, qorString("ContextMessage"), qorString()).c_str());
+  settings.sound = SoundFrom(object, "Sound");
+  return settings;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class anAnimationController;
 class dbObject;
 class gmEvent;
 class gmIncidentalObjectStreamlined;
@@ -22,6 +23,21 @@ class gmIncidentalWorldObjectUtil {
   static gxSceneNode* FindNodeContainingNoCase(gxSceneNode* root, const char* part);
   // The node's world transform: its transform within the object's visual representation, then the object's.
   static mlTransform NodeWorldTransform(const gmIncidentalObjectStreamlined& object, const gxSceneNode* node);
+  // The object's own animation actor (made here, with the motion interpolator of its "TranslatingNode") and
+  // its controller 0 at the rate; null without an animation (`translating` false leaves the interpolator out).
+  static anAnimationController* CreateAnimation(gmIncidentalObjectStreamlined& object, dbObject& data, float rate,
+                                                bool translating = true);
+  // What a push switch and a toggle switch both read: "EventName" and "FirstEventName" (registered),
+  // "TimesToTriggerFirstEvent", "Radius" (squared), the string-table text of "ContextMessage" and "Sound".
+  struct SwitchSettings {
+    gmEvent* event = nullptr;
+    gmEvent* firstEvent = nullptr;
+    int timesToTriggerFirstEvent = 0;
+    float radiusSquared = 25.0f;
+    std::string prompt;
+    gmSoundID sound = gmSoundID_None;
+  };
+  static SwitchSettings ReadSwitchSettings(const dbObject& object);
   // A "MovingPlatform" object of the shape in the dynamic collision scene, active or not; null without the
   // shape or the scene.
   static plCollisionSceneDynamic_Object* CreateMovingPlatform(const plCollisionModel* model, bool active);
@@ -36,6 +52,8 @@ class gmIncidentalWorldObjectUtil {
   static std::string PromptText(const std::string& key);
   // The current episode is completed (false with no episode, as in the front end or a level run alone).
   static bool IsCurrentEpisodeCompleted();
+  // A debug line "CLASS at (x, y): WHAT", naming the object by where it stands.
+  static void Say(const char* className, const mlVector3D& position, const char* what);
   // Once, at the position, Doppler on, priority 5; nothing for no sound or no player.
   static void PlayOnce(gmSoundID sound, const mlVector3D& position);
 };
