@@ -15,6 +15,7 @@
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_IncidentalFigure.h"
 #include "tests/support/TS_IncidentalScene.h"
+#include "tests/sound/TS_SoundGame.h"
 #include "tests/support/TS_CellWorld.h"
 #include "tests/support/TS_WorldObjectScene.h"
 
@@ -220,14 +221,21 @@ TEST_F(LevelDoor, AnAutomaticDoorOpensOnlyForAPlayerStrictlyInsideItsRadius) {
 }
 
 TEST_F(LevelDoor, APlayerComingBackWhileTheDoorClosesLetsItCloseAndReopenInTheSameUpdate) {
+  tsSoundGame sounds;
+  sounds.Start(tsSoundListFile({{"Spaceship_Door", 10.0f, 1.0f, 1.0f, 1.0f, 2, {"Slide"}},
+                                {"Devourax_Door_Clunk", 10.0f, 1.0f, 1.0f, 1.0f, 2, {"Clunk"}}}));
   dbObject& o = DoorObject("IncidentalObjectAutomaticDoor");
   ts::AddFloat(o, "Radius", 5.0f);
   ts::AddEnum(o, "StartPosition", 1);
+  ts::AddString(o, "Sound", "Spaceship_Door");
+  ts::AddString(o, "StopSound", "Devourax_Door_Clunk");
   auto& door = world.Make<gmIncidentalObjectAutomaticDoor>(o);
   ASSERT_EQ(door.doorState, State::State_Open);
   // Nobody near: it starts closing; half way the player steps in, which does not stop it.
   ts::WorldObjectScene::Frames(door, 1);
   ASSERT_EQ(door.doorState, State::State_Closing);
+  EXPECT_EQ(tsSoundGame::Voices("Spaceship_Door"), 1) << "it starts to move with its sound";
+  EXPECT_EQ(tsSoundGame::Voices("Devourax_Door_Clunk"), 0);
   ts::WorldObjectScene::Frames(door, 40);
   world.PlayerAt(mlVector3D(1.0f, 0.0f, 0.0f));
   ts::WorldObjectScene::Frames(door, 1);
@@ -240,6 +248,8 @@ TEST_F(LevelDoor, APlayerComingBackWhileTheDoorClosesLetsItCloseAndReopenInTheSa
   ASSERT_GT(reopened, 0);
   EXPECT_NEAR(door.controller->GetTime(), 0.0f, 1e-4f) << "it went all the way down";
   EXPECT_EQ(closedAtEnd, 0) << "closed and opening again within one update";
+  EXPECT_EQ(tsSoundGame::Voices("Devourax_Door_Clunk"), 1) << "it closed with its stop sound";
+  EXPECT_EQ(tsSoundGame::Voices("Spaceship_Door"), 2) << "and set off again with its sound";
   EXPECT_TRUE(door.doorCollision->IsActive()) << "closed for that moment: its collision came on";
 }
 
