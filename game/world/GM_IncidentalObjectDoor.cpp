@@ -8,46 +8,22 @@
 #include "game/flow/UT_Gather.h"
 #include "game/flow/collision/GM_CollisionEntityName.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
+#include "game/world/GM_IncidentalWorldObjectUtil.h"
 #include "game/world/incidental/GM_IncidentalScene.h"
 #include "game/world/incidental/GM_IncidentalUtil.h"
-#include "sound/game/GM_OneShotSoundPlayer.h"
-
-namespace {
-
-constexpr const char* kNoSound = "None";
-constexpr int kDoorSoundPriority = 5;
-
-gmSoundID SoundFrom(const dbObject& object, const char* key) {
-  const qorString name = utGather(object, qorString(key), qorString(kNoSound));
-  return name == kNoSound ? gmSoundID_None : gmSoundList::GetSoundIDFromString(name);
-}
-
-}  // namespace
 
 gmIncidentalObjectDoor::gmIncidentalObjectDoor(dbObject& object, gmIncidentalScene& owner)
     : gmIncidentalObjectStreamlined(object, owner) {
   activity = c_activityActive;
-  gmIncidentalUtil::CreateAnimationActor(*this, owner, false);
-  if (auto* animated = dynamic_cast<anAnimationActor*>(actor)) {
-    AddMotionInterpolatorForTranslatingNode(object);
-    if (animated->GetControllerCount() > 0) {
-      controller = animated->GetController(0);
-      controller->SetSpeed(c_playbackRate);
-    }
-  }
+  controller = gmIncidentalWorldObjectUtil::CreateAnimation(*this, object, c_playbackRate);
 }
 
 void gmIncidentalObjectDoor::Initialise(dbObject& object) {
   gmIncidentalObjectStreamlined::Initialise(object);
   const gmIncidentalPrototype* prototype = scene->Prototype(prototypeIndex);
   if (prototype != nullptr && prototype->collisionModel != nullptr) {
-    gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance();
-    if (plCollisionSceneDynamic* dynamic = collision != nullptr ? collision->GetCollisionSceneDynamic() : nullptr) {
-      doorCollision = dynamic->CreateObject(
-          *prototype->collisionModel,
-          plCollisionManager::GetMaterial(qorString(gmCollisionEntityName::c_strMovingPlatform)), true);
-      if (doorCollision != nullptr) doorCollision->SetTransform(transform);
-    }
+    doorCollision = gmIncidentalWorldObjectUtil::CreateMovingPlatform(prototype->collisionModel, true);
+    if (doorCollision != nullptr) doorCollision->SetTransform(transform);
     startsClosed = utGatherEnum(object, qorString("StartPosition"), 0) == 0;
     if (startsClosed) {
       if (doorCollision != nullptr) doorCollision->SetActive(true);
@@ -57,8 +33,8 @@ void gmIncidentalObjectDoor::Initialise(dbObject& object) {
       if (doorCollision != nullptr) doorCollision->SetActive(false);
     }
   }
-  doorSound = SoundFrom(object, "Sound");
-  stopSound = SoundFrom(object, "StopSound");
+  doorSound = gmIncidentalWorldObjectUtil::SoundFrom(object, "Sound");
+  stopSound = gmIncidentalWorldObjectUtil::SoundFrom(object, "StopSound");
   portal = FindAssociatedPortal(object);
 }
 
@@ -78,6 +54,7 @@ void gmIncidentalObjectDoor::Update(float) {
     controller->SetPlaying(true);
     if (controller->IsFinished()) {
       doorState = opening ? State_Open : State_Closed;
+      gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectDoor", GetPosition(), opening ? "open" : "closed");
       if (doorCollision != nullptr) doorCollision->SetActive(!opening);
       PlayDoorStopSound();
     }
@@ -93,16 +70,10 @@ void gmIncidentalObjectDoor::Reset() {
   if (doorCollision != nullptr) doorCollision->SetActive(startsClosed);
 }
 
-void gmIncidentalObjectDoor::PlaySound(gmSoundID sound) const {
-  if (sound == gmSoundID_None) return;
-  if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
-    player->PlayVoice(sound, GetPosition(), true, kDoorSoundPriority, false, false);
-}
-
 void gmIncidentalObjectDoor::PlayDoorSound() {
-  PlaySound(doorSound);
+  gmIncidentalWorldObjectUtil::PlayOnce(doorSound, GetPosition());
 }
 
 void gmIncidentalObjectDoor::PlayDoorStopSound() {
-  PlaySound(stopSound);
+  gmIncidentalWorldObjectUtil::PlayOnce(stopSound, GetPosition());
 }

@@ -14,6 +14,9 @@ class gmIncidentalObjectDoor : public gmIncidentalObjectStreamlined {
   enum State : int { State_Open = 0, State_Closed = 1, State_Closing = 2, State_Opening = 3 };
   // The door's animation runs at this rate.
   static constexpr float c_playbackRate = 0.3f;
+  // The nodes of a hinged door's two leaves.
+  static constexpr const char* c_leafOne = "hingedoorcollisionone";
+  static constexpr const char* c_leafTwo = "hingedoorcollisiontwo";
 
   gmIncidentalObjectDoor(dbObject& object, gmIncidentalScene& scene);
 
@@ -40,5 +43,4 @@ class gmIncidentalObjectDoor : public gmIncidentalObjectStreamlined {
  private:
   // The controller placed at the start (time 0, backwards) or the end (time its length, forwards), paused.
   void PlaceController(bool atEnd);
-  void PlaySound(gmSoundID sound) const;
 };

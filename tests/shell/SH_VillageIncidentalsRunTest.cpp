@@ -3,7 +3,8 @@
 // from the two prototypes of the village's prototype file, and the robot walking up to the first row sees the
 // crates standing ahead of it. Shot, a crate bursts into its planks, which fly, fall and are gone; run into,
 // each crate of the row bursts in turn. Further east the gate, an automatic door, raises its leaf as the robot
-// comes near. Two runs show the same pictures; with "enableIncidentals" off nothing is read.
+// comes near; beyond it the house's door slides up, the lever opens the hinged gate and the lift carries the
+// robot up. Two runs show the same pictures; with "enableIncidentals" off nothing is read.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -22,7 +23,7 @@
 namespace shVillageIncidentalsRunTest {
 
 constexpr const char* kGathered =
-    "gmIncidentalScene: 11 records and 1 streamlined objects from 3 prototypes, 107 record slots\n";
+    "gmIncidentalScene: 11 records and 6 streamlined objects from 8 prototypes, 107 record slots\n";
 
 std::string VillageCommand(const tsTempDataRoot& folder, const std::string& arguments) {
   return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" +
@@ -95,7 +96,7 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
     int refresh, x, y;
     std::uint32_t rgb;
   } pixels[] = {{1684, 310, 240, kPlank},    {1684, 325, 245, kSeam}, {1684, 300, 210, kSky},
-                {1730, 300, 205, kSeam},     {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
+                {1730, 305, 194, kSeam},     {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
                 {1890, 300, 210, kSky},      {1890, 350, 205, kSky}};
   for (const auto& p : pixels) {
     tlImage picture;
@@ -126,7 +127,8 @@ TEST(VillageIncidentalsRun, RunIntoTheCratesOfTheRowBurstInTurn) {
 // The robot runs east along the way out of the start and stops some 6 short of the gate at (40, 0), within the
 // 8 that open it. Game frame 840 (refresh 1680 of the game): the gate's wooden leaf stands closed between its
 // white posts, across the way under the aiming ring, sky above it; 1000: its clip has lifted the leaf 3.4, over
-// the top of the picture, and the way shows through: the grass where the leaf's foot stood and the sky over it.
+// the top of the picture, and the way shows through: the grass where the leaf's foot stood and, 12 beyond, the
+// house's closed door in its white wall.
 TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
   tsTempDataRoot folder;
   const std::string output = PlayVillage(folder, "village_gate.pad",
@@ -136,7 +138,8 @@ TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
     int frame, x, y;
     std::uint32_t rgb;
   } pixels[] = {{1680, 270, 230, kPlank}, {1680, 270, 190, kPlank}, {1680, 270, 60, kSky},    {1680, 220, 200, 0xF8F8F8},
-                {2000, 270, 230, 0x407820}, {2000, 270, 190, kSky}, {2000, 270, 60, kPlank}, {2000, 300, 80, kSeam}};
+                {2000, 250, 300, 0x407820}, {2000, 300, 180, kPlank}, {2000, 200, 150, 0xF8F8F8},
+                {2000, 270, 60, kPlank},    {2000, 300, 80, kSeam}};
   for (const auto& p : pixels) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
@@ -148,6 +151,52 @@ TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
   hashes.resize(2020);
   const std::string second = PlayVillage(folder, "village_gate.pad", "--frames 2020 --frame-hash");
   EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
+}
+
+// The east quarter beyond the gate, on the robot's way (village_east_objects.pad): game frame 1150 (refresh 2300):
+// the robot stands in the house's doorway, the door slid up out of the picture, the white walls either side and
+// the way east showing through, the hinged gate's seam under the ring; it has pulled the lever north of the way
+// (its debug line) and at 1270 the gate's two wooden leaves stand swung back east, either side of the way and
+// its grass; it has walked onto the lift and called it: at 1730 it rides the raised platform (its planks under
+// it, the switch's white knob on the left), the prompt's text along the bottom, and ahead, 2 over the ground
+// across the way, the rickety bridge's deck (its seams at the picture's edges) under the sky.
+TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateAndLiftWorkOnTheRobotsWay) {
+  tsTempDataRoot folder;
+  const std::string output =
+      PlayVillage(folder, "village_east_objects.pad",
+                  "--frames 3480 --frame-hash --game-screenshot 2300 --game-screenshot 2540 --game-screenshot 3460");
+  std::size_t last = 0;
+  for (const char* line : {"gmIncidentalObjectDoor at (52.00, 0.00): open\n",
+                           "gmIncidentalObjectSwitch at (58.00, 1.50): used\n",
+                           "gmIncidentalObjectDoor at (64.00, 0.00): open\n",
+                           "gmIncidentalObjectLift at (74.50, -2.50): called to stop 1\n",
+                           "gmIncidentalObjectLift at (74.50, -2.50): at stop 1\n"}) {
+    const std::size_t found = output.find(line);
+    ASSERT_NE(found, std::string::npos) << line << output;
+    EXPECT_GT(found, last) << line << " in its order";
+    last = found;
+  }
+  constexpr std::uint32_t kWhite = 0xF8F8F8;
+  const struct {
+    int frame, x, y;
+    std::uint32_t rgb;
+  } pixels[] = {{2300, 5, 200, kWhite},   {2300, 600, 300, kWhite}, {2300, 300, 150, kSky},   {2300, 250, 320, 0x407820},
+                {2540, 220, 300, kPlank}, {2540, 500, 300, kSeam},  {2540, 300, 230, 0x407820}, {2540, 300, 150, kSky},
+                {3460, 300, 400, kPlank}, {3460, 130, 300, kWhite}, {3460, 20, 345, kSeam},    {3460, 600, 330, kSeam},
+                {3460, 600, 250, kSky}};
+  for (const auto& p : pixels) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
+    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
+  }
+  std::vector<std::string> hashes = tsFrameHashes(output);
+  ASSERT_GE(hashes.size(), 3480u);
+  // The second run is held to the lever and the gate, which come first.
+  hashes.resize(2560);
+  const std::string second = PlayVillage(folder, "village_east_objects.pad", "--frames 2560 --frame-hash");
+  std::vector<std::string> again = tsFrameHashes(second);
+  again.resize(2560);
+  EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
 }
 
 // A copy of the village whose configuration switches the incidentals off: neither file is read.

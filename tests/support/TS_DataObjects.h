@@ -1,6 +1,7 @@
 // Data objects made in memory for tests of the readers of data-object records: typed elements added one by
 // one, as a loaded database would hold them. Header-only.
 #pragma once
+#include "files/data/DB_BoolData.h"
 #include "files/data/DB_EnumData.h"
 #include "files/data/DB_FloatData.h"
 #include "files/data/DB_LinkData.h"
@@ -34,6 +35,9 @@ inline void AddLong(dbObject& object, const char* label, int value) {
 }
 inline void AddEnum(dbObject& object, const char* label, int value) {
   AddDataElement<dbEnumData, int>(object, label, &dbEnumData::SetDataEnum, value);
+}
+inline void AddBool(dbObject& object, const char* label, bool value) {
+  AddDataElement<dbBoolData, bool>(object, label, &dbBoolData::SetDataBool, value);
 }
 inline void AddString(dbObject& object, const char* label, const char* value) {
   AddDataElement<dbStringData, qorString>(object, label, &dbStringData::SetDataString, qorString(value));

@@ -89,7 +89,17 @@ std::vector<IncidentalPrototypeSource> ParseIncidentalPrototypes(const std::stri
         p.model = model;
       } else {
         p.alternatives.push_back(model);
+        p.alternativeBoxes.emplace_back();
       }
+    } else if (word == "AlternativeCollision") {
+      std::string shape;
+      std::vector<float> values;
+      float value = 0.0f;
+      fields >> shape;
+      while (fields >> value) values.push_back(value);
+      if (p.alternatives.empty()) return fail("\"AlternativeCollision\" before any \"Alternative\"");
+      if (shape != "box" || values.size() != 6) return fail("an alternative's collision is \"box\" with 6 values");
+      p.alternativeBoxes.back() = values;
     } else if (word == "Collision") {
       if (!(fields >> p.collision)) return fail("a collision without a shape");
       if (p.collision == "none") p.collision.clear();
@@ -134,6 +144,13 @@ std::string WriteIncidentalPrototypes(const std::vector<IncidentalPrototypeSourc
         return {};
       }
     }
+    for (int i = 0; i < p.alternativeSceneCount; ++i) {
+      const std::vector<float>& box = source.alternativeBoxes[static_cast<std::size_t>(i)];
+      if (box.size() == 6)
+        p.alternativeCollisionModels[i] =
+            new plCollisionModelBox(mlVector3D(box[0], box[1], box[2]), mlVector3D(box[3], box[4], box[5]));
+    }
+    p.alternativeCollisionModelCount = p.alternativeSceneCount;
     const std::vector<float>& v = source.collisionValues;
     if (source.collision == "box") {
       p.collisionModel = new plCollisionModelBox(mlVector3D(v[0], v[1], v[2]), mlVector3D(v[3], v[4], v[5]));

@@ -16,6 +16,9 @@ struct IncidentalPrototypeSource {
   // "box" (corners), "sphere" (centre, radius) or empty for none.
   std::string collision;
   std::vector<float> collisionValues;
+  // Per alternative model, its collision box's corners (empty for none): "AlternativeCollision box ..." after
+  // its "Alternative" line.
+  std::vector<std::vector<float>> alternativeBoxes;
   float mass = 0.0f;
   float bounds[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -2,7 +2,15 @@
 
 #include "game/flow/models/GM_ManagedNodeType.h"
 #include "game/render/displaylists/GM_InitialiseDisplayLists.h"
-#include "game/world/GM_IncidentalObjectAutomaticDoor.h"
+#include "game/world/GM_IncidentalObjectAutomaticHingedDoor.h"
+#include "game/world/GM_IncidentalObjectBunker.h"
+#include "game/world/GM_IncidentalObjectCrater.h"
+#include "game/world/GM_IncidentalObjectLiftDoor.h"
+#include "game/world/GM_IncidentalObjectPillar.h"
+#include "game/world/GM_IncidentalObjectRicketyBridge.h"
+#include "game/world/GM_IncidentalObjectSwitch.h"
+#include "game/world/GM_IncidentalObjectToggleSwitch.h"
+#include "game/world/GM_IncidentalObjectTriggeredHingedDoor.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "game/render/textures/GM_TextureGroupUtil.h"
 #include "game/world/incidental/GM_IncidentalCollisionLogic_BuildingRubble.h"
@@ -35,6 +43,11 @@ void ForEachModel(const gmIncidentalPrototype& p, Visit visit) {
     if (p.alternativeScenes[i] != nullptr) visit(*p.alternativeScenes[i]);
 }
 
+template <typename T>
+void RegisterMaker(const char* name) {
+  gmIncidentalObjectFactory::RegisterClass(name, &gmIncidentalObjectMakerTemplate<T>::CreateInstance);
+}
+
 }  // namespace
 
 gmIncidentalSceneInGame::gmIncidentalSceneInGame() : gmIncidentalScene(false) {}
@@ -55,13 +68,21 @@ void gmIncidentalSceneInGame::Startup() {
   logics.AddCollisionLogic(*new gmIncidentalCollisionLogic_CrumbleGib("Gib"));
   logics.AddUpdateLogic(*new gmIncidentalUpdateLogic_Gib("CrumbleGib"));
   AllocateSpareObjects(c_spareObjects);
-  // The makers of the streamlined classes that exist, in the level database's class names. Still to come:
-  // "IncidentalObjectBuilding", "IncidentalObjectBunker", "IncidentalObjectPillar", "IncidentalObjectHut",
-  // "IncidentalObjectLift", "IncidentalObjectSwitch", "IncidentalObjectTriggeredDoor",
-  // "IncidentalObjectToggleSwitch", "IncidentalObjectRicketyBridge", "IncidentalObjectLiftDoor",
-  // "IncidentalObjectAutomaticHingedDoor", "IncidentalObjectTriggeredHingedDoor" and "IncidentalObjectCrater".
-  gmIncidentalObjectFactory::RegisterClass(
-      "IncidentalObjectAutomaticDoor", &gmIncidentalObjectMakerTemplate<gmIncidentalObjectAutomaticDoor>::CreateInstance);
+  // The makers of the streamlined classes, in the level database's class names.
+  RegisterMaker<gmIncidentalObjectBuilding>("IncidentalObjectBuilding");
+  RegisterMaker<gmIncidentalObjectBuilding>("IncidentalObjectHut");
+  RegisterMaker<gmIncidentalObjectPillar>("IncidentalObjectPillar");
+  RegisterMaker<gmIncidentalObjectBunker>("IncidentalObjectBunker");
+  RegisterMaker<gmIncidentalObjectLift>("IncidentalObjectLift");
+  RegisterMaker<gmIncidentalObjectLiftDoor>("IncidentalObjectLiftDoor");
+  RegisterMaker<gmIncidentalObjectCrater>("IncidentalObjectCrater");
+  RegisterMaker<gmIncidentalObjectSwitch>("IncidentalObjectSwitch");
+  RegisterMaker<gmIncidentalObjectToggleSwitch>("IncidentalObjectToggleSwitch");
+  RegisterMaker<gmIncidentalObjectAutomaticDoor>("IncidentalObjectAutomaticDoor");
+  RegisterMaker<gmIncidentalObjectAutomaticHingedDoor>("IncidentalObjectAutomaticHingedDoor");
+  RegisterMaker<gmIncidentalObjectTriggeredDoor>("IncidentalObjectTriggeredDoor");
+  RegisterMaker<gmIncidentalObjectTriggeredHingedDoor>("IncidentalObjectTriggeredHingedDoor");
+  RegisterMaker<gmIncidentalObjectRicketyBridge>("IncidentalObjectRicketyBridge");
   // Without the game's event system (a level started on its own) there is no event to wait on.
   if (gmEventSystem::IsStarted())
     m_callback.Initialise(qorString(s_incidentalEventName), this, &gmIncidentalSceneInGame::IncidentalEventCallBack);

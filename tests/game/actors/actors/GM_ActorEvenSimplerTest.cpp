@@ -28,6 +28,7 @@
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/hitlocations/GM_HitLocationCollisionHelper.h"
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
+#include "tests/support/TS_RicketyBridge.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_System.h"
 #include "tests/animation/AN_TestSource.h"
@@ -304,35 +305,24 @@ TEST_F(CommandActor, DamageIsRecordedAndTakenUntilNoHealthIsLeft) {
 
 TEST_F(CommandActor, OnARicketyBridgeItPushesHalfItsWeightEveryFrame) {
   tsLevelCollision::LevelCollision level(tsLevelCollision::Floor(), {"Floor"});
-  plCollisionSceneDynamic* dynamic = gmCollisionSceneManager::GetInstance()->GetCollisionSceneDynamic();
-  const plCollisionModelBox plank(mlVector3D(-3, -1, -0.25f), mlVector3D(3, 1, 0.25f));
-  plCollisionSceneDynamic_Object* bridge = dynamic->CreateObject(plank, gmCollisionMaterial::s_cmMovingPlatformBridge, true);
-  ASSERT_NE(bridge, nullptr);
-  bridge->SetPosition(mlVector3D(0, 0, 2));
-  bridge->Teleport();
-  gmIncidentalObjectRicketyBridge::s_material = gmCollisionMaterial::s_cmMovingPlatformBridge;
+  // A bridge along x whose one plank's top lies at 2.25 (its box reaching 0.3 above the bridge's line).
+  ts::RicketyBridgeFixture bridge(mlVector3D(-15.0f, 0.0f, 1.95f), mlVector3D(15.0f, 0.0f, 1.95f));
+  ASSERT_NE(gmIncidentalObjectRicketyBridge::s_material, nullptr);
   TestActor& a = Make(0, -1, -1, -1);
   // Its body weighs what the soldiers' main material suggests (500).
   const plCollisionModelSphere ball(mlVector3D(0, 0, 1), 0.5f);
   a.GetHitLocationCollision()->ShareMainShape(&ball, gmCollisionMaterial::s_cmEnemyLightGrunt);
   a.Initialise(mlVector3D(1, 0, 2.5f), mlQuaternionIdentity, Grunt());
-  std::vector<std::string> record;
-  gmCallRecord::SetRecord(&record);
   a.Update(0.1f);
   a.Update(0.1f);
-  gmCallRecord::SetRecord(nullptr);
-  int pushes = 0;
-  for (const std::string& call : record)
-    if (call.rfind("gmIncidentalObjectRicketyBridge::ApplyForce(1 0 2.25, 0 0 -2450)", 0) == 0) ++pushes;
-  EXPECT_EQ(pushes, 2) << "-(0.5 x 500 x 9.8) each frame, where it stands on the plank";
+  EXPECT_NEAR(bridge.PushedForce().z, -2.0f * 0.5f * 500.0f * 9.8f, 0.5f)
+      << "-(0.5 x 500 x 9.8) each frame, where it stands on the plank";
   EXPECT_NEAR(a.GetGroundCorrection(), 0.0f, 1e-4f);
 
   a.SetPosition(mlVector3D(20, 0, 0.5f));
-  record.clear();
-  gmCallRecord::SetRecord(&record);
+  const mlVector3D before = bridge.PushedForce();
   a.Update(0.1f);
-  gmCallRecord::SetRecord(nullptr);
-  for (const std::string& call : record) EXPECT_EQ(call.find("ApplyForce"), std::string::npos) << "on the floor";
+  EXPECT_EQ(bridge.PushedForce().z, before.z) << "on the floor";
   EXPECT_NEAR(a.GetGroundCorrection(), -0.5f, 1e-4f) << "snapped down onto the floor";
 }
 

@@ -27,6 +27,7 @@
 #include "game/weapons/managers/GM_WeaponImpactPool.h"
 #include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
+#include "tests/support/TS_RicketyBridge.h"
 #include "tests/game/weapons/TS_DamageVictims.h"
 #include "tests/game/weapons/TS_WeaponFamily.h"
 #include "tests/sound/TS_SoundGame.h"
@@ -269,28 +270,25 @@ TEST_F(Artillery, LavaAndTheIncidentalBackgroundDetonateABouncingGrenade) {
 }
 
 TEST_F(Artillery, AShellLandingOnTheRicketyBridgePushesItAndBouncesOn) {
+  // A plank under (1, 2, 0): the bridge runs along x through y 2, its planks reaching from 1.2 below to 0.1
+  // above the line.
+  ts::RicketyBridgeFixture bridge(mlVector3D(-15.0f, 2.0f, -0.2f), mlVector3D(15.0f, 2.0f, -0.2f));
+  ASSERT_NE(gmIncidentalObjectRicketyBridge::s_material, nullptr);
   gmArtilleryProjectile* shell = Fire(WT::WeaponType_GrenadeLauncher);
-  std::vector<std::string> calls;
-  gmCallRecord::SetRecord(&calls);
   shell->GetArtilleryLogic()->SetVelocity(mlVector3D(0.0f, 0.0f, -50.0f));
-  m_ground = std::make_unique<plCollisionMaterial>(qorString("Bridge"), 0x0F000000, true);
-  m_ground->surfaceType = static_cast<int>(AH::c_wood);
-  gmIncidentalObjectRicketyBridge::s_material = m_ground.get();
+  // The bridge's planks are wood (the fixture's own game materials go with it).
+  gmIncidentalObjectRicketyBridge::s_material->surfaceType = static_cast<int>(AH::c_wood);
   plCollisionEvent event;
-  event.material = m_ground.get();
+  event.material = gmIncidentalObjectRicketyBridge::s_material;
   event.position = mlVector3D(1.0f, 2.0f, 0.0f);
   event.normal = mlVectorZ;
   shell->GetCollisionHandler()->SceneCollisionHandler(event);
-  gmIncidentalObjectRicketyBridge::s_material = nullptr;
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], "gmIncidentalObjectRicketyBridge::ApplyForce(1 2 0, -0 -0 -100000)");
+  EXPECT_NEAR(bridge.PushedForce().z, -100000.0f, 1e-1f) << "pushed down along the normal";
+  EXPECT_NEAR(bridge.Bridge().GetBridgeNode(0).force.z, -100000.0f * 14.0f / 30.0f, 1.0f) << "split by where it landed";
   EXPECT_FALSE(Detonated(shell));
   EXPECT_NEAR(shell->GetArtilleryLogic()->GetVelocity().z, 50.0f * 0.75f * 0.75f, 1e-3f);
   Land(shell, AH::c_wood);
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                          [](const std::string& call) { return call.find("RicketyBridge") != std::string::npos; }),
-            1)
-      << "only the bridge's material pushes it";
+  EXPECT_NEAR(bridge.PushedForce().z, -100000.0f, 1e-1f) << "only the bridge's material pushes it";
 }
 
 TEST_F(Artillery, AGrenadeTouchingItsOwnShooterFliesOnAndAnyOtherObjectDetonatesIt) {
