@@ -181,6 +181,7 @@ class Pipeline {
     fbp_ = static_cast<std::uint32_t>(frame.FBP) * 32;
     fbw_ = static_cast<std::uint32_t>(frame.FBW);
     fbmsk_ = static_cast<std::uint32_t>(frame.FBMSK);
+    frameRows_ = GS_RowMaker(*frameLayout_, fbp_, fbw_);
     frame24_ = framePsm_ == PSMCT24 || framePsm_ == PSMZ24;
     frame16_ = frameLayout_->bits == 16;
     if (frame24_) fbmsk_ |= 0xFF000000u;
@@ -195,6 +196,7 @@ class Pipeline {
       zLayout_ = gsLayout(zPsm_);
       if (zLayout_ == nullptr) platform::ee::Fail("gs: ZBUF_%d PSM 0x%02X is not a depth format", c + 1, zPsm_);
       zbp_ = static_cast<std::uint32_t>(zbuf.ZBP) * 32;
+      depthRows_ = GS_RowMaker(*zLayout_, zbp_, fbw_);
       zMax_ = zPsm_ == PSMZ32 ? kMaxDepth32 : zLayout_->bits == 16 ? kMaxDepth16 : kMaxDepth24;
     }
     ate_ = test.ATE;
@@ -447,8 +449,8 @@ class Pipeline {
     }
     if (y != rowY_) {
       rowY_ = y;
-      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
-      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+      frameRow_ = frameRows_.Row(y);
+      if constexpr (kDepth) depthRow_ = depthRows_.Row(y);
     }
     std::uint32_t z = 0, zIndex = 0;
     if constexpr (kDepth) {
@@ -580,7 +582,7 @@ class Pipeline {
   // whose swizzled lines no prefetcher of the CPU foresees. Reads nothing and changes nothing.
   template <bool kDepth>
   [[gnu::always_inline]] void PrefetchRows(int y, int lo, int hi) const {
-    const GS_RowIndex frame(*frameLayout_, fbp_, fbw_, y);
+    const GS_RowIndex frame = frameRows_.Row(y);
     const int frameShift = frameLayout_->bits == 16 ? 1 : 0;
     // A line holds 16 pixels of a column of a 16-bit block, 8 of a 32-bit one.
     for (int x = lo & ~7; x <= hi; x += 8 << frameShift) {
@@ -588,7 +590,7 @@ class Pipeline {
                    _MM_HINT_T0);
     }
     if constexpr (kDepth) {
-      const GS_RowIndex depth(*zLayout_, zbp_, fbw_, y);
+      const GS_RowIndex depth = depthRows_.Row(y);
       const int depthShift = zLayout_->bits == 16 ? 1 : 0;
       for (int x = lo & ~7; x <= hi; x += 8 << depthShift) {
         _mm_prefetch(
@@ -606,8 +608,8 @@ class Pipeline {
     const __m256i ones = _mm256_set1_epi32(-1);
     if (y != rowY_) {
       rowY_ = y;
-      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
-      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+      frameRow_ = frameRows_.Row(y);
+      if constexpr (kDepth) depthRow_ = depthRows_.Row(y);
     }
     d.depths = d.words = _mm256_setzero_si256();
     d.pass = ones;
@@ -858,8 +860,8 @@ class Pipeline {
     }
     if (y != rowY_) {
       rowY_ = y;
-      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
-      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+      frameRow_ = frameRows_.Row(y);
+      if constexpr (kDepth) depthRow_ = depthRows_.Row(y);
     }
     alignas(16) std::uint32_t z[4] = {};
     std::uint32_t zFirst = 0;
@@ -1356,6 +1358,8 @@ class Pipeline {
   // The row FastPixel drew last, and where its pixels live.
   int rowY_ = -1;
   GS_RowIndex frameRow_, depthRow_;
+  // The rows of the frame and, when the primitive uses it, the depth buffer (GS_RowMaker::Row).
+  GS_RowMaker frameRows_, depthRows_;
   int scissorX0_ = 0, scissorX1_ = 0, scissorY0_ = 0, scissorY1_ = 0;
   // The last frame and depth blocks of the rectangle Clip left.
   std::uint32_t frameLast_ = 0, depthLast_ = 0;

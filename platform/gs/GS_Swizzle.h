@@ -109,6 +109,39 @@ struct GS_RowIndex {
   }
 };
 
+// The GS_RowIndex of each row of one buffer, the buffer's part found once: a row then takes a shift, a multiply and
+// two adds. Row(y) is GS_RowIndex(layout, bp, bw, y), modulo 2^32 as that wraps.
+struct GS_RowMaker {
+  std::uint32_t base = 0;         // element index of the buffer's first page
+  std::uint32_t pageRowStep = 0;  // elements in a row of pages
+  std::uint32_t pageStep = 0;
+  std::uint32_t pageMask = 0;
+  std::uint32_t pageHeightMask = 0;
+  int pageWidthShift = 0, pageHeightShift = 0;
+  const std::uint32_t* pageOffsets = nullptr;
+
+  GS_RowMaker() = default;
+  GS_RowMaker(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw)
+      : base(bp * layout.elementsPerBlock),
+        pageRowStep(((bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift) * 32 * layout.elementsPerBlock),
+        pageStep(32 * layout.elementsPerBlock),
+        pageMask(static_cast<std::uint32_t>(layout.pageWidth - 1)),
+        pageHeightMask(static_cast<std::uint32_t>(layout.pageHeight - 1)),
+        pageWidthShift(layout.pageWidthShift),
+        pageHeightShift(layout.pageHeightShift),
+        pageOffsets(layout.pageOffsets) {}
+  GS_RowIndex Row(int y) const {
+    const std::uint32_t uy = static_cast<std::uint32_t>(y);
+    GS_RowIndex row;
+    row.base = base + (uy >> pageHeightShift) * pageRowStep;
+    row.pageStep = pageStep;
+    row.pageMask = pageMask;
+    row.pageWidthShift = pageWidthShift;
+    row.offsets = pageOffsets + ((uy & pageHeightMask) << pageWidthShift);
+    return row;
+  }
+};
+
 // gsPixelIndex of one buffer in a format whose offsets split (columnOffsets not null), as a part of the row and a
 // part of the column worked out apart: Row(y) + Column(x) == gsPixelIndex(…, x, y), modulo 2^32 as it wraps.
 struct GS_SplitIndex {

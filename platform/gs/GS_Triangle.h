@@ -60,10 +60,6 @@ struct Plane {
 }
 
 // The same for the AVX2 build, four doubles a register: every lane computed as the two-lane forms compute it.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256d PlaneAt4Wide(const Plane& plane, __m256d columns, int j) {
-  return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(plane.base), _mm256_mul_pd(_mm256_set1_pd(plane.di), columns)),
-                       _mm256_set1_pd(plane.dj * j));
-}
 [[gnu::target("avx2"), gnu::always_inline]] inline __m128i Floor4Wide(__m256d v) {
   const __m128i truncated = _mm256_cvttpd_epi32(v);
   const __m256d below = _mm256_cmp_pd(v, _mm256_cvtepi32_pd(truncated), _CMP_LT_OS);
@@ -89,9 +85,48 @@ struct Plane {
       _mm256_set_m128i(Floor4Wide(_mm256_add_pd(high, bias)), Floor4Wide(_mm256_add_pd(low, bias)));
   return _mm256_min_epi32(_mm256_max_epi32(floors, _mm256_setzero_si256()), _mm256_set1_epi32(255));
 }
-[[gnu::target("avx2"), gnu::always_inline]] inline void TexelFloor4Wide(__m256d v, int (&out)[4]) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), TexelFloors4Wide(v));
-}
+
+// The part of a triangle's planes that depends on the column alone, base + di × i, for the columns its rows may
+// cover, found once a triangle by the AVX2 rows: a pixel then adds its row's dj × j, which is Plane::At's sum in
+// its own order (so the same double), at a load and an add instead of a multiply and two adds. Each drawing thread
+// has its own.
+class ColumnTerms {
+ public:
+  enum Which { kZ, kR, kG, kB, kA, kF, kS, kT, kQ, kPlanes };
+  // The drawing thread's own; never destroyed, as a static destructor may still draw.
+  static ColumnTerms& OfThisThread() {
+    thread_local ColumnTerms* const terms = new ColumnTerms;
+    return *terms;
+  }
+  // Columns first … last (first a multiple of 4) of the planes `wanted` holds (bit k: plane k).
+  [[gnu::target("avx2")]] void Fill(const Plane* const (&planes)[kPlanes], unsigned wanted, int first, int last) {
+    origin_ = first;
+    last = std::max(last, first);
+    const std::size_t width = static_cast<std::size_t>(((last - first) | 3) + 1);
+    if (storage_.size() < width * kPlanes) storage_.resize(width * kPlanes);
+    for (int k = 0; k < kPlanes; ++k) {
+      column_[k] = storage_.data() + static_cast<std::size_t>(k) * width;
+      if ((wanted >> k & 1) == 0) continue;
+      const __m256d base = _mm256_set1_pd(planes[k]->base), di = _mm256_set1_pd(planes[k]->di);
+      __m256d columns = _mm256_setr_pd(first, first + 1, first + 2, first + 3);
+      const __m256d four = _mm256_set1_pd(4.0);
+      for (std::size_t c = 0; c < width; c += 4) {
+        // The columns are whole numbers far inside a double's exact range: adding 4 keeps them exact.
+        _mm256_storeu_pd(column_[k] + c, _mm256_add_pd(base, _mm256_mul_pd(di, columns)));
+        columns = _mm256_add_pd(columns, four);
+      }
+    }
+  }
+  // Plane::At(i … i + 3, j) of plane `which`, filled, for i … i + 3 among the columns filled.
+  [[gnu::target("avx2"), gnu::always_inline]] __m256d At4(Which which, const Plane& plane, int i, int j) const {
+    return _mm256_add_pd(_mm256_loadu_pd(column_[which] + (i - origin_)), _mm256_set1_pd(plane.dj * j));
+  }
+
+ private:
+  int origin_ = 0;
+  std::vector<double> storage_;
+  double* column_[kPlanes] = {};
+};
 
 // A triangle set up for drawing: its edges and the planes of the values it interpolates.
 struct Triangle {
@@ -210,72 +245,77 @@ struct Triangle {
     Texels4(columns, j, out.u, out.v, qs);
   }
 
-  // InterpolateQuad for the AVX2 build: the same values, four doubles a register.
+  // The column terms of the planes the AVX2 rows read, for columns first … last (first a multiple of 4); depth when
+  // `kDepth`.
+  template <bool kDepth>
+  [[gnu::target("avx2")]] void FillColumns(ColumnTerms& terms, int first, int last) const {
+    const Plane* const planes[ColumnTerms::kPlanes] = {&z, &r, &g, &b, &a, &f, &s, &t, &q};
+    unsigned wanted = 0;
+    if (kDepth && !constantZ) wanted |= 1u << ColumnTerms::kZ;
+    if (iip) {
+      wanted |= 1u << ColumnTerms::kR | 1u << ColumnTerms::kG | 1u << ColumnTerms::kB | 1u << ColumnTerms::kA;
+      if (fog) wanted |= 1u << ColumnTerms::kF;
+    }
+    if (tme) {
+      wanted |= 1u << ColumnTerms::kS | 1u << ColumnTerms::kT;
+      if (!fst && !constantQ) wanted |= 1u << ColumnTerms::kQ;
+    }
+    terms.Fill(planes, wanted, first, last);
+  }
+
+  // InterpolateQuad for the AVX2 build: the same values, four doubles a register, the planes' column terms from
+  // `terms` (FillColumns<kDepth, true>).
   template <bool kDepth>
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateQuadWide(int i, int j, const Fragment& frag,
-                                                                        Quad& out) const {
-    const __m256d columns = _mm256_setr_pd(i, i + 1, i + 2, i + 3);
+                                                                        const ColumnTerms& terms, Quad& out) const {
+    using W = ColumnTerms::Which;
     if constexpr (kDepth) {
       if (constantZ) {
         for (double& value : out.z) value = frag.z;
       } else {
-        _mm256_storeu_pd(out.z, PlaneAt4Wide(z, columns, j));
+        _mm256_storeu_pd(out.z, terms.At4(W::kZ, z, i, j));
       }
     }
     if (iip) {
       // No lambda: its body would be built for the baseline, and could not take in the AVX2 forms.
-      out.r = QuadBytes(Channel4Wide(PlaneAt4Wide(r, columns, j)));
-      out.g = QuadBytes(Channel4Wide(PlaneAt4Wide(g, columns, j)));
-      out.b = QuadBytes(Channel4Wide(PlaneAt4Wide(b, columns, j)));
-      out.a = QuadBytes(Channel4Wide(PlaneAt4Wide(a, columns, j)));
-      out.f = fog ? QuadBytes(Channel4Wide(PlaneAt4Wide(f, columns, j))) : _mm_set1_epi32(frag.f);
+      out.r = QuadBytes(Channel4Wide(terms.At4(W::kR, r, i, j)));
+      out.g = QuadBytes(Channel4Wide(terms.At4(W::kG, g, i, j)));
+      out.b = QuadBytes(Channel4Wide(terms.At4(W::kB, b, i, j)));
+      out.a = QuadBytes(Channel4Wide(terms.At4(W::kA, a, i, j)));
+      out.f = fog ? QuadBytes(Channel4Wide(terms.At4(W::kF, f, i, j))) : _mm_set1_epi32(frag.f);
     } else {
       FlatColours(frag, out);
     }
     if (!tme) return;
-    __m256d sv = PlaneAt4Wide(s, columns, j), tv = PlaneAt4Wide(t, columns, j);
-    const __m256d bias = _mm256_set1_pd(kTruncationBias);
-    if (fst) {
-      sv = _mm256_add_pd(sv, bias);
-      tv = _mm256_add_pd(tv, bias);
-    } else {
-      __m256d inverse = _mm256_set1_pd(inverseQ);
-      if (!constantQ) {
-        const __m256d qv = PlaneAt4Wide(q, columns, j);
-        const __m256d isZero = _mm256_cmp_pd(qv, _mm256_setzero_pd(), _CMP_EQ_OQ);
-        inverse = _mm256_or_pd(_mm256_and_pd(isZero, _mm256_set1_pd(1e30)),
-                               _mm256_andnot_pd(isZero, _mm256_div_pd(_mm256_set1_pd(1.0), qv)));
-      }
-      sv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(sv, inverse), _mm256_set1_pd(width16)), bias);
-      tv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(tv, inverse), _mm256_set1_pd(height16)), bias);
-    }
-    TexelFloor4Wide(sv, out.u);
-    TexelFloor4Wide(tv, out.v);
+    __m128i us, vs;
+    TexelsWide(i, j, terms, us, vs);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.u), us);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.v), vs);
   }
 
   // The depths of InterpolateQuadWide for the eight pixels (i … i + 7, j), found first: the depth test comes before
   // the rest of the pixels' values.
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctDepths(int i, int j, const Fragment& frag,
-                                                                        Oct& out) const {
+                                                                        const ColumnTerms& terms, Oct& out) const {
     if (constantZ) {
       for (double& value : out.z) value = frag.z;
     } else {
-      _mm256_store_pd(out.z, PlaneAt4Wide(z, _mm256_setr_pd(i, i + 1, i + 2, i + 3), j));
-      _mm256_store_pd(out.z + 4, PlaneAt4Wide(z, _mm256_setr_pd(i + 4, i + 5, i + 6, i + 7), j));
+      _mm256_store_pd(out.z, terms.At4(ColumnTerms::kZ, z, i, j));
+      _mm256_store_pd(out.z + 4, terms.At4(ColumnTerms::kZ, z, i + 4, j));
     }
   }
   // The other values of InterpolateQuadWide for the eight pixels (i … i + 7, j); their texel coordinates when
   // `kTexture`.
   template <bool kTexture>
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctWide(int i, int j, const Fragment& frag,
-                                                                      Oct& out) const {
-    const __m256d low = _mm256_setr_pd(i, i + 1, i + 2, i + 3), high = _mm256_setr_pd(i + 4, i + 5, i + 6, i + 7);
+                                                                      const ColumnTerms& terms, Oct& out) const {
+    using W = ColumnTerms::Which;
     if (iip) {
-      out.r = Channel8Wide(PlaneAt4Wide(r, low, j), PlaneAt4Wide(r, high, j));
-      out.g = Channel8Wide(PlaneAt4Wide(g, low, j), PlaneAt4Wide(g, high, j));
-      out.b = Channel8Wide(PlaneAt4Wide(b, low, j), PlaneAt4Wide(b, high, j));
-      out.a = Channel8Wide(PlaneAt4Wide(a, low, j), PlaneAt4Wide(a, high, j));
-      out.f = fog ? Channel8Wide(PlaneAt4Wide(f, low, j), PlaneAt4Wide(f, high, j)) : _mm256_set1_epi32(frag.f);
+      out.r = Channel8Wide(terms.At4(W::kR, r, i, j), terms.At4(W::kR, r, i + 4, j));
+      out.g = Channel8Wide(terms.At4(W::kG, g, i, j), terms.At4(W::kG, g, i + 4, j));
+      out.b = Channel8Wide(terms.At4(W::kB, b, i, j), terms.At4(W::kB, b, i + 4, j));
+      out.a = Channel8Wide(terms.At4(W::kA, a, i, j), terms.At4(W::kA, a, i + 4, j));
+      out.f = fog ? Channel8Wide(terms.At4(W::kF, f, i, j), terms.At4(W::kF, f, i + 4, j)) : _mm256_set1_epi32(frag.f);
     } else {
       out.r = _mm256_set1_epi32(frag.r);
       out.g = _mm256_set1_epi32(frag.g);
@@ -285,30 +325,33 @@ struct Triangle {
     }
     if constexpr (!kTexture) return;
     __m128i us[2], vs[2];
-    const __m256d columns[2] = {low, high};
-    const __m256d bias = _mm256_set1_pd(kTruncationBias);
-#pragma GCC unroll 2
-    for (int h = 0; h < 2; ++h) {
-      __m256d sv = PlaneAt4Wide(s, columns[h], j), tv = PlaneAt4Wide(t, columns[h], j);
-      if (fst) {
-        sv = _mm256_add_pd(sv, bias);
-        tv = _mm256_add_pd(tv, bias);
-      } else {
-        __m256d inverse = _mm256_set1_pd(inverseQ);
-        if (!constantQ) {
-          const __m256d qv = PlaneAt4Wide(q, columns[h], j);
-          const __m256d isZero = _mm256_cmp_pd(qv, _mm256_setzero_pd(), _CMP_EQ_OQ);
-          inverse = _mm256_or_pd(_mm256_and_pd(isZero, _mm256_set1_pd(1e30)),
-                                 _mm256_andnot_pd(isZero, _mm256_div_pd(_mm256_set1_pd(1.0), qv)));
-        }
-        sv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(sv, inverse), _mm256_set1_pd(width16)), bias);
-        tv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(tv, inverse), _mm256_set1_pd(height16)), bias);
-      }
-      us[h] = TexelFloors4Wide(sv);
-      vs[h] = TexelFloors4Wide(tv);
-    }
+    TexelsWide(i, j, terms, us[0], vs[0]);
+    TexelsWide(i + 4, j, terms, us[1], vs[1]);
     out.u = _mm256_set_m128i(us[1], us[0]);
     out.v = _mm256_set_m128i(vs[1], vs[0]);
+  }
+
+  // Texel coordinates of pixels (i … i + 3, j) as Interpolate finds them, four doubles a register.
+  [[gnu::target("avx2"), gnu::always_inline]] void TexelsWide(int i, int j, const ColumnTerms& terms, __m128i& us,
+                                                              __m128i& vs) const {
+    __m256d sv = terms.At4(ColumnTerms::kS, s, i, j), tv = terms.At4(ColumnTerms::kT, t, i, j);
+    const __m256d bias = _mm256_set1_pd(kTruncationBias);
+    if (fst) {
+      sv = _mm256_add_pd(sv, bias);
+      tv = _mm256_add_pd(tv, bias);
+    } else {
+      __m256d inverse = _mm256_set1_pd(inverseQ);
+      if (!constantQ) {
+        const __m256d qv = terms.At4(ColumnTerms::kQ, q, i, j);
+        const __m256d isZero = _mm256_cmp_pd(qv, _mm256_setzero_pd(), _CMP_EQ_OQ);
+        inverse = _mm256_or_pd(_mm256_and_pd(isZero, _mm256_set1_pd(1e30)),
+                               _mm256_andnot_pd(isZero, _mm256_div_pd(_mm256_set1_pd(1.0), qv)));
+      }
+      sv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(sv, inverse), _mm256_set1_pd(width16)), bias);
+      tv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(tv, inverse), _mm256_set1_pd(height16)), bias);
+    }
+    us = TexelFloors4Wide(sv);
+    vs = TexelFloors4Wide(tv);
   }
 
   // Texel coordinates of pixels (i … i + 3, j) (`columns` as At4 takes them), as Interpolate finds them; true

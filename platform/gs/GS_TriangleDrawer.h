@@ -95,6 +95,8 @@ struct TriangleDrawer {
                                                                    int y1, int stripe, int stripes) {
     const Triangle tri = triangle;
     RowSpans spans(tri);
+    ColumnTerms& terms = ColumnTerms::OfThisThread();
+    tri.FillColumns<kDepth>(terms, x0 & ~3, x1);
     Quad quad{};
     // StripeRows' rows, in its order.
     for (int run = FirstRunOfStripe(y0, stripe, stripes); run << kStripeRowsShift <= y1; run += stripes) {
@@ -104,7 +106,7 @@ struct TriangleDrawer {
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
         for (int i = static_cast<int>(lo) & ~3; i <= hi; i += 4) {
-          tri.InterpolateQuadWide<kDepth>(i, j, frag, quad);
+          tri.InterpolateQuadWide<kDepth>(i, j, frag, terms, quad);
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 3));
           pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend, true>(i, j, (0xF >> (3 - to)) & (0xF << from), quad);
@@ -123,6 +125,8 @@ struct TriangleDrawer {
                                                                   int stripe, int stripes) {
     const Triangle tri = triangle;
     RowSpans spans(tri);
+    ColumnTerms& terms = ColumnTerms::OfThisThread();
+    tri.FillColumns<kDepth>(terms, x0 & ~7, x1 | 7);
     Oct oct{};
     Quad quad{};
     Pipeline::OctDepth depth;
@@ -144,16 +148,16 @@ struct TriangleDrawer {
           if constexpr (kHalves) {
             if ((span & 0xF0) == 0 || (span & 0x0F) == 0) {
               const int at = (span & 0x0F) != 0 ? i : i + 4;
-              tri.InterpolateQuadWide<kDepth>(at, j, frag, quad);
+              tri.InterpolateQuadWide<kDepth>(at, j, frag, terms, quad);
               pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend, true>(at, j, span >> (at - i), quad);
               continue;
             }
           }
-          if constexpr (kDepth) tri.InterpolateOctDepths(i, j, frag, oct);
+          if constexpr (kDepth) tri.InterpolateOctDepths(i, j, frag, terms, oct);
           // Pixels that fail the depth test change nothing: their colours and texels are not found.
           const int lanes = pipeline.DepthTestOct<kDepth>(i, j, span, oct.z, depth);
           if (lanes == 0) continue;
-          tri.InterpolateOctWide<kTexture>(i, j, frag, oct);
+          tri.InterpolateOctWide<kTexture>(i, j, frag, terms, oct);
           pipeline.FastOct<kTexture, K, kDepth, kFrame16, kBlend, kSourceOver>(i, lanes, oct, depth);
         }
       }

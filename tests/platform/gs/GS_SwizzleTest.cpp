@@ -148,6 +148,27 @@ TEST(GSSwizzle, SplitIndexIsThePixelIndex) {
   }
 }
 
+// A row made by the buffer's row maker finds every pixel where the row index made from the layout finds it, in every
+// format, for buffers anywhere (up to the top of memory, where the indices wrap), of any width, at any row.
+TEST(GSSwizzle, RowMakerRowsAreTheRowIndices) {
+  const std::uint32_t psms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMT4, PSMT8H,
+                                PSMT4HL, PSMT4HH, PSMZ32,  PSMZ24,   PSMZ16, PSMZ16S};
+  std::mt19937 random(13);
+  for (const std::uint32_t psm : psms) {
+    const GS_PsmLayout& layout = *gsLayout(psm);
+    for (int trial = 0; trial < 2000; ++trial) {
+      const std::uint32_t bp = trial % 3 == 0 ? kBlockCount - 1 - random() % 64 : random() % kBlockCount;
+      const std::uint32_t bw = random() % 64;
+      const int y = static_cast<int>(random() % 2048);
+      const GS_RowIndex made = GS_RowMaker(layout, bp, bw).Row(y), expected(layout, bp, bw, y);
+      for (const int x : {0, 1, static_cast<int>(random() % 2048), 2047}) {
+        ASSERT_EQ(made.Index(x), expected.Index(x))
+            << "PSM 0x" << std::hex << psm << std::dec << " bp " << bp << " bw " << bw << " (" << x << "," << y << ")";
+      }
+    }
+  }
+}
+
 // Four pixels of a row from a multiple of 4 lie at the first one's element index plus the quad offsets, in every
 // format the GS draws into, anywhere in a buffer of any width.
 TEST(GSSwizzle, QuadOffsetsPlaceFourPixelsFromAMultipleOfFour) {
