@@ -19,12 +19,12 @@ std::vector<std::vector<mlVector3D>> CollisionBoxStrips(const mlVector3D& centre
         p[v] = sv * h[v];
         return centre + mlVector3D(p[0], p[1], p[2]);
       };
-      // (u, v) turning anticlockwise about the face's outward normal: u then v on the + face, v then u on the
-      // - face.
+      // As the collision world's faces: the first three corners run clockwise seen from outside (v then u on
+      // the + face, u then v on the - face), which is the side a strip is met from.
       if (sign > 0.0f)
-        strips.push_back({corner(-1, -1), corner(1, -1), corner(-1, 1), corner(1, 1)});
-      else
         strips.push_back({corner(-1, -1), corner(-1, 1), corner(1, -1), corner(1, 1)});
+      else
+        strips.push_back({corner(-1, -1), corner(1, -1), corner(-1, 1), corner(1, 1)});
     }
   }
   return strips;
