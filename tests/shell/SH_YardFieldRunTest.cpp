@@ -15,7 +15,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,60 @@ std::vector<tsDiscChange> YardFieldPenChanges(const char* generator = "40 -6 0")
            records + "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"}};
 }
 
+// The drop ships' actor pool in a yard disc copy's animation data: the shipped yard has none, for the pool's
+// start-up alone makes every other yard run play differently. The copy's "Levels/Yard/AnimConfig.gtxt" takes
+// "gmActorDropShip" before the grenade soldier's pool and its binary form leaves the archive, so the game reads
+// the text. "" when done, else what went wrong.
+std::string AddDropShipPool(const tsTempDataRoot& folder) {
+  const std::string archive = folder.Folder() + "/GMD/gmd.zip";
+  const std::string member = "Levels/Yard/AnimConfig.gtxt";
+  const std::string stage = folder.Folder() + "/pool";
+  std::filesystem::create_directories(stage + "/Levels/Yard");
+  if (std::system(("unzip -p '" + archive + "' '" + member + "' > '" + stage + "/" + member + "'").c_str()) != 0)
+    return "no " + member + " in " + archive;
+  std::string text;
+  {
+    std::ifstream in(stage + "/" + member, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string grenadier = "\t\t\tgmActorGrenadeGrunt\n";
+  int added = 0;
+  for (std::size_t at = text.find(grenadier); at != std::string::npos; at = text.find(grenadier, at + 2 * grenadier.size())) {
+    text.insert(at, "\t\t\tgmActorDropShip\n");
+    ++added;
+  }
+  if (added != 2) return member + " has " + std::to_string(added) + " grenade soldier pools, not 2";
+  std::ofstream(stage + "/" + member, std::ios::binary) << text;
+  if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0) return "cannot add " + member;
+  if (std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin").c_str()) != 0) return "cannot take out the binary form";
+  return "";
+}
+
+// TwoYardRuns (TS_YardRun.h) on copies of the yard with the row at peace, `changes` and the drop ships' pool.
+void TwoFieldRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
+                  const std::vector<ts::GamePicturePixel>& pixels, std::vector<std::string>& outputs,
+                  const std::vector<tsDiscChange>& changes) {
+  std::vector<std::string> commands;
+  for (tsTempDataRoot& folder : runs) {
+    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder, changes), "");
+    ASSERT_EQ(AddDropShipPool(folder), "");
+    folder.Write("run.pad", script);
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
+                       " --frame-hash --pad-script run.pad" + ts::GameScreenshotArguments(pixels) + " 2>&1");
+  }
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  std::vector<std::string> hashes[2];
+  for (int run = 0; run < 2; ++run)
+    for (const std::string& line : ts::OutputLines(outputs[run]))
+      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
+  EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(frames));
+  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+  EXPECT_EQ(outputs[0].find("gmCreatureDropShip: resumed without a drop-ship body"), std::string::npos)
+      << "the pool gives each ship its body";
+}
+
 int CountLines(const std::string& output, const std::string& start) {
   int count = 0;
   for (const std::string& line : ts::OutputLines(output)) count += line.rfind(start, 0) == 0 ? 1 : 0;
@@ -158,7 +215,7 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRunsAtPeace(runs, script, 1900, pixels, outputs,
+  TwoFieldRuns(runs, script, 1900, pixels, outputs,
                          ts::JoinedChanges(YardFieldPenChanges(), {ts::YardGrenadierAwayChange()}));
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
@@ -231,7 +288,7 @@ TEST(YardField, TheBergsDriftRoundThePondAndSpawnTheirSoldiersAtTheRespawnNode) 
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRunsAtPeace(runs, script, 600, pixels, outputs,
+  TwoFieldRuns(runs, script, 600, pixels, outputs,
                          ts::JoinedChanges(YardFieldPenChanges("0 0 0"),
                                            {ts::YardGrenadierAwayChange(), ts::YardGateFacingChange(57.0f)}));
   if (HasFatalFailure()) return;
