@@ -134,27 +134,14 @@ std::string AddDropShipPool(const tsTempDataRoot& folder) {
   return "";
 }
 
-// TwoYardRuns (TS_YardRun.h) on copies of the yard with the row at peace, `changes` and the drop ships' pool.
+// Two runs (ts::TwoYardRuns) on copies of the yard with the row at peace, `changes` and the drop ships' pool;
+// every ship has its body.
 void TwoFieldRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                   const std::vector<ts::GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                   const std::vector<tsDiscChange>& changes) {
-  std::vector<std::string> commands;
-  for (tsTempDataRoot& folder : runs) {
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder, changes), "");
-    ASSERT_EQ(AddDropShipPool(folder), "");
-    folder.Write("run.pad", script);
-    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
-                       " --frame-hash --pad-script run.pad" + ts::GameScreenshotArguments(pixels) + " 2>&1");
-  }
-  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
-  ASSERT_EQ(statuses[0], 0) << outputs[0];
-  ASSERT_EQ(statuses[1], 0) << outputs[1];
-  std::vector<std::string> hashes[2];
-  for (int run = 0; run < 2; ++run)
-    for (const std::string& line : ts::OutputLines(outputs[run]))
-      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
-  EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(frames));
-  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+  ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), changes),
+                  &AddDropShipPool);
+  if (outputs.empty()) return;
   EXPECT_EQ(outputs[0].find("gmCreatureDropShip: resumed without a drop-ship body"), std::string::npos)
       << "the pool gives each ship its body";
 }
