@@ -278,7 +278,7 @@ generate_curves() {
 }
 
 # The animated figures of data/ and the animation file each goes into, below the generated folder: the game
-# loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt, the medium soldier, the spider tank and the drop ship, the player's
+# loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt, the medium soldier and the spider tank, the player's
 # robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
 # "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/", the companions its console shows
 # from "Scenes/UIModels/"). Each archive holds the figure's binary scene stream, NAME.gbin.

@@ -105,9 +105,10 @@ std::vector<tsDiscChange> YardFieldPenChanges(const char* generator = "40 -6 0")
            records + "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"}};
 }
 
-// The drop ships' actor pool in a yard disc copy's animation data: the shipped yard has none, for the pool's
-// start-up alone makes every other yard run play differently. The copy's "Levels/Yard/AnimConfig.gtxt" takes
-// "gmActorDropShip" before the grenade soldier's pool and its binary form leaves the archive, so the game reads
+// The drop ships' model and actor pool in a yard disc copy's animation data: the shipped yard has neither, for
+// the pool's start-up alone makes every other yard run play differently, and the model's load delays their first
+// frame. The copy's "Levels/Yard/AnimConfig.gtxt" takes "Dropship.zip" before the grunt's model and
+// "gmActorDropShip" before the grenade soldier's pool, and its binary form leaves the archive, so the game reads
 // the text. "" when done, else what went wrong.
 std::string AddDropShipPool(const tsTempDataRoot& folder) {
   const std::string archive = folder.Folder() + "/GMD/gmd.zip";
@@ -128,6 +129,13 @@ std::string AddDropShipPool(const tsTempDataRoot& folder) {
     ++added;
   }
   if (added != 2) return member + " has " + std::to_string(added) + " grenade soldier pools, not 2";
+  const std::string grunt = "\t\t\tGrunt.zip\n";
+  added = 0;
+  for (std::size_t at = text.find(grunt); at != std::string::npos; at = text.find(grunt, at + 2 * grunt.size())) {
+    text.insert(at, "\t\t\tDropship.zip\n");
+    ++added;
+  }
+  if (added != 2) return member + " loads the grunt's model " + std::to_string(added) + " times, not 2";
   std::ofstream(stage + "/" + member, std::ios::binary) << text;
   if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0) return "cannot add " + member;
   if (std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin").c_str()) != 0) return "cannot take out the binary form";
