@@ -8,7 +8,8 @@
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
 #               NAME.gbin), the animation files made from its animated figure descriptions (figure_archives
 #               below: animation/Walker.zip, animation/miscellaneous/birds/Bird.zip), the companions' props
-#               (prop_archives: animation/morphons/game/gizmites/glidepack.zip and jetpack.zip), the sample
+#               (prop_archives: animation/morphons/game/gizmites/glidepack.zip and jetpack.zip) and the icebergs'
+#               models (animation/miscellaneous/Iceberg/Icebergs_01.zip, iceberg_02.zip, iceberg_03.zip), the sample
 #               textures Textures/NAME.qtf that the texture converter draws, each level's collision
 #               world (Levels/NAME/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
@@ -22,6 +23,8 @@
 #               Levels/NAME/coverpoints.gbin (from Levels/NAME/coverpoints.txt) where it has them,
 #               and each level's camera regions Levels/NAME/CameraRegions.bin and .txt (from
 #               Levels/NAME/cameraregions.txt),
+#               the enemies' collision meshes (from their descriptions NAME.collision: the drop ship's
+#               animation/DropShip_*_Collision.bin, the icebergs' animation/miscellaneous/Iceberg/*_Collision.bin),
 #               and the dismemberment's node name lists Animation/Explosions/DISMEMBERNODES_NAME.bin and .txt (from
 #               Animation/Explosions/dismembernodes_NAME.txt), the blasts' fragments animation/explosions/damage.zip
 #               (from Anim/Damage.figure), each level's cut-scene scripts' serialised twins
@@ -60,7 +63,7 @@ stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves, and parts that other sources take
 # in (the room's effect pieces, the effects' UI models).
-source_suffixes='\.(scene|figure|scenepart|fxt|wpt)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$|^Animation/Explosions/dismembernodes_[^/]*\.txt$'
+source_suffixes='\.(scene|figure|scenepart|fxt|wpt|collision)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$|^Animation/Explosions/dismembernodes_[^/]*\.txt$'
 
 # require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
 require_tool() {
@@ -292,6 +295,7 @@ figure_archives=(
   "Anim/MediumGrunt.figure animation/MediumGrunt.zip"
   "Anim/LightGrunt.figure animation/LightGrunt.zip"
   "Anim/SpiderTank.figure animation/SpiderTank.zip"
+  "Anim/Dropship.figure animation/Dropship.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
   "Anim/Damage.figure animation/explosions/damage.zip"
   "Anim/Char_Valcor.figure UserInterface/Models/Char_Valcor.zip"
@@ -344,13 +348,17 @@ generate_figures() {
   echo "disc: $count animated figures written as animation files"
 }
 
-# The companions' props of data/ (scene descriptions, written by generate_scenes) and the animation file each
-# goes into below the generated folder, where the robot's model archive loads them: "glidepack" and "jetpack"
-# from "animation/morphons/game/gizmites/". Each archive holds the prop's binary scene stream, NAME.gbin; the
+# The props of data/ (scene descriptions, written by generate_scenes) and the animation file each goes into
+# below the generated folder, where the model archive loads them: the companions' "glidepack" and "jetpack"
+# from "animation/morphons/game/gizmites/", the icebergs' three models from "animation/miscellaneous/Iceberg/"
+# (the iceberg renderer's scene paths, letter for letter). Each archive holds the prop's binary scene stream, NAME.gbin; the
 # loose scene streams leave the main archive.
 prop_archives=(
   "Anim/gizmites/glidepack animation/morphons/game/gizmites/glidepack.zip"
   "Anim/gizmites/jetpack animation/morphons/game/gizmites/jetpack.zip"
+  "Anim/Iceberg/Icebergs_01 animation/miscellaneous/Iceberg/Icebergs_01.zip"
+  "Anim/Iceberg/iceberg_02 animation/miscellaneous/Iceberg/iceberg_02.zip"
+  "Anim/Iceberg/iceberg_03 animation/miscellaneous/Iceberg/iceberg_03.zip"
 )
 
 # generate_props: each prop of prop_archives stored in its animation file. A prop that was not written stops
@@ -372,7 +380,7 @@ generate_props() {
     rm -f "$generated_dir/$scene.gbin" "$generated_dir/$scene.gtxt"
     count=$((count + 1))
   done
-  echo "disc: $count companion props written as animation files"
+  echo "disc: $count props written as animation files"
 }
 
 # generate_fonts: the sample font fonts/Sample.vbn and .vtx ("FontSet") and its texture fonts/Sample.qtf, and
@@ -495,6 +503,23 @@ generate_node_name_lists() {
     count=$((count + 1))
   done
   echo "disc: $count dismemberment node name lists written in both forms"
+}
+
+# generate_collision_meshes: each collision mesh description data/.../NAME.collision -> the mesh files it names
+# (the drop ship's "animation/DropShip_Body_Collision.bin" and its door leaves', the icebergs'
+# "animation/miscellaneous/Iceberg/..._Collision.bin"), each one collision mesh written by the mesh's own
+# serialiser, below the generated folder, by tl_make_collision_meshes (TL_MAKE_COLLISION_MESHES, or the build
+# folder's own).
+generate_collision_meshes() {
+  local generator=${TL_MAKE_COLLISION_MESHES:-$repository/build/bin/tl_make_collision_meshes}
+  local name
+  count=0
+  while IFS= read -r name; do
+    require_tool "collision mesh writer" "$generator"
+    "$generator" "$data_dir/$name" "$generated_dir"
+    count=$((count + 1))
+  done < <(cd "$data_dir" && find . -type f -name '*.collision' | sed 's|^\./||' | LC_ALL=C sort)
+  echo "disc: $count collision mesh descriptions written as mesh files"
 }
 
 # generate_camera_options: the camera options data/Camera/CameraOptions.txt -> Camera/DefaultOptions.txt below
@@ -806,6 +831,7 @@ generate_symbol_maps
 generate_camera_options
 generate_camera_regions
 generate_node_name_lists
+generate_collision_meshes
 generate_cutscene_scripts
 generate_input_records
 generate_data_binary

@@ -62,6 +62,7 @@
 #include "tools/animation/TL_AnimConfig.h"
 #include "tools/animation/TL_NodeNameList.h"
 #include "tools/camera/TL_CameraRegions.h"
+#include "tools/collision/TL_CollisionMeshes.h"
 #include "tools/world/TL_IncidentalPrototypes.h"
 #include "tools/ui/TL_UICameras.h"
 #include "tools/coverpoints/TL_CoverPoints.h"
@@ -531,7 +532,8 @@ void fzMakeSeeds_Textures(const std::filesystem::path& root) {
 // fewest points, one long row, cliffs, huge and tiny patches, a patch size of 0, one row of points and a
 // height that is not a number.
 // The enemies' collision meshes as their loaders read them (the drop ship's hull and door leaves, an
-// iceberg's deck), written by the mesh itself: each seed is the form, the model type and the file's bytes.
+// iceberg's deck, and the disc's own six from data/'s descriptions), written by the mesh itself: each seed is
+// the form, the model type and the file's bytes.
 void fzMakeSeeds_EnemyCollisionMeshes(const std::filesystem::path& root) {
   const std::vector<std::pair<std::string, std::vector<std::vector<mlVector3D>>>> shapes = {
       {"dropShipHull",
@@ -542,8 +544,19 @@ void fzMakeSeeds_EnemyCollisionMeshes(const std::filesystem::path& root) {
       {"icebergDeck",
        {{mlVector3D(-12, -12, 1), mlVector3D(12, -12, 1), mlVector3D(-12, 12, 1), mlVector3D(12, 12, 1)},
         {mlVector3D(-14, -14, -3), mlVector3D(-12, -12, 1), mlVector3D(14, -14, -3), mlVector3D(12, -12, 1)}}}};
+  std::vector<std::pair<std::string, std::vector<std::vector<mlVector3D>>>> all = shapes;
+  // The disc's own meshes, as the collision mesh tool writes them from data/'s descriptions.
+  for (const char* description : {"Anim/Dropship.collision", "Anim/Iceberg/Iceberg.collision"}) {
+    std::string error;
+    for (const tl::CollisionMeshDescription& mesh :
+         tl::ParseCollisionMeshes(ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, description), error)) {
+      const std::string base = mesh.path.substr(mesh.path.rfind('/') + 1);
+      all.push_back({"disc_" + base.substr(0, base.rfind('.')), mesh.strips});
+    }
+    if (!error.empty()) std::fprintf(stderr, "FZ_CollModel seed %s: %s\n", description, error.c_str());
+  }
   for (const bool binary : {false, true}) {
-    for (const auto& [name, strips] : shapes) {
+    for (const auto& [name, strips] : all) {
       tsCollisionMeshFile::StripMesh mesh(strips);
       tsWritingSerialiser w(binary);
       int type = plCollisionModel::kTypeMesh;

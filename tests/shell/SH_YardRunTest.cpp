@@ -64,7 +64,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_TRUE(std::filesystem::exists(YardImage())) << YardImage();
   tsTempDataRoot folder;
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(YardCommand(folder, "--frames 300 --game-screenshot 100"), output), 0) << output;
+  ASSERT_EQ(testsupport::RunCommand(YardCommand(folder, "--frames 400 --game-screenshot 100"), output), 0) << output;
   const std::vector<std::string> lines = Lines(output);
 
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (0.00, 0.00, 0.00) heading 0.0\n"),

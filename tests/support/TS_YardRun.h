@@ -230,13 +230,16 @@ inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vec
 
 // Two runs of `frames` frames on copies of the yard made with `changes`, each in its folder of `runs`, playing
 // the pad script `script` and taking the pictures of `pixels`: what each printed, in `outputs`. Both must end
-// with status 0, print one hash line a frame, and draw alike.
+// with status 0, print one hash line a frame, and draw alike. `prepare`, when given, finishes each copy (""
+// when done, else what went wrong).
 inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                         const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
-                        const std::vector<tsDiscChange>& changes) {
+                        const std::vector<tsDiscChange>& changes,
+                        std::string (*prepare)(const tsTempDataRoot&) = nullptr) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
     ASSERT_EQ(YardDiscCopy(folder, changes), "");
+    if (prepare != nullptr) ASSERT_EQ(prepare(folder), "");
     folder.Write("run.pad", script);
     commands.push_back(GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
                        " --frame-hash --pad-script run.pad" + GameScreenshotArguments(pixels) + " 2>&1");

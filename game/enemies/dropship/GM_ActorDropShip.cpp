@@ -208,9 +208,11 @@ void gmActorDropShip::StaticStartup() {
   ShiftPrototype(prototype);
   // The temporary model comes from the top of memory and is gone before the start-up returns.
   qorMemoryManager::SetAllocateHigh(true);
+  // The explosion's source ("EXPLODE") is not put on the model here: the ship takes it on when it starts to
+  // die (TakeOnExplosion), as the soldiers and the spider tank do. A dismemberment controller on every ship's
+  // model, the pool's first at the level's start among them, would build the dismemberment's shared state
+  // before any death, and every run of the level would play differently for a ship that has not come.
   anAnimationActor* actor = CreateAnimActor(data, false);
-  if (actor != nullptr && data->m_explosionSetup != nullptr && data->m_explosionSetup->source != nullptr)
-    actor->RegisterAnimation(data->m_explosionSetup->source);
   qorMemoryManager::SetAllocateHigh(false);
   if (actor == nullptr) return;
   data->m_animationActorTemplate = actor->CreateTemplate();
@@ -633,6 +635,17 @@ void gmActorDropShip::UpdateThrusters() {
 
 // --- Death ---
 
+void gmActorDropShip::TakeOnExplosion() {
+  if (m_explodeController != nullptr || s_setupData == nullptr || s_setupData->m_explosionSetup == nullptr ||
+      s_setupData->m_explosionSetup->source == nullptr)
+    return;
+  anAnimationActor* actor = GetAnimationActor();
+  if (actor == nullptr) return;
+  actor->RegisterAnimation(s_setupData->m_explosionSetup->source);
+  m_explodeController = dynamic_cast<gmAnimationControllerDismember*>(
+      actor->GetController(qorString(gmActorDropShipStaticData::c_explodeController)));
+}
+
 void gmActorDropShip::StartDeath() {
   using namespace gmActorDropShipImpl;
   for (gmDropShipThruster* thruster : m_thrusters)
@@ -642,6 +655,7 @@ void gmActorDropShip::StartDeath() {
   EnableShapes(false);
   m_timer = 0.0f;
   m_exploding = true;
+  TakeOnExplosion();
   if (m_explodeController != nullptr) {
     m_explodeController->Initialise();
     StartAnim(Anim_Explode, 0.0f, false);

@@ -197,6 +197,9 @@ class gmActorDropShip : public gmActorEvenSimpler {
   anAnimationActor* MakeAnimationActor() override;
 
  private:
+  // The level's explosion source put on this ship's model, once, the first time it dies; its controller
+  // becomes the explode controller. Nothing when the model has its own "EXPLODE" or the level no explosion.
+  void TakeOnExplosion();
   void PathBranch(float dt);
   void HoverBranch(float dt);
   // The body node's rotation := its neutral rotation × roll about X (then pitch about Y).

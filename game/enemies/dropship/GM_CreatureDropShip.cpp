@@ -213,6 +213,10 @@ void gmCreatureDropShip::Update(float dt) {
   UpdateMovement(dt);
 }
 
+int gmCreatureDropShip::Id() const {
+  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+}
+
 void gmCreatureDropShip::OpenDoorsHere() {
   m_shipActor->StartAnim(gmActorDropShip::Anim_OpenDoors, 0.0f, false);
   bool sideDoor = false;
@@ -221,6 +225,8 @@ void gmCreatureDropShip::OpenDoorsHere() {
     doors->SetWeight(sideDoor ? 1.0f : 0.0f);
   m_doorsOpening = true;
   m_mode = &gmCreatureDropShip::DoorsOpeningMode;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureDropShip %d: opens its doors, the side doors %s\n",
+                                                              Id(), sideDoor ? "shown" : "left shut"));
 }
 
 void gmCreatureDropShip::UpdateMovement(float dt) {
@@ -240,6 +246,12 @@ void gmCreatureDropShip::UpdateMovement(float dt) {
         m_nextNode = m_currentNode->GetLinkN(RandomBelow(m_currentNode->GetNumLinks()));
       }
     }
+    const mlVector3D at = m_shipActor->GetBodyPosition();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureDropShip %d: reaches node %d (hints 0x%x) at (%.2f, %.2f, %.2f), heading %.1f, speed %.2f; next node %d\n",
+        Id(), static_cast<int>(m_currentNode->GetID()), static_cast<unsigned int>(m_currentNode->GetHintBits()), at.x, at.y,
+        at.z, mlEulerAnglesFromQuaternion(m_shipActor->GetBodyOrientation()).z * 57.29578f,
+        m_shipActor->GetVelocity().Magnitude(), m_nextNode != nullptr ? static_cast<int>(m_nextNode->GetID()) : -1));
     bool endHere = false;
     if (m_currentNode->HasHintType(c_dropNode) && !m_dropDone && !m_doorsOpening) {
       OpenDoorsHere();
@@ -249,6 +261,8 @@ void gmCreatureDropShip::UpdateMovement(float dt) {
       }
     }
     if (!endHere && m_currentNode->HasHintType(c_endNode)) {
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("gmCreatureDropShip %d: the route ends; the ship is gone\n", Id()));
       Kill(false);
       return;
     }
@@ -349,6 +363,10 @@ void gmCreatureDropShip::DropIt() {
                                                                               false, 0);
       if (gmInitialCreatureData* data = creature->GetInitialData(); data != nullptr) data->SetPosition(position);
     }
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureDropShip %d: drops creature %d from slot %d at (%.2f, %.2f, %.2f), %s\n", Id(),
+        creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1, slot, position.x,
+        position.y, position.z, creature->IsStatus(Status_Active) ? "falling" : "on the ground"));
     if (creature->IsOfCreatureType(c_soldierKinds | c_spiderTank)) gmCreatureDropShipImpl::SetInitialStateOf(creature, 0);
     if (gmActorBase* body = creature->GetActor(); body != nullptr) {
       body->SetPosition(position);
@@ -373,6 +391,8 @@ void gmCreatureDropShip::Finish() {
   if (m_shipActor != nullptr) m_shipActor->StartAnim(gmActorDropShip::Anim_CloseDoors, 0.0f, false);
   m_doorsOpening = false;
   m_dropDone = true;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureDropShip %d: the drop is done (%d spawned or dropped); the doors close\n", Id(), m_spawnedCount));
   FlyOn();
 }
 
@@ -382,6 +402,8 @@ void gmCreatureDropShip::PostSpawnDecision() {
     if (m_droppingStyle == DroppingStyle_WaitAndAttack) {
       m_mode = &gmCreatureDropShip::WaitAndAttackMode;
       if (m_shipActor != nullptr) m_shipActor->SetFollowingPath(false);
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gmCreatureDropShip %d: waits, turning its shooters to the player\n", Id()));
     } else {
       Finish();
     }
@@ -391,6 +413,8 @@ void gmCreatureDropShip::PostSpawnDecision() {
   if (next.code == gmCreatureSpawnerUtil::c_codePause) {
     m_doorsOpening = false;
     m_mode = &gmCreatureDropShip::PauseMode;
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gmCreatureDropShip %d: pauses; the doors close till the next drop node\n", Id()));
     if (m_shipActor != nullptr) m_shipActor->StartAnim(gmActorDropShip::Anim_CloseDoors, 0.0f, false);
     FlyOn();
     return;
@@ -418,7 +442,10 @@ void gmCreatureDropShip::InitialCruisingMode(float) { CarryPassengers(); }
 
 void gmCreatureDropShip::DoorsOpeningMode(float) {
   CarryPassengers();
-  if (m_shipActor != nullptr && m_shipActor->AreDoorsOpen()) m_mode = &gmCreatureDropShip::DropMode;
+  if (m_shipActor != nullptr && m_shipActor->AreDoorsOpen()) {
+    m_mode = &gmCreatureDropShip::DropMode;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureDropShip %d: the doors are open\n", Id()));
+  }
 }
 
 void gmCreatureDropShip::DropMode(float) {
@@ -468,7 +495,16 @@ void gmCreatureDropShip::WaitAndAttackMode(float) {
   if (d.x * d.x + d.y * d.y <= c_turnRangeSquared) return;
   if (balance == 0) balance = d * GetOrientation().TransformVectorY() >= 0.0f ? -1 : 1;
   const mlVector3D forward = mlQuaternion(mlAxis::Z, balance < 0 ? -1.5707963f : 1.5707963f).TransformVector(d);
-  m_shipActor->SetDesiredHeading(true, std::atan2(forward.y, forward.x));
+  const float heading = std::atan2(forward.y, forward.x);
+  // A line as the wanted heading first comes and then each time it swings 5 degrees or more.
+  if (std::fabs(heading - m_reportedHeading) >= 0.0872665f) {
+    m_reportedHeading = heading;
+    const float now = mlEulerAnglesFromQuaternion(m_shipActor->GetBodyOrientation()).z;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureDropShip %d: turns its %s side to the player: heading %.1f wanted, %.1f now\n", Id(),
+        balance < 0 ? "left" : "right", heading * 57.29578f, now * 57.29578f));
+  }
+  m_shipActor->SetDesiredHeading(true, heading);
 }
 
 void gmCreatureDropShip::CarryChildrenAwayToDie(float) { CarryPassengers(); }

@@ -136,6 +136,8 @@ class gmCreatureDropShip : public gmCreatureBase {
   void CarryPassengers();
   void SpawnIfUninitialised(int entry);
   void OpenDoorsHere();
+  // The ship's object id in its debug lines (-1 without placement data).
+  int Id() const;
   void Finish();
   void FlyOn();
   void StopSounds();
@@ -164,4 +166,6 @@ class gmCreatureDropShip : public gmCreatureBase {
   std::vector<gmDropCreatureBehavior> m_behaviours;
   unsigned int m_flightSounds[2] = {0, 0};
   unsigned int m_hoverSound = 0;
+  // The wanted heading last reported while waiting (radians; far off any heading before the first).
+  float m_reportedHeading = 1000.0f;
 };

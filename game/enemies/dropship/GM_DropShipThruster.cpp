@@ -3,6 +3,7 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
@@ -80,6 +81,10 @@ void gmDropShipThruster::UpdateImpact() {
     return;
   m_impactActive = true;
   m_impactFrames = 0;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmDropShipThruster: a jet from (%.2f, %.2f, %.2f) strikes the ground at (%.2f, %.2f, %.2f), surface %d\n",
+      m_worldPosition.x, m_worldPosition.y, m_worldPosition.z, hit.point.x, hit.point.y, hit.point.z,
+      hit.material != nullptr ? static_cast<int>(hit.material->surfaceType) : -1));
   if (gmSurfaceImpactManager::s_instance == nullptr) return;
   gmSurfaceImpactManager::ImpactEvent event{};
   event.position = hit.point + hit.normal * 0.01f;

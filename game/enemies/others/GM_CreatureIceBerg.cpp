@@ -49,7 +49,21 @@ gmCreatureIceBerg::gmCreatureIceBerg(const dbObject* object) : gmCreatureBase(ob
         dynamic->CreateObject(*model, plCollisionManager::GetMaterial(gmCollisionEntityName::c_strMovingPlatform), true);
   if (m_collisionObject == nullptr)
     qorPlatformOutputDebugString("gmCreatureIceBerg: no dynamic collision scene, or no room in it; this berg has no collision\n");
+  // The renderer draws a berg from its construction on, and its collision is active from the start: until
+  // the berg is spawned both stand where it was placed, not at the world's origin, where a level's player
+  // may well stand.
+  if (const gmInitialCreatureData* data = GetInitialData(); data != nullptr) {
+    m_transform.SetTranslation(data->GetPosition());
+    m_transform.SetRotation(data->GetOrientation());
+  }
+  if (m_collisionObject != nullptr) {
+    m_collisionObject->SetPosition(GetPosition());
+    m_collisionObject->SetOrientation(GetOrientation());
+    m_collisionObject->Teleport();
+  }
 }
+
+int gmCreatureIceBerg::Id() const { return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1; }
 
 gmCreatureIceBerg::~gmCreatureIceBerg() {
   if (gmIceBergRenderer* renderer = gmIceBergRenderer::GetInstance(); renderer != nullptr) renderer->UnregisterIceBerg(this);
@@ -96,7 +110,17 @@ void gmCreatureIceBerg::UpdateMovement(float dt) {
     mlVector3D d = node->GetPosition() - GetPosition();
     if (d.MagnitudeSquared() < c_arrivalSquared) {
       m_currentNode = RandomLink(node);
-      if (node->HasHintType(c_respawnNode)) {
+      const bool respawn = node->HasHintType(c_respawnNode);
+      // A dead end of hint 0x8000 arrives at every update: its line only once.
+      if (m_currentNode != node || m_reportedNode != node) {
+        m_reportedNode = node;
+        const mlVector3D at = GetPosition();
+        qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+            "gmCreatureIceBerg %d: arrives at node %d at (%.2f, %.2f, %.2f)%s; next node %d\n", Id(),
+            static_cast<int>(node->GetID()), at.x, at.y, at.z, respawn ? ", jumps on and spawns" : "",
+            static_cast<int>(m_currentNode->GetID())));
+      }
+      if (respawn) {
         m_transform.SetTranslation(m_currentNode->GetPosition());
         SpawnCritters();
       }
@@ -126,6 +150,10 @@ void gmCreatureIceBerg::SpawnCritters() {
       data->SetOrientation(GetOrientation());
     }
     gmCreatureSystem::SpawnCreatureForced(c, nullptr, false);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureIceBerg %d: spawns creature %d at (%.2f, %.2f, %.2f)\n", Id(),
+        c->GetInitialData() != nullptr ? c->GetInitialData()->GetObjectID() : -1, GetPosition().x, GetPosition().y,
+        GetPosition().z));
     if (c->IsOfCreatureType(c_aiTypes))
       if (auto* ai = dynamic_cast<gmCreatureAI*>(c); ai != nullptr) ai->SetStateFlag(c_stateArriving);
     ++spawned;

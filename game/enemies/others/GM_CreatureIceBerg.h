@@ -56,6 +56,8 @@ class gmCreatureIceBerg : public gmCreatureBase {
  private:
   // A random link of the node (the node itself without links).
   static gmCommandNode* RandomLink(gmCommandNode* node);
+  // The berg's object id in its debug lines (-1 without placement data).
+  int Id() const;
 
   float m_speed = c_defaultSpeed;
   int m_moveToNodeID = -1;
@@ -65,4 +67,6 @@ class gmCreatureIceBerg : public gmCreatureBase {
   plCollisionSceneDynamic_Object* m_collisionObject = nullptr;
   mlTransform m_transform;
   VisualType m_visualType = VisualType_0;
+  // The node whose arrival was last reported.
+  const gmCommandNode* m_reportedNode = nullptr;
 };

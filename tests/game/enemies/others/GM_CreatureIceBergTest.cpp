@@ -5,9 +5,11 @@
 // that is destroyed leaves the renderer's register.
 #include "game/enemies/others/GM_CreatureIceBerg.h"
 
+#include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/commands/GM_CommandNode.h"
 #include "game/enemies/others/GM_IceBergRenderer.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"
 #include "tests/game/actors/TS_CreatureLife.h"
@@ -163,6 +165,31 @@ TEST_F(IceBergLife, TheRendererCullsOneModelOfATypeAtEachBergsTransformAndForget
   extra.reset();
   ASSERT_EQ(renderer->GetRegister().size(), 3u);
   EXPECT_EQ(renderer->GetRegister()[2], Berg(3));
+}
+
+TEST_F(IceBergLife, ABergNotYetSpawnedIsDrawnAndCollidesWhereItWasPlacedNotAtTheOrigin) {
+  // Berg 2 waits for a generator (not generated): drawn from its construction on, its deck active.
+  struct CollisionScenes {
+    CollisionScenes() { gmCollisionSceneManager::Startup(); }
+    ~CollisionScenes() { gmCollisionSceneManager::Shutdown(); }
+  } scenes;
+  StartBerg({}, 0,
+            {{"CommandNode", 100, {{"Position", "1 2 3"}}},
+             {"CreatureIceBerg", 2, {{"Position", "30 40 -20"}, {"Generate", "false"}}}});
+  B* waiting = Berg(2);
+  ASSERT_NE(waiting, nullptr);
+  ASSERT_TRUE(waiting->IsStatus(gmCreatureBase::Status_Uninitialised));
+  EXPECT_FLOAT_EQ(waiting->GetPosition().x, 30.0f);
+  EXPECT_FLOAT_EQ(waiting->GetPosition().z, -20.0f);
+  RecordingModel model;
+  gmIceBergRenderer::GetInstance()->SetModel(0, &model);
+  gmIceBergRenderer::GetInstance()->CullBergs();
+  gmIceBergRenderer::GetInstance()->SetModel(0, nullptr);
+  ASSERT_EQ(model.culls.size(), 2u);
+  EXPECT_FLOAT_EQ(model.culls[1].y, 40.0f);
+  ASSERT_NE(waiting->GetCollisionObject(), nullptr);
+  EXPECT_FLOAT_EQ(waiting->GetCollisionObject()->transform.GetTranslation().x, 30.0f) << "its deck is not at the origin";
+  EXPECT_FLOAT_EQ(waiting->GetCollisionObject()->transform.GetTranslation().z, -20.0f);
 }
 
 TEST_F(IceBergLife, AVisualTypeOutsideTheThreeIsFatalNamingTheObjectAndTheValue) {
