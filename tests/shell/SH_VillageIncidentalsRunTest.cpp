@@ -73,14 +73,15 @@ std::string Burst(const char* at) {
 }
 
 // The robot stops some 20 short of the first row and fires its machine gun along it from refresh 700. The shots
-// burst the row's four crates, nearest first; the second row and the barrels stand. Refresh 1684: the first
-// crate stands under the aiming ring, a plank and a seam of its texture; 1730: its planks fly, one over the sky
-// left of the ring (its seam), and the grass shows where the crate's foot stood; 1890: the planks are gone, sky
-// and grass where they were.
+// burst the row's four crates, nearest first; the second row and the barrels stand. Game frame 1406: the first
+// crate stands under the aiming ring, a plank and a seam of its texture; 1452: its planks fly, one over the sky
+// left of the ring (its seam), and the grass shows where the crate's foot stood; 1612: the planks are gone, sky
+// and grass where they were. (Game frames, counted from the level's first, as the pad script's are: the
+// pictures stay with the shots however long the disc takes to load.)
 TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   tsTempDataRoot folder;
   const std::string output = PlayVillage(
-      folder, "village_crate_shot.pad", "--frames 1900 --frame-hash --screenshot 1684 --screenshot 1730 --screenshot 1890");
+      folder, "village_crate_shot.pad", "--frames 1900 --frame-hash --game-screenshot 1406 --game-screenshot 1452 --game-screenshot 1612");
   std::size_t last = 0;
   for (const char* at : {"14.00, 8.00", "17.00, 8.00", "20.00, 8.00", "23.00, 8.00"}) {
     const std::size_t found = output.find(Burst(at));
@@ -93,15 +94,15 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
 
   constexpr std::uint32_t kGrass = 0x488028;
   const struct {
-    int refresh, x, y;
+    int frame, x, y;
     std::uint32_t rgb;
-  } pixels[] = {{1684, 310, 240, kPlank},    {1684, 325, 245, kSeam}, {1684, 300, 210, kSky},
-                {1730, 305, 194, kSeam},     {1730, 325, 245, 0x508830}, {1890, 330, 240, kGrass},
-                {1890, 300, 210, kSky},      {1890, 350, 205, kSky}};
+  } pixels[] = {{1406, 310, 240, kPlank},    {1406, 325, 245, kSeam}, {1406, 300, 210, kSky},
+                {1452, 300, 205, kSeam},     {1452, 325, 245, 0x508830}, {1612, 330, 240, kGrass},
+                {1612, 300, 210, kSky},      {1612, 350, 205, kSky}};
   for (const auto& p : pixels) {
     tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(p.refresh) + ".png", picture));
-    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.refresh << ": " << p.x << ", " << p.y;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
+    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
   }
 
   const std::string second = PlayVillage(folder, "village_crate_shot.pad", "--frames 1900 --frame-hash");
