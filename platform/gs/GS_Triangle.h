@@ -93,19 +93,22 @@ struct Plane {
 class ColumnTerms {
  public:
   enum Which { kZ, kR, kG, kB, kA, kF, kS, kT, kQ, kPlanes };
-  // The drawing thread's own; never destroyed, as a static destructor may still draw.
+  // Columns a triangle may cover: the scissor keeps it inside the GS's 2048, the rows' starts and ends round out to
+  // multiples of 8.
+  static constexpr std::size_t kMaxColumns = 2048 + 16;
+  // The drawing thread's own. Its storage is fixed: the helper threads draw beside the game, whose heap is not
+  // theirs to allocate from (the game's operator new is the main thread's alone). Nothing to destroy.
   static ColumnTerms& OfThisThread() {
-    thread_local ColumnTerms* const terms = new ColumnTerms;
-    return *terms;
+    thread_local ColumnTerms terms;
+    return terms;
   }
   // Columns first … last (first a multiple of 4) of the planes `wanted` holds (bit k: plane k).
   [[gnu::target("avx2")]] void Fill(const Plane* const (&planes)[kPlanes], unsigned wanted, int first, int last) {
     origin_ = first;
     last = std::max(last, first);
-    const std::size_t width = static_cast<std::size_t>(((last - first) | 3) + 1);
-    if (storage_.size() < width * kPlanes) storage_.resize(width * kPlanes);
+    const std::size_t width = std::min(static_cast<std::size_t>(((last - first) | 3) + 1), kMaxColumns);
     for (int k = 0; k < kPlanes; ++k) {
-      column_[k] = storage_.data() + static_cast<std::size_t>(k) * width;
+      column_[k] = storage_ + static_cast<std::size_t>(k) * width;
       if ((wanted >> k & 1) == 0) continue;
       const __m256d base = _mm256_set1_pd(planes[k]->base), di = _mm256_set1_pd(planes[k]->di);
       __m256d columns = _mm256_setr_pd(first, first + 1, first + 2, first + 3);
@@ -124,7 +127,7 @@ class ColumnTerms {
 
  private:
   int origin_ = 0;
-  std::vector<double> storage_;
+  double storage_[kPlanes * kMaxColumns];
   double* column_[kPlanes] = {};
 };
 
