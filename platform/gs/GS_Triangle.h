@@ -102,6 +102,24 @@ class ColumnTerms {
     thread_local ColumnTerms terms;
     return terms;
   }
+
+  // Where the terms of each plane are and the planes' dj, held by the rows of one triangle themselves: a copy local
+  // to their loop, which the pixels' writes to local memory cannot reach, so the compiler keeps it in registers
+  // instead of reading it again after every write.
+  class Held {
+   public:
+    // Plane::At(i … i + 3, j) of plane `which`, filled, for i … i + 3 among the columns filled.
+    [[gnu::target("avx2"), gnu::always_inline]] __m256d At4(Which which, int i, int j) const {
+      return _mm256_add_pd(_mm256_loadu_pd(column_[which] + (i - origin_)), _mm256_set1_pd(dj_[which] * j));
+    }
+
+   private:
+    friend class ColumnTerms;
+    int origin_;
+    const double* column_[kPlanes];
+    double dj_[kPlanes];
+  };
+
   // Columns first … last (first a multiple of 4) of the planes `wanted` holds (bit k: plane k).
   [[gnu::target("avx2")]] void Fill(const Plane* const (&planes)[kPlanes], unsigned wanted, int first, int last) {
     origin_ = first;
@@ -109,6 +127,7 @@ class ColumnTerms {
     const std::size_t width = std::min(static_cast<std::size_t>(((last - first) | 3) + 1), kMaxColumns);
     for (int k = 0; k < kPlanes; ++k) {
       column_[k] = storage_ + static_cast<std::size_t>(k) * width;
+      dj_[k] = (wanted >> k & 1) != 0 ? planes[k]->dj : 0.0;
       if ((wanted >> k & 1) == 0) continue;
       const __m256d base = _mm256_set1_pd(planes[k]->base), di = _mm256_set1_pd(planes[k]->di);
       __m256d columns = _mm256_setr_pd(first, first + 1, first + 2, first + 3);
@@ -120,15 +139,22 @@ class ColumnTerms {
       }
     }
   }
-  // Plane::At(i … i + 3, j) of plane `which`, filled, for i … i + 3 among the columns filled.
-  [[gnu::target("avx2"), gnu::always_inline]] __m256d At4(Which which, const Plane& plane, int i, int j) const {
-    return _mm256_add_pd(_mm256_loadu_pd(column_[which] + (i - origin_)), _mm256_set1_pd(plane.dj * j));
+  // The terms filled last, to be held by the rows that read them.
+  [[gnu::always_inline]] Held Hold() const {
+    Held held;
+    held.origin_ = origin_;
+    for (int k = 0; k < kPlanes; ++k) {
+      held.column_[k] = column_[k];
+      held.dj_[k] = dj_[k];
+    }
+    return held;
   }
 
  private:
   int origin_ = 0;
   double storage_[kPlanes * kMaxColumns];
   double* column_[kPlanes] = {};
+  double dj_[kPlanes] = {};
 };
 
 // A triangle set up for drawing: its edges and the planes of the values it interpolates.
@@ -267,25 +293,26 @@ struct Triangle {
   }
 
   // InterpolateQuad for the AVX2 build: the same values, four doubles a register, the planes' column terms from
-  // `terms` (FillColumns<kDepth, true>).
+  // `terms` (as FillColumns<kDepth> filled them).
   template <bool kDepth>
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateQuadWide(int i, int j, const Fragment& frag,
-                                                                        const ColumnTerms& terms, Quad& out) const {
+                                                                       const ColumnTerms::Held& terms,
+                                                                       Quad& out) const {
     using W = ColumnTerms::Which;
     if constexpr (kDepth) {
       if (constantZ) {
         for (double& value : out.z) value = frag.z;
       } else {
-        _mm256_storeu_pd(out.z, terms.At4(W::kZ, z, i, j));
+        _mm256_storeu_pd(out.z, terms.At4(W::kZ, i, j));
       }
     }
     if (iip) {
       // No lambda: its body would be built for the baseline, and could not take in the AVX2 forms.
-      out.r = QuadBytes(Channel4Wide(terms.At4(W::kR, r, i, j)));
-      out.g = QuadBytes(Channel4Wide(terms.At4(W::kG, g, i, j)));
-      out.b = QuadBytes(Channel4Wide(terms.At4(W::kB, b, i, j)));
-      out.a = QuadBytes(Channel4Wide(terms.At4(W::kA, a, i, j)));
-      out.f = fog ? QuadBytes(Channel4Wide(terms.At4(W::kF, f, i, j))) : _mm_set1_epi32(frag.f);
+      out.r = QuadBytes(Channel4Wide(terms.At4(W::kR, i, j)));
+      out.g = QuadBytes(Channel4Wide(terms.At4(W::kG, i, j)));
+      out.b = QuadBytes(Channel4Wide(terms.At4(W::kB, i, j)));
+      out.a = QuadBytes(Channel4Wide(terms.At4(W::kA, i, j)));
+      out.f = fog ? QuadBytes(Channel4Wide(terms.At4(W::kF, i, j))) : _mm_set1_epi32(frag.f);
     } else {
       FlatColours(frag, out);
     }
@@ -299,26 +326,27 @@ struct Triangle {
   // The depths of InterpolateQuadWide for the eight pixels (i … i + 7, j), found first: the depth test comes before
   // the rest of the pixels' values.
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctDepths(int i, int j, const Fragment& frag,
-                                                                        const ColumnTerms& terms, Oct& out) const {
+                                                                        const ColumnTerms::Held& terms,
+                                                                        Oct& out) const {
     if (constantZ) {
       for (double& value : out.z) value = frag.z;
     } else {
-      _mm256_store_pd(out.z, terms.At4(ColumnTerms::kZ, z, i, j));
-      _mm256_store_pd(out.z + 4, terms.At4(ColumnTerms::kZ, z, i + 4, j));
+      _mm256_store_pd(out.z, terms.At4(ColumnTerms::kZ, i, j));
+      _mm256_store_pd(out.z + 4, terms.At4(ColumnTerms::kZ, i + 4, j));
     }
   }
   // The other values of InterpolateQuadWide for the eight pixels (i … i + 7, j); their texel coordinates when
   // `kTexture`.
   template <bool kTexture>
   [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctWide(int i, int j, const Fragment& frag,
-                                                                      const ColumnTerms& terms, Oct& out) const {
+                                                                      const ColumnTerms::Held& terms, Oct& out) const {
     using W = ColumnTerms::Which;
     if (iip) {
-      out.r = Channel8Wide(terms.At4(W::kR, r, i, j), terms.At4(W::kR, r, i + 4, j));
-      out.g = Channel8Wide(terms.At4(W::kG, g, i, j), terms.At4(W::kG, g, i + 4, j));
-      out.b = Channel8Wide(terms.At4(W::kB, b, i, j), terms.At4(W::kB, b, i + 4, j));
-      out.a = Channel8Wide(terms.At4(W::kA, a, i, j), terms.At4(W::kA, a, i + 4, j));
-      out.f = fog ? Channel8Wide(terms.At4(W::kF, f, i, j), terms.At4(W::kF, f, i + 4, j)) : _mm256_set1_epi32(frag.f);
+      out.r = Channel8Wide(terms.At4(W::kR, i, j), terms.At4(W::kR, i + 4, j));
+      out.g = Channel8Wide(terms.At4(W::kG, i, j), terms.At4(W::kG, i + 4, j));
+      out.b = Channel8Wide(terms.At4(W::kB, i, j), terms.At4(W::kB, i + 4, j));
+      out.a = Channel8Wide(terms.At4(W::kA, i, j), terms.At4(W::kA, i + 4, j));
+      out.f = fog ? Channel8Wide(terms.At4(W::kF, i, j), terms.At4(W::kF, i + 4, j)) : _mm256_set1_epi32(frag.f);
     } else {
       out.r = _mm256_set1_epi32(frag.r);
       out.g = _mm256_set1_epi32(frag.g);
@@ -335,9 +363,9 @@ struct Triangle {
   }
 
   // Texel coordinates of pixels (i … i + 3, j) as Interpolate finds them, four doubles a register.
-  [[gnu::target("avx2"), gnu::always_inline]] void TexelsWide(int i, int j, const ColumnTerms& terms, __m128i& us,
+  [[gnu::target("avx2"), gnu::always_inline]] void TexelsWide(int i, int j, const ColumnTerms::Held& terms, __m128i& us,
                                                               __m128i& vs) const {
-    __m256d sv = terms.At4(ColumnTerms::kS, s, i, j), tv = terms.At4(ColumnTerms::kT, t, i, j);
+    __m256d sv = terms.At4(ColumnTerms::kS, i, j), tv = terms.At4(ColumnTerms::kT, i, j);
     const __m256d bias = _mm256_set1_pd(kTruncationBias);
     if (fst) {
       sv = _mm256_add_pd(sv, bias);
@@ -345,7 +373,7 @@ struct Triangle {
     } else {
       __m256d inverse = _mm256_set1_pd(inverseQ);
       if (!constantQ) {
-        const __m256d qv = terms.At4(ColumnTerms::kQ, q, i, j);
+        const __m256d qv = terms.At4(ColumnTerms::kQ, i, j);
         const __m256d isZero = _mm256_cmp_pd(qv, _mm256_setzero_pd(), _CMP_EQ_OQ);
         inverse = _mm256_or_pd(_mm256_and_pd(isZero, _mm256_set1_pd(1e30)),
                                _mm256_andnot_pd(isZero, _mm256_div_pd(_mm256_set1_pd(1.0), qv)));

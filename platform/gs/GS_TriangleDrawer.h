@@ -95,8 +95,9 @@ struct TriangleDrawer {
                                                                    int y1, int stripe, int stripes) {
     const Triangle tri = triangle;
     RowSpans spans(tri);
-    ColumnTerms& terms = ColumnTerms::OfThisThread();
-    tri.FillColumns<kDepth>(terms, x0 & ~3, x1);
+    ColumnTerms& columns = ColumnTerms::OfThisThread();
+    tri.FillColumns<kDepth>(columns, x0 & ~3, x1);
+    const ColumnTerms::Held terms = columns.Hold();
     Quad quad{};
     // StripeRows' rows, in its order.
     for (int run = FirstRunOfStripe(y0, stripe, stripes); run << kStripeRowsShift <= y1; run += stripes) {
@@ -125,8 +126,9 @@ struct TriangleDrawer {
                                                                   int stripe, int stripes) {
     const Triangle tri = triangle;
     RowSpans spans(tri);
-    ColumnTerms& terms = ColumnTerms::OfThisThread();
-    tri.FillColumns<kDepth>(terms, x0 & ~7, x1 | 7);
+    ColumnTerms& columns = ColumnTerms::OfThisThread();
+    tri.FillColumns<kDepth>(columns, x0 & ~7, x1 | 7);
+    const ColumnTerms::Held terms = columns.Hold();
     Oct oct{};
     Quad quad{};
     Pipeline::OctDepth depth;

@@ -68,10 +68,10 @@ TEST(GSTriangle, WideTexelFloorsAreTheOneAtATimeFloors) {
   }
 }
 
-// Plane::At of the four columns ColumnTerms::At4 reads, from the terms it filled.
-[[gnu::target("avx2")]] void TermsAt4(const ColumnTerms& terms, ColumnTerms::Which which, const Plane& plane, int i,
-                                      int j, double (&out)[4]) {
-  _mm256_storeu_pd(out, terms.At4(which, plane, i, j));
+// Plane::At of the four columns the held terms read, from the terms filled.
+[[gnu::target("avx2")]] void TermsAt4(const ColumnTerms& terms, ColumnTerms::Which which, int i, int j,
+                                      double (&out)[4]) {
+  _mm256_storeu_pd(out, terms.Hold().At4(which, i, j));
 }
 
 // The wide rows' values of a pixel from column terms are Plane::At's to the bit, for random planes (slopes of all
@@ -109,7 +109,7 @@ TEST(GSTriangle, ColumnTermsGiveEveryPixelPlaneAtsDouble) {
       for (int i = first; i + 3 <= (last | 3); i += 4) {
         const int j = static_cast<int>(random() % 4096) - 64;
         double wide[4];
-        TermsAt4(terms, static_cast<ColumnTerms::Which>(k), planes[k], i, j, wide);
+        TermsAt4(terms, static_cast<ColumnTerms::Which>(k), i, j, wide);
         for (int m = 0; m < 4; ++m) {
           const double expected = planes[k].At(i + m, j);
           // Bit for bit: a NaN is the same NaN, a zero keeps its sign.
