@@ -30,8 +30,9 @@ namespace gmEcosystemManagerImpl {
 // The scene tree's ecosystem partition and the display list its nodes draw in.
 constexpr int kEcosystemPartition = 3;
 constexpr int kEcosystemDisplayList = 19;
-// Placements flattened (0x4) and the geometry built for the device (0x2).
-constexpr unsigned int kCollectionOptimiseFlags = 0x6;
+// The collection's whole tree (0x1, its quadtree with the sprite groups among it), placements flattened (0x4)
+// and the geometry built for the device (0x2).
+constexpr unsigned int kCollectionOptimiseFlags = 0x7;
 }  // namespace gmEcosystemManagerImpl
 
 gmEcosystemManager::gmEcosystemManager() { s_instance = this; }
@@ -105,7 +106,7 @@ bool gmEcosystemManager::Startup() {
       m_ownsCollection = false;
     }
     m_collection->FixSpriteGroups();
-    // The secondary objects' meshes built for drawing.
+    // The sprite groups and the secondary objects' meshes built for drawing.
     gxSceneOptimiser::Optimise(m_collection, kCollectionOptimiseFlags, nullptr);
     m_collection->FixVertexIterators();
     Report(directory);

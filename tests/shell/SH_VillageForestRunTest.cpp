@@ -2,8 +2,10 @@
 // loads its 201 trees of two colliding types from Levels/Village/EcoSystem/; the robot running north from the
 // warp gate meets the first row's trunk at (-100, 20) and stays in front of it, while the same run east, over
 // open ground, meets none. On the way the forest stands in the north-west as sprites; near the trunk the
-// nearest firs are meshes of needles and bark, and those the camera passes through fade out. A robot that
-// stops short of the row sees the near firs sway before a still camera. Two runs show the same pictures.
+// nearest firs are meshes of needles and bark, lit by the Sun baked into their vertex colours, which the
+// instance's colour multiplier doubles. A robot that stops short of the row sees the near firs sway before a
+// still camera; one that runs past the row sees a fir's crown fade in over six frames. Two runs show the same
+// pictures.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -45,9 +47,9 @@ std::string VillageCommand(tsTempDataRoot& folder, const std::string& pad, const
 constexpr const char* kForestLine =
     "gmEcosystemManager: 201 trees in 2 sprite groups, 2 types enabled, 2 colliding, from "
     "\"/Levels/Village/EcoSystem/\"\n";
-// The promoted firs' bark and needles join the ecosystem's texture group, captured before their state blocks
-// are compiled against it.
-constexpr const char* kForestTextures = "gmEcosystemManager: 2 textures in the ecosystem's texture group, captured\n";
+// The promoted firs' bark and needles and the undergrowth's leaves and stone join the ecosystem's texture group,
+// captured before their state blocks are compiled against it.
+constexpr const char* kForestTextures = "gmEcosystemManager: 4 textures in the ecosystem's texture group, captured\n";
 constexpr const char* kTrunkMet = "gmEcoCollisionInstance: a moving model meets the trunk at (-100.00, 20.00)\n";
 
 TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
@@ -73,8 +75,9 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
 
   // Far trees are sprites of the tree texture: crown stripes over the sky and the grass. Near the trunk the
   // firs before the camera are promoted meshes of needles, opaque: no far sprite's constant opacity is left
-  // on them. Among them (within the walker's fade radius) the fir before the camera still shows its needles:
-  // the instance's fading opacity does not reach the mesh's pixels.
+  // on them. A face the Sun lights draws the needles' texels as they are (half the Sun's colour in the
+  // vertices, doubled by the multiplier); the camera among the firs faces the row's shaded sides, lit by the
+  // ambient share alone.
   const struct {
     const char* what;
     int shot, x, y;
@@ -84,8 +87,8 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
       {"a far crown's light stripe", kSpriteShot, 35, 215, 0x286828},
       {"a far crown's dark stripe", kSpriteShot, 10, 215, 0x206020},
       {"the sky beside the forest", kSpriteShot, 150, 120, 0xB8D8F0},
-      {"a near fir's needles before the camera", kNearShot, 150, 120, 0x388830},
-      {"the same spot once the camera is among the firs", kMeshShot, 150, 120, 0x286828},
+      {"a near fir's sunlit needles before the camera", kNearShot, 150, 120, 0x307028},
+      {"the same spot once the camera is among the firs: a shaded side", kMeshShot, 150, 120, 0x102810},
   };
   for (const auto& p : pixels) {
     tlImage image;
@@ -104,7 +107,8 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
 }
 
 // The robot stops short of the row of trunks (y 20) and the camera comes to rest behind it: the promoted firs
-// at the left sway, their crowns' edges crossing the sky, while the sky and the farther firs stand still.
+// at the left sway, their crowns' edges (shaded sides and sunlit ones) crossing the sky, while the sky and the
+// farther firs stand still.
 TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
   ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
   tsTempDataRoot folder;
@@ -126,11 +130,11 @@ TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
     int x, y;
     std::uint32_t rgb[3];
   } pixels[] = {
-      {"a crown's edge swings in over the sky", 70, 101, {kSky, 0x286828, 0x286828}},
-      {"a crown's edge swings in later", 128, 128, {kSky, kSky, 0x388830}},
-      {"a crown's edge swings away, leaving the sky", 123, 116, {0x388830, kSky, kSky}},
+      {"a crown's shaded edge swings in over the sky", 70, 101, {kSky, 0x082808, 0x082808}},
+      {"a crown's edge swings in later, part over the sky", 128, 128, {kSky, kSky, 0x587870}},
+      {"a crown's edge swings away, leaving the sky", 123, 116, {0x183810, kSky, kSky}},
       {"a trunk's bark below a crown, still", 142, 230, {0x503818, 0x503818, 0x503818}},
-      {"the needles' bands in a crown, still", 60, 150, {0x388830, 0x388830, 0x388830}},
+      {"the needles' sunlit bands in a crown, still", 60, 150, {0x307028, 0x307028, 0x307028}},
       {"a farther fir, still", 180, 180, {0x287820, 0x287820, 0x287820}},
       {"the sky at the right, still", 500, 100, {kSky, kSky, kSky}},
   };
@@ -146,9 +150,10 @@ TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
 }
 
 // Looking north from the gate at the row of firs 20 away: they are promoted meshes, and at their feet stand the
-// undergrowth their layouts plant, untextured cubes of bush and rock drawn over the lowest tier of needles and
-// over the grass. They are opaque: the same lit white in front of needles and in front of grass (a sprite's
-// constant opacity left in the blend register once made them show what lies behind).
+// undergrowth their layouts plant, cubes of leaves (the bushes) and of stone (the rocks) drawn over the lowest
+// tier of needles and over the grass. They are opaque and textured: the leaves' dark green in front of the
+// needles as in front of the grass, a rock's grey (a sprite's constant opacity left in the blend register once
+// made them show what lies behind; before they had textures they were white).
 TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
   ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
   tsTempDataRoot folder;
@@ -163,12 +168,50 @@ TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
     int x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"a bush's face before the lowest needles", 152, 224, 0xF8F8F8},
-      {"the same bush lower down", 152, 226, 0xF8F8F8},
-      {"a bush in front of the grass", 280, 235, 0xF8F8F8},
-      {"the trunk beside the first bush", 146, 224, 0x583818},
+      {"a bush's leaves before the lowest needles", 152, 224, 0x204810},
+      {"the same bush lower down", 152, 226, 0x204810},
+      {"a bush's leaves in front of the grass", 280, 235, 0x183008},
+      {"a rock's stone beside the first bushes", 181, 233, 0x484840},
+      {"the trunk beside the first bush", 146, 224, 0x483018},
   };
   for (const auto& p : pixels) EXPECT_EQ(shot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
+}
+
+// The robot runs east from the gate and then north past the row of trunks, the camera following it among the
+// firs: a fir's crown at the right, faded out while the camera passed within its fade radius, fades in again
+// over six frames once the camera is beyond it, from the sky through part-opaque needles to the needles' own
+// colour (the instance's opacity reaches the mesh's pixels through its colour multiplier). Two runs alike.
+TEST(VillageForestRun, ANearFirsCrownFadesInOverSixFrames) {
+  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
+  tsTempDataRoot folder;
+  const std::vector<int> frames = {396, 398, 400, 402, 404, 406};
+  std::string pictures;
+  for (int frame : frames) pictures += " --game-screenshot " + std::to_string(frame);
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses =
+      testsupport::RunCommands({VillageCommand(folder, "village_forest_fade.pad", "fade", pictures, 420),
+                                VillageCommand(folder, "village_forest_fade.pad", "again", pictures, 420)},
+                               outputs);
+  for (int status : statuses) EXPECT_EQ(status, 0);
+  const struct {
+    int x, y;
+    std::uint32_t rgb[6];
+  } pixels[] = {
+      {560, 100, {0xB8D8F0, 0x88A8B8, 0x507868, 0x385040, 0x204028, 0x183818}},
+      {620, 200, {0xB8D8F0, 0x98B8C0, 0x587870, 0x406048, 0x204028, 0x183018}},
+  };
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    tlImage shot;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/fade/game-screenshot-" + std::to_string(frames[i]) + ".png", shot));
+    for (const auto& p : pixels)
+      EXPECT_EQ(shot.At(p.x, p.y) & 0xFFFFFFu, p.rgb[i]) << "(" << p.x << ", " << p.y << "), frame " << frames[i];
+  }
+  const std::vector<std::string> hashes = tsFrameHashes(outputs[0]);
+  const std::vector<std::string> again = tsFrameHashes(outputs[1]);
+  ASSERT_GT(hashes.size(), 300u);
+  const std::size_t n = std::min(hashes.size(), again.size());
+  EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + n), std::vector<std::string>(hashes.begin(), hashes.begin() + n))
+      << "a second run fades alike";
 }
 
 }  // namespace shVillageForestRunTest

@@ -4,6 +4,7 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/environment/eco/ECO_Collection.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_System.h"
 #include "graphics/scene/GX_VertexSet.h"
@@ -11,6 +12,7 @@
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tools/eco/TL_EcoForest.h"
+#include "tools/eco/TL_VillageForest.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,22 @@ class tsEcoReadingDevice {
  private:
   gxRenderDeviceBase* m_previous;
   std::unique_ptr<tsRecordingMeshDevice> m_device;
+};
+
+// While it lives, a texture archive that holds the village undergrowth's two textures by their names, so that
+// the bush's and the rock's meshes read them and write their names again.
+class tsEcoUndergrowthTextures {
+ public:
+  tsEcoUndergrowthTextures() : m_bush(0xFF4A7A2Au), m_rock(0xFF7A7670u) {
+    m_bush.SetName(tl::kVillageBushTexture);
+    m_rock.SetName(tl::kVillageRockTexture);
+    m_archive.Add(&m_bush);
+    m_archive.Add(&m_rock);
+  }
+
+ private:
+  tsTextureArchive m_archive;
+  gxTexturePS2 m_bush, m_rock;
 };
 
 // The quadtree starts afresh, then holds exactly these trees (binary or text form).

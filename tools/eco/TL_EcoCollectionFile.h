@@ -25,7 +25,8 @@ struct EcoSecondaryLayout {
   std::vector<EcoSecondaryInstance> instances;
 };
 
-// A secondary type: its name and its mesh, one "Mesh" line of the scene description (see Sample.scene).
+// A secondary type: its name and its mesh, one "Mesh" line of the scene description (see Sample.scene), and
+// optionally a "Light Sun" line without a parent whose light is baked into the mesh's vertex colours.
 struct EcoSecondaryType {
   std::string name;
   std::string meshLine;
@@ -63,7 +64,10 @@ inline void WriteEcoSecondaries(ts::SerialiserWriter& w, const EcoSecondaries& s
     std::string error;
     const std::vector<SceneDescriptionNode> nodes = ParseSceneDescription(type.meshLine, error);
     w.BeginBlock("SecondaryObjectMesh");
-    const std::string mesh = SceneWriter(nodes, binary).Write();
+    // A light named "Sun" among the lines lights the mesh through its vertex colours (the light is not stored).
+    SceneWriter writer(nodes, binary);
+    writer.SetBakeSun(true);
+    const std::string mesh = writer.Write();
     // The mesh's node block, without the binary stream's own opening mark.
     if (binary) {
       w.BinaryData(mesh.data() + pkSerialiserFormat::kMagicSize, static_cast<int>(mesh.size() - pkSerialiserFormat::kMagicSize));

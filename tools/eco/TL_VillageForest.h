@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tl {
@@ -63,11 +64,19 @@ inline std::vector<EcoTree> VillageForest() {
   return trees;
 }
 
-// The undergrowth of both fir types: a bush (a cube a unit across standing on the ground) and a rock (a low
-// cube turned by 30 degrees), planted by the trees' layouts 1 to 3: two bushes, two rocks, and bushes with a rock.
+// The undergrowth of both fir types: a bush of leaves (a cube a unit across standing on the ground) and a rock
+// of stone (a low cube turned by 30 degrees), planted by the trees' layouts 1 to 3: two bushes, two rocks, and
+// bushes with a rock; their textures lie in the forest's "SecondaryTextures/" folder (tl_make_textures draws
+// them), and blend by their alpha ("blend 2", as a textured surface reads back). Both carry the village's Sun in their vertex colours at its full colour (the undergrowth's colour
+// multiplier is the tree's tint, not doubled).
+constexpr const char* kVillageBushTexture = "BushLeaves";
+constexpr const char* kVillageRockTexture = "RockStone";
+
 inline EcoSecondaries VillageSecondaries() {
   EcoSecondaries secondaries;
-  secondaries.types = {{"Bush", "Mesh Bush - 0 0 0.5 0 1 box 0.5"}, {"Rock", "Mesh Rock - 0 0 0.25 30 1 box 0.3"}};
+  const std::string sun = "\nLight Sun - 10 -14 20 0 1 light 0.8 1.0 0.95 0.9";
+  secondaries.types = {{"Bush", std::string("Mesh Bush - 0 0 0.5 0 1 box 0.5 blend 2 texture ") + kVillageBushTexture + sun},
+                       {"Rock", std::string("Mesh Rock - 0 0 0.25 30 1 box 0.3 blend 2 texture ") + kVillageRockTexture + sun}};
   const std::vector<EcoSecondaryLayout> layouts = {
       {"Bushes", 2.0f, {{0, 1.6f, 0.2f, 1.0f}, {0, -1.2f, 1.1f, 1.0f}}},
       {"Rocks", 2.0f, {{1, 0.3f, 1.7f, 1.0f}, {1, 1.4f, -1.0f, 1.0f}}},

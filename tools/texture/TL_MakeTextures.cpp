@@ -86,6 +86,8 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
   for (tlNamedImage& image : tlRoomEffectImages()) byPath.push_back(std::move(image));
   // The promoted firs' bark and needles, beside the forest's sprite texture.
   for (tlNamedImage& image : tlFirImages()) byPath.push_back(std::move(image));
+  // The village's undergrowth, in the folder its forest's secondary meshes read their textures from.
+  for (tlNamedImage& image : tlUndergrowthImages()) byPath.push_back(std::move(image));
   // The patch's detail texture, which the level's material rule fetches from the level's own folder.
   tlNamedImage grain = tlPatchGrainImage();
   grain.name = "Levels/Sample/Textures/" + grain.name;

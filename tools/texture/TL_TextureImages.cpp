@@ -140,6 +140,19 @@ std::vector<tlNamedImage> tlFirImages() {
   return {{"Data/FirNeedles", needles}, {"Data/FirBark", bark}};
 }
 
+std::vector<tlNamedImage> tlUndergrowthImages() {
+  tlImage leaves{8, 8, {}};
+  tlImage stone{8, 8, {}};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      leaves.pixels.push_back((x / 2 + y / 2) % 2 == 0 ? kTlBushLeaf : kTlBushLeafDark);
+      stone.pixels.push_back(y % 2 == 0 && x % 4 == y % 4 ? kTlRockSpeckle : kTlRockStone);
+    }
+  }
+  return {{"Levels/Village/EcoSystem/SecondaryTextures/BushLeaves", leaves},
+          {"Levels/Village/EcoSystem/SecondaryTextures/RockStone", stone}};
+}
+
 tlNamedImage tlDetailPatchImage() {
   return {"detailpatch", tlImage{8, 8, std::vector<std::uint32_t>(64, kTlDetailPatchColour)}};
 }

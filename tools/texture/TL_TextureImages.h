@@ -73,6 +73,16 @@ constexpr std::uint32_t kTlTreeTrunk = 0xFF5A3C1E;
 std::vector<tlNamedImage> tlFirImages();
 constexpr std::uint32_t kTlFirBarkFurrow = 0xFF2C1C0C;
 
+// The village's undergrowth textures, in the folder its forest's secondary meshes read theirs from
+// ("Levels/Village/EcoSystem/SecondaryTextures/"): "BushLeaves" (8 x 8), a leafy green checked with a darker
+// one in 2 x 2 blocks, and "RockStone" (8 x 8), a grey with a darker grey speckle in every fourth texel of every
+// other row. Opaque.
+std::vector<tlNamedImage> tlUndergrowthImages();
+constexpr std::uint32_t kTlBushLeaf = 0xFF4A7A2A;
+constexpr std::uint32_t kTlBushLeafDark = 0xFF32581C;
+constexpr std::uint32_t kTlRockStone = 0xFF7A7670;
+constexpr std::uint32_t kTlRockSpeckle = 0xFF56524E;
+
 // The game UI's textures, by their path below the disc's root (without ".qtf"): the menu bars "tabs", their
 // slider notch "tabs2" and border lines "tabs3", the menu background "grid", the frame's gradient "Grad"
 // and the post-game's picture "BuyMe1". White where the menus tint them.

@@ -178,6 +178,11 @@ void ecoQuadtree::FixSpriteGroups() {
   if (m_root != nullptr) m_root->FixSpriteGroups(*this);
 }
 
+void ecoQuadtree::Optimise(gxSceneOptimiserInfo& info) {
+  if (m_root != nullptr) m_root->Optimise(*this);
+  gxSceneNode::Optimise(info);
+}
+
 void ecoQuadtree::Cull() {
   for (gxSceneNode* child = GetFirstChild(); child != nullptr; child = GetNextChild(child)) {
     const unsigned int flags = child->GetFlags();

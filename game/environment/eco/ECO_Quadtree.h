@@ -13,6 +13,7 @@
 #include <vector>
 
 class ecoRectangle;
+class gxSceneOptimiserInfo;
 class gxTexture;
 class ecoVisitor;
 class mlxSphere;
@@ -45,6 +46,8 @@ class ecoQuadtree : public gxSceneNode {
   void Cull() override;
   // Draws the forest: the visible sprite groups type by type, then the promoted trees.
   void Render() override;
+  // Builds every sprite group for drawing (through the node tree), then the scene node's own optimisation.
+  void Optimise(gxSceneOptimiserInfo& info) override;
   const mlxFrustum& GetFrustum() const { return m_frustum; }
   const gxTexture* GetTreeTexture() const { return m_treeTexture; }
 

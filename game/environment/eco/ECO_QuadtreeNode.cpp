@@ -287,6 +287,17 @@ void ecoQuadtreeNode::FixSpriteGroups(ecoQuadtree& tree) {
   }
 }
 
+void ecoQuadtreeNode::Optimise(ecoQuadtree& tree) {
+  if (m_spriteGroupIndex != nullptr) {
+    for (int type = 0; type < c_typeCount; ++type) {
+      if (ecoSpriteGroup* group = tree.GetSpriteGroup(m_spriteGroupIndex[type])) group->Optimise();
+    }
+  }
+  for (auto& child : m_children) {
+    if (child != nullptr) child->Optimise(tree);
+  }
+}
+
 void ecoQuadtreeNode::Cull(const mlxFrustum& frustum, const ecoQuadtreeNode* groupNode,
                            mlxFrustum::ClipStatus clipStatus, const ecoQuadtree& tree) {
   const mlxAlignedBox box = GetBox(tree.GetBoundingBoxOverlap());

@@ -68,6 +68,8 @@ class ecoQuadtreeNode : public gmOcclusionMap::EcoNode {
   void FixVertexIterators(const ecoQuadtreeNode* groupNode);
   // A group node fixes its sprite groups up and stops; other nodes descend.
   void FixSpriteGroups(ecoQuadtree& tree);
+  // Each group node builds its sprite groups for drawing; every node descends into all its children.
+  void Optimise(ecoQuadtree& tree);
 
   // Culls the node against the frustum, passing the planes still to test down: a group node queues its
   // sprite groups; a leaf offers its near sprites for promotion (PromoteLeaf).

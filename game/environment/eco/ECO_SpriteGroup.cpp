@@ -52,6 +52,7 @@ void ecoSpriteGroup::Set(int objectType, std::vector<ecoSprite> sprites, std::ve
   m_spriteCount = static_cast<int>(sprites.size());
   m_hasMesh = !sprites.empty();
   m_sprites = std::move(sprites);
+  m_spriteColours.clear();
   for (ecoSprite& sprite : m_sprites) sprite.stored = sprite.colour;
   m_groundPlanes = std::move(groundPlanes);
 }
@@ -59,6 +60,7 @@ void ecoSpriteGroup::Set(int objectType, std::vector<ecoSprite> sprites, std::ve
 void ecoSpriteGroup::ReadSpriteMesh(pkSerialiser& s, int groupIndex, int version) {
   using namespace ecoSpriteGroupImpl;
   m_sprites.clear();
+  m_spriteColours.clear();
   std::unique_ptr<gxSceneNode> node(gxSceneManager::LoadSceneNode(&s));
   if (!s.Good()) return;
   gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node.get());
@@ -151,6 +153,7 @@ bool ecoSpriteGroup::Serialise(pkSerialiser& s, int groupIndex) {
     // A cut file: what was read cannot be trusted to match the counts.
     m_spriteCount = 0;
     m_sprites.clear();
+    m_spriteColours.clear();
     m_groundPlanes.clear();
     return false;
   }
@@ -173,6 +176,23 @@ void ecoSpriteGroup::FixSpriteGroups(const ecoObjectTypeInfo* type) {
   m_hidden = m_texture != nullptr && m_texture->GetName() == s_noTreeName;
 }
 
+namespace ecoSpriteGroupImpl {
+
+unsigned int SpriteColourWord(const ecoSprite& sprite) {
+  gxColor colour = sprite.colour;
+  colour.a = 1.0f;
+  return gxColorToPacked(colour);
+}
+
+}  // namespace ecoSpriteGroupImpl
+
+void ecoSpriteGroup::Optimise() {
+  m_spriteColours.clear();
+  if (!m_hasMesh) return;
+  m_spriteColours.reserve(m_sprites.size());
+  for (const ecoSprite& sprite : m_sprites) m_spriteColours.push_back(ecoSpriteGroupImpl::SpriteColourWord(sprite));
+}
+
 void ecoSpriteGroup::DrawSprites() const {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
@@ -181,11 +201,12 @@ void ecoSpriteGroup::DrawSprites() const {
   const gxTexture* saved = device->GetTexture(0);
   if (m_texture != nullptr) device->SetTexture(0, m_texture);
   sprites->PrimitiveStartSpriteSet();
-  for (const ecoSprite& sprite : m_sprites) {
-    gxColor colour = sprite.colour;
-    colour.a = 1.0f;
-    sprites->PrimitiveAddSpriteVertex(sprite.position[0], sprite.position[1], sprite.position[2],
-                                      gxColorToPacked(colour), sprite.position[3] * c_spriteUnits);
+  const bool optimised = IsOptimised();
+  for (std::size_t i = 0; i < m_sprites.size(); ++i) {
+    const ecoSprite& sprite = m_sprites[i];
+    const unsigned int colour = optimised ? m_spriteColours[i] : ecoSpriteGroupImpl::SpriteColourWord(sprite);
+    sprites->PrimitiveAddSpriteVertex(sprite.position[0], sprite.position[1], sprite.position[2], colour,
+                                      sprite.position[3] * c_spriteUnits);
   }
   sprites->PrimitiveEndSpriteSet();
   if (m_texture != nullptr) device->SetTexture(0, saved);

@@ -64,6 +64,11 @@ class ecoSpriteGroup {
   void FixSpriteGroups(const ecoObjectTypeInfo* type);
   bool IsHidden() const { return m_hidden; }
   const gxTexture* GetTexture() const { return m_texture; }
+  // Builds the group for drawing, once after loading: each sprite's colour word for the sprite batcher (its
+  // tint, opaque), so that drawing packs nothing per frame. Sprites set or read afterwards drop the words
+  // until the next Optimise.
+  void Optimise();
+  bool IsOptimised() const { return !m_spriteColours.empty() && m_spriteColours.size() == m_sprites.size(); }
   // Draws every sprite through the device's sprite batcher with the sprite settings in force: a sprite's
   // size is its fourth position component in sprite units (c_spriteUnits), its colour its tint, opaque.
   void DrawSprites() const;
@@ -88,6 +93,8 @@ class ecoSpriteGroup {
   std::vector<ecoGroundPlane> m_groundPlanes;
   bool m_hasMesh = false;
   std::vector<ecoSprite> m_sprites;
+  // The sprites' batcher colour words, built by Optimise.
+  std::vector<unsigned int> m_spriteColours;
   const gxTexture* m_texture = nullptr;
   bool m_hidden = false;
 };

@@ -90,10 +90,11 @@ TEST(EcoFormat, TheCollectionsBlockCarriesItsQuadtreeAndTheNodesOwnData) {
 
 // The village's whole forest file as the disc holds it (binary), read, written as text by the classes' own
 // Serialise, read back from that text and written in binary again: the disc's bytes, sprite meshes, ground
-// planes, secondary objects and all. tl_make_eco's own text of it gives the same bytes. Sprites keep the tints
-// the file stores (the drawn tints are adjusted from them).
+// planes, secondary objects (their textures' names among them) and all. tl_make_eco's own text of it gives the
+// same bytes. Sprites keep the tints the file stores (the drawn tints are adjusted from them).
 TEST(EcoFormat, TheVillagesForestGoesFromBinaryToTextAndBackByteForByte) {
   const tsEcoReadingDevice device;
+  const tsEcoUndergrowthTextures textures;
   ecoSystem_Startup();
   const tl::EcoForestWriter forest(tl::VillageForest(), tl::VillageForestLayout());
   const tl::EcoSecondaries secondaries = tl::VillageSecondaries();

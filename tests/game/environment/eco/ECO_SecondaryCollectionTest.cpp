@@ -10,6 +10,7 @@
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tools/eco/TL_EcoCollectionFile.h"
+#include "tests/support/TS_EcoForest.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tools/eco/TL_VillageForest.h"
@@ -216,9 +217,10 @@ TEST_F(EcoSecondaryBlock, ALayoutCountOutsideOneToSixteenIsFatal) {
 // On a device that keeps vertex sets, the block read from the disc's binary form, written as text by the
 // classes' own Serialise, read back from that text and written in binary again gives the disc's bytes. The text
 // tl_make_eco writes reads back to the same bytes too: the same value per named vector, each followed by its line
-// end and the named value's own (an indent-only line).
+// end and the named value's own (an indent-only line). The bush's and the rock's textures keep their names.
 TEST_F(EcoSecondaryBlock, TheBlockGoesFromBinaryToTextAndBackByteForByte) {
   tsRecordingMeshDevice device;
+  const tsEcoUndergrowthTextures textures;
   for (const int version : {2, 1}) {
     SCOPED_TRACE(version);
     tl::EcoSecondaries secondaries = tl::VillageSecondaries();
@@ -228,6 +230,8 @@ TEST_F(EcoSecondaryBlock, TheBlockGoesFromBinaryToTextAndBackByteForByte) {
     Read(fromDisc, disc, true);
     tsWritingSerialiser text(false);
     fromDisc.Serialise(text);
+    EXPECT_NE(text.Bytes().find(tl::kVillageBushTexture), std::string::npos);
+    EXPECT_NE(text.Bytes().find(tl::kVillageRockTexture), std::string::npos);
     ecoSecondaryCollection fromText;
     Read(fromText, text.Bytes(), false);
     tsWritingSerialiser binary(true);

@@ -1,12 +1,14 @@
 // The sprites' way to the screen: the per-type lists the quadtree's cull fills (a full list drawn at once, a
 // type switched off or marked "NOTREE" never drawn), the sprite corners a type's centre and scale give, and
-// the cull that queues only the groups of regions inside the view.
+// the cull that queues only the groups of regions inside the view, and the optimisation that builds the groups
+// for drawing.
 #include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_SpriteGroup.h"
 #include "game/environment/eco/ECO_SpriteGroupDisplayList.h"
 #include "graphics/device/GX_TexturePS2.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 #include "tests/support/TS_EcoForest.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,33 @@ TEST(EcoSpriteCull, OnlyRegionsInsideTheViewQueueTheirGroups) {
   collection.GetQuadtree()->GetRoot()->Cull(all, nullptr, mlxFrustum::ClipStatus_All, *collection.GetQuadtree());
   ecoSpriteGroup_FlushAllDeferredMeshLists();
   EXPECT_EQ(g_ecoSpriteGroupsDrawn, 0);
+}
+
+// Optimising the forest's tree reaches the quadtree, whose node walk builds every group of every group node for
+// drawing; a group whose sprites change afterwards (set anew or read again) drops the words built for the old
+// ones rather than drawing stale tints.
+TEST(EcoSpriteOptimise, TheTreesOptimisationBuildsEveryGroupAndNewSpritesDropTheWords) {
+  ecoCollection collection;
+  std::vector<tl::EcoTree> trees;
+  for (float x : {-60.0f, 60.0f})
+    for (float y : {-60.0f, 60.0f})
+      for (int type : {0, 1}) trees.push_back(tsEcoTree({x, y + static_cast<float>(type), 0.0f}, type));
+  tsPlantForest(*collection.GetQuadtree(), trees);
+  const ecoQuadtree& quadtree = *collection.GetQuadtree();
+  ASSERT_EQ(quadtree.GetSpriteGroupCount(), 9) << "eight groups after the reserved entry";
+  for (int i = 1; i < quadtree.GetSpriteGroupCount(); ++i) EXPECT_FALSE(quadtree.GetSpriteGroup(i)->IsOptimised()) << i;
+  gxSceneOptimiser::Optimise(&collection, gxOptimise_Recurse | gxOptimise_FlattenTransform | 0x2, nullptr);
+  for (int i = 1; i < quadtree.GetSpriteGroupCount(); ++i) EXPECT_TRUE(quadtree.GetSpriteGroup(i)->IsOptimised()) << i;
+
+  ecoSpriteGroup& group = *quadtree.GetSpriteGroup(1);
+  std::vector<ecoSprite> sprites(3);
+  group.Set(group.GetObjectType(), sprites, std::vector<ecoGroundPlane>(3));
+  EXPECT_FALSE(group.IsOptimised()) << "three new sprites, no words for them yet";
+  group.Optimise();
+  EXPECT_TRUE(group.IsOptimised());
+  ecoSpriteGroup empty;
+  empty.Optimise();
+  EXPECT_FALSE(empty.IsOptimised()) << "a group without sprites has nothing to build";
 }
 
 }  // namespace
