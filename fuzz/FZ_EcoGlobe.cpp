@@ -1,8 +1,8 @@
 // Any bytes as the home-world level's globe: an optional settings database (its text form, then a line "~~~~")
 // and the globe file (binary when it begins with "PAKL", else text). The globe is built from the settings, reads
 // the file, is optimised, and draws one frame of its triangles (each tile placed on its triangle, under an
-// identity view and a frustum round the whole planet) on the tests' device, which keeps the building meshes'
-// vertex sets; a vortex then tears buildings off for a few frames.
+// identity view and a frustum round the whole planet, the back-face test off) on the tests' device, which keeps the
+// building meshes' vertex sets; a vortex then tears buildings off for a few frames.
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_SerialiserFormat.h"
@@ -44,13 +44,16 @@ void fzEcoGlobe_Run() {
   pkSerialiser s(*stream);
   globe.SerialiseData(s);
   ++g_read;
-  gxSceneOptimiser::Optimise(&globe, 0, nullptr);
+  // The building meshes' geometry built for the device, as the ecosystem manager optimises its tree.
+  gxSceneOptimiser::Optimise(&globe, 0x6, nullptr);
   mlxFrustum frustum;
   frustum.SetNear(0.5f);
   frustum.SetFar(1e6f);
   frustum.SetHorizontalTangent(1000.0f);
   frustum.SetVerticalRatio(1.0f);
   const mlMatrix3x4 view = mlMatrix3x4Identity;
+  // Seen from the planet's centre every triangle faces away: the frame draws them all.
+  g_ecoGlobe_BackfaceTest = false;
   int triangle = 0;
   const ecoGlobe::TriangleSet& set = globe.GetTriangleSet();
   for (std::size_t type = 0; type < set.trianglesPerType.size(); ++type) {
@@ -60,6 +63,7 @@ void fzEcoGlobe_Run() {
                                           set.removedMasks[static_cast<std::size_t>(triangle)]);
     }
   }
+  g_ecoGlobe_BackfaceTest = true;
   g_drawn += g_ecoGlobe_geoSetRenderCount;
   ecoVortex vortex(mlVector3D(0.0f, 0.0f, globe.GetPlanetRadius()), mlVector3D(0.0f, 0.0f, -1.0f), 80.0f,
                    globe.GetPlanetRadius(), globe);
