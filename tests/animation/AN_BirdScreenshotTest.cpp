@@ -51,7 +51,7 @@ class BirdScreenshot : public SceneScreenshot {
 
   // A bird at `position` whose beat started `start` seconds ago.
   anAnimationActor* AddBird(const mlVector3D& position, float start) {
-    anAnimationActor* bird = anAnimationManager::CreateActorInstance("AnimProto_Bird", "BirdMoves");
+    anAnimationActor* bird = anAnimationManager::CreateActorInstance("AnimProto_Bird", "AnimSourceSet_Bird");
     EXPECT_NE(bird, nullptr);
     if (bird == nullptr) return nullptr;
     bird->SetPosition(position);

@@ -184,7 +184,7 @@ TEST_F(WalkerScene, TheBirdFlapsAsInstancedActors) {
     ASSERT_NE(root, nullptr);
     std::unique_ptr<anAnimationActor> birds[2];
     for (int b = 0; b < 2; ++b) {
-      birds[b].reset(anAnimationManager::CreateActorInstance("AnimProto_Bird", "BirdMoves"));
+      birds[b].reset(anAnimationManager::CreateActorInstance("AnimProto_Bird", "AnimSourceSet_Bird"));
       ASSERT_NE(birds[b], nullptr);
       EXPECT_TRUE(birds[b]->IsInstanced());
       anAnimationController* flap = birds[b]->GetController(qorString("flap"));

@@ -15,7 +15,7 @@
 //
 // "walk" also holds a material channel that scrolls the head's texture (the disc's checker board) along U and
 // fades the head half out and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same
-// class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
+// class: its set "AnimSourceSet_Bird" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
 // bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body, with a still
 // "Neutral", their moves on foot, changes of form, aim poses, shots, flinches and get-ups, and their
 // rules "MorphonIK". A figure may name its own clips instead, one channel a "Clip" line (the light soldier's
@@ -69,8 +69,8 @@ class WalkerScene : public SceneClassWriter {
     } else if (node.className == "anAnimationSourceSet" &&
                (node.name == "AnimSourceSet_Grunt" || node.name == "AnimSourceSet_MediumGrunt")) {
       WriteGruntMoves(w, depth);
-    } else if (node.className == "anAnimationSourceSet" && node.name == "BirdMoves") {
-      WriteBirdMoves(w, depth);
+    } else if (node.className == "anAnimationSourceSet" && node.name == "AnimSourceSet_Bird") {
+      WriteBirdSourceSet(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == "WalkerRules") {
       WriteRules(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == kRobotRules) {
@@ -659,7 +659,7 @@ class WalkerScene : public SceneClassWriter {
     s.Flag("hasTextureScaleVSpline\t", false).EndChannel();
   }
 
-  static void WriteBirdMoves(ts::SerialiserWriter& w, int depth) {
+  static void WriteBirdSourceSet(ts::SerialiserWriter& w, int depth) {
     Line(w, depth, "Version\t").Int(1).NewLine();
     Line(w, depth, "sourceCount\t").Int(1).NewLine();
     w.BeginBlock("StreamArray");

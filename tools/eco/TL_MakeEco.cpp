@@ -2,10 +2,14 @@
 //   tl_make_eco OUTPUT_DIR             writes OUTPUT_DIR/EcoCollection.gbin and OUTPUT_DIR/EcoPalette.pal
 //   tl_make_eco --seeds OUTPUT_DIR     writes the fuzz seeds: village.gbin, village.gtxt (the same forest in text)
 //                                      and small.gtxt (three trees in a quadtree of depth 0, no secondaries)
+//   tl_make_eco --globe-seeds OUTPUT_DIR  writes the globe's fuzz seeds: the test globe (20 triangles of two
+//                                      types) as globe.gbin and globe.gtxt, and its settings database, "~~~~"
+//                                      and the text globe as with-settings.gtxt
 // The file is one scene-node block of class "ecoCollection": its version, "ObjectTypeMax", the secondary
 // objects (the bush and the rock in three layouts), the quadtree with its sprite groups and nodes, and the
 // node's own data.
 #include "tools/eco/TL_EcoCollectionFile.h"
+#include "tools/eco/TL_EcoGlobeFile.h"
 #include "tools/eco/TL_VillageForest.h"
 
 #include <cstdio>
@@ -42,12 +46,22 @@ int WriteSeeds(const std::string& folder) {
              : 1;
 }
 
+int WriteGlobeSeeds(const std::string& folder) {
+  const tl::EcoGlobeFile globe = tl::TestGlobe();
+  const std::string text = tl::WriteEcoGlobe(globe, false);
+  return WriteFile(folder + "/globe.gbin", tl::WriteEcoGlobe(globe, true)) && WriteFile(folder + "/globe.gtxt", text) &&
+                 WriteFile(folder + "/with-settings.gtxt", tl::EcoGlobeConfig() + "\n~~~~\n" + text)
+             ? 0
+             : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--seeds") return WriteSeeds(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--globe-seeds") return WriteGlobeSeeds(argv[2]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: tl_make_eco [--seeds] OUTPUT_DIR\n");
+    std::fprintf(stderr, "usage: tl_make_eco [--seeds | --globe-seeds] OUTPUT_DIR\n");
     return 2;
   }
   const std::vector<tl::EcoTree> trees = tl::VillageForest();

@@ -16,6 +16,7 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/environment/eco/ECO_Globe.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
 #include "game/environment/eco/ECO_SecondaryCollection.h"
 #include "game/render/scenes/GM_OcclusionMap.h"
@@ -102,8 +103,24 @@ ecoCollection::~ecoCollection() {
   m_secondaries.reset();
   delete m_quadtree;
   m_quadtree = nullptr;
+  delete m_globe;
+  m_globe = nullptr;
   ecoQuadtreeNode::s_promotionList.Shutdown();
   if (s_instance == this) s_instance = nullptr;
+}
+
+bool ecoCollection::InitialiseGlobe(const qorString& directory) {
+  delete m_quadtree;
+  m_quadtree = nullptr;
+  delete m_globe;
+  m_globe = new ecoGlobe(directory.c_str());
+  m_globe->SetParent(this, 0);
+  m_globe->SetFlags(m_globe->GetFlags() | 0x1);
+  return true;
+}
+
+void ecoCollection::SerialiseGlobe(pkSerialiser& s) {
+  if (m_globe != nullptr) m_globe->SerialiseData(s);
 }
 
 plCollisionModel* ecoCollection::CloneCollisionModel(int type) const {

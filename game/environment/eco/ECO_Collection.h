@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ecoGlobe;
 class ecoSecondaryCollection;
 class ecoVisitor;
 class gxBoundingBox;
@@ -33,6 +34,11 @@ class ecoCollection : public gxSceneNode {
   // defines "ecoObjectType".
   bool Initialise(const qorString& configurationFileName, gxSceneNode* parent, bool unused);
   bool LoadObjectTypeInfo(const qorString& fileName);
+  // The planet globe instead of a forest: the quadtree goes, the globe of the directory (its settings and
+  // textures) becomes the collection's first child. No vegetation types or secondary objects are loaded.
+  bool InitialiseGlobe(const qorString& directory);
+  // Reads or writes the globe file when there is a globe.
+  void SerialiseGlobe(pkSerialiser& s);
 
   // The collection's block of the scene file: version, "ObjectTypeMax" (always 10), the secondary objects
   // (from version 3, when the collection has them: Initialise makes them), the quadtree, then the node's own
@@ -63,6 +69,8 @@ class ecoCollection : public gxSceneNode {
   plCollisionModel* CloneCollisionModel(int type) const;
   // Null on globe levels.
   ecoQuadtree* GetQuadtree() const { return m_quadtree; }
+  // Null unless InitialiseGlobe ran.
+  ecoGlobe* GetGlobe() const { return m_globe; }
   // Null until Initialise, which makes it (through CreateSecondaryCollection, also for readers of a forest
   // without a configuration).
   ecoSecondaryCollection* GetSecondaryCollection() const { return m_secondaries.get(); }
@@ -80,6 +88,7 @@ class ecoCollection : public gxSceneNode {
   qorString m_configurationDirectory;
   qorString m_configurationFileName;
   ecoQuadtree* m_quadtree = nullptr;
+  ecoGlobe* m_globe = nullptr;
   std::unique_ptr<ecoSecondaryCollection> m_secondaries;
   ecoObjectTypeInfo m_types[c_typeCount];
 };

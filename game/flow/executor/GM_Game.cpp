@@ -12,7 +12,7 @@
 #include "game/effects/GM_ScreenFader.h"
 #include "game/effects/GM_WarpTransitionEffect.h"
 #include "game/flow/lod/GM_AnimationManager.h"
-#include "game/flow/GM_Birdies.h"
+#include "game/environment/GM_BirdieManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/actors/GM_CreatureSystem.h"

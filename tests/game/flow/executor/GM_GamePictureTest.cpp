@@ -16,7 +16,7 @@
 namespace {
 
 // A frame of the sample level after its fade-in, counted from the game's first: the walker standing among the
-// boxes, the birds above.
+// boxes, the flock crossing the sky beyond them.
 constexpr const char* kFrames = "460";
 constexpr const char* kShot = "267";
 
@@ -61,7 +61,8 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {405, 380, 0x787878, "the walker's body"}, {405, 381, 0x787878, "the walker's body"},
       // (Its raised gun arm, in the aim pose the torso holds for its first seconds, stands just above.)
       {405, 294, 0xF8F8F8, "the top of the walker's body"}, {405, 295, 0xF8F8F8, "the top of the walker's body"},
-      {160, 40, 0x787878, "a bird"},           {160, 41, 0x787878, "a bird"},
+      // The flock, circling the level 100 out, crosses the far side from left to right.
+      {329, 30, 0x787878, "a bird"},           {329, 31, 0x787878, "a bird"},
   };
   for (const Point& p : points) {
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex
