@@ -273,7 +273,7 @@ TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGrunt
   EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
 }
 
-// Further south (village_east_hut.pad): the robot stops some 16 short of the wooden hut and fires its machine gun
+// Further south (village_east_hut.pad): the robot stops some 14 short of the wooden hut and fires its machine gun
 // at it. A wooden hut takes 1.75 times each bullet's damage: its first stage goes (its debug line), its roof's
 // four blocks fly off as rubble, and then its second, the upper course flying off in turn. Game frame 700
 // (refresh 1400): the whole hut ahead under the ring, its roof up to some 110 from the picture's top, the sky
