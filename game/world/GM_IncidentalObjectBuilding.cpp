@@ -28,6 +28,7 @@
 #include "sound/game/GM_Event.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -80,7 +81,16 @@ gmIncidentalObjectBuilding::gmIncidentalObjectBuilding(dbObject& object, gmIncid
   BuildGibNodes();
 }
 
-gmIncidentalObjectBuilding::~gmIncidentalObjectBuilding() = default;
+gmIncidentalObjectBuilding::~gmIncidentalObjectBuilding() {
+  // The boxes stay with the dynamic collision scene; those it still holds forget their owner.
+  gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance();
+  const plCollisionSceneDynamic* dynamic = collision != nullptr ? collision->GetCollisionSceneDynamic() : nullptr;
+  if (dynamic == nullptr) return;
+  for (int i = 0; i < dynamic->GetObjectCount(); ++i) {
+    plCollisionSceneDynamic_Object* object = dynamic->GetObject(i);
+    if (object->messageHandler == this) object->messageHandler = nullptr;
+  }
+}
 
 void gmIncidentalObjectBuilding::BuildGibNodes() {
   for (int i = 1; i <= stageCount; ++i) {
@@ -123,6 +133,7 @@ void gmIncidentalObjectBuilding::Initialise(dbObject& object) {
     plCollisionSceneDynamic_Object* stage = stageCollision[static_cast<std::size_t>(i)];
     if (stage == nullptr) continue;
     stage->SetTransform(transform);
+    stage->messageHandler = this;
     stage->SetActive(i == 0);
   }
 }
@@ -211,6 +222,9 @@ void gmIncidentalObjectBuilding::Destruct() {
   if (stageCollision[n] != nullptr) stageCollision[n]->SetActive(true);
   currentStage = next;
   if (currentStage < stageCount) health = maxHealth;
+  char text[64];
+  std::snprintf(text, sizeof text, "down to stage %d of %d", currentStage, stageCount);
+  gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectBuilding", GetPosition(), text);
   gmIncidentalWorldObjectUtil::PlayOnce(gmSoundID_Explosion_Debris, GetPosition());
   gmIncidentalWorldObjectUtil::PlayOnce(gmSoundID_Building_Destruction_Rock, GetPosition());
 }

@@ -5,6 +5,7 @@
 // How much a hit takes depends on the damage class of the hit and on the building's kind of material
 // (fragile, medium or hard).
 #pragma once
+#include "collision/PL_CollisionSceneDynamic_MessageHandler.h"
 #include "game/world/incidental/GM_IncidentalObjectStreamlined.h"
 
 #include <string>
@@ -14,7 +15,9 @@ class gmDamageDetails;
 class gmEvent;
 class plCollisionSceneDynamic_Object;
 
-class gmIncidentalObjectBuilding : public gmIncidentalObjectStreamlined {
+// The building is its stage boxes' owner in the dynamic collision scene: a shot or a blast that meets one finds the
+// building through the box's message handler and damages it.
+class gmIncidentalObjectBuilding : public gmIncidentalObjectStreamlined, public plCollisionSceneDynamic_MessageHandler {
  public:
   enum DamageClass : int { Damage_None = 0, Damage_Beam = 1, Damage_Other = 2, Damage_Explosive = 3 };
   enum Hardness : int { Hardness_Fragile = 0, Hardness_Medium = 1, Hardness_Hard = 2 };

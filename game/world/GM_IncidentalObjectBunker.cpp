@@ -68,6 +68,7 @@ void gmIncidentalObjectBunker::Initialise(dbObject& object) {
 }
 
 void gmIncidentalObjectBunker::Open(gmEvent*) {
+  gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectBunker", GetPosition(), "the door opens");
   door->SetBackwards(false);
   door->SetPaused(false);
   doorState = Door_Opening;
@@ -92,6 +93,7 @@ void gmIncidentalObjectBunker::Update(float dt) {
       break;
     case Door_Closing:
       if (door->FinishesWithinTime(dt)) {
+        gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectBunker", GetPosition(), "the door has closed");
         gmIncidentalWorldObjectUtil::Fire(finishedEvent);
         doorState = Door_Idle;
       }
@@ -102,7 +104,11 @@ void gmIncidentalObjectBunker::Update(float dt) {
   // Without the smoke effect there is nothing to thicken or end; the density is still kept.
   const float f = maxHealth > 0.0f ? std::clamp(health / maxHealth, 0.0f, 1.0f) : 0.0f;
   if (f < 0.5f) {
-    if (!smokeOn && smokeEffect != nullptr) smokeEffect->StartEffect();
+    if (!smokeOn) {
+      gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectBunker", GetPosition(),
+                                       smokeEffect != nullptr ? "smokes" : "would smoke: no \"BossDamageSmoke\" effect");
+      if (smokeEffect != nullptr) smokeEffect->StartEffect();
+    }
     smokeOn = true;
     smokeParameters.activeParticleCount = static_cast<int>((1.0f - f / 0.5f) * c_maxSmokeParticles);
   } else {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 plCollisionMaterial* gmIncidentalObjectRicketyBridge::s_material = nullptr;
@@ -206,6 +207,18 @@ void gmIncidentalObjectRicketyBridge::Update(float dt) {
     playerVelocity = player->GetVelocity();
     if (IsInFootprint(p)) GetNodePosition(index, t, p);
   }
+  if (index != playerPlank) {
+    // A debug line each time the player steps onto a plank or off the bridge, with how far it hangs then.
+    char text[96];
+    if (index >= 0)
+      std::snprintf(text, sizeof text, "the player on plank %d, the bridge %.2f below its ends", index,
+                    static_cast<double>(GetSag()));
+    else
+      std::snprintf(text, sizeof text, "the player off the bridge, the bridge %.2f below its ends",
+                    static_cast<double>(GetSag()));
+    gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectRicketyBridge", centre, text);
+    playerPlank = index;
+  }
   if (index >= 0) {
     nodes[static_cast<std::size_t>(index)].load = c_playerWeight * (1.0f - t);
     nodes[static_cast<std::size_t>(index) + 1].load = c_playerWeight * t;
@@ -242,6 +255,31 @@ void gmIncidentalObjectRicketyBridge::Update(float dt) {
     if (n.next != nullptr) PlacePlank(n);
     n.force = mlVector3DZero;
   }
+  // A debug line each time the sag passes a half unit going down, or falls a tenth short of the one last told
+  // going up (so that a bridge swinging about a mark does not fill the output).
+  const float sag = GetSag();
+  int steps = reportedSagSteps;
+  if (sag >= static_cast<float>(reportedSagSteps + 1) * c_sagReportStep)
+    steps = static_cast<int>(sag / c_sagReportStep);
+  else if (sag < static_cast<float>(reportedSagSteps) * c_sagReportStep - c_sagReportSlack)
+    steps = std::max(0, static_cast<int>((sag + c_sagReportSlack) / c_sagReportStep));
+  if (steps != reportedSagSteps) {
+    reportedSagSteps = steps;
+    char text[64];
+    std::snprintf(text, sizeof text, "hangs %.1f below its ends", static_cast<double>(steps) * c_sagReportStep);
+    gmIncidentalWorldObjectUtil::Say("gmIncidentalObjectRicketyBridge", centre, text);
+  }
+}
+
+float gmIncidentalObjectRicketyBridge::GetSag() const {
+  const int count = GetNodeCount();
+  float deepest = 0.0f;
+  for (int i = 1; i + 1 < count; ++i) {
+    const float s = static_cast<float>(i) / static_cast<float>(count - 1);
+    const float line = end1.z + (end2.z - end1.z) * s;
+    deepest = std::max(deepest, line - nodes[static_cast<std::size_t>(i)].position.z);
+  }
+  return deepest;
 }
 
 void gmIncidentalObjectRicketyBridge::Cull() {

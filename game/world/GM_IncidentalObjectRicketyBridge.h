@@ -46,6 +46,9 @@ class gmIncidentalObjectRicketyBridge : public gmIncidentalObjectStreamlined {
   static constexpr float c_probeDepth = 1.0f;
   // What the centre query answers with no bridge.
   static constexpr float c_farAway = 3.4e37f;
+  // The sag's debug line comes at each multiple of this.
+  static constexpr float c_sagReportStep = 0.5f;
+  static constexpr float c_sagReportSlack = 0.1f;
 
   gmIncidentalObjectRicketyBridge(dbObject& object, gmIncidentalScene& scene);
   // Frees the nodes and leaves the list of bridges.
@@ -71,6 +74,11 @@ class gmIncidentalObjectRicketyBridge : public gmIncidentalObjectStreamlined {
   const BridgeNode& GetBridgeNode(int i) const { return nodes[static_cast<std::size_t>(i)]; }
   BridgeNode& GetBridgeNode(int i) { return nodes[static_cast<std::size_t>(i)]; }
   const mlVector3D& GetCentre() const { return centre; }
+  // How far the lowest node hangs below the straight line between the two ends (0 for a bridge hanging
+  // straight).
+  float GetSag() const;
+  // The plank the first player stood on at the last update (-1: none).
+  int GetPlayerPlank() const { return playerPlank; }
 
   static const std::vector<gmIncidentalObjectRicketyBridge*>& GetBridges() { return s_bridgeArray; }
   // "MovingPlatformBridge", looked up by every Initialise (null while no level has one).
@@ -91,6 +99,9 @@ class gmIncidentalObjectRicketyBridge : public gmIncidentalObjectStreamlined {
   mlVector2D alongAxis{0.0f, 0.0f};
   mlVector2D lateralAxis{0.0f, 0.0f};
   gxSceneNode* plankModel = nullptr;
+  int playerPlank = -1;
+  // The half units the bridge hung below its ends when last told on the debug output.
+  int reportedSagSteps = 0;
 
   static std::vector<gmIncidentalObjectRicketyBridge*> s_bridgeArray;
 };

@@ -4,7 +4,9 @@
 // crates standing ahead of it. Shot, a crate bursts into its planks, which fly, fall and are gone; run into,
 // each crate of the row bursts in turn. Further east the gate, an automatic door, raises its leaf as the robot
 // comes near; beyond it the house's door slides up, the lever opens the hinged gate and the lift carries the
-// robot up. Two runs show the same pictures; with "enableIncidentals" off nothing is read.
+// robot up, and the robot walks off it onto the rickety bridge, which sags under it. South of the way a toggle
+// switch wakes the bunker, whose door lets out its two grunts one after the other, and shots bring the wooden hut
+// down in its two stages. Two runs show the same pictures; with "enableIncidentals" off nothing is read.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,7 +26,7 @@
 namespace shVillageIncidentalsRunTest {
 
 constexpr const char* kGathered =
-    "gmIncidentalScene: 11 records and 6 streamlined objects from 8 prototypes, 107 record slots\n";
+    "gmIncidentalScene: 11 records and 9 streamlined objects from 11 prototypes, 107 record slots\n";
 
 std::string VillageCommand(const tsTempDataRoot& folder, const std::string& arguments) {
   return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" +
@@ -156,47 +159,154 @@ TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
 
 // The east quarter beyond the gate, on the robot's way (village_east_objects.pad): game frame 1150 (refresh 2300):
 // the robot stands in the house's doorway, the door slid up out of the picture, the white walls either side and
-// the way east showing through, the hinged gate's seam under the ring; it has pulled the lever north of the way
+// the way east showing through, the hinged gate's seam under the ring and over it, high up ahead, the first plank
+// of the bridge that leads on from the lift's top; it has pulled the lever north of the way
 // (its debug line) and at 1270 the gate's two wooden leaves stand swung back east, either side of the way and
 // its grass; it has walked onto the lift and called it: at 1730 it rides the raised platform (its planks under
-// it, the switch's white knob on the left), the prompt's text along the bottom, and ahead, 2 over the ground
-// across the way, the rickety bridge's deck (its seams at the picture's edges) under the sky.
-TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateAndLiftWorkOnTheRobotsWay) {
+// it, the switch's white knob on the left), the prompt's text along the bottom, and ahead the rickety bridge's
+// deck leads on from the platform's edge, hanging a little at rest, to its far end under the sky. The robot walks
+// off the lift onto the bridge: on its first plank the bridge hangs 0.56 below its ends; standing in the middle
+// of the middle plank it weighs 250 on each of the plank's nodes and the bridge sags deeper, past 1.5 (some 1.9
+// by the spring's capped pull). At 2150 it stands in the sag, the deck under it and around it, and ahead the deck
+// rises again to the bridge's far end, up over the ring's foot, the sky above it.
+TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateLiftAndBridgeWorkOnTheRobotsWay) {
   tsTempDataRoot folder;
   const std::string output =
       PlayVillage(folder, "village_east_objects.pad",
-                  "--frames 3480 --frame-hash --game-screenshot 2300 --game-screenshot 2540 --game-screenshot 3460");
+                  "--frames 4320 --frame-hash --game-screenshot 2300 --game-screenshot 2540 --game-screenshot 3460"
+                  " --game-screenshot 4300");
   std::size_t last = 0;
   for (const char* line : {"gmIncidentalObjectDoor at (52.00, 0.00): open\n",
                            "gmIncidentalObjectSwitch at (58.00, 1.50): used\n",
                            "gmIncidentalObjectDoor at (64.00, 0.00): open\n",
                            "gmIncidentalObjectLift at (74.50, -2.50): called to stop 1\n",
-                           "gmIncidentalObjectLift at (74.50, -2.50): at stop 1\n"}) {
-    const std::size_t found = output.find(line);
+                           "gmIncidentalObjectLift at (74.50, -2.50): at stop 1\n",
+                           "gmIncidentalObjectRicketyBridge at (125.60, -12.61): the player on plank 0, the bridge ",
+                           "gmIncidentalObjectRicketyBridge at (125.60, -12.61): hangs 1.5 below its ends\n",
+                           "gmIncidentalObjectRicketyBridge at (125.60, -12.61): the player on plank 1, the bridge "}) {
+    const std::size_t found = output.find(line, last);
     ASSERT_NE(found, std::string::npos) << line << output;
     EXPECT_GT(found, last) << line << " in its order";
     last = found;
   }
+  // How far the bridge hangs as the robot steps onto its first plank and onto the middle one.
+  const auto sagAt = [&](const char* plank) {
+    const std::string line = std::string("the player on plank ") + plank + ", the bridge ";
+    const std::size_t at = output.find(line);
+    return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + line.size());
+  };
+  EXPECT_NEAR(sagAt("0"), 0.55, 0.1) << "at rest";
+  EXPECT_GT(sagAt("1"), 1.5) << "under the robot";
+  EXPECT_EQ(output.find("the player off the bridge"), std::string::npos) << "it stays on";
   constexpr std::uint32_t kWhite = 0xF8F8F8;
   const struct {
     int frame, x, y;
     std::uint32_t rgb;
-  } pixels[] = {{2300, 5, 200, kWhite},   {2300, 600, 300, kWhite}, {2300, 300, 150, kSky},   {2300, 250, 320, 0x407820},
-                {2540, 220, 300, kPlank}, {2540, 500, 300, kSeam},  {2540, 300, 230, 0x407820}, {2540, 300, 150, kSky},
-                {3460, 300, 400, kPlank}, {3460, 130, 300, kWhite}, {3460, 20, 345, kSeam},    {3460, 600, 330, kSeam},
-                {3460, 600, 250, kSky}};
+  } pixels[] = {{2300, 5, 200, kWhite},   {2300, 600, 300, kWhite}, {2300, 300, 120, kSky},   {2300, 250, 320, 0x407820},
+                {2300, 350, 150, kPlank}, {2540, 220, 300, kPlank}, {2540, 500, 300, kSeam},  {2540, 300, 230, 0x407820},
+                {2540, 300, 150, kSky},   {3460, 300, 400, kPlank}, {3460, 130, 300, kWhite}, {3460, 600, 330, kPlank},
+                {3460, 320, 232, kPlank}, {3460, 320, 215, kSky},   {3460, 600, 250, kSky},
+                {4300, 320, 225, kSeam},  {4300, 320, 212, kPlank}, {4300, 320, 205, kSky},   {4300, 620, 320, kPlank},
+                {4300, 600, 250, kSky},   {4300, 50, 250, kSky}};
   for (const auto& p : pixels) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
     EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
   }
   std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_GE(hashes.size(), 3480u);
+  ASSERT_GE(hashes.size(), 4320u);
   // The second run is held to the lever and the gate, which come first.
   hashes.resize(2560);
   const std::string second = PlayVillage(folder, "village_east_objects.pad", "--frames 2560 --frame-hash");
   std::vector<std::string> again = tsFrameHashes(second);
   again.resize(2560);
+  EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
+}
+
+// South of the way before the gate (village_east_bunker.pad): the robot stops by the toggle switch and throws it.
+// Its event wakes the bunker's spawner, which lets out its first light grunt at the spawn point before the door;
+// the grunt's move out to its node opens the door, which holds open, closes and fires "EastBunker_Finished";
+// only then, the first one out, does the second come, and the door opens and closes again for it. Game frame 720
+// (refresh 1440): the bunker ahead, white, its wooden door shut under the ring; 750: the door slid up and the first
+// grunt in the doorway, the grass where the grunts will stand still bare; 1100: the door shut again and the two
+// grunts out at their nodes either side of the way. Two runs show the same pictures.
+TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGruntsThroughItsDoor) {
+  tsTempDataRoot folder;
+  const std::string output = PlayVillage(
+      folder, "village_east_bunker.pad",
+      "--frames 2220 --frame-hash --game-screenshot 1440 --game-screenshot 1500 --game-screenshot 2200");
+  std::size_t last = 0;
+  for (const char* line : {"gmIncidentalObjectToggleSwitch at (31.00, -11.00): switched on\n",
+                           "gmCreatureSpawnerBalanced: spawner 506 spawns creature 503 at 40.80 -10.00 0.00\n",
+                           "gmIncidentalObjectBunker at (44.00, -10.00): the door opens\n",
+                           "gmAIGoal_FollowNodes: creature 503 moves for (37.00, -13.00) and triggers \"EastBunker\"\n",
+                           "gmIncidentalObjectBunker at (44.00, -10.00): the door has closed\n",
+                           "gmCreatureSpawnerBalanced: spawner 506 spawns creature 504 at 40.80 -10.00 0.00\n",
+                           "gmIncidentalObjectBunker at (44.00, -10.00): the door opens\n",
+                           "gmAIGoal_FollowNodes: creature 504 moves for (37.00, -7.00) and triggers \"EastBunker\"\n",
+                           "gmIncidentalObjectBunker at (44.00, -10.00): the door has closed\n"}) {
+    const std::size_t found = output.find(line, last);
+    ASSERT_NE(found, std::string::npos) << line << output;
+    last = found + 1;
+  }
+  EXPECT_EQ(output.find("gmCreatureSpawnerBalanced: spawner 506 spawns", last), std::string::npos) << "two in all";
+  constexpr std::uint32_t kWhite = 0xF8F8F8;
+  constexpr std::uint32_t kGrunt = 0x787878;
+  const struct {
+    int frame, x, y;
+    std::uint32_t rgb;
+  } pixels[] = {{1440, 340, 245, kPlank}, {1440, 340, 235, 0xB88040}, {1440, 320, 180, kWhite}, {1440, 160, 260, 0x487828},
+                {1440, 490, 250, 0x407828}, {1500, 320, 180, kPlank}, {1500, 340, 235, kGrunt}, {1500, 340, 245, kWhite},
+                {1500, 160, 260, 0x407820}, {2200, 340, 245, kPlank}, {2200, 320, 180, kWhite}, {2200, 160, 260, kGrunt},
+                {2200, 490, 250, kGrunt}};
+  for (const auto& p : pixels) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
+    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
+  }
+  std::vector<std::string> hashes = tsFrameHashes(output);
+  ASSERT_GE(hashes.size(), 2220u);
+  hashes.resize(2220);
+  const std::string second = PlayVillage(folder, "village_east_bunker.pad", "--frames 2220 --frame-hash");
+  std::vector<std::string> again = tsFrameHashes(second);
+  again.resize(2220);
+  EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
+}
+
+// Further south (village_east_hut.pad): the robot stops some 14 short of the wooden hut and fires its machine gun
+// at it. A wooden hut takes 1.75 times each bullet's damage: its first stage goes (its debug line), its roof's
+// four blocks fly off as rubble, and then its second, the upper course flying off in turn. Game frame 700
+// (refresh 1400): the whole hut ahead under the ring, its roof up to some 110 from the picture's top, the sky
+// above it; 710: the roof's blocks in the air over the standing walls; 1000: only the lower course stands, the
+// sky where the walls and roof were, the rubble gone.
+TEST(VillageIncidentalsRun, ShotTheHutLosesItsTwoStagesAndItsRubbleFlies) {
+  tsTempDataRoot folder;
+  const std::string output = PlayVillage(
+      folder, "village_east_hut.pad",
+      "--frames 2020 --frame-hash --game-screenshot 1400 --game-screenshot 1420 --game-screenshot 2000");
+  const std::size_t first = output.find("gmIncidentalObjectBuilding at (30.00, -22.00): down to stage 1 of 2\n");
+  ASSERT_NE(first, std::string::npos) << output;
+  EXPECT_NE(output.find("gmIncidentalObjectBuilding at (30.00, -22.00): down to stage 2 of 2\n", first),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("gmIncidentalObjectBunker"), std::string::npos) << "the bunker stands shut";
+  const struct {
+    int frame, x, y;
+    std::uint32_t rgb;
+  } pixels[] = {{1400, 330, 120, kPlank}, {1400, 330, 150, 0xB88040}, {1400, 330, 250, kSeam}, {1400, 340, 90, kSky},
+                {1420, 340, 90, 0xB88040}, {1420, 330, 180, kSeam},  {2000, 330, 120, kSky},  {2000, 330, 150, kSky},
+                {2000, 330, 180, kSky},    {2000, 330, 250, kSeam}};
+  for (const auto& p : pixels) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
+    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
+  }
+  std::vector<std::string> hashes = tsFrameHashes(output);
+  ASSERT_GE(hashes.size(), 2020u);
+  hashes.resize(2020);
+  const std::string second = PlayVillage(folder, "village_east_hut.pad", "--frames 2020 --frame-hash");
+  std::vector<std::string> again = tsFrameHashes(second);
+  again.resize(2020);
   EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
 }
 

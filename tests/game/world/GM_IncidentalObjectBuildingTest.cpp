@@ -3,12 +3,14 @@
 // the pillar's own answer; and the bunker's door cycle, its smoke and its fatal lack of a door.
 #include "animation/AN_AnimationController.h"
 #include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "collision/PL_Physics.h"
 #include "foundation/util/UT_Localisation.h"
 #include "foundation/util/UT_Localisation_Testing.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/flow/UT_RandomSeed.h"
+#include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"
 #include "game/world/GM_IncidentalObjectBunker.h"
 #include "game/world/GM_IncidentalObjectPillar.h"
 #include "tests/support/TS_WorldObjectScene.h"
@@ -147,6 +149,39 @@ TEST_F(Buildings, OneHitFromAboveHalfToNothingFiresHalfDeadThenDeadAndEveryStage
   b.DoTakeDamage(Hit(6, 40.0f));
   EXPECT_EQ(dead.count, 2) << "a fully destroyed building ignores hits";
   EXPECT_EQ(first.count, 2);
+}
+
+// A shot or blast meets a building's box in the dynamic collision scene: the scene's report names the box, and the
+// box names its building, which the hit then damages (a rocket takes a whole stage off a wooden hut). Every stage's
+// box leads to it; once the building has gone its boxes, which the collision scene keeps, lead nowhere.
+TEST_F(Buildings, AHitOnAStageBoxFindsItsBuildingAndTheBoxesForgetItOnceItHasGone) {
+  auto& hut = Make("IncidentalObjectHut", "Hut");
+  ASSERT_EQ(hut.stageCount, 2);
+  std::vector<plCollisionSceneDynamic_Object*> boxes;
+  for (plCollisionSceneDynamic_Object* box : hut.stageCollision)
+    if (box != nullptr) boxes.push_back(box);
+  ASSERT_GE(boxes.size(), 2u);
+  for (plCollisionSceneDynamic_Object* box : boxes) {
+    plCollisionEvent report;
+    report.userData = box;
+    mlVector3D centre;
+    float radius = 0.0f;
+    EXPECT_EQ(gmAreaDamageCollisionHandler::SceneDamageTaker(report, centre, radius),
+              static_cast<gmTakeDamageBase*>(&hut));
+  }
+  plCollisionEvent report;
+  report.userData = boxes[0];
+  mlVector3D centre;
+  float radius = 0.0f;
+  gmTakeDamageBase* taker = gmAreaDamageCollisionHandler::SceneDamageTaker(report, centre, radius);
+  ASSERT_NE(taker, nullptr);
+  taker->TakeDamage(Hit(6, 1.0f));
+  EXPECT_EQ(hut.currentStage, 1) << "the rocket took the stage off through the box";
+  world.objects.clear();
+  for (plCollisionSceneDynamic_Object* box : boxes) {
+    report.userData = box;
+    EXPECT_EQ(gmAreaDamageCollisionHandler::SceneDamageTaker(report, centre, radius), nullptr);
+  }
 }
 
 TEST_F(Buildings, AStageOfPiecesLaunchesThemAsRubbleAndOneWithoutGoesStraightToFinished) {

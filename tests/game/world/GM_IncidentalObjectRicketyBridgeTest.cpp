@@ -153,4 +153,38 @@ TEST_F(RicketyBridge, APlayerStandingOnAPlankWeighsOnItsNodesAndKicksThemEverySe
   EXPECT_FALSE(other.hitLastFrame) << "the other bridge keeps its own rhythm";
 }
 
+// A bridge of 100 hangs from four nodes 33.3 apart: its springs are stretched past the pull's cap at rest, so that
+// each pulls 3 x 20000 and a hanging inner node of weight W settles where 60000 x sin(angle) = W. At rest it
+// hangs 0.54 (W = 980); the player standing on the middle plank, following it down, puts 250 on each of its two
+// nodes (W = 3430) and it settles some 1.9 down; once the player has gone it rises back to its rest.
+TEST_F(RicketyBridge, ItHangsByItsCappedPullAndSettlesDeeperUnderThePlayer) {
+  Bridge& bridge = Make(100.0f);
+  ASSERT_EQ(bridge.GetNodeCount(), 4);
+  const auto expected = [](float weight) {
+    const float sine = weight / 60000.0f;
+    return 100.0f / 3.0f * sine / std::sqrt(1.0f - sine * sine);
+  };
+  const float dt = 1.0f / 30.0f;
+  world.PlayerAt(mlVector3D(50.0f, 100.0f, 0.0f));  // beside it, off its footprint
+  for (int i = 0; i < 600; ++i) bridge.Update(dt);
+  EXPECT_EQ(bridge.GetPlayerPlank(), -1);
+  EXPECT_NEAR(bridge.GetSag(), expected(980.0f), 0.02f);
+  EXPECT_NEAR(bridge.GetBridgeNode(1).position.z, bridge.GetBridgeNode(2).position.z, 1e-3f) << "symmetric";
+  gmMorphonCreature& player = world.PlayerAt(mlVector3D(50.0f, 0.0f, 0.0f));
+  for (int i = 0; i < 900; ++i) {
+    const float deck = (bridge.GetBridgeNode(1).position.z + bridge.GetBridgeNode(2).position.z) * 0.5f;
+    player.Teleport(mlVector3D(50.0f, 0.0f, deck + 0.2f));
+    bridge.Update(dt);
+    ASSERT_EQ(bridge.GetPlayerPlank(), 1) << i;
+  }
+  EXPECT_NEAR(bridge.GetSag(), expected(9.8f * 350.0f), 0.05f);
+  EXPECT_GT(bridge.GetSag(), 1.8f);
+  player.Teleport(mlVector3D(50.0f, 100.0f, 0.0f));
+  for (int i = 0; i < 900; ++i) bridge.Update(dt);
+  EXPECT_EQ(bridge.GetPlayerPlank(), -1);
+  EXPECT_NEAR(bridge.GetSag(), expected(980.0f), 0.02f);
+  EXPECT_FLOAT_EQ(bridge.GetBridgeNode(0).position.z, 0.0f);
+  EXPECT_FLOAT_EQ(bridge.GetBridgeNode(3).position.z, 0.0f);
+}
+
 }  // namespace
