@@ -70,8 +70,10 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (0.00, 0.00, 0.00) heading 0.0\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("gmCreatureSystem: 7 creatures from \"Levels/Yard/creature\""), std::string::npos)
-      << "the gate, three light grunts and the grenade soldier, with the robot and its sidekick";
+  EXPECT_NE(output.find("gmCreatureSystem: 20 creatures from \"Levels/Yard/creature\", 4 active"), std::string::npos)
+      << "the gate, three light grunts and the grenade soldier, with the robot and its sidekick; the hill's spider "
+         "tank; the field's generator (active from the start), its two drop ships and two icebergs and their seven "
+         "passengers";
 
   // The row ahead, each grunt facing back along -x to the robot at the centre.
   const struct {
