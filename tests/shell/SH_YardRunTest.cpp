@@ -97,8 +97,8 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-100.png", picture));
   ASSERT_EQ(picture.width, 640);
   // The sky's pale blue down to the horizon on row 229 and the grass's greens below it out to both edges (the
-  // ground's far end, 64 ahead, is where the ground meets the sky), and grunt 10 on the grass, its grey body
-  // reddened by the glow of its volley's bolt.
+  // ground's far end, 64 ahead, is where the ground meets the sky), the row's left grunt on the grass in the sun
+  // and the middle one, its grey body reddened by the glow of its volley's bolt.
   const struct {
     const char* what;
     int x, y;
@@ -111,7 +111,9 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
       {"grass at the horizon, right", 634, 232, 0x487828},
       {"grass near", 200, 420, 0x407820},
       {"grass near, right", 600, 440, 0x407820},
-      {"grunt 10", 257, 250, 0x986860},
+      {"the left grunt, its shaded side", 240, 240, 0x787878},
+      {"the left grunt, its lit side", 245, 250, 0xF8F8F8},
+      {"the middle grunt in its bolt's glow", 330, 240, 0x986860},
   };
   for (const auto& pixel : kPixels) EXPECT_EQ(Rgb(picture, pixel.x, pixel.y), pixel.rgb) << pixel.what;
 }
