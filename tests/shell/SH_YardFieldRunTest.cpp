@@ -1,10 +1,10 @@
-// The yard's field pen, played headless on copies of the yard with the pen (the row's light grunts at peace, the
-// grenade soldier away): with tests/game/enemies/field.pad the first drop ship flies its route of command nodes,
-// holds, opens its doors and drops two light soldiers who fall by the robot, chooses the drop node nearer the robot
-// at its choice node and drops a medium soldier and the spider tank from its rear, and leaves at the route's end,
-// while the second ship turns its gunner's side to the robot; on a yard whose robot faces the pond the icebergs drift
-// round it and spawn their soldiers. Like the other pens' creatures, the pen stays out of the shipped yard, whose
-// other runs it would move.
+// The yard's field pen, east of the row between the hill and the pond, played headless on copies of the yard (the
+// row's light grunts at peace, the grenade soldier away): with tests/game/enemies/field.pad the first drop ship
+// flies its route of command nodes, holds, opens its doors and drops two light soldiers who fall by the robot,
+// chooses the drop node nearer the robot at its choice node and drops a medium soldier and the spider tank from its
+// rear, and leaves at the route's end, while the second ship turns its gunner's side to the robot; on a yard whose
+// robot faces the pond the icebergs drift round it and spawn their soldiers. The pen's generator (1500, at (40, -6))
+// lets it out once the robot stands within 8 of it; the ships and the bergs carry their passengers until then.
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -15,140 +15,26 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace shYardFieldRunTest {
 
-// One record of the yard's creature file: its type, id and field lines.
-std::string Record(const std::string& type, int id, const std::vector<std::string>& fields) {
-  std::string text = "\t~" + type + "\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n";
-  for (const std::string& field : fields) text += "\t\t" + field + "\n";
-  return text + "\t}\n";
+// The change that moves the field pen's generator (1500, shipped at (40, -6)) to `position`.
+tsDiscChange YardFieldGeneratorAt(const char* position) {
+  const std::string head = "\t\tObjectId:       1500\n\t\tNotDefault ";
+  return {"Levels/Yard/creature.tdb", head + "40 -6 0\n", head + position + "\n"};
 }
 
-std::string Dictionary(const std::string& type, const std::vector<std::string>& labels) {
-  std::string text = "\t~" + type + "\n\t{\n";
-  for (const std::string& label : labels) text += "\t\t\"" + label + "\"\n";
-  return text + "\t}\n";
-}
-
-// The quaternion "w x y z" of a heading in degrees.
-std::string Heading(float degrees) {
-  const float half = degrees * 3.14159265f / 360.0f;
-  char text[64];
-  std::snprintf(text, sizeof text, "NotDefault %.6f 0 0 %.6f", std::cos(half), std::sin(half));
-  return text;
-}
-
-std::string Node(int id, const char* position, int hint, const std::vector<int>& links) {
-  std::string list = std::to_string(links.size());
-  for (int link : links) list += " " + std::to_string(link);
-  return Record("CommandNode", id,
-                {std::string("NotDefault ") + position, "Default", "NotDefault " + std::to_string(hint),
-                 links.empty() ? "Default" : "NotDefault " + list});
-}
-
-// The changes (after YardGruntsAtPeaceChanges) that put the field pen into the yard, east of the row between the
-// hill and the pond, beyond the other pens' walks: a generator at (40, 0) that lets the pen out once the robot
-// stands within 8 of it; the first drop ship (style 1, "DoorScheme" "12", "TimerDelay" 0.5) with two light
-// soldiers, a pause, a medium soldier and a spider tank, on a route in from the south (1520), east of the hill
-// (1521, a drop node), a choice towards the player (1522, hint 16) between a drop node north-east of the robot
-// (1523) and one far east (1524), and out to the north (1525, the end); the second ship (style 2) with a medium
-// soldier who stays aboard ("BehaviorScheme" "1"), in from the east to a drop node east of the pond (1531) and on
-// to its end (1532); two icebergs (types 0 and 1) on a loop of four nodes over the pond (1540 to 1543), the last
-// a respawn node (hint 15), each carrying a light soldier.
-std::vector<tsDiscChange> YardFieldPenChanges(const char* generator = "40 -6 0") {
-  const std::string file = "Levels/Yard/creature.tdb";
-  const std::string dictionary =
-      Dictionary("CreatureMediumGrunt", {"Position", "Orientation", "Generate"}) +
-      Dictionary("CreatureSpiderTank", {"Position", "Orientation", "Generate", "InitialState"}) +
-      Dictionary("CommandNode", {"Position", "Orientation", "Hint", "Links"}) +
-      Dictionary("CreatureDropShip", {"Position", "Orientation", "DropShipMoveToNode", "TimerDelay", "DoorScheme",
-                                      "BehaviorScheme", "DroppingStyle", "SpawnList", "CreaturesToSpawn", "Generate"}) +
-      Dictionary("CreatureIceBerg", {"Position", "MoveToNode", "VisualType", "CreaturesToSpawn", "Generate"}) +
-      Dictionary("CreatureGenerator", {"Position", "ActivationProximity", "ProximityType", "ActivationZ", "Type", "Links"});
-  const std::string away = "NotDefault false";
-  std::string records =
-      Record("CreatureGenerator", 1500,
-             {std::string("NotDefault ") + generator, "NotDefault 8", "NotDefault 1", "NotDefault 20", "NotDefault 0",
-              "NotDefault 4 1510 1511 1512 1513"}) +
-      // The first ship and its passengers.
-      Record("CreatureDropShip", 1510,
-             {"NotDefault 140 18 16", Heading(180.0f), "NotDefault 1520", "NotDefault 0.5", "NotDefault \"12\"",
-              "Default", "NotDefault 1", "NotDefault \"oopoo\"", "NotDefault 4 1550 1551 1552 1553", away}) +
-      Record("CreatureLightGrunt", 1550, {"NotDefault 20 -110 0", "NotDefault 1 0 0 0", away}) +
-      Record("CreatureLightGrunt", 1551, {"NotDefault 20 -110 0", "NotDefault 1 0 0 0", away}) +
-      Record("CreatureMediumGrunt", 1552, {"NotDefault 20 -110 0", "NotDefault 1 0 0 0", away}) +
-      Record("CreatureSpiderTank", 1553, {"NotDefault 20 -110 0", "NotDefault 1 0 0 0", away, "Default"}) +
-      Node(1520, "100 18 14", 0, {1521}) + Node(1521, "62 16 10", 4, {1522}) + Node(1522, "34 13 12", 16, {1523, 1524}) +
-      Node(1523, "20 10 10", 4, {1525}) + Node(1524, "-40 60 14", 4, {1525}) + Node(1525, "-100 10 20", 5, {}) +
-      // The second ship and its gunner.
-      Record("CreatureDropShip", 1511,
-             {"NotDefault 130 60 30", Heading(200.0f), "NotDefault 1530", "Default", "Default", "NotDefault \"1\"",
-              "NotDefault 2", "NotDefault \"o\"", "NotDefault 1 1554", away}) +
-      Record("CreatureMediumGrunt", 1554, {"NotDefault 130 60 0", "NotDefault 1 0 0 0", away}) +
-      Node(1530, "100 50 24", 0, {1531}) + Node(1531, "80 42 20", 4, {1532}) + Node(1532, "140 100 30", 5, {}) +
-      // The icebergs and their soldiers.
-      Record("CreatureIceBerg", 1512, {"NotDefault 26 40 -30", "NotDefault 1540", "Default", "NotDefault 1 1555", away}) +
-      Record("CreatureIceBerg", 1513, {"NotDefault 26 40 -30", "NotDefault 1542", "NotDefault 1", "NotDefault 1 1556", away}) +
-      Record("CreatureLightGrunt", 1555, {"NotDefault 26 40 0", "NotDefault 1 0 0 0", away}) +
-      Record("CreatureLightGrunt", 1556, {"NotDefault 26 40 0", "NotDefault 1 0 0 0", away}) +
-      Node(1540, "21 35 0", 0, {1541}) + Node(1541, "31 35 0", 0, {1542}) + Node(1542, "31 45 0", 0, {1543}) +
-      Node(1543, "21 45 0", 15, {1540});
-  return {{file, "\t\t\"GateNumber\"\n\t}\n}", "\t\t\"GateNumber\"\n\t}\n" + dictionary + "}"},
-          {file, "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n",
-           records + "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"}};
-}
-
-// The drop ships' model and actor pool in a yard disc copy's animation data: the shipped yard has neither, for
-// the pool's start-up alone makes every other yard run play differently, and the model's load delays their first
-// frame. The copy's "Levels/Yard/AnimConfig.gtxt" takes "Dropship.zip" before the grunt's model and
-// "gmActorDropShip" before the grenade soldier's pool, and its binary form leaves the archive, so the game reads
-// the text. "" when done, else what went wrong.
-std::string AddDropShipPool(const tsTempDataRoot& folder) {
-  const std::string archive = folder.Folder() + "/GMD/gmd.zip";
-  const std::string member = "Levels/Yard/AnimConfig.gtxt";
-  const std::string stage = folder.Folder() + "/pool";
-  std::filesystem::create_directories(stage + "/Levels/Yard");
-  if (std::system(("unzip -p '" + archive + "' '" + member + "' > '" + stage + "/" + member + "'").c_str()) != 0)
-    return "no " + member + " in " + archive;
-  std::string text;
-  {
-    std::ifstream in(stage + "/" + member, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  const std::string grenadier = "\t\t\tgmActorGrenadeGrunt\n";
-  int added = 0;
-  for (std::size_t at = text.find(grenadier); at != std::string::npos; at = text.find(grenadier, at + 2 * grenadier.size())) {
-    text.insert(at, "\t\t\tgmActorDropShip\n");
-    ++added;
-  }
-  if (added != 2) return member + " has " + std::to_string(added) + " grenade soldier pools, not 2";
-  const std::string grunt = "\t\t\tGrunt.zip\n";
-  added = 0;
-  for (std::size_t at = text.find(grunt); at != std::string::npos; at = text.find(grunt, at + 2 * grunt.size())) {
-    text.insert(at, "\t\t\tDropship.zip\n");
-    ++added;
-  }
-  if (added != 2) return member + " loads the grunt's model " + std::to_string(added) + " times, not 2";
-  std::ofstream(stage + "/" + member, std::ios::binary) << text;
-  if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0) return "cannot add " + member;
-  if (std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin").c_str()) != 0) return "cannot take out the binary form";
-  return "";
-}
-
-// Two runs (ts::TwoYardRuns) on copies of the yard with the row at peace, `changes` and the drop ships' pool;
-// every ship has its body.
+// Two runs (ts::TwoYardRuns) on copies of the yard with its pens, the row and the pens' soldiers at peace, and
+// `changes`; every ship has its body from the yard's drop-ship pool.
 void TwoFieldRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                   const std::vector<ts::GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                   const std::vector<tsDiscChange>& changes) {
-  ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), changes),
-                  &AddDropShipPool);
+  const std::vector<tsDiscChange> peace =
+      ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges());
+  ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(peace, changes), nullptr, true);
   if (outputs.empty()) return;
   EXPECT_EQ(outputs[0].find("gmCreatureDropShip: resumed without a drop-ship body"), std::string::npos)
       << "the pool gives each ship its body";
@@ -196,14 +82,16 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
   // The hull's plates in shadow and lit, the sky.
   constexpr std::uint32_t kShade = 0x787878, kLit = 0xF8F8F8, kSky = 0xB8D8F0;
   // Pictures count refreshes from the game's first frame, two a game frame: the first ship coming in over the
-  // robot (850), a soldier in its first left doorway against the lit hull (1000), that soldier coming down by
-  // the robot as the second falls from the other door (1100).
+  // robot (850), a soldier in its first left doorway against the lit hull, the thrusters' flames under it (1000),
+  // that soldier coming down by the robot as the second falls from the other door (1100).
   const std::vector<ts::GamePicturePixel> pixels = {
       {"the inbound ship's hull, in its shadow", 850, 300, 60, kShade},
       {"the sky under it", 850, 500, 200, kSky},
       {"a soldier in the doorway", 1000, 325, 60, kShade},
       {"the lit hull beside the doorway", 1000, 200, 60, kLit},
       {"the sky under the hull", 1000, 200, 170, kSky},
+      {"a thruster's flame under the hull, yellow at the nozzle", 1000, 315, 155, 0xE8B860},
+      {"another flame's orange tail", 1000, 385, 175, 0xE08048},
       {"the first soldier at the ground", 1100, 318, 280, kLit},
       {"the second soldier falling", 1100, 578, 240, kShade},
       {"the sky above him", 1100, 500, 160, kSky},
@@ -211,10 +99,12 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   TwoFieldRuns(runs, script, 1900, pixels, outputs,
-                         ts::JoinedChanges(YardFieldPenChanges(), {ts::YardGrenadierAwayChange()}));
+                         {ts::YardGrenadierAwayChange()});
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
 
+  // The ships' hit locations: the main ball, the container, the fuselage and the two pods.
+  EXPECT_EQ(CountLines(out, "gmHitLocationManager: \"HitLocation_Dropship\" gives 5 volumes, 3 body parts"), 1);
   for (int id : {1510, 1511, 1512, 1513})
     EXPECT_EQ(CountLines(out, "gmCreatureGenerator: generator 1500 brings creature " + std::to_string(id)), 1) << id;
   // The first ship's route: in from the east, a hold and a drop at 1521, the choice towards the robot at 1522.
@@ -284,8 +174,7 @@ TEST(YardField, TheBergsDriftRoundThePondAndSpawnTheirSoldiersAtTheRespawnNode) 
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   TwoFieldRuns(runs, script, 600, pixels, outputs,
-                         ts::JoinedChanges(YardFieldPenChanges("0 0 0"),
-                                           {ts::YardGrenadierAwayChange(), ts::YardGateFacingChange(57.0f)}));
+                         {YardFieldGeneratorAt("0 0 0"), ts::YardGrenadierAwayChange(), ts::YardGateFacingChange(57.0f)});
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
   EXPECT_EQ(CountLines(out, "gmCreatureIceBerg 1512: spawns creature 1555 at (21.00, 35.00, 0.00)"), 1) << out;

@@ -55,13 +55,13 @@ TEST(YardMachineGunTracerRun, TheFirstBulletsTracerShowsOnItsWayToTheGrunt) {
     int frame, x, y;
     std::uint32_t before, tracer;
   } pixels[] = {
-      {"the tracer over the sky", kTracerNear, 370, 220, 0xB8D8F0, 0xD8C080},
+      {"the tracer over the sky", kTracerNear, 370, 220, 0xB0D0E8, 0xD0B880},
       {"the tracer over the sky", kTracerNear, 371, 218, 0xB8D8F0, 0xD8C088},
       {"the tracer's glow over the grass", kTracerNear, 371, 251, 0x407820, 0xA8A028},
       {"the tracer over the grunt", kTracerFar, 362, 228, 0x787878, 0xB09050},
-      {"the tracer over the grunt", kTracerFar, 352, 214, 0x707070, 0xA88850},
+      {"the tracer over the sky by the grunt's head", kTracerFar, 352, 214, 0xB8D8F0, 0xD0C890},
       {"the tracer's glow over the grunt", kTracerFar, 347, 234, 0x787878, 0xB09868},
-      {"the tracer's white core over the grunt", kTracerFar, 350, 228, 0x787878, 0xF8F8F0},
+      {"the tracer's white core by the grunt", kTracerFar, 350, 228, 0xB0D0E0, 0xF0F0F0},
   };
   for (const auto& p : pixels) {
     SCOPED_TRACE(::testing::Message() << p.what << " at " << p.x << ", " << p.y << " in frame " << p.frame);

@@ -70,8 +70,10 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (0.00, 0.00, 0.00) heading 0.0\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("gmCreatureSystem: 7 creatures from \"Levels/Yard/creature\""), std::string::npos)
-      << "the gate, three light grunts and the grenade soldier, with the robot and its sidekick";
+  EXPECT_NE(output.find("gmCreatureSystem: 20 creatures from \"Levels/Yard/creature\", 4 active"), std::string::npos)
+      << "the gate, three light grunts and the grenade soldier, with the robot and its sidekick; the hill's spider "
+         "tank; the field's generator (active from the start), its two drop ships and two icebergs and their seven "
+         "passengers";
 
   // The row ahead, each grunt facing back along -x to the robot at the centre.
   const struct {
@@ -95,8 +97,8 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-100.png", picture));
   ASSERT_EQ(picture.width, 640);
   // The sky's pale blue down to the horizon on row 229 and the grass's greens below it out to both edges (the
-  // ground's far end, 64 ahead, is where the ground meets the sky), and grunt 10 on the grass, its grey body
-  // reddened by the glow of its volley's bolt.
+  // ground's far end, 64 ahead, is where the ground meets the sky), the row's left grunt on the grass in the sun
+  // and the middle one, its grey body reddened by the glow of its volley's bolt.
   const struct {
     const char* what;
     int x, y;
@@ -109,7 +111,9 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
       {"grass at the horizon, right", 634, 232, 0x487828},
       {"grass near", 200, 420, 0x407820},
       {"grass near, right", 600, 440, 0x407820},
-      {"grunt 10", 257, 250, 0x986860},
+      {"the left grunt, its shaded side", 240, 240, 0x787878},
+      {"the left grunt, its lit side", 245, 250, 0xF8F8F8},
+      {"the middle grunt in its bolt's glow", 330, 240, 0x986860},
   };
   for (const auto& pixel : kPixels) EXPECT_EQ(Rgb(picture, pixel.x, pixel.y), pixel.rgb) << pixel.what;
 }

@@ -1,4 +1,4 @@
-// The spider tank of the yard's east hill pen, played headless on a copy of the yard with the pen (its light grunts at peace,
+// The spider tank of the yard's east hill pen, played headless on copies of the yard (its light grunts at peace,
 // the grenade soldier away, the warp gate turned so that the robot arrives facing the tank, the tank's health cut
 // to 40 so that the robot's blaster can finish it) with tests/game/enemies/hill.pad: the robot walks towards the
 // hill until the tank wakes; the tank patrols up the slope and back, its feet landing on the slope and on the flat
@@ -56,26 +56,6 @@ int CountLines(const std::string& output, const std::string& start) {
   return count;
 }
 
-// The changes that put the east hill's pen into the yard (after YardGruntsAtPeaceChanges): a spider tank at the
-// hill's foot (22, -36), facing +x, patrolling between two command nodes there and on the slope (34, -36, 1.5), so
-// that its feet meet the slope and the flat ground. Like the other pens' creatures, it stays out of the shipped
-// yard, whose other runs it would move.
-std::vector<tsDiscChange> YardHillPenChanges() {
-  const std::string file = "Levels/Yard/creature.tdb";
-  return {{file, "\t\t\"GateNumber\"\n\t}\n}",
-           "\t\t\"GateNumber\"\n\t}\n\t~CreatureSpiderTank\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n"
-           "\t\t\"InitialState\"\n\t}\n\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Hint\"\n"
-           "\t\t\"Links\"\n\t}\n}"},
-          {file, "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n",
-           "\t~CreatureSpiderTank\n\t{\n\t\tObjectId:       1410\n\t\tNotDefault 22 -36 0\n\t\tNotDefault 1 0 0 0\n"
-           "\t\tNotDefault true\n\t\tNotDefault 0\n\t}\n"
-           "\t~CommandNode\n\t{\n\t\tObjectId:       1411\n\t\tNotDefault 22 -36 0\n\t\tDefault\n\t\tNotDefault 13\n"
-           "\t\tNotDefault 1 1412\n\t}\n"
-           "\t~CommandNode\n\t{\n\t\tObjectId:       1412\n\t\tNotDefault 34 -36 1.5\n\t\tDefault\n\t\tNotDefault 13\n"
-           "\t\tNotDefault 1 1411\n\t}\n"
-           "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"}};
-}
-
 TEST(YardSpiderTank, TheTankWalksTheHillOnItsLegsFiresAtTheRobotAndBurstsAndTwoRunsDrawAlike) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/hill.pad");
@@ -96,9 +76,14 @@ TEST(YardSpiderTank, TheTankWalksTheHillOnItsLegsFiresAtTheRobotAndBurstsAndTwoR
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRunsAtPeace(runs, script, 1000, pixels, outputs,
-                         ts::JoinedChanges(YardHillPenChanges(), {ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange(),
-                          {"creature.tmd", "\"Health\" 400 \"Slider(0.000000,2000.000000)\"", "\"Health\" 40 \"Slider(0.000000,2000.000000)\""}}));
+  // The hill's tank alone: the field pen and the drop ships' pool left out.
+  ts::TwoYardRuns(runs, script, 1000, pixels, outputs,
+                  ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(),
+                                    {ts::YardFieldPenLeftOutChange(), ts::YardGateFacingChange(-58.6f),
+                                     ts::YardGrenadierAwayChange(),
+                                     {"creature.tmd", "\"Health\" 400 \"Slider(0.000000,2000.000000)\"",
+                                      "\"Health\" 40 \"Slider(0.000000,2000.000000)\""}}),
+                  &ts::YardDropShipPoolLeftOut, true);
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
 
@@ -137,6 +122,64 @@ TEST(YardSpiderTank, TheTankWalksTheHillOnItsLegsFiresAtTheRobotAndBurstsAndTwoR
   EXPECT_EQ(CountLines(out, "gmShadelingDeath: 1410 dies in state 4 "), 1);
   EXPECT_EQ(CountLines(out, "gmShadelingDeath: 1410 bursts into 10 limbs"), 1);
   EXPECT_EQ(out.find("has no effect \"SpiderTank"), std::string::npos) << "the blast's effects are on the disc";
+
+  ts::ExpectGamePicturePixels(runs[0], pixels);
+}
+
+// The robot's place in a stride line: the middle of its feet.
+bool RobotAt(const std::string& line, float& x, float& y) {
+  int leg = 0;
+  float phase = 0, a = 0, b = 0, lx = 0, ly = 0, rx = 0, ry = 0;
+  if (std::sscanf(line.c_str(), "gmMorphonActor.stride %d %f feet %f %f at %f %f %f %f", &leg, &phase, &a, &b, &lx, &ly,
+                  &rx, &ry) != 8)
+    return false;
+  x = 0.5f * (lx + rx);
+  y = 0.5f * (ly + ry);
+  return true;
+}
+
+// With tests/game/enemies/stomp.pad the robot walks on towards the tank and stands at the hill's foot some 10
+// from it, holding no fire: the tank in combat comes up over it and stomps (its punch command on the "STOMP"
+// clip), each stomp striking round the robot and hurting it. The picture shows a leg of the tank above the robot
+// as it stomps; two runs draw alike.
+TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAlike) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/stomp.pad");
+  ASSERT_FALSE(script.empty());
+  const std::vector<ts::GamePicturePixel> pixels = {
+      {"the tank's leg above the robot as it stomps", 476, 360, 160, 0x787878},
+      {"the sky beside the leg", 476, 550, 200, 0xB8D8F0},
+  };
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRunsAtPeace(runs, script, 700, pixels, outputs,
+                         {ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()}, true);
+  if (HasFatalFailure()) return;
+  const std::string& out = outputs[0];
+
+  EXPECT_EQ(CountLines(out, "gmCreatureSpiderTank 1410 goes into combat"), 1) << out;
+  // Each stomp comes only with the tank close (it starts within 7.5 and goes on within 10 of its target): the
+  // body's last reported place within 10 of the robot's; it strikes within its reach (16) of the robot from high
+  // on the tank, and each hurts the robot: the melee's 12.
+  float robotX = 0.0f, robotY = 0.0f, bodyX = 1e9f, bodyY = 1e9f;
+  int strikes = 0;
+  for (const std::string& line : ts::OutputLines(out)) {
+    RobotAt(line, robotX, robotY);
+    float fx = 0, fy = 0, fz = 0, ground = 0, bz = 0;
+    char leg[16], side[16], what[16];
+    if (std::sscanf(line.c_str(),
+                    "gmActorSpiderTank 1410: the %15s %15s foot %15s at (%f, %f, %f), ground at %f; body at (%f, %f, %f)",
+                    leg, side, what, &fx, &fy, &fz, &ground, &bodyX, &bodyY, &bz) == 10)
+      continue;
+    float x = 0, y = 0, z = 0;
+    if (std::sscanf(line.c_str(), "gmPunchCommand: 1410 strikes at %f %f %f", &x, &y, &z) != 3) continue;
+    ++strikes;
+    EXPECT_LT(std::hypot(bodyX - robotX, bodyY - robotY), 10.0f) << line;
+    EXPECT_LT(std::hypot(x - robotX, y - robotY), 16.0f) << line;
+    EXPECT_GT(z, 5.0f) << "from the tank's turret, high over the ground: " << line;
+  }
+  EXPECT_GE(strikes, 2) << out;
+  EXPECT_EQ(CountLines(out, "gmMorphonCreature: takes 12.00 (hit type 0x2"), strikes);
 
   ts::ExpectGamePicturePixels(runs[0], pixels);
 }

@@ -15,7 +15,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,12 +157,99 @@ inline constexpr const char* kYardRocketsScript = R"(0 0 -
 371 0 -
 )";
 
+// The changes that leave the yard's pens (the hill's spider tank, the field's generator, drop ships, icebergs,
+// their passengers and command nodes, and the types' dictionary entries) out of a copy, as one block of records
+// and one of dictionary entries: the yard as the runs of the row and the pickups know it. Every creature the
+// level makes, even one that is never generated, moves the creatures' shared random numbers and so the runs'
+// frames. A shipped file whose blocks are not where these look gives a change that cannot be made.
+inline std::vector<tsDiscChange> YardPensLeftOutChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string text = SampleDataFile(file);
+  const std::size_t dictionaryStart = text.find("\t~CreatureMediumGrunt\n\t{\n");
+  const std::size_t dictionaryEnd = text.find("}\n~Instances\n");
+  const std::size_t recordsStart = text.find("\t~CreatureSpiderTank\n\t{\n\t\tObjectId:       1410\n");
+  const std::size_t recordsEnd = text.find("\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n");
+  if (dictionaryStart == std::string::npos || dictionaryEnd == std::string::npos || dictionaryEnd < dictionaryStart ||
+      recordsStart == std::string::npos || recordsEnd == std::string::npos || recordsEnd < recordsStart)
+    return {{file, "(the pens' blocks)", ""}};
+  return {{file, text.substr(dictionaryStart, dictionaryEnd - dictionaryStart), ""},
+          {file, text.substr(recordsStart, recordsEnd - recordsStart), ""}};
+}
+
+// The change (on a copy with the pens) that leaves the field pen's records out, the hill's spider tank alone
+// in the yard; with YardDropShipPoolLeftOut the yard is as the hill's first runs knew it.
+inline tsDiscChange YardFieldPenLeftOutChange() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string text = SampleDataFile(file);
+  const std::size_t start = text.find("\t~CreatureGenerator\n\t{\n\t\tObjectId:       1500\n");
+  const std::size_t end = text.find("\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n");
+  if (start == std::string::npos || end == std::string::npos || end < start) return {file, "(the field pen's block)", ""};
+  return {file, text.substr(start, end - start), ""};
+}
+
+// The changes (after YardGruntsAtPeaceChanges, on a copy with the pens) that keep the pens' light soldiers'
+// records in step with the dictionary: each loses its "BehaviourType" line, its last.
+inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string text = SampleDataFile(file);
+  const std::string head = "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       ";
+  std::vector<tsDiscChange> changes;
+  for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + head.size())) {
+    const int id = std::atoi(text.c_str() + at + head.size());
+    const std::size_t close = text.find("\n\t}\n", at);
+    if (close == std::string::npos || (id >= 10 && id <= 12)) continue;
+    const std::size_t last = text.rfind("\n\t\t", close - 1);
+    const std::string record = text.substr(at, close - at);
+    changes.push_back({file, record, text.substr(at, last - at)});
+  }
+  return changes;
+}
+
+// Takes the drop ships' model and actor pool out of a yard disc copy's animation data ("" when done, else what
+// went wrong): the pool's start-up and the model's load move every other yard run. The copy's
+// "Levels/Yard/AnimConfig.gtxt" loses "Dropship.zip" and "gmActorDropShip", and its binary form leaves the
+// archive, so the game reads the text.
+inline std::string YardDropShipPoolLeftOut(const tsTempDataRoot& folder) {
+  const std::string archive = folder.Folder() + "/GMD/gmd.zip";
+  const std::string member = "Levels/Yard/AnimConfig.gtxt";
+  const std::string stage = folder.Folder() + "/pool";
+  std::filesystem::create_directories(stage + "/Levels/Yard");
+  if (std::system(("unzip -p '" + archive + "' '" + member + "' > '" + stage + "/" + member + "'").c_str()) != 0)
+    return "no " + member + " in " + archive;
+  std::string text;
+  {
+    std::ifstream in(stage + "/" + member, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  int taken = 0;
+  for (const std::string line : {"\t\t\tDropship.zip\n", "\t\t\tgmActorDropShip\n"})
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at)) {
+      text.erase(at, line.size());
+      ++taken;
+    }
+  if (taken != 4) return member + " names the drop ship's model and pool " + std::to_string(taken) + " times, not 4";
+  std::ofstream(stage + "/" + member, std::ios::binary) << text;
+  if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0)
+    return "cannot add " + member;
+  if (std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin >/dev/null").c_str()) != 0)
+    return "cannot take out the binary form";
+  return "";
+}
+
 // Copies the built disc to `folder` so that it starts in the yard, and makes `changes` besides; "" when done,
-// else what went wrong. ts::GameOnDiscCopyCommand runs the game on it.
-inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
+// else what went wrong. ts::GameOnDiscCopyCommand runs the game on it. Without `withPens` the copy leaves the
+// pens out (YardPensLeftOutChanges, before `changes`, and YardDropShipPoolLeftOut).
+inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {},
+                                bool withPens = false) {
   std::vector<tsDiscChange> all = {YardLevelChange()};
+  if (!withPens) {
+    const std::vector<tsDiscChange> out = YardPensLeftOutChanges();
+    all.insert(all.end(), out.begin(), out.end());
+  }
   all.insert(all.end(), changes.begin(), changes.end());
-  return tsCopyDiscWithChanges(BuiltDisc(), folder.Folder(), all);
+  const std::string copied = tsCopyDiscWithChanges(BuiltDisc(), folder.Folder(), all);
+  if (!copied.empty() || withPens) return copied;
+  return YardDropShipPoolLeftOut(folder);
 }
 
 // The same with its light grunts at peace.
@@ -235,11 +325,13 @@ inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vec
 inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                         const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                         const std::vector<tsDiscChange>& changes,
-                        std::string (*prepare)(const tsTempDataRoot&) = nullptr) {
+                        std::string (*prepare)(const tsTempDataRoot&) = nullptr, bool withPens = false) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
-    ASSERT_EQ(YardDiscCopy(folder, changes), "");
-    if (prepare != nullptr) ASSERT_EQ(prepare(folder), "");
+    ASSERT_EQ(YardDiscCopy(folder, changes, withPens), "");
+    if (prepare != nullptr) {
+      ASSERT_EQ(prepare(folder), "");
+    }
     folder.Write("run.pad", script);
     commands.push_back(GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
                        " --frame-hash --pad-script run.pad" + GameScreenshotArguments(pixels) + " 2>&1");
@@ -256,10 +348,13 @@ inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, in
 }
 
 // The same on copies of the yard whose light grunts are at peace; `changes` are made to both copies besides.
+// With `withPens` the copies keep the pens, their soldiers at peace too.
 inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                                const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
-                               const std::vector<tsDiscChange>& changes = {}) {
-  TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(YardGruntsAtPeaceChanges(), changes));
+                               const std::vector<tsDiscChange>& changes = {}, bool withPens = false) {
+  std::vector<tsDiscChange> peace = YardGruntsAtPeaceChanges();
+  if (withPens) peace = JoinedChanges(peace, YardPenSoldiersAtPeaceChanges());
+  TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(peace, changes), nullptr, withPens);
 }
 
 }  // namespace ts

@@ -7,7 +7,8 @@ their dictionary hitlocation.tmd, from the figures' joints (data/Anim/*.figure).
 Each file holds one object per volume: the main volume ("Standard", on the actor), the container
 ("SubEntityContainer", round the whole figure) and one body part per joint it covers. The robots and the
 soldiers share the grunt's joints; the sidekicks have a body, a head, two legs and a gun (their material rule
-gives only the main volume a material: the rest stay out of the collision system)."""
+gives only the main volume a material: the rest stay out of the collision system); the drop ship has its hull
+and its two engine pods."""
 import os
 import sys
 
@@ -108,6 +109,20 @@ def spider_tank():
     return volumes
 
 
+def drop_ship():
+    """The carrier, 67 long (nose at +31, tail at -36 along its body node "Dropship"), its floor 5 under the body:
+    the main ball round the cargo bay, down to the belly, which is what meets the world once the ship has lost
+    power; the container round the whole ship; the fuselage as a box along the hull and the two engine pods
+    beside its rear half as wings."""
+    return [
+        volume("Standard", "Sphere", "Dropship", (-2, 0, 0), (7, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Dropship", (-3, 0, 1), (38, 0, 0)),
+        volume("Fuselage", "Box", "Cargo_Hull", (-2.5, 0, 0.5), (33.5, 6, 5.5)),
+        volume("LeftWing", "Box", "Pod_Left", (-5, 0, 1), (11.5, 3, 4)),
+        volume("RightWing", "Box", "Pod_Right", (-5, 0, 1), (11.5, 3, 4)),
+    ]
+
+
 ACTORS = {
     "Valcor": biped(robot_ball()),
     "Brisko": biped(robot_ball()),
@@ -118,6 +133,7 @@ ACTORS = {
     "LightGrunt": soldier(0.45),
     "MediumGrunt": medium_grunt(),
     "SpiderTank": spider_tank(),
+    "Dropship": drop_ship(),
 }
 
 

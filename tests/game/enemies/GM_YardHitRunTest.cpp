@@ -44,11 +44,16 @@ TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionK
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
 
-  // Struck from the front while it fights, the soldier at (14, 2) flinches with "IMPACTFRONT" (12); no soldier
+  // Struck from the front while it fights, a soldier of the row flinches with "IMPACTFRONT" (12); no soldier
   // plays another side's flinch.
   const std::vector<std::string> flinches = testsupport::LinesStartingWith(outputs[2], "gmAttackCommand: ");
   ASSERT_FALSE(flinches.empty()) << outputs[2];
-  for (const std::string& line : flinches) EXPECT_EQ(line, "gmAttackCommand: 12 flinches with animation 12");
+  for (const std::string& line : flinches) {
+    int id = 0, animation = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "gmAttackCommand: %d flinches with animation %d", &id, &animation), 2) << line;
+    EXPECT_TRUE(id >= 10 && id <= 12) << line;
+    EXPECT_EQ(animation, 12) << line;
+  }
 
   // The scrambler (0x4000000) last: each soldier of the row falls and stands again.
   const std::vector<std::string> scrambler = ts::OutputLines(outputs[0]);
@@ -73,10 +78,15 @@ TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionK
     EXPECT_LT(std::hypot(x - soldier.x, y - soldier.y), 5.0f) << scrambler[fell];
     EXPECT_FLOAT_EQ(z, 0.0f) << "on the grass: " << scrambler[fell];
     ASSERT_LT(fell + 1, scrambler.size());
-    // The fall of a body without a knock-down animation ends at its first update.
-    bool stood = false;
-    for (std::size_t i = fell + 1; i < scrambler.size() && i < fell + 4; ++i) stood = stood || scrambler[i] == up;
-    EXPECT_TRUE(stood) << up;
+    // The fall of a body without a knock-down animation ends at its first update: the next line of its
+    // knock-down command stands it again, a few lines on (soldiers felled in one frame stand in the next).
+    const std::string own = "gmKnockDownCommand: " + std::to_string(soldier.id) + " ";
+    std::size_t next = scrambler.size();
+    for (std::size_t i = fell + 1; i < scrambler.size() && next == scrambler.size(); ++i)
+      if (scrambler[i].rfind(own, 0) == 0) next = i;
+    ASSERT_LT(next, scrambler.size()) << up;
+    EXPECT_EQ(scrambler[next], up);
+    EXPECT_LT(next, fell + 8) << up;
   }
 
   // The dark vitrion (0x1000) last: the first soldier is pulled down as a ragdoll, then dies of the implosion.

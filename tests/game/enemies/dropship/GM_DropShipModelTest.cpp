@@ -10,7 +10,16 @@
 #include "collision/PL_CollisionHelper.h"
 #include "tests/game/enemies/dropship/TS_DropShip.h"
 
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_SampleFigure.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace dropShipModelTest {
 
@@ -113,6 +122,62 @@ TEST_F(DropShipMeshFiles, AMissingOrDamagedMeshFileIsFatalNamingIt) {
               "no file \"animation/DropShip_DoorBottom_Collision.bin\"");
   Disc().Write(tsDropShip::c_collisionFiles[2], tsCollisionMeshFile::Deck(20.0f).substr(0, 40));
   EXPECT_EXIT(A::StaticStartup(), ::testing::ExitedWithCode(1), "DropShip_DoorBottom_Collision.bin");
+}
+
+// The ship's hit-location file on the disc ("HitLocation_Dropship", the ship's model name): every volume follows
+// a node of the figure, the container holds every thruster of the ship, and the main ball, which meets the world
+// once the ship has lost power, reaches below the floor the doors stand on.
+TEST(DropShipHitLocations, TheVolumesFollowTheFiguresNodesAndHoldTheShip) {
+  const std::string file = ts::SampleDataFile("collision/HitLocation/HitLocation_Dropship.tdb");
+  ASSERT_FALSE(file.empty());
+  std::set<std::string> nodes;
+  for (const std::string& node :
+       ts::MatchingNames(ts::SampleDataFile("Anim/Dropship.figure"), std::regex(R"re(^SceneNode\s+(\S+))re")))
+    nodes.insert(node);
+  ASSERT_TRUE(nodes.count("Dropship")) << "the body node";
+
+  struct Volume {
+    std::string name, model, node;
+    float cx = 0, cy = 0, cz = 0, r = 0;
+  };
+  std::vector<Volume> volumes;
+  const std::vector<std::string> lines = ts::MatchingNames(file, std::regex(R"re(^\s*NotDefault (.+)$)re"));
+  ASSERT_EQ(lines.size() % 5, 0u);
+  for (std::size_t i = 0; i + 4 < lines.size(); i += 5) {
+    Volume v;
+    char name[64], model[64], node[64];
+    float ry = 0, rz = 0;
+    ASSERT_EQ(std::sscanf(lines[i].c_str(), "\"%63[^\"]\"", name), 1) << lines[i];
+    ASSERT_EQ(std::sscanf(lines[i + 1].c_str(), "%f %f %f", &v.cx, &v.cy, &v.cz), 3) << lines[i + 1];
+    ASSERT_EQ(std::sscanf(lines[i + 2].c_str(), "%f %f %f", &v.r, &ry, &rz), 3) << lines[i + 2];
+    ASSERT_EQ(std::sscanf(lines[i + 3].c_str(), "\"%63[^\"]\"", model), 1) << lines[i + 3];
+    ASSERT_EQ(std::sscanf(lines[i + 4].c_str(), "\"%63[^\"]\"", node), 1) << lines[i + 4];
+    v.name = name;
+    v.model = model;
+    v.node = node;
+    volumes.push_back(v);
+  }
+  int standard = 0, container = 0;
+  for (const Volume& v : volumes) {
+    SCOPED_TRACE(v.name);
+    EXPECT_TRUE(nodes.count(v.node)) << "on the figure's node " << v.node;
+    if (v.name == "Standard") {
+      ++standard;
+      ASSERT_EQ(v.node, "Dropship");
+      EXPECT_LE(v.cz - v.r, -5.0f) << "below the doors' floor";
+    } else if (v.name == "SubEntityContainer") {
+      ++container;
+      ASSERT_EQ(v.node, "Dropship");
+      ASSERT_EQ(v.model, "Sphere");
+      for (const A::ThrusterRow& row : A::c_thrusterTable) {
+        const mlVector3D d = row.offset - mlVector3D(v.cx, v.cy, v.cz);
+        EXPECT_LT(d.Magnitude() + row.radius, v.r) << "thruster at " << row.offset.x << " " << row.offset.y;
+      }
+    }
+  }
+  EXPECT_EQ(standard, 1);
+  EXPECT_EQ(container, 1);
+  EXPECT_GE(volumes.size(), 5u) << "the hull and the two pods besides";
 }
 
 }  // namespace dropShipModelTest
