@@ -43,7 +43,6 @@ constexpr std::uint32_t kIpuTransferStart = 0x101;
 constexpr unsigned int kMusicFed = 1;
 // A texture of the size asked for, its pixels in main memory for the decoder to write.
 constexpr gxPS2_DMAMemAlignType kTextureAllocation = gxPS2_DMAMemAlign_64;
-constexpr int kTextureColumnWidth = 16;
 constexpr std::uint8_t kSequenceHeader = 0xB3;
 constexpr std::uint8_t kSequenceEnd = 0xB7;
 constexpr std::uint8_t kProgramEnd = 0xB9;
@@ -435,7 +434,8 @@ void fmvStreamPS2::BecomeReady() {
   g_gxPS2_textureAllocationType = allocation;
   m_texture->SetName("FMVFrame");
   m_texture->SetOption(gxTexture::TextureOptionStreamed, true);
-  m_texture->SetColumnWidth(kTextureColumnWidth);
+  // The unit's decoder here writes whole rows (not 16-pixel macroblock columns): the texture keeps its rows,
+  // uploaded as one strip the picture's width.
   m_imageData = m_texture->BitmapImageData();
   if (m_imageData == nullptr) Fatal(0, "the movie's texture has no pixels");
   std::memset(m_imageData, 0, static_cast<std::size_t>(width) * height * 4);

@@ -208,7 +208,8 @@ TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
   gmUIPreGame preGame;
   preGame.Startup(2);
   ASSERT_NE(preGame.GetPopUpOverlay(), nullptr);
-  preGame.PlayFMV("Menu", "", true, true);
+  // A looping preview (a looping ".pss" is refused).
+  preGame.PlayFMV("preview", "\\levels\\", false, true);
   // No input manager: no controller; the frame runs on (the movie advances) with the message.
   EXPECT_TRUE(preGame.Update());
   EXPECT_FALSE(preGame.IsControllerConnected());
