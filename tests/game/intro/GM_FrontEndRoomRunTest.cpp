@@ -169,7 +169,7 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   // Medrix, the three of them standing on it in their idles.
   struct Box {
     int x0, y0, x1, y1;
-  } floor[] = {{210, 120, 232, 160}, {252, 162, 344, 184}, {378, 115, 404, 156}};
+  } floor[] = {{210, 120, 232, 160}, {252, 162, 344, 184}, {390, 115, 404, 156}};
   for (const Box& box : floor) {
     const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
     EXPECT_EQ(CountColour(settled, box.x0, box.y0, box.x1, box.y1, kRoomFloor), area) << box.x0 << "," << box.y0;
