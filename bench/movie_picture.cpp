@@ -4,7 +4,7 @@
 // pictures), muxed with a tone. Printed beside the display's budget, one frame at 29.97 frames a second, as
 // a ratio (picture time / frame time): below 1 a movie keeps its rate.
 #include "platform/ipu/IPU_Mpeg.h"
-#include "tests/platform/ipu/TS_MovieFixture.h"
+#include "tests/support/TS_MovieFixture.h"
 #include "tests/support/TS_PlatformReset.h"
 #include "tools/movies/TL_PssMux.h"
 

@@ -420,6 +420,54 @@ generate_ui() {
   echo "disc: the front-end room's camera placements written"
 }
 
+# generate_movies: the disc's movies, outside the archives (the movie streams read them from the disc in
+# chunks): the generator's frames written by tl_make_movies (TL_MAKE_MOVIES, or the build folder's own), encoded
+# by ffmpeg as MPEG-2 video without B pictures, bit-exact; ".pss" movies muxed with a 440 Hz tone, ".m2v" ones
+# closed by the sequence end code. 2 seconds each, 25 frames a second for the PAL ("p") variants, 30 for NTSC
+# ("n"): the front end's attract film and level previews, the credits and the episode introduction at 640 x 384,
+# and a small fixture with B pictures. Names fit the disc's 8 + 3 characters.
+make_movie() {
+  local name=$1 width=$2 height=$3 rate=$4 seconds=$5 bframes=${6:-0}
+  local out="$root_dir/$name" m2v="$disc_dir/.movies/movie.m2v"
+  mkdir -p "$(dirname "$out")" "$disc_dir/.movies"
+  "$movie_tool" frames "$width" "$height" $((rate * seconds)) |
+    ffmpeg -loglevel error -y -f rawvideo -pix_fmt rgb24 -s "${width}x${height}" -r "$rate" -i - -c:v mpeg2video \
+      -q:v 2 -bf "$bframes" -threads 1 -fflags +bitexact -flags +bitexact -f mpeg2video "$m2v"
+  case "$name" in
+    *.pss | *.PSS) "$movie_tool" mux "$m2v" "$out" "$seconds" ;;
+    *)
+      "$movie_tool" close "$m2v"
+      cp "$m2v" "$out"
+      ;;
+  esac
+  movie_count=$((movie_count + 1))
+}
+
+generate_movies() {
+  movie_tool=${TL_MAKE_MOVIES:-$repository/build/bin/tl_make_movies}
+  local standard rate level kind
+  require_tool "movie tool" "$movie_tool"
+  if ! command -v ffmpeg > /dev/null; then
+    echo "disc: ffmpeg is not installed (tools/setup.sh installs it)" >&2
+    exit 1
+  fi
+  movie_count=0
+  rm -rf "$root_dir/FMV"
+  for standard in n p; do
+    rate=30
+    if [ "$standard" = p ]; then rate=25; fi
+    for kind in m2v pss; do make_movie "FMV/${standard}Attract.$kind" 640 448 "$rate" 2; done
+    for level in 01AMA 02ANT 03DEEP 04AIR 05GREEN 06SPACE 07EAST 08FRX; do
+      make_movie "FMV/LEVELS/${standard^^}$level.M2V" 320 224 "$rate" 2
+    done
+    make_movie "FMV/CG/MISC/${standard}Credits.pss" 640 384 "$rate" 2
+    make_movie "FMV/CG/EP1/${standard}Intro.pss" 640 384 "$rate" 2
+  done
+  make_movie "FMV/TEST/BFRAMES.m2v" 96 64 30 1 2
+  rm -rf "$disc_dir/.movies"
+  echo "disc: $movie_count movies written below FMV/"
+}
+
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
 add_members() {
   local root=$1 archive=$2
@@ -762,7 +810,7 @@ write_image() {
   done
   rm -f "$partial"
   if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS "${excluded[@]}" \
-      -m .xorriso.log -m .sounde -m .loading -m .generated -m .curves -m .figures -m .level_image \
+      -m .xorriso.log -m .movies -m .sounde -m .loading -m .generated -m .curves -m .figures -m .level_image \
       -o "$partial" "$folder" > "$log" 2>&1; then
     cat "$log" >&2
     exit 1
@@ -821,6 +869,7 @@ generate_textures
 generate_room_textures
 generate_fonts
 generate_ui
+generate_movies
 generate_collision_world
 generate_level_geometry
 generate_pathfinder

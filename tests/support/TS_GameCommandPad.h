@@ -3,6 +3,7 @@
 #pragma once
 #include "game/flow/input/GM_InputConfigUtil.h"
 #include "game/flow/input/GM_InputManager.h"
+#include "game/flow/input/GM_InputSymbols.h"
 #include "game/flow/metagame/GM_Options.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/pad/PAD_Library.h"
@@ -11,7 +12,32 @@
 #include "tests/support/TS_PadSource.h"
 #include "tests/support/TS_SymbolMaps.h"
 
+#include <cstdint>
+
 namespace testsupport {
+
+// The pad bit of a controller part the symbol maps bind a command to.
+inline std::uint16_t PadBit(int part) {
+  switch (part) {
+    case gmInputPart_Left: return platform::pad::kLeft;
+    case gmInputPart_Right: return platform::pad::kRight;
+    case gmInputPart_Up: return platform::pad::kUp;
+    case gmInputPart_Down: return platform::pad::kDown;
+    case gmInputPart_Square: return platform::pad::kSquare;
+    case gmInputPart_Circle: return platform::pad::kCircle;
+    case gmInputPart_Triangle: return platform::pad::kTriangle;
+    case gmInputPart_Cross: return platform::pad::kCross;
+    case gmInputPart_Start: return platform::pad::kStart;
+    case gmInputPart_Select: return platform::pad::kSelect;
+    case gmInputPart_L1: return platform::pad::kL1;
+    case gmInputPart_L2: return platform::pad::kL2;
+    case gmInputPart_L3: return platform::pad::kL3;
+    case gmInputPart_R1: return platform::pad::kR1;
+    case gmInputPart_R2: return platform::pad::kR2;
+    case gmInputPart_R3: return platform::pad::kR3;
+    default: return 0;
+  }
+}
 
 class GameCommandPad {
  public:

@@ -1,5 +1,6 @@
-// The sample movies' pictures: eight vertical colour bars with a square that moves one macroblock (16 pixels)
-// to the right each frame, wrapping, and one row of macroblocks down every time it wraps. The disc's movies are
+// The sample movies' pictures: eight vertical colour bars (none magenta, the colour that marks a texture the
+// device cannot show) with a square that moves one macroblock (16 pixels) to the right each frame, wrapping,
+// and one row of macroblocks down every time it wraps. The disc's movies are
 // encoded from these frames, and the tests compare decoded pictures with them.
 #pragma once
 #include <cstdint>
@@ -17,7 +18,7 @@ class MovieFrames {
   static constexpr int c_squareSize = 32;
   static constexpr int c_squareStep = 16;
   static constexpr MovieRgb c_bars[c_barCount] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
-                                                  {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
+                                                  {235, 128, 16},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
   static constexpr MovieRgb c_square = {128, 128, 128};
 
   // Sizes are multiples of 16, at least 64 wide and 32 high.

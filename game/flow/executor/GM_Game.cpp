@@ -10,10 +10,10 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_LetterboxBars.h"
 #include "game/effects/GM_ScreenFader.h"
+#include "game/flow/GM_FMVSystem.h"
 #include "game/effects/GM_WarpTransitionEffect.h"
 #include "game/flow/lod/GM_AnimationManager.h"
 #include "game/environment/GM_BirdieManager.h"
-#include "game/flow/executor/GM_CallRecord.h"
 #include "game/cutscenes/GM_CutSceneSystem.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ui/GM_VibrationManager.h"
@@ -427,7 +427,7 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup Collision Manager...");
   gmCollisionManager::Startup();
   Flush(kFlushLoading);
-  gmCallRecord::Note("gmFMVSystem::Startup");
+  gmFMVSystem::Startup();
   Flush(kFlushLoading);
   StartConstructionPhase("Startup Effects management phase one...");
   Startup_EffectsManagementPhaseOne();
@@ -567,7 +567,7 @@ void gmGame::Shutdown() {
   StartWarpGateTransition();
   qorPerformanceManagerSetMode(kPerformanceModeLoading);
   StartDestructionPhase("Destruction Begun");
-  gmCallRecord::Note("gmFMVSystem::Shutdown");
+  gmFMVSystem::Shutdown();
   delete m_fader;
   m_fader = nullptr;
   delete m_letterbox;
@@ -754,7 +754,7 @@ bool gmGame::Update() {
     g_gmHackSimulationFrameCounter = m_simulationFrameCounter;
     plCollisionProfiler::BeginFrame();
   }
-  gmCallRecord::Note("gmFMVSystem::Update");
+  gmFMVSystem::Update();
   if (IsRunning()) {
     gxxEffectManager::Update(simulationTime);
     if (gmEffectsManager* effects = gmEffectsManager::GetInstance()) effects->Update();
@@ -840,6 +840,8 @@ void gmGame::Render() {
     if (scheme != nullptr && (supersampling == nullptr || !supersampling->IsDownsampled()))
       scheme->DownsampleToFrontBuffer();
   }
+  // The movie's picture over the hidden scene, under the fader and the bars.
+  gmFMVSystem::Render();
   if (m_hubRequested) {
     if (m_fader != nullptr) m_fader->Render();
     if (m_letterbox != nullptr) m_letterbox->Render();

@@ -4,7 +4,7 @@
 #include "files/data/DB_Util.h"
 #include "foundation/maths/ML_Vector2D.h"
 #include "game/flow/input/GM_InputManager.h"
-#include "game/ui/movies/GM_FmvStream.h"
+#include "game/movie/FMV_Stream.h"
 #include "game/ui/frontend/GM_UIPreGame.h"
 #include "game/ui/framework/FE_Factory.h"
 #include "game/ui/framework/FE_Screen.h"
@@ -104,10 +104,10 @@ void gmItemFullScreenFMV::Render() {
     mlVector2D offset(0.0f, 0.0f);
     const feScreen* screen = GetParentScreen();
     if (screen != nullptr && screen->GetParentSystem() != nullptr) screen->GetParentSystem()->GetVideoModeOffset(offset);
-    fmvStream::Properties properties;
+    fmvStreamProperties properties;
     stream->GetProperties(properties);
     m_topLeft = gxScreenVertex{-offset.x, -offset.y, kFullScreenMovieWhite, 0.0f, c_topV};
-    m_bottomRight = gxScreenVertex{width - offset.x, height - offset.y, kFullScreenMovieWhite, properties.shareU, properties.shareV};
+    m_bottomRight = gxScreenVertex{width - offset.x, height - offset.y, kFullScreenMovieWhite, properties.uScale, properties.vScale};
     m_verticesReady = true;
   }
   gxTexture* texture = gmUIPreGame::GetInstance()->GetFMVTexture();

@@ -6,7 +6,7 @@
 #include "game/flow/executor/GM_DisplayModeHooks.h"
 #include "game/flow/input/GM_InputManager.h"
 #include "game/flow/UT_GameConfig.h"
-#include "game/ui/movies/GM_FmvStream.h"
+#include "game/movie/FMV_Stream.h"
 #include "game/ui/frontend/GM_UIIntro.h"
 #include "game/ui/frontend/GM_UIIntroBackdropSystem.h"
 #include "game/ui/framework/FE_Factory.h"
@@ -158,7 +158,7 @@ void gmItemIntroFMV::Render() {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (stream == nullptr || stream->GetTexture() == nullptr || device == nullptr) return;
   gxTexture* texture = gmUIIntro::GetInstance()->GetFMVTexture();
-  fmvStream::Properties properties;
+  fmvStreamProperties properties;
   stream->GetProperties(properties);
   float width = 640.0f;
   float height = 448.0f;
@@ -173,7 +173,7 @@ void gmItemIntroFMV::Render() {
   device->SetViewport(viewport);
   const float margin = g_isWidescreen ? 0.0f : (height - static_cast<float>(properties.height)) / 2.0f;
   const gxScreenVertex topLeft{0.0f, margin, kIntroMovieWhite, 0.0f, c_topV};
-  const gxScreenVertex bottomRight{width, height - margin, kIntroMovieWhite, properties.shareU, properties.shareV};
+  const gxScreenVertex bottomRight{width, height - margin, kIntroMovieWhite, properties.uScale, properties.vScale};
   device->SetTexture(0, texture);
   gxImmediate::SetBlendMode(gxImmediate::Opaque);
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, false);

@@ -10,7 +10,7 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeStaticData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/flow/metagame/GM_MetaGameStaticData.h"
-#include "game/ui/movies/GM_FmvStream.h"
+#include "game/movie/FMV_Stream.h"
 #include "game/ui/items/GM_ItemExtraInfoLevel.h"
 #include "game/ui/items/GM_ItemHelpText.h"
 #include "game/ui/screens/GM_RingScreenControls.h"
@@ -332,13 +332,13 @@ void gmScreenPrGRingLevelSelect::ApplyFMVTexture() {
   if (!m_moviePending || texture == nullptr) return;
   m_moviePending = false;
   m_movieShown = true;
-  fmvStream::Properties properties;
+  fmvStreamProperties properties;
   if (fmvStream* stream = preGame->GetFMVStream()) stream->GetProperties(properties);
   if (m_movieScreenNode == nullptr) return;
   LevelScreenSurfaces(*m_movieScreenNode, gxVisitor_ApplyTexture(texture, 0), true);
   LevelScreenSurfaces(*m_movieScreenNode, gxVisitor_ApplyPixelBlend(kLSScreenBlend), true);
   // Every node gets its own copy, which it owns: the one made here only serves as the pattern.
-  const gmUIFMVScreenBehaviour pattern(m_movieScreenNode, properties.shareU, properties.shareV);
+  const gmUIFMVScreenBehaviour pattern(m_movieScreenNode, properties.uScale, properties.vScale);
   gxVisitor_ForEachNodeInTree(gmVisitor_ApplyRenderBehaviour(&pattern)).Visit(*m_movieScreenNode);
 }
 

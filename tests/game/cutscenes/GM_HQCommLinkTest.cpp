@@ -19,28 +19,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 
-// The pad bit of a controller part the symbol maps bind a command to.
-std::uint16_t PadBit(int part) {
-  switch (part) {
-    case gmInputPart_Left: return platform::pad::kLeft;
-    case gmInputPart_Right: return platform::pad::kRight;
-    case gmInputPart_Up: return platform::pad::kUp;
-    case gmInputPart_Down: return platform::pad::kDown;
-    case gmInputPart_Square: return platform::pad::kSquare;
-    case gmInputPart_Circle: return platform::pad::kCircle;
-    case gmInputPart_Triangle: return platform::pad::kTriangle;
-    case gmInputPart_Cross: return platform::pad::kCross;
-    case gmInputPart_Start: return platform::pad::kStart;
-    case gmInputPart_Select: return platform::pad::kSelect;
-    case gmInputPart_L1: return platform::pad::kL1;
-    case gmInputPart_L2: return platform::pad::kL2;
-    case gmInputPart_L3: return platform::pad::kL3;
-    case gmInputPart_R1: return platform::pad::kR1;
-    case gmInputPart_R2: return platform::pad::kR2;
-    case gmInputPart_R3: return platform::pad::kR3;
-    default: return 0;
-  }
-}
+using testsupport::PadBit;
 
 // A call script loaded into the cut-scene system, the player's robot on a pad, the fader and the sounds heard.
 class HQCalls : public CutScenes {

@@ -164,11 +164,12 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   EXPECT_GT(CountColour(settled, gx0, gy0, gx1, gy1, kGlobeLight), 500);
   EXPECT_GT(CountColour(settled, gx0, gy0, gx1, gy1, kGlobeDark), 250);
   EXPECT_EQ(CountColour(settled, gx0, gy0, gx1, gy1, kRoomFloor), 0) << "inside the globe's outline";
-  // The floor inside the inner ring, left of Valcor, between Valcor and Medrix below Brisko, and right of
+  // The floor inside the inner ring, left of Valcor, between Valcor and Medrix below Brisko (and below the
+  // level preview's screen, which shows its movie), and right of
   // Medrix, the three of them standing on it in their idles.
   struct Box {
     int x0, y0, x1, y1;
-  } floor[] = {{210, 120, 232, 160}, {252, 135, 344, 184}, {378, 115, 404, 156}};
+  } floor[] = {{210, 120, 232, 160}, {252, 162, 344, 184}, {390, 115, 404, 156}};
   for (const Box& box : floor) {
     const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
     EXPECT_EQ(CountColour(settled, box.x0, box.y0, box.x1, box.y1, kRoomFloor), area) << box.x0 << "," << box.y0;

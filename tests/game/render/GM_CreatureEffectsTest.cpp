@@ -4,6 +4,7 @@
 #include "game/effects/creature/GM_CreatureEffectSwitcher.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/flow/GM_FMVSystem.h"
+#include "graphics/device/GX_PS2DisplayList.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/displaylists/GM_DisplayListMemoryManager.h"
@@ -387,7 +388,6 @@ class CreatureEffectsManager : public ::testing::Test {
  protected:
   void TearDown() override {
     gmCreatureEffectsManager::Shutdown();
-    gmFMVSystem::s_hidesGame = false;
   }
   BlockDevice device;
 };
@@ -432,6 +432,8 @@ class DownsampleSurfaces : public tsDeviceTest<> {
  protected:
   void TearDown() override {
     gmCreatureEffectsManager::Shutdown();
+    if (gmFMVSystem::RequestsToHide()) gmFMVSystem::ReenableEffects();
+    g_dmaBufferMemoryToSteal = g_dmaBuffer2MemoryToSteal = 0;
     tsDeviceTest<>::TearDown();
   }
 };
@@ -460,7 +462,9 @@ TEST_F(DownsampleSurfaces, AHidingMovieSkipsTheCopyButTheScreenEffectGroupStillL
   manager.CreateDownsampleSurface(256, 16, context);
   gmShaderManager::Startup(false);
   gmDisplayListScreenEffectBehaviour behaviour(nullptr);
-  gmFMVSystem::s_hidesGame = true;
+  // A movie's mode that borrows render memory hides the game from the moment it is chosen.
+  gmFMVSystem::SetPlayMode(gmFMVSystem::PlayMode_FrameBuffer);
+  ASSERT_TRUE(gmFMVSystem::RequestsToHide());
   manager.GetScreenProjection().row0.x = 7.0f;
   behaviour.PreRender();
   EXPECT_EQ(manager.GetScreenProjection().row0.x, 7.0f);

@@ -1,4 +1,4 @@
-// The intro's pieces: movie paths and the movie stand-in, the backdrop's scroll and fades, the help text's
+// The intro's pieces: movie paths and the intro's movie streams, the backdrop's scroll and fades, the help text's
 // fades and bands, the code-built menu and its arrows, the 50/60 Hz screens, and the UI data tool.
 #include "files/PK_Directory.h"
 #include "files/data/DB_DictionaryManager.h"
@@ -10,8 +10,9 @@
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/flow/metagame/GM_Options.h"
 #include "game/ui/GM_FixSlashes.h"
-#include "game/ui/movies/GM_FmvStream.h"
-#include "game/ui/movies/GM_FmvSystem.h"
+#include "game/movie/FMV_Stream.h"
+#include "game/movie/FMV_StreamPS2.h"
+#include "game/movie/FMV_System.h"
 #include "game/ui/items/GM_ItemHelpText.h"
 #include "game/ui/screens/GM_ScreenFrequencySelect.h"
 #include "game/ui/screens/GM_ScreenFrequencyTest.h"
@@ -37,6 +38,7 @@
 #include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_MovieFixture.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -70,14 +72,17 @@ TEST(IntroMovies, FixSlashesNormalisesMoviePaths) {
 class IntroMovieRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    root.Write("FMV/NINTRO.PSS", "movie");
-    root.Write("FMV/PINTRO.PSS", "movie");
+    const std::vector<std::uint8_t>& movie = tsMovie::Movie(80, 48, 4, true, 0.2);
+    root.Write("FMV/NINTRO.PSS", std::string(movie.begin(), movie.end()));
+    root.Write("FMV/PINTRO.PSS", std::string(movie.begin(), movie.end()));
     fmvSystem::Startup(false);
   }
   void TearDown() override {
     fmvSystem::Shutdown();
     utLocalisation_ResetForTesting();
   }
+  // The streams' rings are read by DMA: from low memory.
+  tsMovie::LowHeap heap;
   tsTempDataRoot root;
 };
 
@@ -97,8 +102,9 @@ TEST_F(IntroMovieRun, TheRegionChoosesTheFileAndTheRate) {
     intro.PlayFMV("Intro", "", true);
     ASSERT_NE(intro.GetFMVStream(), nullptr);
     EXPECT_EQ(intro.GetFMVFileName(), c.file);
-    EXPECT_EQ(intro.GetFMVStream()->GetFramesPerSecond(), c.rate);
-    EXPECT_EQ(intro.GetFMVStream()->GetReadBufferBytes(), 1024000);
+    const auto* stream = static_cast<const fmvStreamPS2*>(intro.GetFMVStream());
+    EXPECT_EQ(stream->GetFrameRate(), c.rate);
+    EXPECT_EQ(stream->GetRingSize(), 1024000);
     intro.StopFMV();
     fmvSystem::DeleteStream(intro.GetFMVStream());
   }
@@ -109,27 +115,29 @@ TEST_F(IntroMovieRun, TheTextureGoesOnceTheMovieHasFinishedBeforeTheStreamIsDele
   intro.PlayFMV("Intro", "", true);
   fmvStream* stream = intro.GetFMVStream();
   ASSERT_NE(stream, nullptr);
+  EXPECT_TRUE(stream->IsPlaying()) << "playing from the start";
+  EXPECT_EQ(intro.GetFMVTexture(), nullptr) << "no picture while the stream fills";
+  int updates = 0;
+  for (; updates < 100 && intro.GetFMVTexture() == nullptr; ++updates) fmvSystem::Update();
   ASSERT_NE(intro.GetFMVTexture(), nullptr);
-  EXPECT_EQ(intro.GetFMVTexture()->GetWidth(), 1024);
-  fmvStream::Properties properties;
-  stream->GetProperties(properties);
-  EXPECT_EQ(properties.shareU, 0.625f);
-  EXPECT_EQ(properties.shareV, 0.875f);
-  for (int frame = 0; frame < fmvStream::c_frameCount - 1; ++frame) fmvSystem::Update();
+  EXPECT_EQ(intro.GetFMVTexture()->GetWidth(), 80) << "the picture's own size";
+  fmvStreamProperties properties;
+  ASSERT_TRUE(stream->GetProperties(properties));
+  EXPECT_EQ(properties.uScale, 0.625f);
+  EXPECT_EQ(properties.vScale, 0.75f);
+  for (int frame = 0; frame < 4; ++frame) fmvSystem::Update();
   EXPECT_TRUE(stream->IsPlaying());
   fmvSystem::Update();
-  EXPECT_FALSE(stream->IsPlaying()) << "60 frames, then it ends";
+  EXPECT_FALSE(stream->IsPlaying()) << "four pictures, then it ends";
   intro.StopFMV();
   EXPECT_EQ(intro.GetFMVStream(), stream) << "the stream stays until the next update";
   EXPECT_EQ(intro.GetFMVTexture(), nullptr);
   fmvSystem::DeleteStream(stream);
 }
 
-TEST_F(IntroMovieRun, AMissingMovieOrOneOutsideTheDataRootGivesNoStream) {
+TEST_F(IntroMovieRun, AMovieOutsideTheDataRootGivesNoStreamAndAMissingOneIsFatal) {
   gmUIIntro intro;
-  intro.PlayFMV("Outro", "", true);
-  EXPECT_EQ(intro.GetFMVStream(), nullptr);
-  EXPECT_TRUE(intro.IsFMVFinished());
+  EXPECT_EXIT(intro.PlayFMV("Outro", "", true), ::testing::ExitedWithCode(1), "FMV/.OUTRO.PSS cannot be opened");
   EXPECT_EQ(fmvSystem::CreateStream("../FMV/NINTRO.PSS", 30.0f, 1.0f, 1024, 0), nullptr);
   EXPECT_EQ(fmvSystem::CreateStream("FMV/../../NINTRO.PSS", 30.0f, 1.0f, 1024, 0), nullptr);
   EXPECT_EQ(intro.GetFMVTexture(), nullptr);
@@ -138,10 +146,10 @@ TEST_F(IntroMovieRun, AMissingMovieOrOneOutsideTheDataRootGivesNoStream) {
 TEST_F(IntroMovieRun, ASecondStreamIsFatal) {
   EXPECT_EXIT(
       {
-        fmvSystem::CreateStream("FMV/NINTRO.PSS", 30.0f, 1.0f, 1024, 0);
-        fmvSystem::CreateStream("FMV/PINTRO.PSS", 30.0f, 1.0f, 1024, 0);
+        fmvSystem::CreateStream("FMV/NINTRO.PSS", 30.0f, 1.0f, 0x68000, 0);
+        fmvSystem::CreateStream("FMV/PINTRO.PSS", 30.0f, 1.0f, 0x68000, 0);
       },
-      ::testing::ExitedWithCode(1), "while FMV/NINTRO.PSS is open");
+      ::testing::ExitedWithCode(1), "a second stream, for FMV/PINTRO.PSS");
 }
 
 // ---------------------------------------------------------------------------------------------------------

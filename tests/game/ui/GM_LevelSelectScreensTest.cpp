@@ -13,8 +13,9 @@
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
 #include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/flow/UT_GameConfig.h"
-#include "game/ui/movies/GM_FmvStream.h"
-#include "game/ui/movies/GM_FmvSystem.h"
+#include "game/movie/FMV_Stream.h"
+#include "game/movie/FMV_StreamPS2.h"
+#include "game/movie/FMV_System.h"
 #include "game/ui/items/GM_ItemExtraInfoLevel.h"
 #include "game/ui/items/GM_ItemHelpText.h"
 #include "game/ui/screens/GM_ScreenPrGHQComm.h"
@@ -34,14 +35,15 @@
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
-#include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_MetaGameData.h"
+#include "tests/support/TS_MovieFixture.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_UISoundsHeard.h"
 
 #include <gtest/gtest.h>
 
@@ -478,7 +480,8 @@ class LevelMovie : public LevelScreens {
  protected:
   void StartMovies(bool runFMV) {
     for (const char* name : {"N01AMA", "N02ANT", "N03DEEP", "N04AIR", "N05GREEN"}) {
-      root.Write(std::string("FMV/LEVELS/") + name + ".M2V", "movie");
+      const std::vector<std::uint8_t>& movie = tsMovie::Movie(320, 224, 4, false);
+      root.Write(std::string("FMV/LEVELS/") + name + ".M2V", std::string(movie.begin(), movie.end()));
     }
     ts::GameConfigChanges changes;
     changes.values["runFMV"] = runFMV ? "true" : "false";
@@ -495,6 +498,8 @@ class LevelMovie : public LevelScreens {
   }
   const gxMeshSurface* Screen() const { return room.Mesh("A_FMV_Screen"); }
   const gxSurfaceProperties& ScreenSurface() const { return *Screen()->GetElement(0).GetSurfaceProperties(); }
+  // The streams' rings are read by DMA: from low memory.
+  tsMovie::LowHeap heap;
   std::unique_ptr<gmUIPreGame> preGame = std::make_unique<gmUIPreGame>();
 };
 
@@ -508,8 +513,10 @@ TEST_F(LevelMovie, ThePreviewPlaysSilentAndLoopedFromLevelsAndFadesInOverHalfASe
   ASSERT_NE(preGame->GetFMVStream(), nullptr);
   EXPECT_EQ(preGame->GetFMVFileName(), "FMV/LEVELS/N04AIR.M2V") << "the file without sound";
   EXPECT_TRUE(ring->IsMoviePending());
-  for (int frame = 0; frame < 2 * fmvStream::c_frameCount; ++frame) fmvSystem::Update();
+  // The four-picture movie goes round several times.
+  for (int frame = 0; frame < 40; ++frame) fmvSystem::Update();
   EXPECT_TRUE(preGame->GetFMVStream()->IsPlaying()) << "looped";
+  EXPECT_GT(static_cast<const fmvStreamPS2*>(preGame->GetFMVStream())->GetFramesDecoded(), 0);
   // The texture goes on at the next render, then the screen brightens by 2 a second.
   ring->ApplyFMVTexture();
   EXPECT_FALSE(ring->IsMoviePending());
@@ -584,6 +591,8 @@ TEST_F(LevelMovie, TheMovieSharesScaleTheTextureAndEachApplyGivesEveryNodeItsOwn
   for (int apply = 0; apply < 2; ++apply) {
     SCOPED_TRACE(apply);
     ring->Update(kFrontEndFrame);
+    // The stream's first picture: once its ring has filled.
+    for (int i = 0; i < 100 && preGame->GetFMVTexture() == nullptr; ++i) fmvSystem::Update();
     ring->ApplyFMVTexture();
     std::set<const gxSceneNodeRenderBehaviour*> behaviours;
     for (gxSceneNode* node = screen; node != nullptr;

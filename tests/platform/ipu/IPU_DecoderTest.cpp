@@ -1,5 +1,5 @@
 #include "platform/ipu/IPU_Mpeg.h"
-#include "tests/platform/ipu/TS_MovieFixture.h"
+#include "tests/support/TS_MovieFixture.h"
 #include "tests/support/TS_PlatformReset.h"
 #include "tools/movies/TL_MovieFrames.h"
 
@@ -20,25 +20,8 @@ class Decoder : public ::testing::Test {
   void TearDown() override { tsResetPlatform(); }
 };
 
-// The points a picture is read at: the square's middle and the middle of each bar on a row the square is not on.
 void ExpectNearTheGenerator(const std::vector<std::uint32_t>& pixels, int frame) {
-  const tl::MovieFrames generator(kWidth, kHeight);
-  int sx = 0;
-  int sy = 0;
-  generator.SquareAt(frame, sx, sy);
-  std::vector<std::pair<int, int>> points = {{sx + 16, sy + 16}};
-  const int row = sy >= kHeight / 2 ? 8 : kHeight - 8;
-  for (int bar = 0; bar < tl::MovieFrames::c_barCount; ++bar) {
-    const int x = bar * kWidth / tl::MovieFrames::c_barCount + kWidth / tl::MovieFrames::c_barCount / 2;
-    if (x >= sx - 8 && x < sx + tl::MovieFrames::c_squareSize + 8 && row >= sy - 8 && row < sy + 40) continue;
-    points.emplace_back(x, row);
-  }
-  for (const auto& [x, y] : points) {
-    const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * kWidth + x];
-    EXPECT_LE(tsMovie::Difference(pixel, generator.Pixel(frame, x, y)), kTolerance)
-        << "frame " << frame << " at (" << x << ", " << y << "): 0x" << std::hex << pixel;
-    EXPECT_EQ(pixel >> 24, 0x80u) << "opaque";
-  }
+  tsMovie::ExpectNearTheGenerator(pixels.data(), kWidth, kHeight, frame, kTolerance);
 }
 
 TEST_F(Decoder, EveryPictureDecodesNearTheGeneratorsFrameInDisplayOrder) {

@@ -81,10 +81,11 @@ TEST_F(PreGameState, TheNextScreenIsTheMainMenuRingAndSurvivesFrontEndRunsUntilS
 
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/UT_GameConfig.h"
-#include "game/ui/movies/GM_FmvStream.h"
-#include "game/ui/movies/GM_FmvSystem.h"
+#include "game/movie/FMV_StreamPS2.h"
+#include "game/movie/FMV_System.h"
 #include "game/ui/frontend/GM_UIPopUpOverlay.h"
 #include "tests/support/TS_GameConfig.h"
+#include "tests/support/TS_MovieFixture.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
@@ -111,8 +112,10 @@ std::string SourceDataFile(const std::string& name) {
 class PreGameMovie : public ::testing::Test {
  protected:
   void Start(bool runFMV) {
-    root.Write("FMV/NMENU.PSS", "movie");
-    root.Write("FMV/LEVELS/NPREVIEW.M2V", "movie");
+    const std::vector<std::uint8_t>& pss = tsMovie::Movie(64, 32, 4, true, 0.2);
+    const std::vector<std::uint8_t>& m2v = tsMovie::Movie(64, 32, 4, false);
+    root.Write("FMV/NMENU.PSS", std::string(pss.begin(), pss.end()));
+    root.Write("FMV/LEVELS/NPREVIEW.M2V", std::string(m2v.begin(), m2v.end()));
     dbDictionaryManager::Startup(true);
     ts::GameConfigChanges changes;
     changes.values["runFMV"] = runFMV ? "true" : "false";
@@ -137,6 +140,8 @@ class PreGameMovie : public ::testing::Test {
     dbDictionaryManager::Shutdown();
     utLocalisation_ResetForTesting();
   }
+  // The streams' rings are read by DMA: from low memory.
+  tsMovie::LowHeap heap;
   tsTempDataRoot root;
   std::unique_ptr<tsRecordingMeshDevice> device;
   std::unique_ptr<ts::FrontEndRoom> room;
@@ -161,16 +166,19 @@ TEST_F(PreGameMovie, AMovieStreamsAtThirtyFramesAndStopFMVDeletesItAtTheNextUpda
     const char* directory;
     bool sound;
     const char* file;
-  } cases[] = {{"Menu", "", true, "FMV/NMENU.PSS"}, {"preview", "\\levels\\", false, "FMV/LEVELS/NPREVIEW.M2V"}};
+    bool loop;
+  } cases[] = {{"Menu", "", true, "FMV/NMENU.PSS", false}, {"preview", "\\levels\\", false, "FMV/LEVELS/NPREVIEW.M2V", true}};
   for (const Case& c : cases) {
     gmUIPreGame preGame;
-    preGame.PlayFMV(c.name, c.directory, c.sound, true);
+    preGame.PlayFMV(c.name, c.directory, c.sound, c.loop);
     fmvStream* stream = preGame.GetFMVStream();
     ASSERT_NE(stream, nullptr) << c.file;
     EXPECT_EQ(preGame.GetFMVFileName(), c.file);
-    EXPECT_EQ(stream->GetFramesPerSecond(), 30.0f);
-    EXPECT_EQ(stream->GetReadBufferBytes(), 262144);
+    EXPECT_EQ(static_cast<fmvStreamPS2*>(stream)->GetFrameRate(), 30.0f);
+    EXPECT_EQ(static_cast<fmvStreamPS2*>(stream)->GetRingSize(), 262144);
     EXPECT_FALSE(preGame.IsFMVFinished());
+    EXPECT_EQ(preGame.GetFMVTexture(), nullptr) << "no picture while the ring fills";
+    for (int i = 0; i < 100 && preGame.GetFMVTexture() == nullptr; ++i) fmvSystem::Update();
     EXPECT_NE(preGame.GetFMVTexture(), nullptr);
     preGame.StopFMV();
     EXPECT_TRUE(preGame.IsFMVFinished());
@@ -181,16 +189,17 @@ TEST_F(PreGameMovie, AMovieStreamsAtThirtyFramesAndStopFMVDeletesItAtTheNextUpda
   }
 }
 
-TEST_F(PreGameMovie, AMoviePathOutsideTheDiscOrMissingGivesNoStream) {
+TEST_F(PreGameMovie, AMoviePathOutsideTheDiscGivesNoStreamAndAMissingMovieIsFatal) {
   Start(true);
   gmUIPreGame preGame;
-  for (const char* directory : {"../", "../../", "/../x/"}) {
+  // "FMV/" + directory: these climb above the data root ("../" alone stays in it, and names a missing file).
+  for (const char* directory : {"../../", "../../../x/", "/../../"}) {
     preGame.PlayFMV("Menu", directory, true, false);
     EXPECT_EQ(preGame.GetFMVStream(), nullptr) << directory;
     EXPECT_EQ(preGame.GetFMVTexture(), nullptr);
   }
-  preGame.PlayFMV("Absent", "", true, false);
-  EXPECT_EQ(preGame.GetFMVStream(), nullptr);
+  EXPECT_EXIT(preGame.PlayFMV("Absent", "", true, false), ::testing::ExitedWithCode(1),
+              "FMV/NABSENT.PSS cannot be opened");
 }
 
 TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
@@ -199,7 +208,8 @@ TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
   gmUIPreGame preGame;
   preGame.Startup(2);
   ASSERT_NE(preGame.GetPopUpOverlay(), nullptr);
-  preGame.PlayFMV("Menu", "", true, true);
+  // A looping preview (a looping ".pss" is refused).
+  preGame.PlayFMV("preview", "\\levels\\", false, true);
   // No input manager: no controller; the frame runs on (the movie advances) with the message.
   EXPECT_TRUE(preGame.Update());
   EXPECT_FALSE(preGame.IsControllerConnected());

@@ -1,7 +1,10 @@
-// Movies for the decoder's tests, encoded by ffmpeg from the sample movies' generator as the disc's are (with
-// or without B pictures), and a stream that serves a movie's picture bytes to the decoder through DMA channel 4
-// in blocks of at most 4,096 bytes, as the movie streams do. Header-only.
+// Movies for the decoder's and the movie streams' tests, encoded by ffmpeg from the sample movies' generator as
+// the disc's are (with or without B pictures, as ".m2v" or muxed into ".pss"), a stream that serves a movie's
+// picture bytes to the decoder through DMA channel 4 in blocks of at most 4,096 bytes, as the movie streams do,
+// the comparison of a decoded picture with the generator's frame, and a heap in low memory for the streams' DMA.
+// Header-only.
 #pragma once
+#include "foundation/support/QOR_MemoryManager.h"
 #include "platform/dma/DMA_Controller.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ipu/IPU_Mpeg.h"
@@ -11,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -118,6 +124,91 @@ inline int Difference(std::uint32_t pixel, const tl::MovieRgb& expected) {
   const int g = static_cast<int>((pixel >> 8) & 0xFF);
   const int b = static_cast<int>((pixel >> 16) & 0xFF);
   return std::max({std::abs(r - expected.r), std::abs(g - expected.g), std::abs(b - expected.b)});
+}
+
+// Reads the picture at the square's middle and the middle of each bar on a row the square is not on, against
+// the generator's frame.
+inline void ExpectNearTheGenerator(const std::uint32_t* pixels, int width, int height, int frame, int tolerance) {
+  const tl::MovieFrames generator(width, height);
+  int sx = 0;
+  int sy = 0;
+  generator.SquareAt(frame, sx, sy);
+  std::vector<std::pair<int, int>> points = {{sx + 16, sy + 16}};
+  const int row = sy >= height / 2 ? 8 : height - 8;
+  for (int bar = 0; bar < tl::MovieFrames::c_barCount; ++bar) {
+    const int x = bar * width / tl::MovieFrames::c_barCount + width / tl::MovieFrames::c_barCount / 2;
+    if (x >= sx - 8 && x < sx + tl::MovieFrames::c_squareSize + 8 && row >= sy - 8 && row < sy + 40) continue;
+    points.emplace_back(x, row);
+  }
+  for (const auto& [x, y] : points) {
+    const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
+    EXPECT_LE(Difference(pixel, generator.Pixel(frame, x, y)), tolerance)
+        << "frame " << frame << " at (" << x << ", " << y << "): 0x" << std::hex << pixel;
+    EXPECT_EQ(pixel >> 24, 0x80u) << "opaque";
+  }
+}
+
+// While it lives, the engine's heap requests are mapped below 4 GiB (and never given back: a test's worth). Its
+// release hook stays for the process: blocks it gave may be freed by objects that outlive it, and are ignored.
+class LowHeap {
+ public:
+  LowHeap() {
+    if (!s_freeHooked) {
+      s_previousFree = qorSetDeallocateCallback(&LowHeap::Free);
+      s_freeHooked = true;
+    }
+    s_previousAllocate = qorSetAllocateCallback(&LowHeap::Allocate);
+  }
+  ~LowHeap() { qorSetAllocateCallback(s_previousAllocate); }
+  LowHeap(const LowHeap&) = delete;
+  LowHeap& operator=(const LowHeap&) = delete;
+
+ private:
+  static constexpr std::size_t c_arenaBytes = std::size_t{64} << 20;
+  // Bump allocation from low arenas, 64-byte aligned; a request larger than what is left starts a new arena.
+  static void* Allocate(unsigned size) {
+    const std::size_t bytes = (static_cast<std::size_t>(size) + 63) & ~std::size_t{63};
+    if (s_arena == nullptr || s_used + bytes > s_arenaSize) {
+      s_arenaSize = std::max(c_arenaBytes, bytes);
+      s_arena = static_cast<std::uint8_t*>(platform::ee::AllocateLow(s_arenaSize));
+      s_used = 0;
+      Arenas().emplace_back(s_arena, s_arenaSize);
+    }
+    void* block = s_arena + s_used;
+    s_used += bytes != 0 ? bytes : 64;
+    return block;
+  }
+  static void Free(void* pointer) {
+    if (pointer == nullptr) return;
+    for (const auto& [start, bytes] : Arenas()) {
+      if (pointer >= start && pointer < start + bytes) return;
+    }
+    s_previousFree(pointer);
+  }
+  static std::vector<std::pair<std::uint8_t*, std::size_t>>& Arenas() {
+    static std::vector<std::pair<std::uint8_t*, std::size_t>> arenas;
+    return arenas;
+  }
+  static inline std::uint8_t* s_arena = nullptr;
+  static inline std::size_t s_arenaSize = 0;
+  static inline std::size_t s_used = 0;
+  static inline qorAllocateCallback s_previousAllocate = nullptr;
+  static inline qorDeallocateCallback s_previousFree = nullptr;
+  static inline bool s_freeHooked = false;
+};
+
+// The generator's movie of that size, as an ".m2v" (with B pictures when asked) or muxed with `seconds` of
+// tone (none: no sound packets) into a ".pss"; made once per process and kept.
+inline const std::vector<std::uint8_t>& Movie(int width, int height, int frames, bool pss, double toneSeconds = 0.0,
+                                              int bFrames = 0) {
+  static std::map<std::string, std::vector<std::uint8_t>> made;
+  const std::string key = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(frames) +
+                          (pss ? "p" : "m") + std::to_string(toneSeconds) + "b" + std::to_string(bFrames);
+  auto found = made.find(key);
+  if (found != made.end()) return found->second;
+  std::vector<std::uint8_t> bytes = EncodeM2v(width, height, frames, bFrames);
+  if (pss) bytes = tl::PssMux::Mux(bytes, toneSeconds > 0.0 ? tl::PssMux::Tone(toneSeconds, 440.0) : std::vector<std::uint8_t>{}, 0);
+  return made.emplace(key, std::move(bytes)).first->second;
 }
 
 }  // namespace tsMovie
