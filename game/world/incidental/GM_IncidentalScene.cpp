@@ -181,8 +181,11 @@ void gmIncidentalScene::Gather(dbDatabase& db) {
     gmIncidentalObjectStreamlined* object =
         gmIncidentalObjectFactory::CreateInstance(std::string(o->GetTypeName().c_str()), o, *this);
     if (object == nullptr) continue;
+    // Held until it is in the list: bad data stops Initialise through the fatal path, and where that path
+    // unwinds (a test host), the half-made object must not be lost.
+    std::unique_ptr<gmIncidentalObjectStreamlined> owned(object);
     object->Initialise(*o);
-    m_streamlinedObjects.push_back(object);
+    m_streamlinedObjects.push_back(owned.release());
   }
   g_incidentalPortalDatabase = nullptr;
   char line[160];
