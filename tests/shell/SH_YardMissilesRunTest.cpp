@@ -1,13 +1,13 @@
-// The homing missiles and the grenades on the yard, played headless. The missiles are fired on a copy of the
-// yard's disc whose light grunts stand at peace where they were placed (fighting, they step into the robot's aim
-// and draw its target off the soldier); the robot's own grenades are lobbed on the yard's image. The robot takes the
-// grenade launcher and the homing missiles on the row east of the centre (the missiles, taken last, on R1),
-// comes back and fires three missiles: each leaves along the robot's aim, scattered, and curves into the soldier
-// it was sent after or a grunt on the way, which dies of the homing missile; the first one's explosion flashes
-// beside the grunts. Meanwhile the grenade soldier's grenade bounces on the grass, comes to rest near the robot
-// and explodes on its fuse, leaving a scorch. In a second run the robot takes only the grenade launcher, turns
-// away from the soldiers and lobs two grenades that bounce on the grass, rest and explode on their fuses. Two
-// runs of the missiles draw alike. A missile sent off past grunt 12 bends its trail across the view.
+// The homing missiles and the grenades on the yard, played headless. The missiles are fired on a copy of the yard's
+// disc whose light grunts stand at peace where they were placed (fighting, they step into the robot's aim and draw
+// its target off the soldier); the robot's own grenades are lobbed on a copy of the yard's disc without its pens.
+// The robot takes the grenade launcher and the homing missiles on the row east of the centre (the missiles, taken
+// last, on R1), comes back and fires three missiles: each leaves along the robot's aim, scattered, and curves into
+// the soldier it was sent after or a grunt on the way, which dies of the homing missile; the first one's explosion
+// flashes beside the grunts. Meanwhile the grenade soldier's grenade bounces on the grass, comes to rest near the
+// robot and explodes on its fuse, leaving a scorch. In a second run the robot takes only the grenade launcher, turns
+// away from the soldiers and lobs two grenades that bounce on the grass, rest and explode on their fuses. Two runs
+// of the missiles draw alike. A missile sent off past grunt 12 bends its trail across the view.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -88,7 +88,7 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
                        " --frames 1000 --pad-script missiles.pad --frame-hash --game-screenshot 240 2>&1");
   }
   folders[2].Write("grenades.pad", kGrenadesScript);
-  commands.push_back(ts::YardCommand(folders[2], "--frames 1000 --pad-script grenades.pad"));
+  commands.push_back(ts::YardCopyCommand(folders[2], "--frames 1000 --pad-script grenades.pad"));
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];

@@ -1,5 +1,5 @@
-// The whole row of companion pickups on the yard, played headless on the yard's own image with every soldier
-// there. The robot walks the pickup rows (each pickup it crosses goes to slot 0) and fires each family it is
+// The whole row of companion pickups on the yard, played headless on a copy of the yard's disc without its pens
+// (ts::YardCopyCommand) with every soldier of the row there. The robot walks the pickup rows (each pickup it crosses goes to slot 0) and fires each family it is
 // given at the soldiers and at the world while they fire back: from the start it carries the cannon back to the
 // middle and its blast kills the three light grunts, whose rag dolls burst into limbs that come to rest on the
 // grass; it fires the launchers along the row on y = -10 (the vortex rolling off east along it) and lays the
@@ -215,7 +215,7 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
     folder.Write("row.pad", script);
-    commands.push_back(ts::YardCommand(folder, "--frames " + std::to_string(refreshes) +
+    commands.push_back(ts::YardCopyCommand(folder, "--frames " + std::to_string(refreshes) +
                                                    " --pad-script row.pad --frame-hash --audio-out row.wav" +
                                                    ts::GameScreenshotArguments(pixels)));
   }

@@ -252,6 +252,19 @@ inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<
   return YardDropShipPoolLeftOut(folder);
 }
 
+// The command that runs the game headless in `folder` on a copy of the built disc made there that starts in the
+// yard without its pens (YardDiscCopy), read from the host's files; the run's own arguments follow. For the runs
+// of the row and the pickups that were made on the yard's image before it held the pens: the image with them
+// plays those runs differently. A copy that cannot be made gives a command that fails, saying why.
+inline std::string YardCopyCommand(const tsTempDataRoot& folder, const std::string& arguments) {
+  std::string copied = YardDiscCopy(folder);
+  if (!copied.empty()) {
+    for (char& c : copied) c = c == '\'' ? '"' : c;
+    return "echo 'no yard copy: " + copied + "'; false";
+  }
+  return GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
+}
+
 // The same with its light grunts at peace.
 inline std::string YardAtPeaceDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
   std::vector<tsDiscChange> all = YardGruntsAtPeaceChanges();

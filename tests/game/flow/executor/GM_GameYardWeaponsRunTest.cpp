@@ -1,5 +1,5 @@
-// The weapons on the yard, played headless from its own image with pad scripts and read back from the game's
-// debug lines and pictures:
+// The weapons on the yard, played headless on copies of its disc without its pens (ts::YardCopyCommand) with pad
+// scripts and read back from the game's debug lines and pictures:
 // - R1 fires the assault blaster at the grunt the robot targets (grunt 11, at (12, 0)); with the sidekick's
 //   blaster its health runs out, it dies by its soldier's death where it stands and is gone from a picture
 //   after that death is done; the right stick then tips the aim down and the blaster's shots mark the grass
@@ -88,7 +88,7 @@ class GameYardWeapons : public ::testing::Test {
     folder.Write("run.pad", script);
     std::string output;
     EXPECT_EQ(testsupport::RunCommand(
-                  ts::YardCommand(folder, "--frames " + std::to_string(refreshes) + " --pad-script run.pad " + arguments),
+                  ts::YardCopyCommand(folder, "--frames " + std::to_string(refreshes) + " --pad-script run.pad " + arguments),
                   output),
               0)
         << output;
@@ -457,8 +457,8 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
                        });
 }
 
-// The salvo's boom in the sound mix: the yard from two copies of the disc, one as built and one with the boom on a
-// tone that no library holds (silence). The two mixes are alike until the first rocket strikes and differ,
+// The salvo's boom in the sound mix: the yard from two copies of the disc, one as built (without the yard's pens)
+// and one with the boom on a tone that no library holds (silence). The two mixes are alike until the first rocket strikes and differ,
 // loudly, from just after it.
 TEST_F(GameYardWeapons, TheSalvosBoomIsHeardInTheMixAsTheFirstRocketStrikes) {
   const std::string boomEntry =
@@ -467,11 +467,12 @@ TEST_F(GameYardWeapons, TheSalvosBoomIsHeardInTheMixAsTheFirstRocketStrikes) {
   const tsDiscChange silentBoom{"soundlst.txt", boomEntry + "\"RocketBoom\"", boomEntry + "\"NoSuchTone\""};
   tsTempDataRoot silent;
   tsTempDataRoot* copies[2] = {&folder, &silent};
-  const std::vector<tsDiscChange> changes[2] = {{ts::YardLevelChange()}, {ts::YardLevelChange(), silentBoom}};
+  // (The yard without its pens, as ts::YardCopyCommand plays it.)
+  const std::vector<tsDiscChange> changes[2] = {{}, {silentBoom}};
   std::vector<std::string> commands;
   for (int i = 0; i < 2; ++i) {
     copies[i]->Write("run.pad", kRocketScript);
-    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), copies[i]->Folder(), changes[i]), "");
+    ASSERT_EQ(ts::YardDiscCopy(*copies[i], changes[i]), "");
     commands.push_back(ts::GameOnDiscCopyCommand(*copies[i]) +
                        " --frames 640 --pad-script run.pad --frame-hash --audio-out run.wav 2>&1");
   }
@@ -530,7 +531,7 @@ TEST_F(GameYardWeapons, TheEMPPulseGivesEachSoldierInReachOneRecordAndTwoRunsDra
   second.Write("run.pad", kPulseScript);
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(
-      {ts::YardCommand(folder, arguments), ts::YardCommand(second, arguments)}, outputs);
+      {ts::YardCopyCommand(folder, arguments), ts::YardCopyCommand(second, arguments)}, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   ASSERT_EQ(statuses[1], 0) << outputs[1];
 
