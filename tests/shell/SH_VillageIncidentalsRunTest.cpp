@@ -108,8 +108,13 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
     EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
   }
 
+  // The game's screenshots run on past the refreshes asked for when the last one falls beyond them (how many
+  // refreshes the level takes to load moves it): the second run is held to those.
+  std::vector<std::string> hashes = tsFrameHashes(output);
+  ASSERT_GE(hashes.size(), 1900u);
+  hashes.resize(1900);
   const std::string second = PlayVillage(folder, "village_crate_shot.pad", "--frames 1900 --frame-hash");
-  EXPECT_EQ(tsFrameHashes(second), tsFrameHashes(output)) << "a second run shows the same pictures";
+  EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
 }
 
 // The robot runs on east along the first row: each crate it runs into bursts, in the row's order, and the robot
