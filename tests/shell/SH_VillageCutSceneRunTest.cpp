@@ -190,8 +190,9 @@ TEST_F(VillageCutSceneRun, TheCutScenesSettingOffLoadsNoScriptAndTheOthersStillP
       EXPECT_EQ(Has(output, std::string("gmCutSceneScript: ") + name + " starts at game frame 517"), run.plays)
           << name << "\n"
           << output;
-    // Inside the scene's time: the view across the square, or the HUD still over the game.
-    EXPECT_EQ(Rgb(s_configs[i]->folder.Folder(), 1100, kBarX, kBarY), run.plays ? kSky : kHud);
+    // Inside the scene's time: the view across the square, or the HUD still over the game. Its rings, over
+    // the grass, tell them apart (the sky where its bar would be has the village's birds crossing it).
+    EXPECT_EQ(Rgb(s_configs[i]->folder.Folder(), 1100, kRingsX, kRingsY), run.plays ? kGrass : kHud);
   }
 }
 
