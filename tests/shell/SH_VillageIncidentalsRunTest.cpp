@@ -106,7 +106,12 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   }
 
   const std::string second = PlayVillage(folder, "village_crate_shot.pad", "--frames 1900 --frame-hash");
-  EXPECT_EQ(tsFrameHashes(second), tsFrameHashes(output)) << "a second run shows the same pictures";
+  // The first run goes on past its 1900 refreshes until its last picture is taken: the refreshes both show.
+  const std::vector<std::string> again = tsFrameHashes(second);
+  std::vector<std::string> first = tsFrameHashes(output);
+  ASSERT_GE(first.size(), again.size());
+  first.resize(again.size());
+  EXPECT_EQ(again, first) << "a second run shows the same pictures";
 }
 
 // The robot runs on east along the first row: each crate it runs into bursts, in the row's order, and the robot
