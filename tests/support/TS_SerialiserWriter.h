@@ -4,6 +4,7 @@
 #pragma once
 #include "files/PK_SerialiserFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,24 @@ class SerialiserWriter {
   // Text typed as it stands (for fixtures the writer has no call for).
   SerialiserWriter& Text(const std::string& text) {
     if (!m_binary) m_out += text;
+    return *this;
+  }
+
+  // Another file of the same form written into this one where a block stands: in binary its bytes after the
+  // file's opening mark, in text its lines indented as the blocks open here (text readers skip blocks by their
+  // indentation).
+  SerialiserWriter& Embedded(const std::string& file) {
+    if (m_binary) {
+      m_out.append(file, pkSerialiserFormat::kMagicSize, std::string::npos);
+      return *this;
+    }
+    const std::string tabs(static_cast<std::size_t>(m_depth), '\t');
+    for (std::size_t at = 0; at < file.size();) {
+      const std::size_t end = std::min(file.find('\n', at), file.size() - 1) + 1;
+      if (end - at > 1) m_out += tabs;
+      m_out.append(file, at, end - at);
+      at = end;
+    }
     return *this;
   }
 

@@ -69,20 +69,7 @@ inline void WriteEcoSecondaries(ts::SerialiserWriter& w, const EcoSecondaries& s
     writer.SetBakeSun(true);
     const std::string mesh = writer.Write();
     // The mesh's node block, without the binary stream's own opening mark.
-    if (binary) {
-      w.BinaryData(mesh.data() + pkSerialiserFormat::kMagicSize, static_cast<int>(mesh.size() - pkSerialiserFormat::kMagicSize));
-    } else {
-      // Indented as the blocks it stands in: text readers skip blocks by their indentation.
-      const std::string tabs(static_cast<std::size_t>(w.Depth()), '\t');
-      std::string indented;
-      for (std::size_t at = 0; at < mesh.size();) {
-        const std::size_t end = std::min(mesh.find('\n', at), mesh.size() - 1) + 1;
-        if (end - at > 1) indented += tabs;
-        indented.append(mesh, at, end - at);
-        at = end;
-      }
-      w.Text(indented);
-    }
+    w.Embedded(mesh);
     w.EndBlock();
     if (secondaries.version >= 2 && !nodes.empty()) {
       // A box shape: its half size about the node's place.
