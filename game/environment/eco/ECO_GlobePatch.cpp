@@ -49,7 +49,7 @@ void SetSide(int side) {
 
 }  // namespace ecoGlobePatchImpl
 
-ecoGlobePatch::ecoGlobePatch(ecoGlobe& globe, pkSerialiser& s) : m_globe(&globe) {
+ecoGlobePatch::ecoGlobePatch(ecoGlobe& globe, pkSerialiser& s) : ecoGlobePatch(globe) {
   Serialise(s);
 }
 

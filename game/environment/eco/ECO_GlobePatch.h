@@ -17,7 +17,8 @@ class ecoGlobePatch {
   static constexpr int c_buildingTypeCount = 8;
   static constexpr int c_sideCount = 3;
 
-  // Reads the patch from the stream.
+  // Reads the patch from the stream. Made whole before it reads, so that a read stopped by bad data (where the
+  // fatal path unwinds, on a test host) still deletes the meshes it had read.
   ecoGlobePatch(ecoGlobe& globe, pkSerialiser& s);
   // A patch of the given meshes (owned; null for none), for writers.
   ecoGlobePatch(ecoGlobe& globe, gxMeshSurface* const meshes[c_buildingTypeCount]);
@@ -47,6 +48,7 @@ class ecoGlobePatch {
   void CopyTextures();
 
  private:
+  explicit ecoGlobePatch(ecoGlobe& globe) : m_globe(&globe) {}
   // The type's three passes with the side textures; counts every geometry set drawn.
   void DrawType(int type, gxTexture* const textures[c_sideCount]);
   void LoadTransform(const mlMatrix3x4& view, const mlMatrix3x4& frame, bool& lit);
