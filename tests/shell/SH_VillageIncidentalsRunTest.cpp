@@ -234,7 +234,9 @@ TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateLiftAndBridgeWorkOnTheRo
 // only then, the first one out, does the second come, and the door opens and closes again for it. Game frame 720
 // (refresh 1440): the bunker ahead, white, its wooden door shut under the ring; 750: the door slid up and the first
 // grunt in the doorway, the grass where the grunts will stand still bare; 1100: the door shut again and the two
-// grunts out at their nodes either side of the way. Two runs show the same pictures.
+// grunts out at their nodes either side of the way. The switch's box, low on the right beside the robot, is
+// white until it is thrown and then green ("SwitchLit" on its lit mesh: the material's white times 0.25, 1,
+// 0.25), its wooden handle keeping its own colour. Two runs show the same pictures.
 TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGruntsThroughItsDoor) {
   tsTempDataRoot folder;
   const std::string output = PlayVillage(
@@ -257,13 +259,16 @@ TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGrunt
   EXPECT_EQ(output.find("gmCreatureSpawnerBalanced: spawner 506 spawns", last), std::string::npos) << "two in all";
   constexpr std::uint32_t kWhite = 0xF8F8F8;
   constexpr std::uint32_t kGrunt = 0x787878;
+  constexpr std::uint32_t kLit = 0x38F838;
   const struct {
     int frame, x, y;
     std::uint32_t rgb;
   } pixels[] = {{1440, 340, 245, kPlank}, {1440, 340, 235, 0xB88040}, {1440, 320, 180, kWhite}, {1440, 160, 260, 0x487828},
                 {1440, 490, 250, 0x407828}, {1500, 320, 180, kPlank}, {1500, 340, 235, kGrunt}, {1500, 340, 245, kWhite},
                 {1500, 160, 260, 0x407820}, {2200, 340, 245, kPlank}, {2200, 320, 180, kWhite}, {2200, 160, 260, kGrunt},
-                {2200, 490, 250, kGrunt}};
+                {2200, 490, 250, kGrunt},
+                {1440, 490, 345, kWhite},   {1440, 520, 400, kWhite}, {1500, 490, 345, kLit},   {1500, 520, 400, kLit},
+                {2200, 490, 345, kLit},     {2200, 460, 312, 0xB88040}};
   for (const auto& p : pixels) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));

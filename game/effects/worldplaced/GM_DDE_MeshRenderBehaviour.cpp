@@ -7,6 +7,7 @@
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/scene/GX_GeometrySet.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
@@ -16,6 +17,8 @@
 gmDDE_MeshRenderBehaviour* gmDDE_MeshRenderBehaviour::ms_first = nullptr;
 unsigned int gmDDE_MeshRenderBehaviour::s_shaderStaticScenePCT = 0;
 unsigned int gmDDE_MeshRenderBehaviour::s_shaderWorldEffectsPCT = 0;
+unsigned int gmDDE_MeshRenderBehaviour::s_shaderStaticScenePNT = 0;
+unsigned int gmDDE_MeshRenderBehaviour::s_shaderWorldEffectsPNT = 0;
 bool gmDDE_MeshRenderBehaviour::s_shadersFetched = false;
 
 gmDDE_MeshRenderBehaviour::gmDDE_MeshRenderBehaviour() {
@@ -25,6 +28,8 @@ gmDDE_MeshRenderBehaviour::gmDDE_MeshRenderBehaviour() {
     if (gmShaderManager* shaders = gmShaderManager::GetInstance()) {
       s_shaderStaticScenePCT = shaders->GetShaderBlock(gmShaderGroup_StaticScene, c_shaderBlockName);
       s_shaderWorldEffectsPCT = shaders->GetShaderBlock(gmShaderGroup_WorldEffects, c_shaderBlockName);
+      s_shaderStaticScenePNT = shaders->GetShaderBlock(gmShaderGroup_StaticScene, c_shaderBlockNamePNT);
+      s_shaderWorldEffectsPNT = shaders->GetShaderBlock(gmShaderGroup_WorldEffects, c_shaderBlockNamePNT);
       s_shadersFetched = true;
     }
   }
@@ -94,9 +99,13 @@ void gmDDE_MeshRenderBehaviour::PreRender() {
     const gmShaderManager* shaders = gmShaderManager::GetInstance();
     const gmShaderGroup group = shaders != nullptr ? shaders->GetCurrentShaderGroup() : gmShaderGroup_Undefined;
     if (group == gmShaderGroup_WorldEffects || group == gmShaderGroup_StaticScene) {
-      const unsigned int block = group == gmShaderGroup_WorldEffects ? s_shaderWorldEffectsPCT : s_shaderStaticScenePCT;
-      for (int i = 0; i < mesh->GetElementCount(); ++i)
-        if (gxGeometrySet* set = mesh->GetElement(i).GetGeometrySet()) set->SetShaderBlock(block);
+      const bool effects = group == gmShaderGroup_WorldEffects;
+      const unsigned int pct = effects ? s_shaderWorldEffectsPCT : s_shaderStaticScenePCT;
+      const unsigned int pnt = effects ? s_shaderWorldEffectsPNT : s_shaderStaticScenePNT;
+      for (int i = 0; i < mesh->GetElementCount(); ++i) {
+        if (gxGeometrySet* set = mesh->GetElement(i).GetGeometrySet())
+          set->SetShaderBlock(set->GetVertexFormat() == gxVertexFormat_PNT ? pnt : pct);
+      }
     }
   }
 

@@ -1,7 +1,9 @@
 // The render behaviour of a mesh that effects drive. Each frame the placements that show the mesh link their
 // records into its frame list while the scene is culled; each draw picks the record whose camera-space
 // translation is the draw's own, loads its texture offset and colour transform for the shaders, puts the
-// colour-transform shader block of the current group on the mesh and sets its depth writes.
+// colour-transform shader block of the current group on the mesh (the one for its vertex format: a lit mesh
+// carries normals where a pre-lit one carries colours, so its material colour is laid down before the
+// transform) and sets its depth writes.
 #pragma once
 #include "graphics/scene/GX_SceneNodeRenderBehaviour.h"
 
@@ -10,6 +12,7 @@ struct gmDDE_MeshData;
 class gmDDE_MeshRenderBehaviour : public gxSceneNodeRenderBehaviour {
  public:
   static constexpr const char* c_shaderBlockName = "gmShaderName_TextureColorTransformPCT";
+  static constexpr const char* c_shaderBlockNamePNT = "gmShaderName_ColorTransformPNT";
 
   gmDDE_MeshRenderBehaviour();
   ~gmDDE_MeshRenderBehaviour() override;
@@ -37,5 +40,7 @@ class gmDDE_MeshRenderBehaviour : public gxSceneNodeRenderBehaviour {
   static gmDDE_MeshRenderBehaviour* ms_first;
   static unsigned int s_shaderStaticScenePCT;
   static unsigned int s_shaderWorldEffectsPCT;
+  static unsigned int s_shaderStaticScenePNT;
+  static unsigned int s_shaderWorldEffectsPNT;
   static bool s_shadersFetched;
 };

@@ -204,6 +204,9 @@ const Step kStaticScene[] = {
     Block("ShaderLineClip", {"ShaderLineClip"}, kSingle),
     Block("ShaderTransformSprite", {"ShaderTransformSprite"}, kSingle),
     Block("gmShaderName_TextureColorTransformPCT", {"TextureTransform", "ColorTransform", "DTC"}, kDual),
+    // A lit mesh's colour transform: its material colour first, then the transform (no texture offset, which
+    // would leave no room for the dual-field transform).
+    Block("gmShaderName_ColorTransformPNT", {"SCM", "ColorTransform", "DTC"}, kDual),
     Block("gmShaderName_TextureTransformPCT", {"TextureTransform", "DTC"}, kDual),
     Block("gmShaderName_TextureTransformPT", {"TextureTransform", "SCM", "DTC"}, kDual),
     Block("gmShaderName_TextureTransformPNT", {"TextureTransform", "SCM", "DTC"}, kDual),
@@ -261,6 +264,9 @@ const Step kWorldEffects[] = {
     Block("ShaderDualTexture", {"DualTex", "DTC"}, kSingle),
     Block("gmShader_FlowingWater", {"gmShader_FlowingWater", "DualTex", "DTC"}, kSingle),
     Block("gmShaderName_TextureColorTransformPCT", {"TextureTransform", "ColorTransform", "DTC"}, kDual),
+    // A lit mesh's colour transform: its material colour first, then the transform (no texture offset, which
+    // would leave no room for the dual-field transform).
+    Block("gmShaderName_ColorTransformPNT", {"SCM", "ColorTransform", "DTC"}, kDual),
     Block("gmShader_OceanWater", {"gmShader_OceanWater", "DualTex", "DTC"}, kSingle),
     Block("RainShader", {"RainShader"}, kSingle),
     Block("gmShader_HardDiffuse", {"gmShader_HardDiffuse", "DTC"}, kDual),

@@ -122,6 +122,10 @@ TEST_F(GameShaderManager, DualFieldPutsTheDualTransformBeforeTheLastTransformOfD
       {true, "DefaultTransformClip", {"ShaderDualTransform", "DefaultTransformClip"}},
       {true, "gmShaderName_TextureTransformPNT",
        {"TextureTransform", "ShaderConstantMaterial", "ShaderDualTransform", "DefaultTransformClip"}},
+      // A lit mesh's colour transform scales the material colour, so the material comes first.
+      {true, "gmShaderName_ColorTransformPNT",
+       {"ShaderConstantMaterial", "ColorTransform", "ShaderDualTransform", "DefaultTransformClip"}},
+      {false, "gmShaderName_ColorTransformPNT", {"ShaderConstantMaterial", "ColorTransform", "DefaultTransformClip"}},
       {true, "gmShader_BetwixtProjectedShadow",
        {"gmShader_BetwixtProjectedShadow", "ShaderDualTextureSplitTransform", "DefaultTransformClip"}},
       {true, "ShaderTransformSprite", {"ShaderTransformSprite"}},
