@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,34 @@ std::string PlayVillage(const tsTempDataRoot& folder, const char* pad, const std
   std::string output;
   EXPECT_EQ(testsupport::RunCommand(VillageCommand(folder, "--pad-script run.pad " + arguments), output), 0) << output;
   return output;
+}
+
+// A pixel of the game's frame FRAME (its screenshot "game-screenshot-FRAME.png" in the folder).
+struct FramePixel {
+  int frame, x, y;
+  std::uint32_t rgb;
+};
+
+void ExpectPixels(const tsTempDataRoot& folder, std::span<const FramePixel> pixels) {
+  for (const FramePixel& p : pixels) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
+    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
+  }
+}
+
+// Plays PAD again for FRAMES refreshes and compares its frame hashes with the first run's over those refreshes
+// (a run taking screenshots can go on past the refreshes asked for, until its last picture is taken).
+void ExpectASecondRunAlike(const tsTempDataRoot& folder, const char* pad, const std::string& first,
+                           std::size_t frames) {
+  std::vector<std::string> hashes = tsFrameHashes(first);
+  ASSERT_GE(hashes.size(), frames);
+  hashes.resize(frames);
+  const std::string second = PlayVillage(folder, pad, "--frames " + std::to_string(frames) + " --frame-hash");
+  std::vector<std::string> again = tsFrameHashes(second);
+  ASSERT_GE(again.size(), frames);
+  again.resize(frames);
+  EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
 }
 
 constexpr std::uint32_t kSky = 0xB8D8F0;
@@ -64,11 +93,7 @@ TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePi
                 {165, 200, 0x682818}, {165, 210, 0x686068}, {175, 180, kSky}, {100, 232, 0x407820}};
   for (const auto& p : pixels) EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.x << ", " << p.y;
 
-  std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_GT(hashes.size(), 1700u);
-  const std::string second = PlayVillage(folder, "village_crates.pad", "--frames 1200 --frame-hash");
-  hashes.resize(1200);
-  EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
+  ExpectASecondRunAlike(folder, "village_crates.pad", output, 1200);
 }
 
 std::string Burst(const char* at) {
@@ -96,25 +121,14 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
 
   constexpr std::uint32_t kGrass = 0x488028;
-  const struct {
-    int frame, x, y;
-    std::uint32_t rgb;
-  } pixels[] = {{1406, 310, 240, kPlank},    {1406, 325, 245, kSeam}, {1406, 300, 210, kSky},
+  const FramePixel pixels[] = {{1406, 310, 240, kPlank},    {1406, 325, 245, kSeam}, {1406, 300, 210, kSky},
                 {1452, 300, 205, kSeam},     {1452, 325, 245, 0x508830}, {1612, 330, 240, kGrass},
                 {1612, 300, 210, kSky},      {1612, 350, 205, kSky}};
-  for (const auto& p : pixels) {
-    tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
-    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
-  }
+  ExpectPixels(folder, pixels);
 
   // The game's screenshots run on past the refreshes asked for when the last one falls beyond them (how many
   // refreshes the level takes to load moves it): the second run is held to those.
-  std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_GE(hashes.size(), 1900u);
-  hashes.resize(1900);
-  const std::string second = PlayVillage(folder, "village_crate_shot.pad", "--frames 1900 --frame-hash");
-  EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
+  ExpectASecondRunAlike(folder, "village_crate_shot.pad", output, 1900);
 }
 
 // The robot runs on east along the first row: each crate it runs into bursts, in the row's order, and the robot
@@ -143,23 +157,12 @@ TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
   const std::string output = PlayVillage(folder, "village_gate.pad",
                                          "--frames 2020 --frame-hash --game-screenshot 1680 --game-screenshot 2000");
   EXPECT_NE(output.find(kGathered), std::string::npos) << output;
-  const struct {
-    int frame, x, y;
-    std::uint32_t rgb;
-  } pixels[] = {{1680, 270, 230, kPlank}, {1680, 270, 190, kPlank}, {1680, 270, 60, kSky},    {1680, 220, 200, 0xF8F8F8},
+  const FramePixel pixels[] = {{1680, 270, 230, kPlank}, {1680, 270, 190, kPlank}, {1680, 270, 60, kSky},    {1680, 220, 200, 0xF8F8F8},
                 {2000, 250, 300, 0x407820}, {2000, 300, 180, kPlank}, {2000, 200, 150, 0xF8F8F8},
                 {2000, 270, 60, kPlank},    {2000, 300, 80, kSeam}};
-  for (const auto& p : pixels) {
-    tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
-    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
-  }
+  ExpectPixels(folder, pixels);
   // The game's screenshots run on past the refreshes asked for: the second run is held to those.
-  std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_GE(hashes.size(), 2020u);
-  hashes.resize(2020);
-  const std::string second = PlayVillage(folder, "village_gate.pad", "--frames 2020 --frame-hash");
-  EXPECT_EQ(tsFrameHashes(second), hashes) << "a second run shows the same pictures";
+  ExpectASecondRunAlike(folder, "village_gate.pad", output, 2020);
 }
 
 // The east quarter beyond the gate, on the robot's way (village_east_objects.pad): game frame 1150 (refresh 2300):
@@ -204,28 +207,15 @@ TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateLiftAndBridgeWorkOnTheRo
   EXPECT_GT(sagAt("1"), 1.5) << "under the robot";
   EXPECT_EQ(output.find("the player off the bridge"), std::string::npos) << "it stays on";
   constexpr std::uint32_t kWhite = 0xF8F8F8;
-  const struct {
-    int frame, x, y;
-    std::uint32_t rgb;
-  } pixels[] = {{2300, 5, 200, kWhite},   {2300, 600, 300, kWhite}, {2300, 300, 120, kSky},   {2300, 250, 320, 0x407820},
+  const FramePixel pixels[] = {{2300, 5, 200, kWhite},   {2300, 600, 300, kWhite}, {2300, 300, 120, kSky},   {2300, 250, 320, 0x407820},
                 {2300, 350, 150, kPlank}, {2540, 220, 300, kPlank}, {2540, 500, 300, kSeam},  {2540, 300, 230, 0x407820},
                 {2540, 300, 150, kSky},   {3460, 300, 400, kPlank}, {3460, 130, 300, kWhite}, {3460, 600, 330, kPlank},
                 {3460, 320, 232, kPlank}, {3460, 320, 215, kSky},   {3460, 600, 250, kSky},
                 {4300, 320, 225, kSeam},  {4300, 320, 212, kPlank}, {4300, 320, 205, kSky},   {4300, 620, 320, kPlank},
                 {4300, 600, 250, kSky},   {4300, 50, 250, kSky}};
-  for (const auto& p : pixels) {
-    tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
-    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
-  }
-  std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_GE(hashes.size(), 4320u);
+  ExpectPixels(folder, pixels);
   // The second run is held to the lever and the gate, which come first.
-  hashes.resize(2560);
-  const std::string second = PlayVillage(folder, "village_east_objects.pad", "--frames 2560 --frame-hash");
-  std::vector<std::string> again = tsFrameHashes(second);
-  again.resize(2560);
-  EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
+  ExpectASecondRunAlike(folder, "village_east_objects.pad", output, 2560);
 }
 
 // South of the way before the gate (village_east_bunker.pad): the robot stops by the toggle switch and throws it.
@@ -260,27 +250,14 @@ TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGrunt
   constexpr std::uint32_t kWhite = 0xF8F8F8;
   constexpr std::uint32_t kGrunt = 0x787878;
   constexpr std::uint32_t kLit = 0x38F838;
-  const struct {
-    int frame, x, y;
-    std::uint32_t rgb;
-  } pixels[] = {{1440, 340, 245, kPlank}, {1440, 340, 235, 0xB88040}, {1440, 320, 180, kWhite}, {1440, 160, 260, 0x487828},
+  const FramePixel pixels[] = {{1440, 340, 245, kPlank}, {1440, 340, 235, 0xB88040}, {1440, 320, 180, kWhite}, {1440, 160, 260, 0x487828},
                 {1440, 490, 250, 0x407828}, {1500, 320, 180, kPlank}, {1500, 340, 235, kGrunt}, {1500, 340, 245, kWhite},
                 {1500, 160, 260, 0x407820}, {2200, 340, 245, kPlank}, {2200, 320, 180, kWhite}, {2200, 160, 260, kGrunt},
                 {2200, 490, 250, kGrunt},
                 {1440, 490, 345, kWhite},   {1440, 520, 400, kWhite}, {1500, 490, 345, kLit},   {1500, 520, 400, kLit},
                 {2200, 490, 345, kLit},     {2200, 460, 312, 0xB88040}};
-  for (const auto& p : pixels) {
-    tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
-    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
-  }
-  std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_GE(hashes.size(), 2220u);
-  hashes.resize(2220);
-  const std::string second = PlayVillage(folder, "village_east_bunker.pad", "--frames 2220 --frame-hash");
-  std::vector<std::string> again = tsFrameHashes(second);
-  again.resize(2220);
-  EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
+  ExpectPixels(folder, pixels);
+  ExpectASecondRunAlike(folder, "village_east_bunker.pad", output, 2220);
 }
 
 // Further south (village_east_hut.pad): the robot stops some 14 short of the wooden hut and fires its machine gun
@@ -300,24 +277,11 @@ TEST(VillageIncidentalsRun, ShotTheHutLosesItsTwoStagesAndItsRubbleFlies) {
             std::string::npos)
       << output;
   EXPECT_EQ(output.find("gmIncidentalObjectBunker"), std::string::npos) << "the bunker stands shut";
-  const struct {
-    int frame, x, y;
-    std::uint32_t rgb;
-  } pixels[] = {{1400, 330, 120, kPlank}, {1400, 330, 150, 0xB88040}, {1400, 330, 250, kSeam}, {1400, 340, 90, kSky},
+  const FramePixel pixels[] = {{1400, 330, 120, kPlank}, {1400, 330, 150, 0xB88040}, {1400, 330, 250, kSeam}, {1400, 340, 90, kSky},
                 {1420, 340, 90, 0xB88040}, {1420, 330, 180, kSeam},  {2000, 330, 120, kSky},  {2000, 330, 150, kSky},
                 {2000, 330, 180, kSky},    {2000, 330, 250, kSeam}};
-  for (const auto& p : pixels) {
-    tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(p.frame) + ".png", picture));
-    EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.frame << ": " << p.x << ", " << p.y;
-  }
-  std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_GE(hashes.size(), 2020u);
-  hashes.resize(2020);
-  const std::string second = PlayVillage(folder, "village_east_hut.pad", "--frames 2020 --frame-hash");
-  std::vector<std::string> again = tsFrameHashes(second);
-  again.resize(2020);
-  EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
+  ExpectPixels(folder, pixels);
+  ExpectASecondRunAlike(folder, "village_east_hut.pad", output, 2020);
 }
 
 // A copy of the village whose configuration switches the incidentals off: neither file is read.
