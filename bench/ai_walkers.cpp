@@ -82,7 +82,7 @@ void BM_SampleSoldiersWalking(benchmark::State& state) {
   std::mt19937 random(7);
   std::vector<std::unique_ptr<Walker>> walkers;
   std::vector<utPathResult*> paths(kWalkers, nullptr);
-  const utSteeringPath_StaticData& tuning = gmActorLightGrunt::GetWalkTuning();
+  const utSteeringPath_StaticData& tuning = gmActorLightGrunt::GetAlertSteering();
   for (int i = 0; i < kWalkers; ++i) {
     walkers.push_back(std::make_unique<Walker>(RandomPoint(map, random)));
     walkers.back()->walk = std::make_unique<gmMoveBiped>(nullptr, &tuning);

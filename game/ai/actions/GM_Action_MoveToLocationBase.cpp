@@ -135,8 +135,14 @@ void gmAction_MoveToLocationBase::UpdateWaitingForPath() {
                            ? m_pathfindHelper.Update(&failed)
                            : m_pathfindHelper.StartSearch(m_owner->GetPosition(), m_destination, &failed);
   m_path = path;
-  if (failed) OnPathfindFailed();
-  if (path != nullptr) m_mode = Mode_PathReady;
+  if (path != nullptr) {
+    m_mode = Mode_PathReady;
+    return;
+  }
+  if (!failed) return;
+  OnPathfindFailed();
+  // No path to the destination: the move ends here rather than searching again every frame for ever.
+  if (m_owner != nullptr && m_owner->GetCurrentAction() == this) Finish();
 }
 
 void gmAction_MoveToLocationBase::UpdatePathReady() {

@@ -13,7 +13,10 @@
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/enemies/commands/GM_DropFromSkyCommand.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
-#include "game/enemies/commands/GM_PunchCommand.h"
+#include "game/actors/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/commands/GM_SearchCommand_Animated.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/ai/commands/GM_ActorWeaponSetup.h"
 #include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
@@ -25,6 +28,7 @@
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -85,9 +89,32 @@ gmAnimationControllerRagdoll* gmActorLightGrunt::GetRagdollController() const {
   return m_deathCommand != nullptr ? m_deathCommand->GetRagdollController() : nullptr;
 }
 
-const utSteeringPath_StaticData& gmActorLightGrunt::GetWalkTuning() {
-  static const utSteeringPath_StaticData tuning = gmActorGruntForm::WalkTuning(c_walkSpeed, c_walkTurnRate);
-  return tuning;
+namespace {
+
+// A steering record from the record defaults with the values of one of its two moves.
+utSteeringPath_StaticData Steering(float maxSpeed, float maxTurnRate, float turnAcceleration, float lookAhead,
+                                   float slowFraction, float slowRadius) {
+  utSteeringPath_StaticData t;
+  t.maxSpeed = maxSpeed;
+  t.maxTurnRate = maxTurnRate;
+  t.maxTurnAcceleration = turnAcceleration;
+  t.forceLookAhead = lookAhead;
+  t.slowFraction = slowFraction;
+  t.influenceRadius = slowRadius;
+  t.velocityLookAheadTime = 0.1f;
+  return t;
+}
+
+}  // namespace
+
+const utSteeringPath_StaticData& gmActorLightGrunt::GetPatrolSteering() {
+  static const utSteeringPath_StaticData record = Steering(5.625f, 2.0943952f, 25.132742f, 2.25f, 0.4f, 5.5f);
+  return record;
+}
+
+const utSteeringPath_StaticData& gmActorLightGrunt::GetAlertSteering() {
+  static const utSteeringPath_StaticData record = Steering(7.5f, 7.5398226f, 140.0f, 4.0f, 0.5f, 6.5f);
+  return record;
 }
 
 anAnimationActor* gmActorLightGrunt::MakeAnimationActor() {
@@ -100,23 +127,84 @@ void gmActorLightGrunt::Startup() {
   if (gmAnimationMixer* mixer = gmActorGruntForm::MakeMixer(GetAnimationActor(), m_typeData, c_animTable, Anim_Count)) SetMixer(mixer);
   SetupWeapons();
   SetupCommands();
+  // The gun: it keeps its shots off friends and fires from its forearm, the muzzle offset along it.
+  if (m_mainWeapon != nullptr) {
+    gmActorWeaponSetup* setup = m_mainWeapon->GetSetup();
+    setup->protectFriends = true;
+    setup->aimMode = gmActorWeaponSetup::AimMode_World;
+    setup->muzzleOffset = mlVector3D(c_gunOffsetX, c_gunOffsetY, c_gunOffsetZ);
+  }
 }
+
+void gmActorLightGrunt::SetupWeapons() {
+  gmActorShadeling::SetupWeapons();
+  if (m_mainWeapon == nullptr) return;
+  if (gmActorInterestPointInfo* aim = m_mainWeapon->GetInterest())
+    aim->SetPredictionError(mlVector3D(c_aimErrorX, c_aimErrorY, c_aimErrorZ) *
+                            gmActorInterestPointInfo::GetPredictionErrorDifficultyScale());
+}
+
+namespace {
+
+// A run along paths on "RUN", shooting on "RUNSHOOT" and stopping on "MELEEIDLE".
+gmMoveBiped* MakeRun(gmActorLightGrunt& body, const utSteeringPath_StaticData* steering, gmActorWeapon* weapon) {
+  auto* run = new gmMoveBiped(&body, steering);
+  gmMoveBipedStaticData& data = run->GetStaticData();
+  data.anims[gmMoveBipedStaticData::Anim_Walk] = gmActorLightGrunt::Anim_Run;
+  data.anims[gmMoveBipedStaticData::Anim_AimWalk] = gmActorLightGrunt::Anim_RunShoot;
+  data.anims[gmMoveBipedStaticData::Anim_Stop] = gmActorLightGrunt::Anim_MeleeIdle;
+  data.weapons[0] = weapon;
+  data.footstepSound = gmActorLightGrunt::c_footstepSound;
+  data.footstepCountWalk = 2;
+  data.footstepTimesWalk = new float[2];
+  std::copy(std::begin(gmActorLightGrunt::c_footFalls), std::end(gmActorLightGrunt::c_footFalls), data.footstepTimesWalk);
+  data.minAnimRate = 0.2f;
+  return run;
+}
+
+}  // namespace
 
 void gmActorLightGrunt::SetupCommands() {
   gmAnimationMixer* mixer = GetMixer();
-  // One walk, patrolling or alert.
-  gmMoveBiped* walk = gmActorGruntForm::AddWalk(*this, &GetWalkTuning(), c_footstepSound, Anim_Walk);
-  m_patrolMoveCommand = walk;
-  m_alertMoveCommand = walk;
+  // Both moves run the same cycles: only their steering tells a patrolling soldier from an alert one.
+  if (m_alertMoveCommand == nullptr) {
+    m_alertMoveCommand = MakeRun(*this, &GetAlertSteering(), m_mainWeapon);
+    AddCommand(m_alertMoveCommand);
+  }
+  m_patrolMoveCommand = MakeRun(*this, &GetPatrolSteering(), m_mainWeapon);
+  AddCommand(m_patrolMoveCommand);
   CorrectMoveCommand();
-  auto* gun = new gmAttackSimpleGun(this);
-  gun->GetSetup()->shotCount = gmActorGruntForm::c_gunShots;
-  gun->GetSetup()->weapons[0] = m_mainWeapon;
-  AddCommand(gun);
-  m_attackCommands[0] = gun;
-  gmAttackLooping* loop =
-      gmActorGruntForm::AddLoopingAttack(*this, c_loopReleaseTime, Anim_Shoot, Anim_CombatIdle, Anim_MeleeIdle);
-  loop->GetSetup()->weapons[0] = m_mainWeapon;
+  if (m_attackCommands[0] == nullptr) {
+    auto* gun = new gmAttackSimpleGun(this);
+    gmAttackSimpleGunSetup& shot = *gun->GetSetup();
+    shot.fireAnim = mixer != nullptr ? Anim_Shoot : -1;
+    shot.shotCount = c_singleShots;
+    shot.releaseTime = c_shotReleaseTime;
+    shot.weapons[0] = m_mainWeapon;
+    shot.ownerValue = 0;
+    AddCommand(gun);
+    m_attackCommands[0] = gun;
+  }
+  // Drops on "JUMPARC" and lands on "JUMPLAND" with the sound of the ground under it 0.1 s into the landing.
+  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
+  gmDropFromSkyCommand::DropData& drop = *m_dropFromSkyCommand->GetData();
+  drop.sound = gmSoundID_BadBot_Jump_Land;
+  drop.soundTime = c_landingSoundTime;
+  drop.fallAnim = Anim_JumpArc;
+  drop.landingAnim = Anim_JumpLand;
+  drop.surfaceSound = true;
+  AddCommand(m_dropFromSkyCommand);
+  gmAttackLooping* loop = new gmAttackLooping(this);
+  gmAttackLoopingSetup& volley = *loop->GetSetup();
+  volley.fireAnim = mixer != nullptr ? Anim_Shoot : -1;
+  volley.aimAnim = Anim_DrawGun;
+  volley.aimHoldAnim = Anim_CombatIdle;
+  volley.idleAnim = Anim_MeleeIdle;
+  volley.extraAnim = Anim_Neutral;
+  volley.releaseTime = c_loopReleaseTime;
+  volley.weapons[0] = m_mainWeapon;
+  volley.ownerValue = 0;
+  AddCommand(loop);
   m_attackCommands[1] = loop;
   // On the spot: a turn to the left plays "COMBATTURN180L", one to the right "COMBATTURN180R".
   auto* turn = new gmShadelingTurn(this);
@@ -124,6 +212,9 @@ void gmActorLightGrunt::SetupCommands() {
   turn->Data().rightTurnAnim = Anim_CombatTurn180R;
   AddCommand(turn);
   m_turnCommand = turn;
+  m_searchCommand = new gmSearchCommand_Animated(this);
+  m_searchCommand->SetAnims(Anim_Search, Anim_AlertLeft, Anim_AlertRight);
+  AddCommand(m_searchCommand);
   // Flinches by side, no knock-back.
   m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
   gmShadelingMeleeHitReaction::HitReactionData& hit = *m_meleeHitReactionCommand->GetData();
@@ -140,19 +231,23 @@ void gmActorLightGrunt::SetupCommands() {
   if (s_explosionSetup != nullptr)
     m_deathCommand->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, c_proceduralCount);
   AddCommand(m_deathCommand);
+  // (The alert needs its clip: a body without the model has none.)
   if (mixer != nullptr) {
     m_alertCommand = new gmAlertCommand(this);
     m_alertCommand->GetStaticData()->anim = Anim_Alert1;
+    m_alertCommand->GetStaticData()->sound = c_alertSound;
     AddCommand(m_alertCommand);
-    // A punch over the raised gun, then "NEUTRAL"; it strikes with no node of the soldier's, so it swings
-    // but places no damage sphere.
-    m_punchCommand = new gmPunchCommand(this);
-    gmPunchCommand::PunchData& punch = *m_punchCommand->GetData();
-    punch.punchAnim = Anim_Alert1;
-    punch.followOnAnim = Anim_Neutral;
-    punch.hit.strikingNode = -1;
-    AddCommand(m_punchCommand);
   }
+  // Jumps on "JUMPTAKEOFF", "JUMPARC", "JUMPLAND", landing as it drops.
+  m_jumpCommand = new gmShadelingJump(this);
+  gmShadelingJump::JumpData& jump = *m_jumpCommand->GetData();
+  jump.takeOffAnim = Anim_JumpTakeOff;
+  jump.inAirAnim = Anim_JumpArc;
+  jump.landingAnim = Anim_JumpLand;
+  jump.soundTime = c_landingSoundTime;
+  jump.sound = gmSoundID_BadBot_Jump_Land;
+  jump.surfaceSound = true;
+  AddCommand(m_jumpCommand);
   // Knocked down as a ragdoll it gets up face down or on its back.
   m_knockDownCommand = new gmKnockDownCommand(this);
   gmKnockDownCommand::KnockDownData& down = *m_knockDownCommand->GetData();
@@ -162,29 +257,12 @@ void gmActorLightGrunt::SetupCommands() {
   down.ragdollSlot = c_ragdollSlot;
   down.resetAnim = Anim_MeleeIdle;
   AddCommand(m_knockDownCommand);
-  // Jumps on "JUMPTAKEOFF", "JUMPARC", "JUMPLAND" and drops on the last two, landing with the sound of the
-  // ground under it 0.1 s into the landing.
-  m_jumpCommand = new gmShadelingJump(this);
-  gmShadelingJump::JumpData& jump = *m_jumpCommand->GetData();
-  jump.takeOffAnim = Anim_JumpTakeOff;
-  jump.inAirAnim = Anim_JumpArc;
-  jump.landingAnim = Anim_JumpLand;
-  jump.sound = gmSoundID_BadBot_Jump_Land;
-  jump.soundTime = c_landingSoundTime;
-  jump.surfaceSound = true;
-  AddCommand(m_jumpCommand);
-  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
-  gmDropFromSkyCommand::DropData& drop = *m_dropFromSkyCommand->GetData();
-  drop.fallAnim = Anim_JumpArc;
-  drop.landingAnim = Anim_JumpLand;
-  drop.sound = gmSoundID_BadBot_Jump_Land;
-  drop.soundTime = c_landingSoundTime;
-  drop.surfaceSound = true;
-  AddCommand(m_dropFromSkyCommand);
   m_idleCommand = new gmIdleCommand(this);
   m_idleCommand->SetAnimID(1, Anim_Neutral);
   m_idleCommand->SetAnimID(2, Anim_MeleeIdle2);
   AddCommand(m_idleCommand);
+  m_punchCommand = nullptr;
+  m_meleeComboCommand = nullptr;
 }
 
 void gmActorLightGrunt::UpdateAnimations(float dt) {

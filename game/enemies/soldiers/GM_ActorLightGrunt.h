@@ -1,14 +1,15 @@
 // The actor of the light clone soldier, on the soldiers' body: its own figure ("AnimProto_LightGrunt" with the
 // set "AnimSourceSet_LightGrunt", from "animation/LightGrunt.zip") drawn under the creature partition and
-// moved by its 24-row animation table through its mixer; a walk along paths ("WALK" as its cycle, a footstep
-// trigger at each foot fall) for patrol and alert alike, its alert ("ALERT1"), a punch and gun, and as its
-// attack command 1 a looping attack with its main weapon, the energy blast "LaserLG" (a volley at "SHOOT").
-// It turns on the spot with the soldiers' turn ("COMBATTURN180L", "COMBATTURN180R"), flinches by side
-// ("IMPACTFRONT", "IMPACTREAR", "IMPACTL", "IMPACTR"), is knocked down and gets up ("GETBACKUPF", "GETBACKUPB"),
-// jumps ("JUMPTAKEOFF", "JUMPARC", "JUMPLAND") and drops from the sky, idles on "NEUTRAL" (type 1, also as it
-// is placed) or "MELEEIDLE" (type 2), and dies by its soldier's death:
-// "JUMPLAND", a ragdoll, or a burst into limbs through its dismemberment "EXPLODE" (the setup "LightGrunt", asked for when
-// the type starts).
+// moved by its 24-row animation table through its mixer. It runs along paths on "RUN" (shooting on the run on
+// "RUNSHOOT"), steered by its patrol record while not alert and its alert record while alert; shoots its main
+// weapon, the energy blast "LaserLG" from its right forearm with an aim error of (20, 20, 5) scaled by the
+// difficulty, in single shots or volleys on "SHOOT"; drops from the sky and jumps ("JUMPTAKEOFF", "JUMPARC",
+// "JUMPLAND"); turns on the spot ("COMBATTURN180L", "COMBATTURN180R"); searches ("SEARCH", "ALERTLEFT",
+// "ALERTRIGHT"); flinches by side ("IMPACTFRONT", "IMPACTREAR", "IMPACTL", "IMPACTR"); plays its alert
+// ("ALERT1") with its exclamation; is knocked down and gets up ("GETBACKUPF", "GETBACKUPB"); idles on
+// "NEUTRAL" (type 1, also as it is placed) or "MELEEIDLE" (type 2); and dies by its soldier's death:
+// "JUMPLAND", a ragdoll, or a burst into limbs through its dismemberment "EXPLODE" (the setup "LightGrunt",
+// asked for when the type starts). It has no punch, melee combo, evade, crouch or shield.
 #pragma once
 #include "game/enemies/soldiers/GM_ActorShadeling.h"
 #include "game/actors/animation/GM_AnimData.h"
@@ -21,11 +22,22 @@ class utSteeringPath_StaticData;
 
 class gmActorLightGrunt : public gmActorShadeling {
  public:
-  // The walk: 2 units a second, turning at up to 2 turns a second.
-  static constexpr float c_walkSpeed = 2.0f;
-  static constexpr float c_walkTurnRate = 12.0f;
-  // The footstep sound (the light soldiers' footstep).
-  static constexpr int c_footstepSound = gmSoundID_BadBot_Footstep_Light;
+  // The run's footstep sound and its foot falls, as fractions of the cycle.
+  static constexpr int c_footstepSound = gmSoundID_BadBot_Footstep_Heavy;
+  static constexpr float c_footFalls[2] = {0.05f, 0.33f};
+  // The alert's exclamation, played as the alert starts.
+  static constexpr gmSoundID c_alertSound = gmSoundID_LightGrunt_Exclame;
+  // The aim error of its gun before the difficulty scale.
+  static constexpr float c_aimErrorX = 20.0f;
+  static constexpr float c_aimErrorY = 20.0f;
+  static constexpr float c_aimErrorZ = 5.0f;
+  // Where its gun sits on the right forearm.
+  static constexpr float c_gunOffsetX = 1.4f;
+  static constexpr float c_gunOffsetY = 0.2f;
+  static constexpr float c_gunOffsetZ = 0.15f;
+  // The single shot's volleys and release time; the looping attack's release time.
+  static constexpr int c_singleShots = 2;
+  static constexpr float c_shotReleaseTime = 0.23f;
   // Its own figure: the prototype, its set and the set's name after "AnimSourceSet_"; the model centre (also
   // what others aim at), the gun forearm and the head.
   static constexpr const char* c_prototypeName = "AnimProto_LightGrunt";
@@ -72,7 +84,9 @@ class gmActorLightGrunt : public gmActorShadeling {
   static void StaticStartup();
   static void StaticShutdown();
   static const gmActorTypeStaticData* GetStaticDataOfType() { return s_staticData; }
-  static const utSteeringPath_StaticData& GetWalkTuning();
+  // Its two steering records: patrolling (5.625 a second, turning at 2/3 pi) and alert (7.5, at 2.4 pi).
+  static const utSteeringPath_StaticData& GetPatrolSteering();
+  static const utSteeringPath_StaticData& GetAlertSteering();
 
   // The looping attack's release instant in "SHOOT".
   static constexpr float c_loopReleaseTime = 0.23f;
@@ -93,6 +107,10 @@ class gmActorLightGrunt : public gmActorShadeling {
   // The model and its mixer, then the weapons and the commands.
   void Startup() override;
   void SetupCommands() override;
+  void SetupWeapons() override;
+  // It has neither.
+  gmCommandBase* GetPunchCommand() override { return nullptr; }
+  gmCommandBase* GetMeleeComboCommand() override { return nullptr; }
   std::uint64_t GetSupportedAnimIDs() const override { return c_supportedAnims; }
   void UpdateAnimations(float dt) override;
   // Its animations go through its mixer (none without the model).

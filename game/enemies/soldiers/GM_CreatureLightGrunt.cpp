@@ -1,388 +1,308 @@
 #include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/actors/actors/GM_ActorBase.h"
-#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
-#include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/GM_CreatureBaseStaticData.h"
 #include "game/actors/actors/GM_ActorSimple.h"
-#include "game/actors/commands/GM_IdleCommand.h"
+#include "game/ai/commands/GM_AttackLooping.h"
+#include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
-#include "game/ai/actions/GM_Action_MoveToLocation.h"
-#include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_AIGoal.h"
-#include "game/ai/commands/GM_AttackLooping.h"
-#include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
-#include "game/ai/pathfinding/GM_PathfindManager.h"
-#include "game/ai/pathfinding/GM_PathfindPositionManager.h"
-#include "game/ai/pathfinding/GM_PathfindSector.h"
-#include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/ai/squads/GM_AIGoal_SquadPatrol.h"
 #include "game/ai/squads/GM_AIGoal_SquadPincerAttack.h"
 #include "game/ai/squads/GM_AIGoal_SquadProtect.h"
 #include "game/ai/squads/GM_AIGoal_SquadScatterAttack.h"
-#include "game/ai/squads/GM_Squad.h"
+#include "game/weapons/traits/GM_WeaponTraits.h"
+#include "sound/game/GM_SoundRandom.h"
 
-#include <algorithm>
+namespace gmCreatureLightGruntImpl {
+
+constexpr std::uint64_t c_patrol = gmCreatureAI::AISTATE_PATROL;
+constexpr std::uint64_t c_search = gmCreatureAI::AISTATE_SEARCH;
+constexpr std::uint64_t c_combat = gmCreatureAI::AISTATE_COMBAT;
+constexpr std::uint64_t c_dying = gmCreatureAI::AISTATE_DYING;
+
+// A draw uniform in [a, b] from the game's shared random source.
+float Uniform(float a, float b) {
+  return a + (b - a) * static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
+}
+
+bool InCombatOnly(const gmCreatureAI& creature) {
+  return creature.IsStateFlagSet(c_combat) && !creature.IsStateFlagSet(c_search);
+}
+
+}  // namespace gmCreatureLightGruntImpl
+
+using namespace gmCreatureLightGruntImpl;
+
+gmCreatureBaseStaticData* gmCreatureLightGrunt::s_staticData = nullptr;
 
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureShadeling(object, c_creatureType, "gmActorLightGrunt") {
+  SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
+  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
+  SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, c_findPlayerValue));
+  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
   SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
-  SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
-  SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
-  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
   SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
   SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
   SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
-  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
-  if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
 }
 
-int gmCreatureLightGrunt::BehaviourType() const {
-  return GetInitialData() != nullptr ? GetInitialData()->GetInteger(DataElement_BehaviourType, 0) : 0;
+gmCreatureLightGrunt::~gmCreatureLightGrunt() = default;
+
+void gmCreatureLightGrunt::StaticStartup() {
+  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
 }
 
-bool gmCreatureLightGrunt::FollowChain(float dt) {
-  const int first = GetInitialData() != nullptr ? GetInitialData()->GetInteger(DataElement_FirstNode, -1) : -1;
-  if (first < 0 || m_chainFollowed) return false;
-  if (GetCurrentGoalType() != AIGOAL_FOLLOW_NODES) {
-    // Out along its chain of nodes under script control.
-    SetStateFlag(AISTATE_SCRIPTED);
-    SetCurrentGoal(AIGOAL_FOLLOW_NODES, nullptr, false);
+void gmCreatureLightGrunt::StaticShutdown() {
+  delete s_staticData;
+  s_staticData = nullptr;
+}
+
+void gmCreatureLightGrunt::SetupInitialState() {
+  gmCreatureShadeling::SetupInitialState();
+  ReportChanges();
+}
+
+void gmCreatureLightGrunt::SetupCreatureTraits() {
+  gmCreatureTraits& traits = GetTraits();
+  traits.Clear();
+  traits.AddWeapon(&c_weaponTraitsLaserBolt);
+  traits.SetValue1(c_squadMovementSpeed);
+}
+
+int gmCreatureLightGrunt::ObjectID() const {
+  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+}
+
+bool gmCreatureLightGrunt::ActorIsAlert() const {
+  // A body-less creature keeps its alertness itself.
+  const auto* body = dynamic_cast<const gmActorSimple*>(GetActor());
+  return body != nullptr ? body->IsAlert() : IsAlert();
+}
+
+void gmCreatureLightGrunt::SetActorAlert(bool alert) {
+  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
+    body->SetAlert(alert);
+  else
+    SetAlert(alert);
+}
+
+gmCreatureLightGrunt::Mode gmCreatureLightGrunt::CurrentMode() const {
+  if (InCombatOnly(*this)) return Mode_Combat;
+  if (IsStateFlagSet(c_search)) return Mode_Search;
+  if (IsStateFlagSet(c_patrol)) return Mode_Patrol;
+  return Mode_None;
+}
+
+const char* gmCreatureLightGrunt::ModeName(Mode mode) {
+  switch (mode) {
+    case Mode_Patrol:
+      return "patrol";
+    case Mode_Search:
+      return "search";
+    case Mode_Combat:
+      return "combat";
+    default:
+      return "none";
   }
-  gmAIGoal* follow = GetCurrentGoal();
-  follow->Update(dt);
-  if (!follow->Finished() || GetPlanSize() != 0) return true;
-  m_chainFollowed = true;
-  ClearStateFlag(AISTATE_SCRIPTED);
-  SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmCreatureLightGrunt.nodes %d is at the end of its chain\n", GetInitialData()->GetObjectID()));
-  return false;
 }
 
-void gmCreatureLightGrunt::PassMessagesToGoal() {
-  gmAIGoal* goal = GetCurrentGoal();
-  gmCreatureMessage message;
-  while (GetKnowledgeModel()->ReceivedMessage(gmCreatureMessage::MSG_SQUAD_MEMBER_IDLE, message, true))
-    if (goal != nullptr) goal->HandleMessage(message);
+void gmCreatureLightGrunt::ReportChanges() {
+  const int id = ObjectID();
+  const Mode mode = CurrentMode();
+  const gmAiGoalType goal = GetCurrentGoalType();
+  const bool alert = ActorIsAlert();
+  if (!m_reported) {
+    // The first report takes the placement's start as it stands.
+    m_reported = true;
+    m_reportedMode = Mode_None;
+    m_reportedGoal = AIGOAL_NONE;
+    m_reportedAlert = false;
+  }
+  if (mode != m_reportedMode) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt: %d mode %s -> %s\n", id,
+                                                                ModeName(m_reportedMode), ModeName(mode)));
+    m_reportedMode = mode;
+  }
+  if (goal != m_reportedGoal) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt: %d goal %d -> %d\n", id,
+                                                                static_cast<int>(m_reportedGoal), static_cast<int>(goal)));
+    m_reportedGoal = goal;
+  }
+  if (alert != m_reportedAlert) {
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString(alert ? "gmCreatureLightGrunt: %d alert\n" : "gmCreatureLightGrunt: %d not alert\n", id));
+    m_reportedAlert = alert;
+  }
+  // Each volley of its looping attack as it leaves (the count starts again with each attack).
+  const auto* body = dynamic_cast<const gmActorLightGrunt*>(GetActor());
+  const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;
+  const int volleys = loop != nullptr ? loop->GetVolleys() : 0;
+  if (volleys > m_reportedVolleys || (volleys > 0 && volleys < m_reportedVolleys)) {
+    const mlVector3D at = GetPosition();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt: %d volley %d at (%.2f, %.2f)\n", id,
+                                                                volleys, static_cast<double>(at.x), static_cast<double>(at.y)));
+  }
+  m_reportedVolleys = volleys;
 }
 
-void gmCreatureLightGrunt::ChoosePatrolGoal(bool sees) {
-  if (BehaviourType() != c_behaviourPatrol) return;
-  const gmAiGoalType current = GetCurrentGoalType();
-  // A patroller that has lost the player goes looking for him, and patrols again once it sees him.
-  const gmAiGoalType wanted = m_hasSeenPlayer && !sees ? AIGOAL_FIND_PLAYER : AIGOAL_PATROL;
-  if (current == wanted) return;
-  if (wanted == AIGOAL_FIND_PLAYER) GetKnowledgeModel()->PlayerPositionCheat(true);
-  SetCurrentGoal(wanted, nullptr, false);
-}
-
-void gmCreatureLightGrunt::SetFirstFormation(int) {
-  // Its squad step forms its squad up once all are there.
-}
-
-void gmCreatureLightGrunt::SetFirstGoal(gmAiGoalType) {
-  // Its stand-in decisions choose its goals: it keeps the waiting goal it was placed with, whatever goal the
-  // state names (a second start of that goal would reset it).
+void gmCreatureLightGrunt::AlertReaction(const char* why) {
+  ResetBehaviour(false);
+  AddToPlan(gmAction_Alert::GetAction(this));
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("gmCreatureLightGrunt: %d alert reaction (%s)\n", ObjectID(), why));
 }
 
 void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
-  // Knocked down, it decides nothing until it stands again (a punch planned meanwhile would stop its get-up);
-  // its messages wait for it.
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    if (gmCommandBase* down = body->GetKnockDownCommand(); down != nullptr && down->IsActive()) return;
-  // Standing: back to its waiting goal whenever it has none (after a resume).
-  if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
-  if (FollowChain(dt)) return;
-  PassMessagesToGoal();
-  if (IsInASquad()) {
-    UpdateSquadDecisionLogic(dt);
+  if (ConsiderEarlyOutOnDecisionLogic()) {
+    // Its messages wait for the next decision.
+    ReportChanges();
     return;
   }
-  const bool sees = GetKnowledgeModel()->CanSeePlayer();
-  ChoosePatrolGoal(sees);
-  if (sees != IsAlert()) {
-    const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        sees ? "gmCreatureLightGrunt %d sees the player\n" : "gmCreatureLightGrunt %d lost sight of the player\n", id));
-    SetAlert(sees);
-    if (sees && !m_hasSeenPlayer) {
-      // The start of surprise: it turns to the player over its alert animation, then idles a moment.
-      m_hasSeenPlayer = true;
-      ReportFacing();
-      AddToPlan(gmAction_Alert::GetAction(this));
-      AddToPlan(gmAction_Wait::GetAction(this, c_alertWait, c_alertIdleType, nullptr, 0));
-    }
-  }
-  WalkToPlayer();
-  Fight();
-  Watch(sees);
-  UpdateGoals(dt);
-  ReportPatrolStep();
-  // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
-  const gmAIAction* front = GetCurrentAction();
-  const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT && front != m_watch;
-  // (A patroller's waits at its nodes before it has seen the player are none of the alert's.)
-  if (waiting && !m_alertIdling && m_hasSeenPlayer) ReportFacing();
-  m_alertIdling = waiting;
-  ReportTurnAndIdle();
-}
-
-void gmCreatureLightGrunt::Watch(bool sees) {
-  if (!sees || !m_hasSeenPlayer || BehaviourType() != 0 || GetPlanSize() != 0) return;
-  gmCreatureBase* player = GetKnowledgeModel()->GetEnemyInterest();
-  if (player == nullptr) return;
-  gmAction_Wait* watch = gmAction_Wait::GetAction(this, c_watchWait, c_watchIdleType, player, 0);
-  m_watch = watch;
-  AddToPlan(watch);
-}
-
-void gmCreatureLightGrunt::ReportTurnAndIdle() {
-  auto* actor = dynamic_cast<gmActorSimple*>(GetActor());
-  if (actor == nullptr) return;
-  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-  gmCommandBase* turn = actor->GetTurnCommand();
-  const bool turning = turn != nullptr && turn->IsActive();
-  if (turning != m_turning) {
-    const mlVector3D p = actor->GetPosition();
-    const mlVector3D x = actor->GetOrientation().TransformVectorX();
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmCreatureLightGrunt.turn %d %s facing (%.2f, %.2f) at (%.2f, %.2f)\n", id, turning ? "starts" : "ends",
-        static_cast<double>(x.x), static_cast<double>(x.y), static_cast<double>(p.x), static_cast<double>(p.y)));
-    m_turning = turning;
-  }
-  auto* idle = dynamic_cast<gmIdleCommand*>(actor->GetIdleCommand());
-  const bool idling = idle != nullptr && idle->IsActive();
-  if (idling != m_idling) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        idling ? "gmCreatureLightGrunt.idle %d starts idling (type %d)\n" : "gmCreatureLightGrunt.idle %d stops idling\n",
-        id, idle != nullptr ? idle->GetIdleType() : 0));
-    m_idling = idling;
-  }
-}
-
-void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
-  // A grunt's body is always in robot form.
-  if (!IsStateFlagSet(AISTATE_VEHICLE_FORM | AISTATE_ROBOT_FORM)) SetStateFlag(AISTATE_ROBOT_FORM);
-  gmSquad* squad = GetSquad();
-  if (!m_squadStarted) {
-    // Into the squad's patrol, standing in a block round the leader.
-    m_squadStarted = true;
-    SetStateFlag(AISTATE_PATROL);
-    if (LeadsASquad()) {
-      squad->SetFormationType(gmSquadFormation::Type_Block);
-      squad->SetInFormation(true);
-    }
-  }
-  // A squad whose leader is placed to patrol walks its leader's nodes while it patrols: the leader on its
-  // patrol, the others in the squad patrol after it.
-  const gmCreatureAI* leader = squad->GetLeader();
-  const auto* leaderGrunt = dynamic_cast<const gmCreatureLightGrunt*>(leader);
-  if (IsStateFlagSet(AISTATE_PATROL) && leaderGrunt != nullptr && leaderGrunt->BehaviourType() == c_behaviourPatrol) {
-    const gmAiGoalType wanted = LeadsASquad() ? AIGOAL_PATROL : AIGOAL_SQUAD_PATROL;
-    if (GetCurrentGoalType() != wanted) SetCurrentGoal(wanted, nullptr, false);
-  } else if (GetCurrentGoalType() == AIGOAL_PATROL || GetCurrentGoalType() == AIGOAL_SQUAD_PATROL) {
-    SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
-  }
-  if (LeadsASquad())
-    UpdateDecisionLogicSquadLeader(dt, 0);
-  else
-    UpdateDecisionLogicSquadSubordinate(dt);
-  // Out of its patrol the squad walks to the player, and a soldier that comes close punches. One that has lost
-  // sight of him searches round where he was last seen instead, on what it knows rather than where he is, and
-  // punches at no one.
-  if (!IsStateFlagSet(AISTATE_PATROL) && IsStateFlagSet(AISTATE_COMBAT | AISTATE_SEARCH)) {
-    const bool sees = GetKnowledgeModel()->CanSeePlayer();
-    ReportSquadSight();
-    // (Having looked where he was and found him gone, it forgets him, but searches on until it sees him.)
-    if (!sees && (IsStateFlagSet(AISTATE_KNOWS_TARGET_POSITION) || GetCurrentGoalType() == AIGOAL_FIND_PLAYER)) {
-      if (GetCurrentGoalType() != AIGOAL_FIND_PLAYER) {
-        m_walking = false;
-        SetCurrentGoal(AIGOAL_FIND_PLAYER, nullptr, false);
-      }
-    } else {
-      if (GetCurrentGoalType() == AIGOAL_FIND_PLAYER) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
-      WalkToPlayer();
-      CheckMovement(mlVector3DZero);
-    }
-  }
-  UpdateGoals(dt);
-  ReportSquadPatrolWalk();
-}
-
-void gmCreatureLightGrunt::ReportSquadPatrolWalk() {
-  const gmAiGoalType goal = GetCurrentGoalType();
-  const auto* walk = dynamic_cast<const gmAction_MoveToLocationBase*>(GetCurrentAction());
-  if ((goal != AIGOAL_PATROL && goal != AIGOAL_SQUAD_PATROL) || walk == nullptr) {
-    m_reportedSquadWalk = nullptr;
-    return;
-  }
-  // (A pooled walk may come back as the next one: its destination tells them apart.)
-  const mlVector3D to = walk->GetDestination();
-  if (walk == m_reportedSquadWalk && (to - m_reportedSquadWalkTo).MagnitudeSquared() == 0.0f) return;
-  m_reportedSquadWalk = walk;
-  m_reportedSquadWalkTo = to;
-  const mlVector3D at = GetPosition();
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmCreatureLightGrunt.squadpatrol %d walks from (%.2f, %.2f) to (%.2f, %.2f)\n",
-      GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1, static_cast<double>(at.x),
-      static_cast<double>(at.y), static_cast<double>(to.x), static_cast<double>(to.y)));
-}
-
-void gmCreatureLightGrunt::ReportSquadSight() {
-  const bool sees = GetKnowledgeModel()->IsFlagSet(gmKnowledgeModel::KNOW_CAN_SEE);
-  if (sees == m_squadSeesPlayer) return;
-  m_squadSeesPlayer = sees;
-  const mlVector3D at = GetPosition();
-  const gmCreatureBase* player = GetKnowledgeModel()->GetEnemyInterest();
-  const mlVector3D there = player != nullptr ? player->GetPosition() : mlVector3DZero;
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      sees ? "gmCreatureLightGrunt.squad %d at %.2f %.2f sees the player at %.2f %.2f\n"
-           : "gmCreatureLightGrunt.squad %d at %.2f %.2f lost sight of the player at %.2f %.2f\n",
-      GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1, static_cast<double>(at.x),
-      static_cast<double>(at.y), static_cast<double>(there.x), static_cast<double>(there.y)));
-}
-
-void gmCreatureLightGrunt::ReportPatrolStep() {
-  if (BehaviourType() != c_behaviourPatrol || GetCurrentGoalType() != AIGOAL_PATROL) {
-    m_reportedPatrolStep = -1;
-    return;
-  }
-  const gmAIAction* front = GetCurrentAction();
-  const int step = front != nullptr ? static_cast<int>(front->GetType()) : -1;
-  if (step == m_reportedPatrolStep) return;
-  m_reportedPatrolStep = step;
-  if (step != AIACTION_WAIT && step != AIACTION_SEARCH) return;
-  const mlVector3D at = GetPosition();
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmCreatureLightGrunt.patrol %d %s at (%.2f, %.2f)\n", GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1,
-      step == AIACTION_WAIT ? "waits" : "searches", static_cast<double>(at.x), static_cast<double>(at.y)));
-}
-
-void gmCreatureLightGrunt::ReportFacing() const {
-  if (GetActor() == nullptr) return;
-  const mlVector3D p = GetActor()->GetPosition();
-  const mlVector3D x = GetActor()->GetOrientation().TransformVectorX();
-  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmCreatureLightGrunt.alert %d faces (%.2f, %.2f) at (%.2f, %.2f)\n", id, static_cast<double>(x.x),
-      static_cast<double>(x.y), static_cast<double>(p.x), static_cast<double>(p.y)));
-}
-
-mlVector3D gmCreatureLightGrunt::StopPositionNear(const mlVector3D& player) const {
-  // The free stop position on the map nearest the player, within 4.5 of him, on a quarter-unit grid.
-  const int n = static_cast<int>(c_stopSearchDistance / c_stopSearchStep);
-  float best = c_stopSearchDistance * c_stopSearchDistance;
-  mlVector3D found = player;
-  bool any = false;
-  for (int i = -n; i <= n; ++i) {
-    for (int j = -n; j <= n; ++j) {
-      const mlVector3D offset(static_cast<float>(i) * c_stopSearchStep, static_cast<float>(j) * c_stopSearchStep, 0.0f);
-      const float d2 = offset.MagnitudeSquared();
-      if (d2 > best || (any && d2 == best)) continue;
-      const mlVector3D p = player + offset;
-      gmPathfindSector* sector = gmPathfinderManager::OnMap(p, 0);
-      gmPathfindPositionQuery query;
-      if (sector == nullptr || gmPathfindPositionManager::IntersectionTest(p, this, query, sector)) continue;
-      best = d2;
-      found = p;
-      any = true;
-    }
-  }
-  return found;
-}
-
-void gmCreatureLightGrunt::WalkToPlayer() {
-  // Only a soldier placed to walk, or one of a squad on the move, does; walking needs the level's map.
-  const bool placedToWalk =
-      GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourWalk;
-  if (!placedToWalk && !IsInASquad()) return;
-  const gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance();
-  if (pathfinder == nullptr || !pathfinder->IsMapLoaded()) return;
   gmKnowledgeModel* knows = GetKnowledgeModel();
-  knows->PlayerPositionCheat(true);
-  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-  const mlVector3D player = knows->GetOpponentPosition();
-  auto* walk = dynamic_cast<gmAction_MoveToLocationBase*>(GetCurrentAction());
-  if (walk == nullptr || walk->GetType() != AIACTION_MOVE_TO_LOCATION) {
-    if (m_walking) {
-      const mlVector3D at = GetPosition();
-      qorPlatformOutputDebugString(
-          qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d arrived at %.2f %.2f\n", id, at.x, at.y));
-      m_walking = false;
+  if (IsInASquad() && LeadsASquad() && GetCurrentGoalType() == AIGOAL_PATROL) {
+    gmCreatureMessage order;
+    if (knows->ReceivedMessage(gmCreatureMessage::MSG_SQUAD_MEMBER_IDLE, order, true))
+      if (gmAIGoal* goal = GetCurrentGoal()) goal->HandleMessage(order);
+  }
+  if (CanChangeGoals()) {
+    if (IsInASquad()) {
+      if (LeadsASquad())
+        UpdateDecisionLogicSquadLeader(dt, 0);
+      else
+        UpdateDecisionLogicSquadSubordinate(dt);
+    } else {
+      // Each taken on its own: every one of them is consumed.
+      knows->ReceivedMessage(gmCreatureMessage::MSG_ACTIVATE, true);
+      const bool friendKilled = knows->ReceivedMessage(gmCreatureMessage::MSG_FRIEND_KILLED, true);
+      const bool squadAttack = knows->ReceivedMessage(gmCreatureMessage::MSG_SQUAD_ATTACK, true);
+      const bool impact = knows->ReceivedMessage(gmCreatureMessage::MSG_IMPACT, true);
+      const bool projectile = knows->ReceivedMessage(gmCreatureMessage::MSG_PROJECTILE, true);
+      if (IsStateFlagSet(c_patrol | c_search)) UpdatePatrolSearchLogic(impact, projectile, friendKilled || squadAttack);
+      if (InCombatOnly(*this)) {
+        if (knows->IsFlagSet(c_knowsWhere)) {
+          if (!knows->InsideCombatRange(0.0f) || !knows->CanSeePlayer()) {
+            // Lost from sight or out of range: the next patrol-search run turns this into search.
+            SetStateFlag(c_search);
+            ClearStateFlag(c_patrol);
+            ResetBehaviour(false);
+          }
+        } else {
+          SetStateFlagExclusive(c_giveUp);
+          SetActorAlert(false);
+          ResetBehaviour(false);
+        }
+      }
     }
-    if (GetPlanSize() != 0 || (player - GetPosition()).MagnitudeSquared() <= c_setOffDistanceSquared) return;
-    // Already on the nearest stop position there is: nothing to walk.
-    const mlVector3D stop = StopPositionNear(player);
-    if ((stop - GetPosition()).MagnitudeSquared() < c_alreadyThereSquared) return;
-    m_walkDestination = player;
-    m_reportedPath = nullptr;
-    m_replanPending = false;
-    AddToPlan(gmAction_MoveToLocation::GetAction(this, stop, knows->GetLastKnownPlayerPosition(), 1));
-    m_walking = true;
-    return;
   }
-  {
-    const mlVector3D at = GetPosition();
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d walks at %.3f %.3f\n", id, at.x, at.y));
-  }
-  const utPathResult* path = walk->GetPath();
-  // A search that failed starts again next frame: towards a stop position free by now.
-  if (path == nullptr && walk->GetMode() == gmAction_MoveToLocationBase::Mode_WaitingForPath &&
-      !walk->GetPathfindHelper().IsActive()) {
-    m_walkDestination = player;
-    walk->SetNewDestination(StopPositionNear(player));
-    return;
-  }
-  if (path != nullptr && (path != m_reportedPath || (m_replanPending && !walk->IsReplanRequested()))) {
+  UpdateGoals(dt);
+  knows->ClearMessageQueue();
+  ReportChanges();
+}
+
+void gmCreatureLightGrunt::CallForBackup() {
+  const gmKnowledgeModel* knows = GetKnowledgeModel();
+  const float range = knows->m_communicationRange;
+  const float rangeSquared = range * range;
+  for (const gmAIOpportunity_Backup::gmFriendData& entry : knows->m_backupOpportunity.GetFriends()) {
+    gmCreatureAI* friendCreature = entry.creature;
+    if (friendCreature == nullptr || entry.distanceSquared >= rangeSquared) continue;
+    if (!friendCreature->IsOfCreatureType(c_backupTypes)) continue;
+    const float delay = Uniform(c_backupDelayShortest, c_backupDelayLongest);
+    gmCreatureMessageManager::SendDelayedMessage(delay, friendCreature, gmCreatureMessage::MSG_SQUAD_ALERT, this);
+    const int friendID = friendCreature->GetInitialData() != nullptr ? friendCreature->GetInitialData()->GetObjectID() : -1;
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmCreatureLightGrunt.walk %d found a path across %d sectors to %.2f %.2f\n", id,
-        static_cast<int>(path->m_portals.size()) + 1, path->m_endPosition.x, path->m_endPosition.y));
-    m_reportedPath = path;
-    m_replanPending = false;
+        "gmCreatureLightGrunt: %d calls %d for backup in %.2f s\n", ObjectID(), friendID, static_cast<double>(delay)));
   }
-  if (path != nullptr && (player - m_walkDestination).MagnitudeSquared() > c_followDistanceSquared) {
-    m_walkDestination = player;
-    const mlVector3D stop = StopPositionNear(player);
-    walk->SetNewDestination(stop);
-    m_replanPending = walk->IsReplanRequested();
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d follows the player to %.2f %.2f\n",
-                                                                id, stop.x, stop.y));
+}
+
+void gmCreatureLightGrunt::UpdatePatrolSearchLogic(bool impact, bool projectile, bool alarmed) {
+  gmKnowledgeModel* knows = GetKnowledgeModel();
+  const bool struck = impact || projectile;
+  // 1. The alarm.
+  if (!ActorIsAlert()) {
+    if (struck || alarmed || knows->CanSeePlayer() || knows->IsFlagSet(c_knowsWhere)) {
+      AlertReaction(struck         ? "struck"
+                    : alarmed      ? "alarmed"
+                    : knows->CanSeePlayer() ? "sees the player"
+                                            : "knows where the player is");
+      SetActorAlert(true);
+      if (struck) knows->PlayerPositionCheat(true);
+    } else if (knows->NeedToReactToSound(false)) {
+      // It turns to the sound and learns where the player is, but is not alert yet.
+      AlertReaction("heard a sound");
+      knows->PlayerPositionCheat(true);
+    }
+  } else if (struck && knows->GetAttentionLevel() < c_aware) {
+    AlertReaction("struck while unaware");
+    knows->PlayerPositionCheat(true);
+  }
+  // 2. Backup, in every update that finds it alert.
+  if (ActorIsAlert()) CallForBackup();
+  // 3. Patrol gives way to combat or search.
+  if (ActorIsAlert() && !IsStateFlagSet(c_search)) {
+    if (knows->IsFlagSet(c_inActiveRange) && knows->InsideCombatRange(0.0f) && knows->CanSeePlayer()) {
+      ClearStateFlag(c_patrol);
+      SetStateFlag(c_combat);
+    } else if (knows->GetAttentionLevel() >= c_aware) {
+      ClearStateFlag(c_patrol);
+      SetStateFlag(c_search);
+    }
+  }
+  // 4. It passes through search before it fights.
+  if (IsStateFlagSet(c_combat)) {
+    ClearStateFlag(c_combat);
+    SetStateFlag(c_search);
+  }
+  // 5. Into combat once the player is in sight and range and its goal lets it.
+  if (knows->CanSeePlayer() && knows->InsideCombatRange(0.0f)) {
+    gmAIGoal* goal = GetCurrentGoal();
+    if (goal == nullptr || goal->Interruptable() || goal->Finished()) {
+      ClearStateFlag(c_search);
+      SetStateFlag(c_combat);
+      ResetBehaviour(false);
+    }
+  }
+  // 6. A search without knowledge ends after its longest time.
+  if (!knows->IsFlagSet(c_knowsWhere) && !IsStateFlagSet(c_patrol) && knows->m_searchTime > knows->m_maxSearchTime) {
+    SetStateFlag(c_giveUp);
+    ClearStateFlag(c_search);
+    SetActorAlert(false);
+    ResetBehaviour(false);
   }
 }
 
 void gmCreatureLightGrunt::UpdateGoals(float dt) {
-  // The waiting goal plans nothing while the soldier stands in play.
-  if (GetCurrentGoalType() == AIGOAL_SUSPENDED_PATROL) return;
-  if (gmAIGoal* goal = GetCurrentGoal(); goal != nullptr) goal->Update(dt);
-}
-
-void gmCreatureLightGrunt::Fight() {
-  const bool fighter =
-      GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourFight;
-  if (!fighter || !m_hasSeenPlayer) return;
-  const gmAIAction* front = GetCurrentAction();
-  const bool reacting = front != nullptr && (front->GetType() == AIACTION_ALERT || front->GetType() == AIACTION_WAIT);
-  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting)
-    SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
-  const auto* body = dynamic_cast<const gmActorLightGrunt*>(GetActor());
-  const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;
-  if (loop == nullptr) return;
-  const int volleys = loop->GetVolleys();
-  if (volleys > m_reportedVolleys || (volleys > 0 && volleys < m_reportedVolleys)) {
-    const mlVector3D at = GetPosition();
-    const int id = GetInitialData()->GetObjectID();
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.volley %d %d at (%.2f, %.2f)\n", id,
-                                                                volleys, static_cast<double>(at.x), static_cast<double>(at.y)));
+  if (IsStateFlagSet(c_dying)) return;
+  if (gmAIGoal* current = GetCurrentGoal(); current != nullptr && !current->Interruptable() && !current->Finished()) {
+    current->Update(dt);
+    return;
   }
-  m_reportedVolleys = volleys;
+  gmAiGoalType goal = AIGOAL_NONE;
+  if (GetGoal(AIGOAL_GUARD_POSITION) != nullptr && IsAlert())
+    goal = AIGOAL_GUARD_POSITION;
+  else if (IsStateFlagSet(c_patrol))
+    goal = IsSubordinateInASquad() ? AIGOAL_SQUAD_PATROL : AIGOAL_PATROL;
+  else if (IsStateFlagSet(c_search))
+    goal = AIGOAL_FIND_PLAYER;
+  if (InCombatOnly(*this)) {
+    if (goal != AIGOAL_GUARD_POSITION) goal = AIGOAL_ATTACK_OPPONENT;
+  } else if (goal == AIGOAL_NONE) {
+    SetStateFlag(c_combat);
+    goal = AIGOAL_ATTACK_OPPONENT;
+  }
+  SetCurrentGoal(goal, nullptr, false);
+  if (gmAIGoal* current = GetCurrentGoal()) current->Update(dt);
 }

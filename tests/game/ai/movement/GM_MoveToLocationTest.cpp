@@ -262,3 +262,33 @@ TEST_F(MoveFixture, ASuspendedMoveWithinOneStepFinishesShort) {
   EXPECT_EQ(soldier.GetPlanSize(), 0) << "0.2 left, a step of 0.4: finished";
   EXPECT_NEAR(soldier.GetPosition().x, 0.8f, 1e-6f) << "without the last step";
 }
+
+// A search that finds no path ends the move: at once for a destination off the map, once the time-sliced
+// search has failed for one that no portal reaches. The move command never starts, and nothing is left
+// searching.
+TEST_F(MoveFixture, AMoveWhoseSearchFailsEndsInsteadOfSearchingForEver) {
+  auto map = std::make_unique<gmPathfinderMap>();
+  // Two boxes that no portal joins.
+  ASSERT_NE(tsPathfind::AddBox(*map, 0, mlVector3D(0, 0, 0), mlVector3D(10, 10, 4)), nullptr);
+  ASSERT_NE(tsPathfind::AddBox(*map, 1, mlVector3D(20, 0, 0), mlVector3D(30, 10, 4)), nullptr);
+  map->Finish();
+  UseMap(*map);
+  struct Case {
+    const char* name;
+    mlVector3D destination;
+  };
+  for (const Case& c : {Case{"off the map", mlVector3D(100, 100, 1)}, Case{"on an island", mlVector3D(25, 5, 1)}}) {
+    SCOPED_TRACE(c.name);
+    tsCommand::Soldier& soldier = Soldier(mlVector3D(5, 5, 1));
+    soldier.AddToPlan(gmAction_MoveToLocation::GetAction(&soldier, c.destination, nullptr, 1));
+    int frames = 0;
+    for (; frames < 300 && soldier.GetCurrentAction() != nullptr; ++frames) {
+      gmPathfinderManager::GetInstance()->Update();
+      soldier.UpdateBehaviour(0.1f);
+    }
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr) << "still searching after " << frames << " frames";
+    const tsMove::RecordingMove& move = Move(static_cast<int>(m_moves.size()) - 1);
+    EXPECT_EQ(move.started, nullptr);
+    EXPECT_TRUE(move.calls.empty());
+  }
+}

@@ -512,8 +512,8 @@ TEST_F(ShadelingBases, AGuardKeepsItsGoalUntilInterruptibleOrFinishedAndAScripte
   EXPECT_FALSE(mind.CanChangeGoals()) << "scripted: never";
 }
 
-// The light soldier wears the bases: its walk for patrol and alert, its gun and loop as attacks 0 and 1 on its
-// main weapon, the soldiers' patrol start under its own waiting goal.
+// The light soldier wears the bases: its runs for patrol and alert, its gun and loop as attacks 0 and 1 on its
+// main weapon, the soldiers' patrol start with its patrol goal.
 TEST_F(ShadelingBases, TheLightSoldierStandsOnTheBases) {
   gmActorLightGrunt body;
   body.Startup();
@@ -545,7 +545,7 @@ TEST_F(ShadelingBases, TheLightSoldierStandsOnTheBases) {
     grunt.SetupInitialState();
     EXPECT_EQ(Added(grunt), AI::c_patrolStart);
     EXPECT_FALSE(grunt.IsAlert());
-    EXPECT_EQ(grunt.GetCurrentGoalType(), AIGOAL_SUSPENDED_PATROL) << "its stand-in decisions keep it waiting";
+    EXPECT_EQ(grunt.GetCurrentGoalType(), AIGOAL_PATROL) << "the patrol start's first goal";
     EXPECT_EQ(body.GetActiveCommand(), body.GetIdleCommand());
     EXPECT_FLOAT_EQ(body.GetRobotScale(), 1.0f);
     body.Uninitialise();

@@ -7,6 +7,7 @@
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/goals/GM_AIGoal_InvestigateArea2.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
+#include "game/ai/commands/UT_SteeringPath.h"
 #include "game/enemies/spidertank/GM_AIGoal_SpiderTank_KillOpponent.h"
 #include "sound/game/GM_SoundRandom.h"
 #include "tests/game/enemies/spidertank/TS_SpiderTank.h"
