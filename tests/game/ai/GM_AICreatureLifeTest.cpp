@@ -102,8 +102,10 @@ class AICreatureLife : public tsCreatureLife::CreatureLife {
 TEST_F(AICreatureLife, ACreatureStartsWithItsSuspendedPatrolAndSuspendingKeepsOnlyThePersistentFlags) {
   Level({Grunt(1, 5, 0)});
   gmCreatureAI* grunt = AI(1);
-  EXPECT_EQ(grunt->GetCurrentGoalType(), AIGOAL_SUSPENDED_PATROL) << "resumed, then chosen again";
-  EXPECT_EQ(grunt->GetTraits().GetWeaponCount(), 2);
+  // Five from the player at the origin, it has seen him while the level settled: alarmed, through search into
+  // combat, attacking. Its traits are the light soldier's: the laser bolt alone.
+  EXPECT_EQ(grunt->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT) << "resumed, then chosen again";
+  EXPECT_EQ(grunt->GetTraits().GetWeaponCount(), 1);
   std::vector<std::string> log;
   grunt->AddToPlan(tsAI::Action::GetAction(grunt, AIACTION_ATTACK, "A", &log));
   grunt->SetStateFlag(gmCreatureAI::AISTATE_COMBAT | gmCreatureAI::AISTATE_ALERT | gmCreatureAI::AISTATE_SCRIPTED |
@@ -252,6 +254,13 @@ class AIKnowledge : public AICreatureLife {
   void SetUp() override {
     AICreatureLife::SetUp();
     Level({Grunt(1, 0, 0)});
+    // Beside the player as the level settled, it was alarmed and set off to fight him: the tests look and decide
+    // for it, from its place, on patrol and knowing nothing.
+    AI(1)->ResetBehaviour(true);
+    AI(1)->SetStateFlagExclusive(gmCreatureAI::AISTATE_PATROL | gmCreatureAI::AISTATE_ROBOT_FORM);
+    AI(1)->SetAlert(false);
+    AI(1)->GetActor()->SetPosition(mlVector3DZero);
+    Knows(1)->Reset();
   }
   bool SeesAt(const mlVector3D& where, float time) {
     Player()->Teleport(where);
@@ -730,6 +739,8 @@ TEST_F(AIKnowledge, ThePlayersRocketWarnsACreatureWithinOneSecondOfItsFlightTheL
 }
 
 TEST_F(AIKnowledge, ATransformedMessageTurnsTheFormsAndRestartsTheCombatTime) {
+  // The fight the soldier got into as the level settled (it saw the player) is not counted here.
+  Knows(1)->m_combatTime = Knows(1)->m_combatTimeAsRobot = Knows(1)->m_combatTimeAsVehicle = 0.0f;
   AI(1)->SetStateFlag(gmCreatureAI::AISTATE_ROBOT_FORM | gmCreatureAI::AISTATE_COMBAT);
   Player()->Teleport({-70, 0, 0});
   Look(1, 1.0f, 2.0f);
@@ -746,29 +757,44 @@ TEST_F(AIKnowledge, ATransformedMessageTurnsTheFormsAndRestartsTheCombatTime) {
 
 // --- the sample soldier ---
 
-TEST_F(AIKnowledge, TheSoldierIsAlertWhileItSeesThePlayerWithALineAtEachChange) {
-  std::vector<std::string> lines;
+// The sample soldier's alarm as the player comes into sight and goes: alarmed at the first sight, through search
+// into combat while he stays in sight (or was seen within the last second), back to search once he is gone, and
+// alert all along; a line at each change.
+TEST_F(AIKnowledge, TheSoldierIsAlarmedByTheSightOfThePlayerAndSearchesOnceHeIsGoneWithALineAtEachChange) {
   struct Step {
     mlVector3D where;
     float time;
+    gmCreatureLightGrunt::Mode mode;
     bool alert;
   };
+  using M = gmCreatureLightGrunt::Mode;
   const Step steps[] = {
-      {{-70, 0, 0}, 1.0f, false}, {{30, 0, 0}, 2.0f, true},   {{31, 0, 0}, 2.5f, true},
-      {{-70, 0, 0}, 3.0f, true},  {{-70, 0, 0}, 4.0f, false}, {{-70, 0, 0}, 5.0f, false},
+      {{-70, 0, 0}, 1.0f, M::Mode_Patrol, false}, {{30, 0, 0}, 2.0f, M::Mode_Combat, true},
+      {{31, 0, 0}, 2.5f, M::Mode_Combat, true},   {{-70, 0, 0}, 3.0f, M::Mode_Combat, true},
+      {{-70, 0, 0}, 4.0f, M::Mode_Search, true},  {{-70, 0, 0}, 5.0f, M::Mode_Search, true},
   };
-  AI(1)->SetAlert(false);
+  auto* grunt = static_cast<gmCreatureLightGrunt*>(AI(1));
   testing::internal::CaptureStderr();
   for (const Step& s : steps) {
     SeesAt(s.where, s.time);
     AI(1)->UpdateDecisionLogic(0.1f);
+    EXPECT_EQ(grunt->CurrentMode(), s.mode) << s.time;
     EXPECT_EQ(AI(1)->IsAlert(), s.alert) << s.time;
   }
   const std::string output = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(output,
-            "gmCreatureLightGrunt 1 sees the player\n"
-            "gmCreatureLightGrunt 1 lost sight of the player\n");
-  EXPECT_EQ(AI(1)->GetCurrentGoalType(), AIGOAL_SUSPENDED_PATROL);
+  const std::vector<std::string> expected = {
+      "gmCreatureLightGrunt: 1 alert reaction (sees the player)\n", "gmCreatureLightGrunt: 1 mode patrol -> combat\n",
+      "gmCreatureLightGrunt: 1 goal 0 -> 1\n",                      "gmCreatureLightGrunt: 1 alert\n",
+      "gmCreatureLightGrunt: 1 mode combat -> search\n",            "gmCreatureLightGrunt: 1 goal 1 -> 3\n",
+  };
+  std::size_t from = 0;
+  for (const std::string& line : expected) {
+    const std::size_t at = output.find(line, from);
+    ASSERT_NE(at, std::string::npos) << line << " in order in:\n" << output;
+    from = at + line.size();
+  }
+  EXPECT_EQ(output.find("alert reaction", output.find("alert reaction") + 1), std::string::npos) << "one alarm";
+  EXPECT_EQ(AI(1)->GetCurrentGoalType(), AIGOAL_FIND_PLAYER);
 }
 
 TEST_F(AIKnowledge, ThePreviousFlagsFollowEachKnowledgePass) {

@@ -773,26 +773,29 @@ TEST_F(Decisions, WithoutEquipmentNoShieldAndNoGrenades) {
   EXPECT_EQ(body->GetGrenadeCommand(), nullptr);
 }
 
-TEST_F(Decisions, ALightFighterAttacksOnceItsAlertIsOverAndOtherLightSoldiersDoNot) {
-  m_fighters = {1};
+TEST_F(Decisions, ALightSoldierThatSeesThePlayerInRangeAttacksAndOneThatKnowsNothingPatrolsOn) {
   Begin(2, 0);
   Place(1, mlVector3D(100, 100, 1));
   Place(2, mlVector3D(150, 100, 1));
-  // Every light soldier holds the attack goal in its slot; only a fighter makes it current.
+  // Every light soldier holds the attack goal in its slot.
   for (int id : {1, 2}) EXPECT_TRUE(dynamic_cast<gmAIGoal_AttackOpponent2*>(AI(id)->GetGoal(AIGOAL_ATTACK_OPPONENT)) != nullptr) << id;
   for (int id : {1, 2}) {
-    Knows(id)->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE | gmKnowledgeModel::KNOW_HAS_SEEN, true);
+    AI(id)->SetStateFlagExclusive(gmCreatureAI::AISTATE_PATROL | gmCreatureAI::AISTATE_ROBOT_FORM);
     AI(id)->SetAlert(false);
+    Knows(id)->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE | gmKnowledgeModel::KNOW_HAS_SEEN | gmKnowledgeModel::KNOW_HEARD_SOUND,
+                       false);
+    Knows(id)->m_lastSeenTime = gmKnowledgeModel::c_neverTime;
+    Knows(id)->SetAttentionLevel(gmKnowledgeModel::Awareness_Unaware);
   }
-  // The soldiers rested: the first sight plans the alert reaction again only for those that never saw.
+  Knows(1)->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE | gmKnowledgeModel::KNOW_HAS_SEEN, true);
+  Knows(1)->m_distanceToEnemySq = 400.0f;
   AI(1)->UpdateDecisionLogic(0.1f);
   AI(2)->UpdateDecisionLogic(0.1f);
-  AI(1)->ClearPlan(true);
-  AI(1)->UpdateDecisionLogic(0.1f);
   EXPECT_EQ(AI(1)->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
-  AI(2)->ClearPlan(true);
-  AI(2)->UpdateDecisionLogic(0.1f);
-  EXPECT_NE(AI(2)->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
+  EXPECT_TRUE(AI(1)->IsStateFlagSet(gmCreatureAI::AISTATE_COMBAT));
+  EXPECT_TRUE(AI(1)->IsAlert());
+  EXPECT_EQ(AI(2)->GetCurrentGoalType(), AIGOAL_PATROL);
+  EXPECT_FALSE(AI(2)->IsAlert());
   auto* body = dynamic_cast<gmActorLightGrunt*>(AI(1)->GetActor());
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->GetAttackCommand(1), body->GetLoopingAttack());

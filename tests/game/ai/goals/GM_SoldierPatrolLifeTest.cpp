@@ -1,6 +1,6 @@
 // Soldiers of a running creature system on their command nodes: a lone patroller stands sentry at its node,
 // a squad's leader patrols a loop of nodes with its member in the squad patrol after it, and a soldier with a
-// first node walks its chain under script control and is an ordinary soldier at its end.
+// first node, let out of its bunker under script control, walks its chain and is an ordinary soldier at its end.
 #include "game/actors/commands/GM_CommandNode.h"
 #include "game/actors/commands/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureSystem.h"
@@ -33,7 +33,8 @@ std::string PatrolDictionary() {
                      // Blind and deaf: nothing rouses them from their nodes.
                      "\t\tInteger \"False\" \"VisibleRange\" 0 \"\"\n"
                      "\t\tInteger \"False\" \"HearingRange\" 0 \"\"\n"
-                     "\t\tFloat \"False\" \"AwarenessRange\" 0 \"\"\n") +
+                     "\t\tFloat \"False\" \"AwarenessRange\" 0 \"\"\n"
+                     "\t\tEnum \"False\" \"InitialState\" \"Patrol\" \"[Patrol,Attack,Vehicle,None,Drop,Nodes,DropNodes,Scripted]\"\n") +
       tsActors::Type("CommandNode",
                      "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
                      "\t\tQuaternion \"False\" \"Orientation\" 1 0 0 0 \"\"\n"
@@ -64,8 +65,10 @@ class SoldierPatrolLife : public tsCreatureLife::CreatureLife {
             20,
             {{"Position", "40 35 2"}, {"BehaviourType", "3"}, {"SquadID", "0"}, {"IsSquadLeader", "true"}}},
            {"CreatureLightGrunt", 21, {{"Position", "40 42 2"}, {"SquadID", "0"}}},
-           {"CreatureLightGrunt", 30, {{"Position", "95 10 2"}, {"FirstNode", "5"}}}});
+           {"CreatureLightGrunt", 30, {{"Position", "95 10 2"}, {"FirstNode", "5"}, {"InitialState", "5"}}}});
     ASSERT_NE(gmPathfinderManager::GetInstance(), nullptr);
+    // Let out of its bunker under script control, as the bunker's spawner lets its soldiers out.
+    AI(30)->SetStateFlag(gmCreatureAI::AISTATE_SCRIPTED);
   }
   void TearDown() override {
     gmSoundRandom::OwnSeed() = gmSoundRandom::kInitialSeed;
@@ -83,6 +86,7 @@ TEST_F(SoldierPatrolLife, TheLoneSentryTheSquadOnItsLoopAndTheFollowerOutOfItsBu
   bool sentryWaited = false;
   bool sentrySearched = false;
   bool followerScripted = false;
+  bool followerAtTheEnd = false;
   for (int frame = 0; frame < 900; ++frame) {
     gmCreatureSystem::Update(0.1f);
     if (AI(10)->GetCurrentGoalType() == AIGOAL_PATROL) {
@@ -99,6 +103,7 @@ TEST_F(SoldierPatrolLife, TheLoneSentryTheSquadOnItsLoopAndTheFollowerOutOfItsBu
     memberCopied =
         memberCopied || Fronts(AI(21), AIACTION_MOVE_TO_LOCATION) || Fronts(AI(21), AIACTION_WALK_TO_LOCATION);
     followerScripted = followerScripted || AI(30)->IsStateFlagSet(gmCreatureAI::AISTATE_SCRIPTED);
+    followerAtTheEnd = followerAtTheEnd || (AI(30)->GetPosition() - mlVector3D(130, 10, 2)).Magnitude() < 3.0f;
   }
   EXPECT_EQ(AI(10)->GetCurrentGoalType(), AIGOAL_PATROL);
   EXPECT_TRUE(sentryWaited);
@@ -116,8 +121,9 @@ TEST_F(SoldierPatrolLife, TheLoneSentryTheSquadOnItsLoopAndTheFollowerOutOfItsBu
 
   EXPECT_TRUE(followerScripted);
   EXPECT_FALSE(AI(30)->IsStateFlagSet(gmCreatureAI::AISTATE_SCRIPTED)) << "ordinary at the end of its chain";
-  EXPECT_NE(AI(30)->GetCurrentGoalType(), AIGOAL_FOLLOW_NODES);
-  EXPECT_LT((AI(30)->GetPosition() - mlVector3D(130, 10, 2)).Magnitude(), 3.0f);
+  EXPECT_TRUE(followerAtTheEnd) << "it walked its chain to node 6";
+  // Ordinary, seeing no one and knowing nothing, it gives up the fight its state started it in and patrols.
+  EXPECT_EQ(AI(30)->GetCurrentGoalType(), AIGOAL_PATROL);
   EXPECT_EQ(gmCommandNodeSystem::FindNode(6)->CurrentlyAllocatedTo(), nullptr);
 }
 

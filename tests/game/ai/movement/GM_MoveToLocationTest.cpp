@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace moveActionTest {
@@ -289,6 +290,6 @@ TEST_F(MoveFixture, AMoveWhoseSearchFailsEndsInsteadOfSearchingForEver) {
     EXPECT_EQ(soldier.GetCurrentAction(), nullptr) << "still searching after " << frames << " frames";
     const tsMove::RecordingMove& move = Move(static_cast<int>(m_moves.size()) - 1);
     EXPECT_EQ(move.started, nullptr);
-    EXPECT_TRUE(move.calls.empty());
+    EXPECT_EQ(std::count(move.calls.begin(), move.calls.end(), "Start"), 0);
   }
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -332,6 +334,16 @@ class SteeringLife : public tsCreatureLife::CreatureLife {
   void Level(const std::vector<Object>& objects) {
     Start(objects);
     for (int i = 0; i < 10; ++i) gmCreatureSystem::Update(0.1f);
+    // The soldiers see the player at the origin and set off to fight him: the tests steer them themselves, from
+    // where they were placed.
+    for (const Object& o : objects) {
+      if (o.type != "CreatureLightGrunt" || AI(o.id) == nullptr || AI(o.id)->GetActor() == nullptr) continue;
+      AI(o.id)->ResetBehaviour(true);
+      float x = 0.0f, y = 0.0f, z = 0.0f;
+      for (const auto& f : o.fields)
+        if (f.first == "Position") std::sscanf(f.second.c_str(), "%f %f %f", &x, &y, &z);
+      AI(o.id)->GetActor()->SetPosition(mlVector3D(x, y, z));
+    }
   }
   gmCreatureAI* AI(int id) { return static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(id)); }
   // One frame of forces and speed for the creature walking along +x towards (20, y).
