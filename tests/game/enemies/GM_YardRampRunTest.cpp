@@ -77,7 +77,8 @@ TEST(YardRamp, ThePensSoldiersDropOntoTheRampAndOneJumpsOffItsTopAndTwoRunsDrawA
   ASSERT_EQ(jumps, 1) << outputs[0];
   EXPECT_EQ(jumpLandings, 1);
   EXPECT_EQ(order, (std::vector<std::string>{"drop", "drop", "jump"}));
-  EXPECT_GT(fromY, 31.0f);
+  // It takes off where its chain's first node stands on the ramp's top, (0, 31, 2.6), for its second beyond.
+  EXPECT_NEAR(fromY, 31.0f, 0.5f);
   EXPECT_GT(fromZ, 2.5f) << "from the ramp's top";
   EXPECT_GT(toY, 32.0f) << "beyond the ramp";
   EXPECT_NEAR(toZ, 0.0f, 0.05f) << "on the ground";

@@ -353,9 +353,13 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   // Valcor's "JumpHeight" 2 (before "DoubleJumpHeight" 1.6 and "Gravity" -18) becomes 12.
   std::vector<tsDiscChange> changes = {{"MetaGame.tdb", "\t\tNotDefault 2\n\t\tNotDefault 1.6\n\t\tNotDefault -18",
                                         "\t\tNotDefault 12\n\t\tNotDefault 1.6\n\t\tNotDefault -18"}};
-  // Without the soldiers that walk after the robot (the one beyond BoxC, the squad, the patrol and the medium
-  // soldier): wherever the shared generator's draws take them they would walk into the pool and under the robot.
-  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({50, 60, 61, 62, 63, 80})) changes.push_back(change);
+  // Without the soldiers: those that walk after the robot (the one beyond BoxC, the squad, the patrol and the
+  // medium soldier) would walk wherever the shared generator's draws take them, into the pool and under the
+  // robot; and the grunts by the ramp (11 and 12, of the sector generators 20 and 21) and the one at (5.6, 3.2)
+  // (31), alarmed by the robot, draw from the same generator for their calls for backup, their aim and their
+  // fight, which moves the contrails' and the wake's puffs.
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({20, 21, 31, 50, 60, 61, 62, 63, 80}))
+    changes.push_back(change);
   ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), changes), "");
   root.Write("glide.pad", kGlideScript);
   // The screenshots go to the folder the game runs in.
