@@ -145,6 +145,19 @@ void gmCreatureLightGrunt::ReportChanges() {
         qorInternal::FormatDebugString(alert ? "gmCreatureLightGrunt: %d alert\n" : "gmCreatureLightGrunt: %d not alert\n", id));
     m_reportedAlert = alert;
   }
+  // Its sight of the player as it comes and goes (what it sees this frame, not what it remembers).
+  const bool sees = GetKnowledgeModel()->IsFlagSet(gmKnowledgeModel::KNOW_CAN_SEE);
+  if (sees != m_reportedSight) {
+    const mlVector3D at = GetPosition();
+    const gmCreatureBase* player = GetKnowledgeModel()->GetEnemyInterest();
+    const mlVector3D there = player != nullptr ? player->GetPosition() : mlVector3DZero;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        sees ? "gmCreatureLightGrunt: %d at %.2f %.2f sees the player at %.2f %.2f\n"
+             : "gmCreatureLightGrunt: %d at %.2f %.2f lost sight of the player at %.2f %.2f\n",
+        id, static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(there.x),
+        static_cast<double>(there.y)));
+    m_reportedSight = sees;
+  }
   // Each volley of its looping attack as it leaves (the count starts again with each attack).
   const auto* body = dynamic_cast<const gmActorLightGrunt*>(GetActor());
   const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;

@@ -11,6 +11,8 @@
 //   "gmCreatureLightGrunt: <id> alert" and "... not alert" as its body's alertness changes
 //   "gmCreatureLightGrunt: <id> calls <friend id> for backup in <delay> s"
 //   "gmCreatureLightGrunt: <id> volley <n> at (x, y)"   (each volley of its looping attack, where it stands)
+//   "gmCreatureLightGrunt: <id> at x y sees the player at x y" and "... lost sight of the player at x y" as
+//   its sight of him comes and goes
 #pragma once
 #include "game/enemies/soldiers/GM_CreatureShadeling.h"
 
@@ -80,4 +82,5 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
   bool m_reportedAlert = false;
   bool m_reported = false;
   int m_reportedVolleys = 0;
+  bool m_reportedSight = false;
 };

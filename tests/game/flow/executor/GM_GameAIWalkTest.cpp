@@ -208,14 +208,16 @@ TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
     const std::string& line = first.soldierLines[i];
     int id = 0, count = 0;
     float x = 0.0f, y = 0.0f;
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.alert %d faces", &id) == 1) {
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d alert reaction", &id) == 1) {
       alerted.emplace(id, i);
-    } else if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &x, &y) == 4) {
-      EXPECT_TRUE(id == 50 || id == 23) << "only the fighters fire: " << line;
-      ASSERT_TRUE(alerted.count(id) != 0) << "after its alert: " << line;
-      const float d = std::hypot(x - kPlayerX, y - kPlayerY);
-      EXPECT_GT(d, 3.0f) << line;
-      EXPECT_LT(d, 12.0f) << "round the player: " << line;
+    } else if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d volley %d at (%f, %f)", &id, &count, &x, &y) == 4) {
+      // Every soldier fights once alarmed, by the sight of the player or a friend's call.
+      ASSERT_TRUE(alerted.count(id) != 0) << "after its alarm: " << line;
+      if (id == 50 || id == 23) {
+        const float d = std::hypot(x - kPlayerX, y - kPlayerY);
+        EXPECT_GT(d, 3.0f) << line;
+        EXPECT_LT(d, 12.0f) << "round the player: " << line;
+      }
       ++volleys[id];
     }
   }

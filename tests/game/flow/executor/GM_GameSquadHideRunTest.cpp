@@ -123,7 +123,7 @@ TEST(GameSquadHideRun, ThePlayerHidesBehindTheCrateAndTheSquadSearchesRoundWhere
     SquadHideSight s{};
     SquadHideSearch f{};
     char verb[8] = {};
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.squad %d at %f %f %7s", &s.id, &s.x, &s.y, verb) == 4) {
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d at %f %f %7s", &s.id, &s.x, &s.y, verb) == 4) {
       s.sees = std::string(verb) == "sees";
       const std::size_t at = line.rfind(" at ");
       ASSERT_EQ(std::sscanf(line.c_str() + at, " at %f %f", &s.playerX, &s.playerY), 2) << line;
