@@ -214,13 +214,10 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
-    // The robot cannot die on this copy ("godModePlayer"): the grunts it passes see it and fire, and their bolts
-    // would end the walk before the rows are done.
-    ASSERT_EQ(ts::YardDiscCopy(folder, {{"configs/0_defs.tmd", "\"godModePlayer\" false", "\"godModePlayer\" true"}}), "");
     folder.Write("row.pad", script);
-    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(refreshes) +
-                       " --pad-script row.pad --frame-hash --audio-out row.wav" + ts::GameScreenshotArguments(pixels) +
-                       " 2>&1");
+    commands.push_back(ts::YardCommand(folder, "--frames " + std::to_string(refreshes) +
+                                                   " --pad-script row.pad --frame-hash --audio-out row.wav" +
+                                                   ts::GameScreenshotArguments(pixels)));
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
