@@ -146,7 +146,12 @@ TEST_F(CreatureSystem, ADyingCreatureIsNeverSuspendedByRange) {
   EXPECT_EQ(AI(2)->GetStatus(), gmCreatureBase::Status_Active) << "dying, 2 keys out";
   EXPECT_NE(AI(2)->GetActor(), nullptr);
   EXPECT_FALSE(AI(2)->GetActor()->IsSuspendedActor()) << "its own body, not a placeholder";
-  // A living one as far away is suspended as before.
+  // A living one as far away is suspended as before, once at peace (beside the player it has seen him and is
+  // alert, which keeps it in play).
+  AI(1)->ResetBehaviour(true);
+  AI(1)->SetStateFlagExclusive(gmCreatureAI::AISTATE_PATROL | gmCreatureAI::AISTATE_ROBOT_FORM);
+  AI(1)->SetAlert(false);
+  AI(1)->GetKnowledgeModel()->Reset();
   AI(1)->GetActor()->SetPosition(mlVector3D(0, 60, 0));
   Frames(2);
   EXPECT_EQ(AI(1)->GetStatus(), gmCreatureBase::Status_Suspended);
