@@ -215,7 +215,7 @@ TEST(YardWholeRowRun, TheRobotFiresEveryFamilyAlongThePickupRowsAndTheGruntsRagD
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
     folder.Write("row.pad", script);
-    commands.push_back(ts::YardCommand(folder, "--frames " + std::to_string(refreshes) +
+    commands.push_back(ts::YardCopyCommand(folder, "--frames " + std::to_string(refreshes) +
                                                    " --pad-script row.pad --frame-hash --audio-out row.wav" +
                                                    ts::GameScreenshotArguments(pixels)));
   }
