@@ -1024,6 +1024,10 @@ void gmCreatureSystemTesting::SetCreatureGameTime(float time) {
   g_gameTime = time;
 }
 
+void gmCreatureSystemTesting::SetCreaturesAlwaysUseCover(bool on) {
+  if (g_data != nullptr) g_data->alwaysUseCover = on;
+}
+
 void gmCreatureSystemTesting::SetUpdateObserver(std::function<void(const char*, int)> observer) {
   g_updateObserver = std::move(observer);
 }

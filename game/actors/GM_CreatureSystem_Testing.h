@@ -6,5 +6,7 @@
 class gmCreatureSystemTesting {
  public:
   static void SetCreatureGameTime(float time);
+  // The game configuration's "creaturesAlwaysUseCover", as the running system read it.
+  static void SetCreaturesAlwaysUseCover(bool on);
   static void SetUpdateObserver(std::function<void(const char*, int)> observer);
 };

@@ -66,8 +66,7 @@ class WalkerScene : public SceneClassWriter {
       WriteFigureClips(w, depth, node.name);
     } else if (node.className == "anAnimationPrototype") {
       WritePrototype(w, node, depth);
-    } else if (node.className == "anAnimationSourceSet" &&
-               (node.name == "AnimSourceSet_Grunt" || node.name == "AnimSourceSet_MediumGrunt")) {
+    } else if (node.className == "anAnimationSourceSet" && node.name == "AnimSourceSet_Grunt") {
       WriteGruntMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == "AnimSourceSet_Bird") {
       WriteBirdSourceSet(w, depth);
@@ -540,8 +539,7 @@ class WalkerScene : public SceneClassWriter {
     w.EndBlock();
   }
 
-  // The grunt's set (data/Anim/Grunt.figure, the walker's skeleton without its torch and rules; the medium
-  // soldier's, data/Anim/MediumGrunt.figure, moves the same joints):
+  // The grunt's set (data/Anim/Grunt.figure, the walker's skeleton without its torch and rules):
   //   IDLE  a 2 s breathing loop: the chest swells and rises, the arms lift a little with each breath
   //   WALK  the walker's 1 s walk, without its footsteps, material and torch
   //   DIE   a 1 s fall that holds: the body tips over backwards and sinks to the ground

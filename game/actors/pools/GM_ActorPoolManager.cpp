@@ -14,7 +14,7 @@
 #include "game/actors/actors/GM_ActorJetBike.h"
 #include "game/actors/actors/GM_ActorJetSniper.h"
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/pools/GM_ActorPool.h"
 #include "game/actors/actors/GM_ActorSarge.h"
 #include "game/actors/actors/GM_ActorSentryDrone.h"

@@ -20,7 +20,7 @@
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/actors/creatures/GM_CreatureJetSniper.h"
 #include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
-#include "game/actors/creatures/GM_CreatureMediumGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureMediumGrunt.h"
 #include "game/actors/creatures/GM_CreatureSarge.h"
 #include "game/actors/spawning/GM_CreatureSectorGenerator.h"
 #include "game/actors/creatures/GM_CreatureSentryDrone.h"

@@ -1,7 +1,7 @@
 #include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
 
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"

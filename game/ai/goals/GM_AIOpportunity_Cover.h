@@ -44,6 +44,11 @@ class gmAIOpportunity_Cover {
   const mlVector3D& GetBestPosition() const { return m_bestPosition; }
   float GetBestDistanceSquared() const { return m_bestDistanceSquared; }
   float GetSuitability() const { return m_suitability; }
+  // The best point and its suitability as the next decision reads them, set by hand (tools and tests).
+  void SetBest(gmCoverPoint* point, float suitability) {
+    m_bestPoint = point;
+    m_suitability = suitability;
+  }
   int GetDirection() const { return m_direction; }
   const RecentUse& GetRecentUse(int i) const { return m_recent[i]; }
 

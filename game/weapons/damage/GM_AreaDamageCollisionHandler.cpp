@@ -10,7 +10,7 @@
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/creature/GM_CreatureAI.h"

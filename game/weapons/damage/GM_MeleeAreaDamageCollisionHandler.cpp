@@ -4,7 +4,7 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionSubEntity.h"
 #include "foundation/support/QOR_DebugOutput.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"

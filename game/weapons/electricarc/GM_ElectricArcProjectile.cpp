@@ -8,7 +8,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/flow/UT_RandomSeed.h"

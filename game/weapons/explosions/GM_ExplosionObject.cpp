@@ -9,7 +9,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"
 #include "game/weapons/explosions/GM_ExplosionCollisionHandler.h"

@@ -7,7 +7,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"

@@ -7,7 +7,7 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorBase.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/dismember/GM_AnimationControllerDismember.h"
 #include "game/weapons/dismember/GM_DamageGibPoolInfo.h"

@@ -9,7 +9,7 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/effects/components/GM_Component_ParticlePipelineInstance.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponent.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectComponentInstance.h"

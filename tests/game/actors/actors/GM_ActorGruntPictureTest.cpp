@@ -7,7 +7,7 @@
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorHeavyGrunt.h"
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -166,12 +166,13 @@ TEST_F(GruntPicture, TheLightAndMediumSoldiersGunsFireTheirOwnBolts) {
   gmActorLightGrunt::StaticStartup();
   gmActorMediumGrunt::StaticStartup();
   gmActorHeavyGrunt::StaticStartup();
-  // The light soldier carries its gun as the soldiers' main weapon.
+  // The light and medium soldiers carry their guns as the soldiers' main weapon.
   const auto gunType = [](auto& actor) {
     actor.Startup();
     GruntCreature soldier(actor);
     const gmActorWeapon* weapon = nullptr;
-    if constexpr (std::is_same_v<std::decay_t<decltype(actor)>, gmActorLightGrunt>)
+    if constexpr (std::is_same_v<std::decay_t<decltype(actor)>, gmActorLightGrunt> ||
+                  std::is_same_v<std::decay_t<decltype(actor)>, gmActorMediumGrunt>)
       weapon = actor.GetMainWeapon();
     else
       weapon = actor.GetWeapon();

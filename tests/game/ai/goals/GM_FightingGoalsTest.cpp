@@ -3,10 +3,10 @@
 // choice of position by roll, friends, threat, type and combat zone, its shots and timers, and the
 // attack-from-cover goal's moves, crouch times, messages and reported use.
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
-#include "game/actors/creatures/GM_CreatureMediumGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureMediumGrunt.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/commands/GM_AttackLooping.h"
@@ -723,33 +723,6 @@ class Decisions : public tsBattle::Battle {
     Knows(10)->m_lastKnownPosition = mlVector3D(100, 100, 1);
   }
 };
-
-TEST_F(Decisions, AMediumSoldierThatHasSeenThePlayerAttacksFromCoverWhenCoverSuitsItWell) {
-  SetUpCover();
-  gmCreatureAI& soldier = *AI(10);
-  gmKnowledgeModel* knows = Knows(10);
-  knows->SetFlag(gmKnowledgeModel::KNOW_HAS_SEEN, false);
-  soldier.SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);  // it saw the player coming to life
-  soldier.UpdateDecisionLogic(0.1f);
-  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_SUSPENDED_PATROL) << "nothing seen";
-  knows->SetFlag(gmKnowledgeModel::KNOW_HAS_SEEN, true);
-  soldier.UpdateDecisionLogic(0.1f);
-  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT) << "no cover known: suitability 0";
-  knows->m_coverOpportunity.Update(&soldier, 0.1f);
-  ASSERT_GT(knows->m_coverOpportunity.GetSuitability(), 45.0f);
-  soldier.UpdateDecisionLogic(0.1f);
-  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_ATTACK_FROM_COVER);
-  auto* cover = dynamic_cast<gmAIGoal_AttackFromCover*>(soldier.GetCurrentGoal());
-  ASSERT_NE(cover, nullptr);
-  EXPECT_EQ(cover->GetCoverPoint(), &gmCoverPointManager::GetGroup(0)->GetPoints()[2]);
-  soldier.UpdateDecisionLogic(0.1f);
-  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_ATTACK_FROM_COVER) << "it stays";
-  // The goal asks to be left: back to the plain attack.
-  gmCreatureMessageManager::SendMessage(&soldier, Msg::MSG_COVER_TIMER, &soldier);
-  soldier.UpdateDecisionLogic(0.1f);
-  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
-  soldier.ResetBehaviour(true);
-}
 
 TEST_F(Decisions, TheMediumSoldiersEquipmentComesFromItsData) {
   NeedGrenadeSoldier();

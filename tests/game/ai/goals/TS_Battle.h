@@ -4,7 +4,7 @@
 // from the cover tool's text. Header-only.
 #pragma once
 #include "game/actors/actors/GM_ActorBase.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/flow/level/GM_AnimLevelData.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureSystem.h"

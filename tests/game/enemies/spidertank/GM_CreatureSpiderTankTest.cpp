@@ -10,6 +10,7 @@
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/enemies/spidertank/GM_AIGoal_SpiderTank_KillOpponent.h"
 #include "sound/game/GM_SoundRandom.h"
+#include "game/ai/commands/UT_SteeringPath.h"
 #include "tests/game/enemies/spidertank/TS_SpiderTank.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "animation/AN_AnimationPrototype.h"
 #include "collision/PL_CollisionEvent.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/weapons/damage/GM_AreaDamageCollisionHandler.h"

@@ -3,7 +3,7 @@
 // and flashes there once per place; the sub-arcs to the enemies standing near the struck one, no more than
 // the level's count damaged and drawn; and the beam's own end, which only its weapon brings.
 #include "collision/PL_CollisionSubEntity.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
 #include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectContinuous.h"

@@ -9,7 +9,7 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionSceneDynamic_MessageHandler.h"
 #include "collision/PL_CollisionSceneDynamic_Object.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"

@@ -7,7 +7,7 @@
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionHelper.h"
 #include "collision/PL_CollisionMaterial.h"
-#include "game/actors/actors/GM_ActorMediumGrunt.h"
+#include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
 #include "game/flow/executor/GM_GameTime.h"
