@@ -225,13 +225,14 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
 // the walk turns onto its last straight where 22 goes out of range (key above 1.01) before the far grunt's key
 // comes down to 1.01, and 23's key stays below the far grunt's until it is under 0.99.
 // The walk plays on a disc copy without the soldiers that walk after the walker (the one beyond BoxC, the squad
-// and the patrol): where the shared generator's draws take them they would stand in his road and hold him back.
+// and the patrol) and without the grenade soldier, who comes at him to fight hand to hand: where the shared
+// generator's draws take them they would stand in his road and hold him back.
 TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   const std::string script = Script("far.pad");
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
   std::vector<tsDiscChange> withoutFollowers;
-  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({50, 60, 61, 62, 63})) withoutFollowers.push_back(change);
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({50, 60, 61, 62, 63, 80})) withoutFollowers.push_back(change);
   ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), withoutFollowers), "");
   folder.Write("far.pad", script);
   const std::string command = ts::GameOnDiscCopyCommand(folder) +
