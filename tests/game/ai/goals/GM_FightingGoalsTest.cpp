@@ -3,6 +3,7 @@
 // choice of position by roll, friends, threat, type and combat zone, its shots and timers, and the
 // attack-from-cover goal's moves, crouch times, messages and reported use.
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
+#include "game/actors/actors/GM_ActorSimple.h"
 #include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
@@ -36,7 +37,19 @@ namespace {
 using tsBattle::SeedForRoll;
 using Msg = gmCreatureMessage;
 
-class Friends : public tsBattle::Battle {};
+// The medium soldiers' own minds alarm them as they come to life near the robot: the gathering tests start them
+// all idle again, patrolling and not alert.
+class Friends : public tsBattle::Battle {
+ protected:
+  void Begin(int light, int medium) {
+    Battle::Begin(light, medium);
+    for (int id = 10; id < 10 + medium; ++id) {
+      AI(id)->DoStateChange(gmCreatureAI::AISTATE_PATROL);
+      if (auto* body = dynamic_cast<gmActorSimple*>(AI(id)->GetActor())) body->SetAlert(false);
+      AI(id)->ClearStateFlag(gmCreatureAI::AISTATE_ALERT);
+    }
+  }
+};
 
 struct FriendCase {
   const char* name;
