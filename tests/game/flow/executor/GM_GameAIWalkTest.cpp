@@ -1,8 +1,8 @@
-// The sample soldier's walk as the headless game plays it (tests/game/flow/ai-walk.pad), on a disc copy without
-// the soldiers that would cross its road: the soldier placed beyond BoxC from player 0 walks round the box to
-// him over a path of several portals, never setting foot in the box's footprint; the player then walks behind
-// the crate and a second search brings the soldier after him; and the run is the same twice over. Then the
-// fighters (below).
+// The sample soldier beyond BoxC as the headless game plays it (tests/game/flow/ai-walk.pad), on a disc copy
+// without the squad and the sentry: the soldier sees player 0 at once past the box, reacts to the sight, calls its
+// friends for backup and goes into combat; BoxC stands between it and the player's chest, so it steps out from
+// behind the box, never setting foot in its footprint, to where it has a clear shot, and fires from there; and
+// the run is the same twice over. Then the fighters (below).
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -64,9 +65,8 @@ std::string Script() {
 
 using WalkRun = soldierRuns::SoldierRun;
 
-// The soldiers that would cross the walker's road left out (each one's "Generate" turned off): the squad and
-// the patrol west of BoxC. They move too, and where the shared generator's draws take them they would stand in
-// its road and steer it round them. (The sentry by the crate holds its place: it stays.)
+// The squad and the sentry left out (each one's "Generate" turned off): they come up to the player and fight
+// round him, in the soldier's line of fire.
 std::vector<tsDiscChange> WithoutOthers() {
   std::vector<tsDiscChange> changes;
   for (const tsDiscChange& change : tsSampleCreaturesLeftOut({60, 61, 62, 63})) changes.push_back(change);
@@ -81,8 +81,8 @@ std::vector<WalkRun> PlayTwice() {
   for (const tsTempDataRoot& folder : folders) {
     EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), WithoutOthers()), "");
     folder.Write("ai-walk.pad", Script());
-    // The second walk ends by refresh 1,530 or so: 2,200 leave it room without playing on long after.
-    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 2200 --frame-hash --pad-script ai-walk.pad 2>&1");
+    // The soldier's first volley comes at game frame 491 or so (refresh 1,077).
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 1300 --frame-hash --pad-script ai-walk.pad 2>&1");
   }
   return soldierRuns::Play(commands);
 }
@@ -100,48 +100,61 @@ bool InBoxC(float x, float y) {
 
 using namespace aiWalkTest;
 
-TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate) {
+// Whether the segment from a to b crosses BoxC's footprint (sampled every hundredth of its length).
+bool PastBoxC(float ax, float ay, float bx, float by) {
+  for (int i = 0; i <= 100; ++i) {
+    const float t = static_cast<float>(i) / 100.0f;
+    if (InBoxC(ax + (bx - ax) * t, ay + (by - ay) * t)) return true;
+  }
+  return false;
+}
+
+TEST(GameAIWalk, TheSoldierBeyondBoxCSeesThePlayerCallsForBackupAndStepsOutFromBehindTheBoxToFire) {
   ASSERT_FALSE(Script().empty());
   const std::vector<WalkRun> runs = PlayTwice();
   const WalkRun& first = runs[0];
-  const std::string me = "gmCreatureLightGrunt.walk " + std::to_string(kSoldier) + " ";
-  std::vector<std::string> searches;
-  std::vector<std::pair<float, float>> arrivals;
-  float toX = 0.0f, toY = 0.0f;  // where the last search or re-aim sent it
-  int steps = 0;
-  bool besideBoxC = false;  // a step level with the box's middle, off to its side
+  const std::string me = "gmCreatureLightGrunt: " + std::to_string(kSoldier) + " ";
+  std::vector<std::string> road;
+  std::vector<int> called;
+  std::vector<std::pair<float, float>> volleys;
   for (const std::string& line : first.soldierLines) {
     if (line.rfind(me, 0) != 0) continue;
-    float x = 0.0f, y = 0.0f;
-    int n = 0;
-    if (std::sscanf(line.c_str() + me.size(), "walks at %f %f", &x, &y) == 2) {
-      ++steps;
-      EXPECT_FALSE(InBoxC(x, y)) << line;
-      besideBoxC = besideBoxC || (std::fabs(y + 4.0f) < 1.0f && std::fabs(x) > 1.4f && std::fabs(x) < 3.5f);
-    } else if (std::sscanf(line.c_str() + me.size(), "found a path across %d sectors to %f %f", &n, &x, &y) == 3) {
-      searches.push_back(line);
-      toX = x;
-      toY = y;
-    } else if (std::sscanf(line.c_str() + me.size(), "follows the player to %f %f", &x, &y) == 2) {
-      toX = x;
-      toY = y;
-    } else if (std::sscanf(line.c_str() + me.size(), "arrived at %f %f", &x, &y) == 2) {
-      arrivals.emplace_back(x, y);
+    const std::string rest = line.substr(me.size());
+    int to = 0, n = 0;
+    float x = 0.0f, y = 0.0f, delay = 0.0f;
+    if (std::sscanf(rest.c_str(), "calls %d for backup in %f s", &to, &delay) == 2) {
+      EXPECT_EQ(road.size(), 4u) << "with its alarm: " << line;
+      EXPECT_GE(delay, 0.5f) << line;
+      EXPECT_LE(delay, 1.0f) << line;
+      called.push_back(to);
+    } else if (std::sscanf(rest.c_str(), "volley %d at (%f, %f)", &n, &x, &y) == 3) {
+      volleys.emplace_back(x, y);
+    } else {
+      road.push_back(rest);
     }
   }
-  EXPECT_GT(steps, 100) << "it walked";
-  ASSERT_GE(searches.size(), 2u) << "a search to the player and a second after him";
-  int sectors = 0;
-  std::sscanf(searches.front().c_str() + me.size(), "found a path across %d sectors", &sectors);
-  EXPECT_GE(sectors, 2) << "round BoxC: over a portal at least";
-  EXPECT_TRUE(besideBoxC) << "it passes beside the box, not through it";
-  ASSERT_GE(arrivals.size(), 2u);
-  EXPECT_LE(std::hypot(arrivals[0].first - kPlayerX, arrivals[0].second - kPlayerY), 5.0f)
-      << "it stops within 5 of the standing player";
-  // The second walk ends where its search aimed: by the player behind the crate.
-  EXPECT_NEAR(arrivals.back().first, toX, 0.05f);
-  EXPECT_NEAR(arrivals.back().second, toY, 0.05f);
-  EXPECT_GT(toY, 2.0f) << "towards the crate, not back at the start";
+  // Where it stands BoxC hides the player's chest from it, but it sees him over the box at once.
+  EXPECT_TRUE(PastBoxC(1.5f, -7.5f, kPlayerX, kPlayerY));
+  const std::vector<std::string> expected = {"mode none -> patrol",
+                                             "goal 23 -> 0",
+                                             "at 1.50 -7.50 sees the player at -2.00 1.00",
+                                             "alert reaction (sees the player)",
+                                             "mode patrol -> combat",
+                                             "goal 0 -> 1",
+                                             "alert"};
+  EXPECT_EQ(road, expected);
+  // Its friends within reach, the medium soldier among them: never the left-out squad or sentry.
+  EXPECT_GE(called.size(), 2u);
+  for (int to : called) EXPECT_TRUE(to != 60 && to != 61 && to != 62 && to != 63) << to;
+  EXPECT_NE(std::find(called.begin(), called.end(), 80), called.end()) << "the medium soldier";
+  // It fires from a place of its own beside the box, some way from where it stood, the player in clear view.
+  ASSERT_FALSE(volleys.empty()) << first.output.substr(0, 3000);
+  const auto [x, y] = volleys.front();
+  EXPECT_FALSE(InBoxC(x, y));
+  EXPECT_GT(std::hypot(x - 1.5f, y + 7.5f), 2.0f) << "it stepped out";
+  EXPECT_LT(std::fabs(y + 4.0f), 1.5f) << "level with the box's side";
+  EXPECT_GT(x, 1.4f) << "east of it";
+  EXPECT_FALSE(PastBoxC(x, y, kPlayerX, kPlayerY)) << "a clear shot from " << x << " " << y;
 
   const WalkRun& second = runs[1];
   EXPECT_EQ(first.soldierLines, second.soldierLines);
