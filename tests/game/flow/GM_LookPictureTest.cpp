@@ -1,8 +1,13 @@
 // Looking through the walker's eyes on the sample level, played headless from a pad script: Circle (the look
 // command in the first controller configuration) blends the first-person camera in over 0.3 s, one unit ahead
 // of the walker at its eye height, the walker itself out of the picture; Circle again blends the shoulder
-// view back. Two runs print the same hashes.
+// view back. Two runs print the same hashes. The runs play on a copy of the sample disc whose level brings in the
+// player alone ("spawnCreatures" "PlayerOnly"): on the disc as built the soldiers see the walker and fire at it,
+// and the glows of their bolts, striking it and round it, light the walker unlike from one shoulder view to the
+// other and tint the sky seen through the window pane.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -15,12 +20,11 @@
 
 namespace {
 
-// Game frames: looking from pad frame 60 (refresh 120 of the game), back from pad frame 120 (refresh 240). The
-// picture back over the shoulder is taken at 285, before the medium soldier's next bolt strikes the
-// walker and lights it with its glow (it does by 320).
+// Game frames: looking from pad frame 60 (refresh 120 of the game), back from pad frame 120 (refresh 240); the
+// picture back over the shoulder is taken at 285.
 constexpr const char* kScript = "0 0 -\n60 0 Circle\n63 0 -\n120 0 Circle\n123 0 -\n";
 constexpr const char* kFlags =
-    "--no-intro --headless --frames 700 --frame-hash --pad-script look.pad --game-screenshot 100 --game-screenshot 200 "
+    "--frames 700 --frame-hash --pad-script look.pad --game-screenshot 100 --game-screenshot 200 "
     "--game-screenshot 285";
 // The walker's grey, the lit sides of its body (the birds share it, high in the sky).
 constexpr std::uint32_t kWalkerGrey = 0x787878;
@@ -34,9 +38,12 @@ struct LookRun {
 
 LookRun RunLook() {
   tsTempDataRoot folder;
-  folder.Write("look.pad", kScript);
   LookRun run;
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + kFlags + " 2>&1";
+  if (tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                            {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}) != "")
+    return run;
+  folder.Write("look.pad", kScript);
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " " + kFlags + " 2>&1";
   run.status = testsupport::RunCommand(command, run.output);
   run.hashes = testsupport::LinesStartingWith(run.output, "frame ");
   tlReadPng(folder.Folder() + "/game-screenshot-100.png", run.shoulder);
@@ -45,8 +52,7 @@ LookRun RunLook() {
   return run;
 }
 
-// Pixels of the walker's grey in the lower middle, where the shoulder view shows it (no bird flies so low,
-// and the grunt standing by the ramp keeps to the left).
+// Pixels of the walker's grey in the lower middle, where the shoulder view shows it (no bird flies so low).
 int WalkerPixels(const tlImage& picture) {
   int count = 0;
   for (int y = 180; y < picture.height; ++y)

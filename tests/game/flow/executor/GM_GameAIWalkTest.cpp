@@ -1,8 +1,8 @@
-// The sample soldier's walk as the headless game plays it (tests/game/flow/ai-walk.pad), on a disc copy without
-// the soldiers that would cross its road: the soldier placed beyond BoxC from player 0 walks round the box to
-// him over a path of several portals, never setting foot in the box's footprint; the player then walks behind
-// the crate and a second search brings the soldier after him; and the run is the same twice over. Then the
-// fighters (below).
+// The sample soldier beyond BoxC as the headless game plays it (tests/game/flow/ai-walk.pad), on a disc copy
+// without the squad and the sentry: the soldier sees player 0 at once past the box, reacts to the sight, calls its
+// friends for backup and goes into combat; BoxC stands between it and the player's chest, so it steps out from
+// behind the box, never setting foot in its footprint, to where it has a clear shot, and fires from there; and
+// the run is the same twice over. Then the fighters (below).
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -64,9 +65,8 @@ std::string Script() {
 
 using WalkRun = soldierRuns::SoldierRun;
 
-// The soldiers that would cross the walker's road left out (each one's "Generate" turned off): the squad and
-// the patrol west of BoxC. They move too, and where the shared generator's draws take them they would stand in
-// its road and steer it round them. (The sentry by the crate holds its place: it stays.)
+// The squad and the sentry left out (each one's "Generate" turned off): they come up to the player and fight
+// round him, in the soldier's line of fire.
 std::vector<tsDiscChange> WithoutOthers() {
   std::vector<tsDiscChange> changes;
   for (const tsDiscChange& change : tsSampleCreaturesLeftOut({60, 61, 62, 63})) changes.push_back(change);
@@ -81,8 +81,8 @@ std::vector<WalkRun> PlayTwice() {
   for (const tsTempDataRoot& folder : folders) {
     EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), WithoutOthers()), "");
     folder.Write("ai-walk.pad", Script());
-    // The second walk ends by refresh 1,530 or so: 2,200 leave it room without playing on long after.
-    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 2200 --frame-hash --pad-script ai-walk.pad 2>&1");
+    // The soldier's first volley comes at game frame 491 or so (refresh 1,077).
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 1300 --frame-hash --pad-script ai-walk.pad 2>&1");
   }
   return soldierRuns::Play(commands);
 }
@@ -100,48 +100,61 @@ bool InBoxC(float x, float y) {
 
 using namespace aiWalkTest;
 
-TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate) {
+// Whether the segment from a to b crosses BoxC's footprint (sampled every hundredth of its length).
+bool PastBoxC(float ax, float ay, float bx, float by) {
+  for (int i = 0; i <= 100; ++i) {
+    const float t = static_cast<float>(i) / 100.0f;
+    if (InBoxC(ax + (bx - ax) * t, ay + (by - ay) * t)) return true;
+  }
+  return false;
+}
+
+TEST(GameAIWalk, TheSoldierBeyondBoxCSeesThePlayerCallsForBackupAndStepsOutFromBehindTheBoxToFire) {
   ASSERT_FALSE(Script().empty());
   const std::vector<WalkRun> runs = PlayTwice();
   const WalkRun& first = runs[0];
-  const std::string me = "gmCreatureLightGrunt.walk " + std::to_string(kSoldier) + " ";
-  std::vector<std::string> searches;
-  std::vector<std::pair<float, float>> arrivals;
-  float toX = 0.0f, toY = 0.0f;  // where the last search or re-aim sent it
-  int steps = 0;
-  bool besideBoxC = false;  // a step level with the box's middle, off to its side
+  const std::string me = "gmCreatureLightGrunt: " + std::to_string(kSoldier) + " ";
+  std::vector<std::string> road;
+  std::vector<int> called;
+  std::vector<std::pair<float, float>> volleys;
   for (const std::string& line : first.soldierLines) {
     if (line.rfind(me, 0) != 0) continue;
-    float x = 0.0f, y = 0.0f;
-    int n = 0;
-    if (std::sscanf(line.c_str() + me.size(), "walks at %f %f", &x, &y) == 2) {
-      ++steps;
-      EXPECT_FALSE(InBoxC(x, y)) << line;
-      besideBoxC = besideBoxC || (std::fabs(y + 4.0f) < 1.0f && std::fabs(x) > 1.4f && std::fabs(x) < 3.5f);
-    } else if (std::sscanf(line.c_str() + me.size(), "found a path across %d sectors to %f %f", &n, &x, &y) == 3) {
-      searches.push_back(line);
-      toX = x;
-      toY = y;
-    } else if (std::sscanf(line.c_str() + me.size(), "follows the player to %f %f", &x, &y) == 2) {
-      toX = x;
-      toY = y;
-    } else if (std::sscanf(line.c_str() + me.size(), "arrived at %f %f", &x, &y) == 2) {
-      arrivals.emplace_back(x, y);
+    const std::string rest = line.substr(me.size());
+    int to = 0, n = 0;
+    float x = 0.0f, y = 0.0f, delay = 0.0f;
+    if (std::sscanf(rest.c_str(), "calls %d for backup in %f s", &to, &delay) == 2) {
+      EXPECT_EQ(road.size(), 4u) << "with its alarm: " << line;
+      EXPECT_GE(delay, 0.5f) << line;
+      EXPECT_LE(delay, 1.0f) << line;
+      called.push_back(to);
+    } else if (std::sscanf(rest.c_str(), "volley %d at (%f, %f)", &n, &x, &y) == 3) {
+      volleys.emplace_back(x, y);
+    } else {
+      road.push_back(rest);
     }
   }
-  EXPECT_GT(steps, 100) << "it walked";
-  ASSERT_GE(searches.size(), 2u) << "a search to the player and a second after him";
-  int sectors = 0;
-  std::sscanf(searches.front().c_str() + me.size(), "found a path across %d sectors", &sectors);
-  EXPECT_GE(sectors, 2) << "round BoxC: over a portal at least";
-  EXPECT_TRUE(besideBoxC) << "it passes beside the box, not through it";
-  ASSERT_GE(arrivals.size(), 2u);
-  EXPECT_LE(std::hypot(arrivals[0].first - kPlayerX, arrivals[0].second - kPlayerY), 5.0f)
-      << "it stops within 5 of the standing player";
-  // The second walk ends where its search aimed: by the player behind the crate.
-  EXPECT_NEAR(arrivals.back().first, toX, 0.05f);
-  EXPECT_NEAR(arrivals.back().second, toY, 0.05f);
-  EXPECT_GT(toY, 2.0f) << "towards the crate, not back at the start";
+  // Where it stands BoxC hides the player's chest from it, but it sees him over the box at once.
+  EXPECT_TRUE(PastBoxC(1.5f, -7.5f, kPlayerX, kPlayerY));
+  const std::vector<std::string> expected = {"mode none -> patrol",
+                                             "goal 23 -> 0",
+                                             "at 1.50 -7.50 sees the player at -2.00 1.00",
+                                             "alert reaction (sees the player)",
+                                             "mode patrol -> combat",
+                                             "goal 0 -> 1",
+                                             "alert"};
+  EXPECT_EQ(road, expected);
+  // Its friends within reach, the medium soldier among them: never the left-out squad or sentry.
+  EXPECT_GE(called.size(), 2u);
+  for (int to : called) EXPECT_TRUE(to != 60 && to != 61 && to != 62 && to != 63) << to;
+  EXPECT_NE(std::find(called.begin(), called.end(), 80), called.end()) << "the medium soldier";
+  // It fires from a place of its own beside the box, some way from where it stood, the player in clear view.
+  ASSERT_FALSE(volleys.empty()) << first.output.substr(0, 3000);
+  const auto [x, y] = volleys.front();
+  EXPECT_FALSE(InBoxC(x, y));
+  EXPECT_GT(std::hypot(x - 1.5f, y + 7.5f), 2.0f) << "it stepped out";
+  EXPECT_LT(std::fabs(y + 4.0f), 1.5f) << "level with the box's side";
+  EXPECT_GT(x, 1.4f) << "east of it";
+  EXPECT_FALSE(PastBoxC(x, y, kPlayerX, kPlayerY)) << "a clear shot from " << x << " " << y;
 
   const WalkRun& second = runs[1];
   EXPECT_EQ(first.soldierLines, second.soldierLines);
@@ -150,12 +163,13 @@ TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate)
 }
 
 // The sample soldiers fighting as the headless game plays it: on a copy of the sample disc two light soldiers
-// are placed to fight (behaviour type 2), the one beyond BoxC (moved beyond BoxA) and one of the sector
-// generator's (moved south), each where no box stands between it and the player's chest: the soldiers aim at
-// the robot's target point, 1.2 up in its 1.8-high body, and from their own places the 1-high BoxB and the
-// 2-high BoxC beside his start cover it. The player stands at his start. Once its alert reaction is over each
-// takes a position round him and fires volleys of its looping attack (a debug line a volley, with where it
-// stands); and the run is the same twice over.
+// are placed to fight, the one beyond BoxC (moved east of the player) and one of the sector generator's (moved
+// south-west of him), each where no box stands between it and the player's chest: the soldiers aim at the
+// robot's target point, 1.2 up in its 1.8-high body, and from their own places the 1-high BoxB and the 2-high
+// BoxC beside his start cover it. The player stands at his start. Each sees him at once, reacts to the sight,
+// calls its friends near by for backup (each call half a second to a second on), goes from patrol to combat,
+// takes the attack goal and fires volleys of its looping attack from where it stands (a debug line a volley,
+// with where it stands); and the run is the same twice over.
 namespace gameFightTest {
 
 // The two soldiers' placements as the sample level has them, and moved and placed to fight.
@@ -199,30 +213,71 @@ std::vector<FightRun> PlayFightTwice() {
 
 using namespace gameFightTest;
 
-TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
+TEST(GameFight, TheFightersSeeThePlayerCallForBackupAndFireVolleysFromWhereTheyStand) {
   const std::vector<FightRun> runs = PlayFightTwice();
   const FightRun& first = runs[0];
   std::map<int, int> volleys;
   std::map<int, std::size_t> alerted;
+  // The two placed fighters' roads: their lines other than volleys and backup calls, in order, each the part
+  // after the soldier's id.
+  std::map<int, std::vector<std::string>> road;
+  std::map<int, int> calls;
   for (std::size_t i = 0; i < first.soldierLines.size(); ++i) {
     const std::string& line = first.soldierLines[i];
-    int id = 0, count = 0;
-    float x = 0.0f, y = 0.0f;
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d alert reaction", &id) == 1) {
-      alerted.emplace(id, i);
-    } else if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d volley %d at (%f, %f)", &id, &count, &x, &y) == 4) {
+    int id = 0, count = 0, to = 0, at = 0;
+    float x = 0.0f, y = 0.0f, delay = 0.0f;
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d %n", &id, &at) != 1) continue;
+    const std::string rest = line.substr(static_cast<std::size_t>(at));
+    // Alarmed: by its own sight of the player, or (a squad's member) by its leader's orders.
+    if (rest.rfind("alert reaction", 0) == 0 || rest == "alert") alerted.emplace(id, i);
+    if (std::sscanf(rest.c_str(), "volley %d at (%f, %f)", &count, &x, &y) == 3) {
       // Every soldier fights once alarmed, by the sight of the player or a friend's call.
       ASSERT_TRUE(alerted.count(id) != 0) << "after its alarm: " << line;
       if (id == 50 || id == 23) {
+        // From where it was placed.
+        EXPECT_NEAR(x, id == 50 ? 4.0f : -8.0f, 0.01f) << line;
+        EXPECT_NEAR(y, id == 50 ? 1.0f : -1.0f, 0.01f) << line;
         const float d = std::hypot(x - kPlayerX, y - kPlayerY);
         EXPECT_GT(d, 3.0f) << line;
         EXPECT_LT(d, 12.0f) << "round the player: " << line;
       }
       ++volleys[id];
+    } else if (std::sscanf(rest.c_str(), "calls %d for backup in %f s", &to, &delay) == 2) {
+      EXPECT_GE(delay, 0.5f) << line;
+      EXPECT_LE(delay, 1.0f) << line;
+      EXPECT_NE(to, id) << line;
+      if (id == 50 || id == 23) {
+        ++calls[id];
+        EXPECT_EQ(road[id].size(), 4u) << "the calls come with its alarm: " << line;
+      }
+    } else if (id == 50 || id == 23) {
+      road[id].push_back(rest);
     }
   }
-  EXPECT_GE(volleys[23], 2) << "the one standing from the start fires again and again";
-  EXPECT_GE(volleys[50], 1) << "the one in the east fires once it has taken its position";
+  const std::vector<std::string> east = {"mode none -> patrol",
+                                         "goal 23 -> 0",
+                                         "at 4.00 1.00 sees the player at -2.00 1.00",
+                                         "alert reaction (sees the player)",
+                                         "mode patrol -> combat",
+                                         "goal 0 -> 1",
+                                         "alert"};
+  const std::vector<std::string> west = {"mode none -> patrol",
+                                         "goal 23 -> 0",
+                                         "at -8.00 -1.00 sees the player at -2.00 1.00",
+                                         "alert reaction (sees the player)",
+                                         "mode patrol -> combat",
+                                         "goal 0 -> 1",
+                                         "alert"};
+  ASSERT_GE(road[50].size(), east.size());
+  ASSERT_GE(road[23].size(), west.size());
+  EXPECT_EQ(std::vector<std::string>(road[50].begin(), road[50].begin() + 7), east);
+  EXPECT_EQ(std::vector<std::string>(road[23].begin(), road[23].begin() + 7), west);
+  EXPECT_EQ(road[50].size(), east.size()) << "it stays in combat";
+  EXPECT_EQ(road[23].size(), west.size()) << "it stays in combat";
+  EXPECT_GE(calls[50], 1);
+  EXPECT_GE(calls[23], 1);
+  EXPECT_GE(volleys[23], 2) << "the one in the west fires again and again";
+  EXPECT_GE(volleys[50], 2) << "the one in the east fires again and again";
 
   const FightRun& second = runs[1];
   EXPECT_EQ(first.soldierLines, second.soldierLines);
@@ -231,12 +286,12 @@ TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
 }
 
 // The same fight as the player sees it (tests/game/flow/fight-look.pad): he turns the camera back past him,
-// while the soldier standing from the start in the west fires at him. At game frame 250, between two of that
-// soldier's volleys, a bolt's glow low before the camera, two soldiers that have seen him stand in the picture: one to the left of the player, another
-// to his right, the sky round them. The disc copy places the two where the camera looks (the one a generator
-// brings north of the player, the sentry from the ramp north-east of him) and leaves out the squad and the
-// patrol: those walk up to the player to wherever the shared generator's draws send them, in front of the camera
-// or not.
+// while the soldier standing from the start in the west fires at him. At game frame 250, just before one of that
+// soldier's volleys, a soldier that has seen him stands in the picture right of the player, the sky round it. The
+// disc copy places two more where the camera looks (the one a generator brings north of the player, the sentry
+// from the ramp north-east of him) and leaves out the squad and the patrol. The one from the north comes up to
+// the player's side to fight him from close by, south-east of him, out of the picture: where it stood on the
+// left, the sky.
 namespace gameFightPictureTest {
 
 constexpr int kFightPictureFrame = 250;
@@ -275,11 +330,12 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
 
   // The volleys of the soldier in the west, by game frame: one falls within twelve frames of the picture (they
-  // come every 33 frames or so, at 229 and 262 about it), and a bolt's red glow shows in it.
+  // come every 33 frames or so, at 221 and 254 about it).
   const long start = tsGameStartRefresh(output);
   ASSERT_GE(start, 0);
   long refresh = -1;
   std::vector<long> volleyFrames;
+  std::vector<std::pair<float, float>> closeBy;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     long n = 0;
@@ -287,10 +343,16 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
     float x = 0.0f, y = 0.0f;
     if (std::sscanf(line.c_str(), "frame %ld hash", &n) == 1) {
       refresh = n;
-    } else if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &x, &y) == 4 &&
-               id == 23) {
-      volleyFrames.push_back((refresh - start) / 2);
+    } else if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d volley %d at (%f, %f)", &id, &count, &x, &y) == 4) {
+      if (id == 23) volleyFrames.push_back((refresh - start) / 2);
+      if (id == 22) closeBy.emplace_back(x, y);
     }
+  }
+  // The one from the north fires from beside the player, 1.9 from him.
+  ASSERT_FALSE(closeBy.empty()) << output.substr(0, 3000);
+  for (const auto& [x, y] : closeBy) {
+    EXPECT_NEAR(x, -0.48f, 0.01f);
+    EXPECT_NEAR(y, -0.28f, 0.01f);
   }
   ASSERT_GE(volleyFrames.size(), 3u) << output.substr(0, 3000);
   bool firing = false;
@@ -304,15 +366,14 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
     std::uint32_t rgb;
     const char* what;
   } cases[] = {
-      {240, 300, kFightPictureSoldier, "the soldier on the left: body"},
-      {230, 245, kFightPictureSoldier, "the soldier on the left: head"},
-      {240, 320, kFightPictureSoldier, "the soldier on the left: legs"},
-      {250, 370, 0xF87098, "a bolt's red glow over his feet"},
-      // Lower down, left of his head, the north edge's sign stands behind him now.
-      {170, 205, kFightPictureSky, "sky left of his head"},
-      {276, 240, kFightPictureSky, "sky right of his head"},
+      // Where the soldier from the north stood, before it came up to the player's side: the sky, the ground below.
+      {240, 300, kFightPictureSky, "sky where the soldier on the left stood"},
+      {240, 320, kFightPictureSky, "sky where the soldier on the left stood"},
+      {250, 370, 0xF8E8D8, "the ground below"},
+      {170, 205, kFightPictureSky, "sky"},
+      {276, 240, kFightPictureSky, "sky"},
       // Beyond it the shield's dome on the north edge, its membrane faint over the sky.
-      {310, 240, 0xB0D8F8, "the shield's dome right of his head"},
+      {310, 240, 0xB0D8F8, "the shield's dome"},
       {520, 250, kFightPictureSoldier, "the soldier on the right: head"},
       {520, 290, kFightPictureSoldier, "the soldier on the right: body"},
       {525, 310, kFightPictureSoldier, "the soldier on the right: legs"},

@@ -21,13 +21,16 @@
 
 namespace gameCompanionWeaponRunTest {
 
-// The lines about the robot's shots and pickups, in order; the sidekick's gun ("MachineGun1S"), which joins in
-// at the soldiers the robot's weapon reaches, is left out.
+// The lines about the robot's shots and pickups, in order. Left out: the sidekick's gun ("MachineGun1S"), which
+// joins in at the soldiers the robot's weapon reaches, and the soldiers' own guns (the light soldier's "LaserLG",
+// the medium soldier's "LaserMG"): the soldiers that see the robot on its way fire back at it.
 std::vector<std::string> Events(const std::string& output) {
   std::vector<std::string> events;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
-    if (line == "gmWeaponBase2: MachineGun1S Fire") continue;
+    if (line == "gmWeaponBase2: MachineGun1S Fire" || line == "gmWeaponBase2: LaserLG Fire" ||
+        line == "gmWeaponBase2: LaserMG Fire")
+      continue;
     if (line.rfind("gmWeaponBase2: ", 0) == 0 || line.rfind("gmPickupManager: ", 0) == 0) events.push_back(line);
   }
   return events;

@@ -2,6 +2,8 @@
 // every frame hold the scene (the display mixes each line with the next, so a field left with only the sky shows
 // everywhere as a washed-out scene).
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -27,9 +29,15 @@ struct Point {
 };
 
 TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
+  // On a copy of the sample disc whose level brings in the player alone ("spawnCreatures" "PlayerOnly"): on the
+  // disc as built the soldiers see the walker and fire at it, and by this frame a bolt's red glow on it covers
+  // its body and the window pane's ground, and the crosshair rests red on a soldier. The flock still flies.
   tsTempDataRoot folder;
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --headless --frames " + kFrames + " --game-screenshot " + kShot + " 2>&1";
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+            "");
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames " + kFrames + " --game-screenshot " +
+                              kShot + " 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   tlImage picture;

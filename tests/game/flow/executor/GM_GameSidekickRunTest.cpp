@@ -127,9 +127,10 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
   const std::uint32_t robot = 0x787878;
   const std::uint32_t linkGround = 0xC8E0D0;
   const Shot shots[] = {
-      // The sidekick's checkered body low on the left, past the ground; the robot on the right.
+      // The sidekick's checkered body low on the left, past the ground; the robot on the right. (Further left a
+      // soldier come up to fight stands white in the Sun, where the ground once showed at 180,330.)
       {380, "beside the robot", {{{235, 380}, 0x707060}, {{275, 380}, 0x101820}, {{235, 425}, 0x101820},
-                                 {{180, 330}, ground}, {{400, 330}, robot}}},
+                                 {{200, 390}, ground}, {{400, 330}, robot}}},
       // Docked: the ground where it stood, its lower part under the link's pale green lens filter (the cut-scene
       // slot), the robot where it was.
       {560, "docked", {{{235, 380}, ground}, {{275, 380}, ground}, {{235, 425}, linkGround}, {{400, 330}, robot}}},

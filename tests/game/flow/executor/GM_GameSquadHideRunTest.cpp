@@ -1,11 +1,13 @@
 // The squad searching for a player who hides behind the crate, as the headless game plays it. On a copy of the
-// sample disc the squad stands north of the crate looking at the player's start (its leader not on patrol), the
+// sample disc the squad's block (its soldiers 8 apart) stands north of the crate, turned to the player's start,
+// its leader's place against the crate's north face and the second's 5.7 west of the block's middle; the
 // soldiers that would crowd the player are left out, a light soldier is aware of the player only by sight or
-// sound within 2 units (the whole small level lies within its usual 40), and the robot's aim point sits at
-// 1.2, inside its 1.8-high body. The leader sees the player and leads the squad in; the player runs behind the
-// crate; the soldiers lose him, take the find-player goal and search round themselves (the place he was last
-// seen lies within 20 of each), their sight lines cut by the crate, until one walking round it sees him past
-// its corner. The soldiers' sight and searches are debug lines.
+// sound within 2 units (the whole small level lies within its usual 40), and the robot's aim point sits at 1.2,
+// inside its 1.8-high body. The leader sees the player and leads the squad in; the player runs behind the crate;
+// the soldiers lose him, take the find-player goal and search round themselves (the place he was last seen lies
+// within 20 of each), their sight lines cut by the crate, until one walking round it sees him past it. (The
+// third, the block's east corner 13 from the player's start, comes to life only as he runs and keeps to its
+// place in the block.) The soldiers' sight and searches are debug lines.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -26,7 +28,8 @@
 
 namespace gameSquadHideRun {
 
-constexpr int kSquad[] = {60, 61, 62};
+// The two of the squad that search (see above).
+constexpr int kSquad[] = {60, 61};
 // The crate's footprint: 1.1 across, centred on (2, 4).
 constexpr float kCrateMinX = 1.45f, kCrateMaxX = 2.55f, kCrateMinY = 3.45f, kCrateMaxY = 4.55f;
 
@@ -50,11 +53,12 @@ std::vector<tsDiscChange> SquadHideChanges() {
     off.replace(on, 15, "NotDefault false");
     changes.push_back({"Levels/Sample/creature.tdb", block, off});
   }
-  // The squad north of the crate, each turned to the player's start; the leader stands (behaviour type 0).
+  // The squad's block round (2, 10.5), turned -135 degrees: its leader's place (2, 4.84), the others' (-3.66, 10.5)
+  // and (7.66, 10.5), where they are placed.
   const struct {
     int id;
     const char* place;
-  } squad[] = {{60, "2 6.2 0"}, {61, "2.8 7.4 0"}, {62, "1.2 7.4 0"}};
+  } squad[] = {{60, "2 10.5 0"}, {61, "-3.66 10.5 0"}, {62, "7.66 10.5 0"}};
   for (const auto& member : squad) {
     const std::string block = SquadHideBlock(database, member.id);
     std::istringstream lines(block);
@@ -62,8 +66,7 @@ std::vector<tsDiscChange> SquadHideChanges() {
     for (std::string line; std::getline(lines, line);) fields.push_back(line);
     if (fields.size() < 6) continue;
     fields[1] = "\t\tNotDefault " + std::string(member.place);
-    fields[2] = "\t\tNotDefault 0.4717 0 0 -0.8817";
-    if (member.id == 60) fields[5] = "\t\tNotDefault 0";
+    fields[2] = "\t\tNotDefault 0.3826834 0 0 -0.9238795";
     std::string placed;
     for (const std::string& field : fields) placed += field + "\n";
     changes.push_back({"Levels/Sample/creature.tdb", block, placed});
@@ -123,7 +126,8 @@ TEST(GameSquadHideRun, ThePlayerHidesBehindTheCrateAndTheSquadSearchesRoundWhere
     SquadHideSight s{};
     SquadHideSearch f{};
     char verb[8] = {};
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d at %f %f %7s", &s.id, &s.x, &s.y, verb) == 4) {
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d at %f %f %7s", &s.id, &s.x, &s.y, verb) == 4 &&
+        s.id >= 60 && s.id <= 62) {
       s.sees = std::string(verb) == "sees";
       const std::size_t at = line.rfind(" at ");
       ASSERT_EQ(std::sscanf(line.c_str() + at, " at %f %f", &s.playerX, &s.playerY), 2) << line;
@@ -141,6 +145,11 @@ TEST(GameSquadHideRun, ThePlayerHidesBehindTheCrateAndTheSquadSearchesRoundWhere
   EXPECT_EQ(sights[0].id, 60);
   EXPECT_TRUE(sights[0].sees);
   EXPECT_LT(std::hypot(sights[0].playerX + 2.0f, sights[0].playerY - 1.0f), 0.5f) << "at his start";
+  EXPECT_NEAR(sights[0].x, 2.0f, 0.01f) << "from its place in the block, against the crate";
+  EXPECT_NEAR(sights[0].y, 4.84f, 0.01f);
+  // The leader alerts and orders the one beside it.
+  EXPECT_NE(output.find("gmSquad.message 13 from 60 to 61 in "), std::string::npos);
+  EXPECT_NE(output.find("gmSquad.message 7 from 60 to 61 in "), std::string::npos);
 
   // Where he hides: where the soldiers last knew him to be, behind the crate from the squad.
   ASSERT_FALSE(searches.empty());
@@ -157,6 +166,14 @@ TEST(GameSquadHideRun, ThePlayerHidesBehindTheCrateAndTheSquadSearchesRoundWhere
     for (const SquadHideSearch& f : searches)
       if (f.id == id) mine.push_back(f);
     ASSERT_GE(mine.size(), 2u) << id << " searches";
+    // Its mode and goal change with it: to search, the find-player goal (3).
+    const std::string me = "gmCreatureLightGrunt: " + std::to_string(id) + " ";
+    EXPECT_TRUE(output.find(me + "mode combat -> search") != std::string::npos ||
+                output.find(me + "mode patrol -> search") != std::string::npos)
+        << id;
+    EXPECT_NE(output.find(me + "goal "), std::string::npos);
+    EXPECT_TRUE(output.find(me + "goal 1 -> 3") != std::string::npos || output.find(me + "goal 15 -> 3") != std::string::npos)
+        << id;
     const SquadHideSearch& first = mine[0];
     EXPECT_LT(std::hypot(first.x - first.seenX, first.y - first.seenY), 20.0f) << id;
     EXPECT_LT(std::hypot(first.toX - first.x, first.toY - first.y), 0.5f) << id << " searches round itself first";

@@ -1,7 +1,9 @@
 // The sample level's squad as the headless game plays it: three soldiers stand in a block round their leader
-// (a quarter turn left, 8 apart), one of them sees the player, the leader alerts the others and orders the
-// attack (its messages are debug lines), all three walk to the player and one that comes beside him punches;
-// the lone sentry at its node waits, searches and waits; and the run is the same twice over.
+// (a quarter turn left, 8 apart); one of them sees the player and tells its leader it is alert; the leader leads
+// the squad into combat, alerts the others and orders the attack (its messages are debug lines); each goes from
+// patrol to combat and takes the attack goal; the leader comes up to the player and fires its volleys from
+// beside him, the second from part of the way, the third from its place in the block; the lone sentry at its node
+// sees him too, calls its friends for backup and fires from its node; and the run is the same twice over.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -39,7 +41,7 @@ SquadRun Play() {
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("gmSquad", 0) == 0 || line.rfind("gmCreatureAI.", 0) == 0 ||
-        line.rfind("gmCreatureLightGrunt.walk 6", 0) == 0 || line.rfind("gmCreatureLightGrunt.patrol ", 0) == 0)
+        line.rfind("gmCreatureLightGrunt: 6", 0) == 0)
       run.lines.push_back(line);
   return run;
 }
@@ -50,74 +52,85 @@ bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
   return false;
 }
 
-TEST(GameSquad, TheSquadFormsUpIsAlertedWalksToThePlayerAndPunchesBesideHim) {
+// The index of the first line that starts with `prefix`, or the count of lines.
+std::size_t First(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return i;
+  return lines.size();
+}
+
+TEST(GameSquad, TheSquadFormsUpIsAlertedAndFightsItsLeaderFiringFromBesideThePlayer) {
   const SquadRun first = Play();
   ASSERT_NE(first.output.find("gmSquadManager: squad 0 of 3"), std::string::npos) << first.output.substr(0, 3000);
 
-  // Each soldier's places, in order, from its walk lines; its first is where it stood in the block.
-  std::map<int, std::vector<std::pair<float, float>>> places;
-  std::vector<int> punchers;
-  std::map<int, std::pair<float, float>> placeAtPunch;
+  // Where each soldier first sees the player, and where it fires its volleys from, in order.
+  std::map<int, std::pair<float, float>> sight;
+  std::map<int, std::vector<std::pair<float, float>>> volleys;
   for (const std::string& line : first.lines) {
-    int id = 0, who = 0;
-    float x = 0.0f, y = 0.0f;
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.walk %d walks at %f %f", &id, &x, &y) == 3) {
-      places[id].emplace_back(x, y);
-    } else if (std::sscanf(line.c_str(), "gmCreatureAI.punch %d punches", &who) == 1) {
-      punchers.push_back(who);
-      if (!places[who].empty()) placeAtPunch.emplace(who, places[who].back());
+    int id = 0, n = 0;
+    float x = 0.0f, y = 0.0f, px = 0.0f, py = 0.0f;
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d at %f %f sees the player at %f %f", &id, &x, &y, &px,
+                    &py) == 5) {
+      sight.emplace(id, std::make_pair(x, y));
+      EXPECT_NEAR(px, kPlayerX, 0.01f) << line;
+      EXPECT_NEAR(py, kPlayerY, 0.01f) << line;
+    } else if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d volley %d at (%f, %f)", &id, &n, &x, &y) == 4) {
+      volleys[id].emplace_back(x, y);
     }
   }
-  for (int id : kMembers) ASSERT_FALSE(places[id].empty()) << id << " walked";
-  // The block of three turned to +y: the second at the leader's right (+8 in x), the third behind (-8 in y).
-  const auto leader = places[kLeader].front();
-  EXPECT_NEAR(places[61].front().first - leader.first, 8.0f, 0.01f);
-  EXPECT_NEAR(places[61].front().second - leader.second, 0.0f, 0.01f);
-  EXPECT_NEAR(places[62].front().first - leader.first, 0.0f, 0.01f);
-  EXPECT_NEAR(places[62].front().second - leader.second, -8.0f, 0.01f);
+  for (int id : kMembers) ASSERT_EQ(sight.count(id), 1u) << id << " sees the player";
+  for (int id : kMembers) ASSERT_FALSE(volleys[id].empty()) << id << " fires";
+  // The block of three turned to +y: the second at the leader's right (+8 in x) where both see the player; the
+  // third behind (-8 in y), where it fires from.
+  const auto leader = sight[kLeader];
+  EXPECT_NEAR(sight[61].first - leader.first, 8.0f, 0.01f);
+  EXPECT_NEAR(sight[61].second - leader.second, 0.0f, 0.01f);
+  EXPECT_NEAR(volleys[62].front().first - leader.first, 0.0f, 0.01f);
+  EXPECT_NEAR(volleys[62].front().second - leader.second, -8.0f, 0.01f);
 
-  // The leader's alert and orders reach both others.
-  EXPECT_TRUE(Has(first.lines, "gmCreatureAI.squad 60 leads squad 0 into "));
+  // A member sees the player first and tells its leader; the leader leads the squad in, alerts both others
+  // (message 13) and orders the attack (message 7).
+  const std::size_t told = First(first.lines, "gmCreatureAI.squad 62 tells its leader 60 it is alert");
+  const std::size_t lead = First(first.lines, "gmCreatureAI.squad 60 leads squad 0 into combat");
+  ASSERT_LT(told, first.lines.size());
+  EXPECT_LT(told, lead);
   for (int member : {61, 62}) {
     const std::string to = " to " + std::to_string(member) + " in ";
-    EXPECT_TRUE(Has(first.lines, "gmSquad.message 13 from 60" + to)) << member << " is alerted";
-    EXPECT_TRUE(Has(first.lines, "gmSquad.message 7 from 60" + to)) << member << " is ordered to attack";
+    const std::size_t alert = First(first.lines, "gmSquad.message 13 from 60" + to);
+    const std::size_t attack = First(first.lines, "gmSquad.message 7 from 60" + to);
+    EXPECT_LT(lead, alert) << member << " is alerted";
+    EXPECT_LT(alert, attack) << member << " is ordered to attack";
+    ASSERT_LT(attack, first.lines.size()) << member;
+    // Each goes from patrol to combat with the attack goal only after the leader's orders.
+    const std::string me = "gmCreatureLightGrunt: " + std::to_string(member) + " ";
+    EXPECT_LT(attack, First(first.lines, me + "mode patrol -> combat")) << member;
+    EXPECT_LT(attack, First(first.lines, me + "goal 15 -> 1")) << member;
+    EXPECT_LT(First(first.lines, me + "goal 15 -> 1"), First(first.lines, me + "volley 1 ")) << member;
   }
-  // The orders come after the alert; the first walk after both.
-  std::size_t lead = 0, attack = 0, walk = 0;
-  for (std::size_t i = 0; i < first.lines.size(); ++i) {
-    if (lead == 0 && first.lines[i].rfind("gmCreatureAI.squad 60 leads", 0) == 0) lead = i + 1;
-    if (attack == 0 && first.lines[i].rfind("gmSquad.message 7 ", 0) == 0) attack = i + 1;
-    if (walk == 0 && first.lines[i].rfind("gmCreatureLightGrunt.walk 6", 0) == 0) walk = i + 1;
-  }
-  EXPECT_LT(lead, attack);
-  EXPECT_LT(attack, walk);
+  EXPECT_LT(lead, First(first.lines, "gmCreatureLightGrunt: 60 mode patrol -> combat"));
+  EXPECT_LT(First(first.lines, "gmCreatureLightGrunt: 60 goal 0 -> 1"), First(first.lines, "gmCreatureLightGrunt: 60 volley 1 "));
+  // No member of the squad calls for backup on its own: its leader's orders are the alarm.
+  for (int id : kMembers) EXPECT_FALSE(Has(first.lines, "gmCreatureLightGrunt: " + std::to_string(id) + " calls ")) << id;
 
-  // All three close on the player.
-  for (int id : kMembers) {
-    const auto start = places[id].front();
-    const auto end = places[id].back();
-    const float before = std::hypot(start.first - kPlayerX, start.second - kPlayerY);
-    const float after = std::hypot(end.first - kPlayerX, end.second - kPlayerY);
-    EXPECT_LT(after, before - 1.5f) << id;
-    EXPECT_LT(after, 5.0f) << id;
-  }
-  // One of them punches, standing within reach of the player.
-  ASSERT_FALSE(punchers.empty());
-  for (const auto& [who, at] : placeAtPunch) {
-    EXPECT_TRUE(who == 60 || who == 61 || who == 62) << who;
-    EXPECT_LT(std::hypot(at.first - kPlayerX, at.second - kPlayerY), 3.6f) << who;
-  }
+  // The leader fires from beside the player; the second from nearer than it saw him, the third from its place.
+  for (const auto& [x, y] : volleys[kLeader]) EXPECT_LT(std::hypot(x - kPlayerX, y - kPlayerY), 1.0f) << x << " " << y;
+  const float seen61 = std::hypot(sight[61].first - kPlayerX, sight[61].second - kPlayerY);
+  EXPECT_LT(std::hypot(volleys[61].front().first - kPlayerX, volleys[61].front().second - kPlayerY), seen61 - 2.0f);
 
-  // The lone sentry walks to its node and stands there: a first long wait looking out, a search, then waits
-  // and searches in turn (each the debug line of its start).
-  std::vector<std::string> sentry;
-  for (const std::string& line : first.lines)
-    if (line.rfind("gmCreatureLightGrunt.patrol 63 ", 0) == 0 && line.find(" at (-6.00, -7.00)") != std::string::npos)
-      sentry.push_back(line.substr(31, line.find(" at ") - 31));
-  const std::vector<std::string> steps = {"waits", "searches", "waits"};
-  ASSERT_GE(sentry.size(), steps.size()) << "at its node (-6, -7)";
-  EXPECT_EQ(std::vector<std::string>(sentry.begin(), sentry.begin() + 3), steps);
+  // The lone sentry sees the player from its node, reacts to the sight, calls friends for backup and fires from
+  // there.
+  const std::vector<std::string> sentry = {"gmCreatureLightGrunt: 63 at -6.00 -6.00 sees the player at -2.00 1.00",
+                                           "gmCreatureLightGrunt: 63 alert reaction (sees the player)"};
+  const std::size_t seen = First(first.lines, sentry[0]);
+  ASSERT_LT(seen, first.lines.size());
+  EXPECT_LT(seen, First(first.lines, sentry[1]));
+  EXPECT_LT(First(first.lines, sentry[1]), First(first.lines, "gmCreatureLightGrunt: 63 calls "));
+  EXPECT_LT(First(first.lines, "gmCreatureLightGrunt: 63 calls "), First(first.lines, "gmCreatureLightGrunt: 63 mode patrol -> combat"));
+  ASSERT_FALSE(volleys[63].empty());
+  for (const auto& [x, y] : volleys[63]) {
+    EXPECT_NEAR(x, -6.0f, 0.01f);
+    EXPECT_NEAR(y, -6.0f, 0.01f);
+  }
 
   const SquadRun second = Play();
   EXPECT_EQ(first.lines, second.lines);

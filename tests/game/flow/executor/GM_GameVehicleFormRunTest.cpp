@@ -372,9 +372,10 @@ TEST(GameVehicleForm, TheCarsLandingHurtsTheDriverOnlyAboveTheCharactersThreshol
 
 // The car rams a soldier through the game: on a disc copy where the robot arrives at the level's south-west
 // corner facing +x along the south edge, with soldier 50 standing 11 m ahead and the others left out, the robot
-// folds into its car and R1 drives it at the soldier, who walks towards the player. The car meets the soldier's
-// main volume (its own material, of suggested mass 500) fast enough to hurt: the soldier (a light grunt, creature
-// type 0x400) takes the ram's damage off its health, and the driver a twentieth of it, from the soldier.
+// folds into its car and R1 drives it at the soldier, who has seen the robot, is alarmed and stands firing at it.
+// The car meets the soldier's main volume (its own material, of suggested mass 500) fast enough to hurt: the
+// soldier (a light grunt, creature type 0x400) takes the ram's damage off its health, down to none at the most
+// (the ram that ends it hands on its whole damage), and the driver a twentieth of it, from the soldier.
 TEST(GameVehicleForm, TheCarDrivenIntoASoldierTakesTheRamOffItsHealthAndATwentiethOffTheDriver) {
   constexpr const char* kRamScript = R"(0    0  -
 30   0  TRIANGLE
@@ -424,6 +425,11 @@ TEST(GameVehicleForm, TheCarDrivenIntoASoldierTakesTheRamOffItsHealthAndATwentie
         << line;
     hits.push_back(hit);
   }
+  // The soldier fires at the robot from where it stands before the car reaches it.
+  const std::size_t volley = output.find("gmCreatureLightGrunt: 50 volley 1 at (4.00, -7.00)");
+  EXPECT_NE(volley, std::string::npos) << output;
+  EXPECT_LT(output.find("gmCreatureLightGrunt: 50 alert reaction (sees the player)"), volley);
+  EXPECT_LT(volley, output.find(kHands));
   // Rams come in pairs: the soldier's hit, then the driver's share of it.
   ASSERT_GE(hits.size(), 2u) << output;
   ASSERT_EQ(hits.size() % 2, 0u) << output;
@@ -437,14 +443,17 @@ TEST(GameVehicleForm, TheCarDrivenIntoASoldierTakesTheRamOffItsHealthAndATwentie
     EXPECT_EQ(soldier.type, soldier.amount < 50.0f * 10000.0f / 18000.0f ? 0x40u : 0x80u);
     EXPECT_GT(soldier.amount, 50.0f * 6000.0f / 18000.0f);
     EXPECT_LE(soldier.amount, 50.0f);
-    EXPECT_NEAR(soldier.after, soldier.before - soldier.amount, 0.02f);
+    EXPECT_NEAR(soldier.after, std::max(0.0f, soldier.before - soldier.amount), 0.02f);
     EXPECT_EQ(driver.creature, 0x2u);
     EXPECT_EQ(driver.type, soldier.type);
     EXPECT_NEAR(driver.amount, 0.05f * soldier.amount, 0.01f);
     EXPECT_LT(driver.after, driver.before);
   }
-  // The light soldier's full health before the first ram.
+  // The light soldier's full health before the first ram; standing, it takes two heavy rams, the second its last
+  // health (10.77 of the 49.23), and dies.
   EXPECT_FLOAT_EQ(hits[0].before, 60.0f);
+  EXPECT_FLOAT_EQ(hits[hits.size() - 2].after, 0.0f) << "the last ram ends it";
+  EXPECT_NE(output.find("gmShadelingDeath: 50 dies"), std::string::npos) << output;
 }
 
 }  // namespace gameVehicleFormRunTest

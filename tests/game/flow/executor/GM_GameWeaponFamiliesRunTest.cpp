@@ -1,7 +1,8 @@
 // The weapon families in the headless game on the sample level: R1 fires the robot's assault blaster through
 // its family, whose managed fire sound is in the mix from the first press on; the sidekick's blaster strikes
-// the soldier it shoots at; the medium soldier fires the bolts of its own type at the robot, which they strike
-// and hurt; placed in the open, its bolts mark the dirt they strike. Two runs strike alike.
+// the soldier it shoots at; the light soldiers fire the bolts of their own type at the robot, which they strike
+// and hurt; the medium soldier, placed in the open, fires its own at the robot, and the bolts that miss mark the
+// dirt they strike. Two runs strike alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -29,13 +30,14 @@ constexpr const char* kFireScript = R"(0   0  -
 200 0  -
 )";
 
-// The same with the trigger held to frame 240: long enough for the sidekick's shots to take all the light
-// soldier's health.
+// The same with the trigger held to frame 320: long enough for the sidekick's shots to take all the light
+// soldier's health (it dies at frame 316 or so: it moves about as it fights, and while it stands behind the metal
+// face north-east of the crate the sidekick's shots strike that).
 constexpr const char* kLongFireScript = R"(0   0  -
 10  0  R1
 16  0  -
 60  0  R1
-240 0  -
+320 0  -
 )";
 
 struct Strike {
@@ -87,7 +89,7 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
     folders[i].Write("fire.pad", kLongFireScript);
     ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folders[i].Folder(), changes[i]), "");
     commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) +
-                       " --frames 700 --pad-script fire.pad --audio-out fire.wav 2>&1");
+                       " --frames 800 --pad-script fire.pad --audio-out fire.wav 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -105,37 +107,59 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
   EXPECT_NE(death, std::string::npos) << "the light soldier's health runs out";
   EXPECT_NE(output.rfind("gmShadelingDeath: ", death), std::string::npos) << "the light soldier dies";
   const std::size_t beforeDeath = Strikes(output.substr(0, death)).size();
-  int sidekick = 0, bolts = 0, onTheRobot = 0;
+  // What each of the sidekick's shots that strike an object strikes: the next struck creature's line.
+  std::vector<std::string> struckBySidekick;
+  {
+    std::istringstream lines(output.substr(0, output.find('\n', death)));
+    bool waiting = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("gmMachineGunProjectile: MachineGun1S strikes an object", 0) == 0) waiting = true;
+      if (waiting && line.rfind("gmWeaponDirectCollisionHandler: ", 0) == 0) {
+        struckBySidekick.push_back(line.substr(0, line.find(", health")));
+        waiting = false;
+      }
+    }
+  }
+  int sidekick = 0, sidekickOnTheSoldier = 0, bolts = 0, onTheRobot = 0;
   for (std::size_t i = 0; i < strikes.size(); ++i) {
     const Strike& s = strikes[i];
     SCOPED_TRACE(s.weapon + " strikes " + s.struck);
     if (s.weapon == "MachineGun1S" && i < beforeDeath) {
-      // The sidekick's blaster strikes the light soldier standing by the crates at (5.5, 3.4).
+      // The sidekick's blaster strikes the light soldier from by the crates (5.6, 3.2), which moves about there as
+      // it fights; while it stands behind the metal face north-east of the crate (turned west, at x 3.95), that.
       ++sidekick;
-      EXPECT_EQ(s.struck, "an object");
-      EXPECT_NEAR(s.x, 5.5f, 0.5f);
-      EXPECT_NEAR(s.y, 3.4f, 0.5f);
-    } else if (s.weapon == "LaserMG") {
-      // The medium soldier's bolts, aimed past the crates at the robot standing at (-2, 1), strike it at its
-      // chest (a bolt that passes by strikes the level just behind it).
+      if (s.struck == "an object") {
+        ++sidekickOnTheSoldier;
+        EXPECT_LT(std::hypot(s.x - 5.6f, s.y - 3.2f), 3.0f);
+      } else {
+        EXPECT_NEAR(s.x, 3.95f, 0.1f) << "the box's west face";
+      }
+    } else if (s.weapon == "LaserLG") {
+      // The light soldiers' bolts, aimed at the robot standing at (-2, 1), strike it at its chest; those that the
+      // aim error takes past it strike the level round it.
       ++bolts;
-      EXPECT_NEAR(s.x, -2.0f, 1.0f);
-      EXPECT_NEAR(s.y, 1.0f, 1.0f);
-      EXPECT_GT(s.z, 0.5f);
-      if (s.struck == "an object") ++onTheRobot;
+      if (s.struck != "an object") continue;
+      EXPECT_NEAR(s.x, -2.0f, 0.6f);
+      EXPECT_NEAR(s.y, 1.0f, 0.6f);
+      EXPECT_GT(s.z, 0.8f);
+      ++onTheRobot;
     }
   }
-  EXPECT_GE(sidekick, 3) << output;
-  EXPECT_GE(bolts, 2) << output;
-  EXPECT_GE(onTheRobot, 1) << output;
-  // Each bolt on the robot takes 5 of its health.
+  EXPECT_GE(sidekickOnTheSoldier, 3) << output;
+  EXPECT_EQ(struckBySidekick.size(), static_cast<std::size_t>(sidekickOnTheSoldier));
+  for (const std::string& struck : struckBySidekick)
+    EXPECT_EQ(struck, "gmWeaponDirectCollisionHandler: creature 7 of type 0x400 struck") << "the light soldier";
+  EXPECT_GE(bolts, 10) << output;
+  EXPECT_GE(onTheRobot, 5) << output;
+  // Each bolt on the robot takes 4 of its health.
   std::istringstream lines(output);
   int hurt = 0;
   for (std::string line; std::getline(lines, line);)
-    hurt += line.rfind("gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 29); health ", 0) == 0 ? 1 : 0;
+    hurt += line.rfind("gmMorphonCreature: takes 4.00 (hit type 0x8, weapon type 28); health ", 0) == 0 ? 1 : 0;
   EXPECT_EQ(hurt, onTheRobot) << output;
-  EXPECT_LE(Count(output, "gmWeaponBase2: LaserMG Fire"), bolts + 1) << "every bolt fired strikes (the last may fly on)";
-  EXPECT_GE(Count(output, "gmWeaponBase2: LaserMG Fire"), bolts);
+  // Every bolt fired strikes, but those still flying when the run ends.
+  EXPECT_LE(Count(output, "gmWeaponBase2: LaserLG Fire"), bolts + 3);
+  EXPECT_GE(Count(output, "gmWeaponBase2: LaserLG Fire"), bolts);
 
   // The same run strikes alike.
   const std::vector<Strike> again = Strikes(outputs[1]);
@@ -161,8 +185,9 @@ TEST(GameWeaponFamilies, TheBlastersAndTheSoldiersBoltsFireThroughTheirFamiliesA
 }
 
 // The medium soldier placed 8 south of the robot, with nothing between them: its bolts, fired at the robot,
-// strike it at its chest and hurt it, and leave no mark on the dirt; a bolt that strikes the ground marks the
-// dirt there.
+// strike it at its chest and hurt it, and leave no mark on the dirt (between them it closes in to strike him
+// hand to hand). The light soldiers fire too: every bolt that strikes the ground, of either family, marks the
+// dirt there, where it struck, and no other.
 TEST(GameWeaponFamilies, TheMediumSoldiersBoltsInTheOpenStrikeTheRobotAndOnlyMissesMarkTheDirt) {
   tsTempDataRoot folder;
   folder.Write("fire.pad", kFireScript);
@@ -177,11 +202,12 @@ TEST(GameWeaponFamilies, TheMediumSoldiersBoltsInTheOpenStrikeTheRobotAndOnlyMis
       << output;
   int onTheRobot = 0, misses = 0;
   for (const Strike& s : Strikes(output)) {
-    if (s.weapon != "LaserMG") continue;
+    if (s.weapon != "LaserMG" && s.weapon != "LaserLG") continue;
     if (s.struck == "the world") {
       ++misses;
       continue;
     }
+    if (s.weapon != "LaserMG") continue;
     // The robot stands at (-2, 1); the soldier, coming closer, may have others in its line of fire (a light soldier
     // of the squad that walks to the robot takes its later bolts).
     if (std::fabs(s.x + 2.0f) > 1.0f || std::fabs(s.y - 1.0f) > 1.0f) continue;
@@ -192,12 +218,31 @@ TEST(GameWeaponFamilies, TheMediumSoldiersBoltsInTheOpenStrikeTheRobotAndOnlyMis
   EXPECT_GE(onTheRobot, 1) << output;
   int marks = 0, hurt = 0;
   std::istringstream lines(output);
+  const std::string kMark = "gmSurfaceImpactManager: ImpactMark_";
+  bool marked = false;
+  float markX = 0.0f, markY = 0.0f;
   for (std::string line; std::getline(lines, line);) {
-    marks += line.rfind("gmSurfaceImpactManager: ImpactMark_Dirt mark at ", 0) == 0 ? 1 : 0;
+    if (line.rfind("frame ", 0) == 0) continue;
+    if (marked) {
+      // The bolt's own strike line follows its mark, at the same place.
+      float x = 0.0f, y = 0.0f, z = 0.0f;
+      const std::size_t at = line.find(" strikes the world at (");
+      EXPECT_NE(at, std::string::npos) << line;
+      if (at != std::string::npos && std::sscanf(line.c_str() + at, " strikes the world at (%f, %f, %f)", &x, &y, &z) == 3) {
+        EXPECT_NEAR(x, markX, 0.1f) << line;
+        EXPECT_NEAR(y, markY, 0.1f) << line;
+      }
+      marked = false;
+    }
+    if (line.rfind(kMark, 0) == 0) {
+      ++marks;
+      marked = std::sscanf(line.c_str(), "gmSurfaceImpactManager: ImpactMark_%*s mark at %f %f", &markX, &markY) == 2;
+    }
     hurt += line.rfind("gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 29); health ", 0) == 0 ? 1 : 0;
   }
-  EXPECT_EQ(hurt, onTheRobot) << "each bolt on the robot takes 5 of its health";
-  EXPECT_EQ(marks, misses) << "one dirt mark a missing bolt";
+  EXPECT_EQ(hurt, onTheRobot) << "each of the medium soldier's bolts on the robot takes 5 of its health";
+  EXPECT_EQ(marks, misses) << "one mark a missing bolt";
+  EXPECT_GE(misses, 5) << output;
 }
 
 }  // namespace gameWeaponFamiliesRunTest
