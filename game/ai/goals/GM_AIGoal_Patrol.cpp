@@ -187,6 +187,7 @@ void gmAIGoal_Patrol::ExtendPlan(gmAIAction* action) {
           m_nextPosition = end->MovePointInside(destination, p);
         move->SetNewDestination(m_nextPosition);
       }
+      gmSquad::ReportPatrolWalk(m_owner, move->GetDestination());
     }
     if (m_owner->IsOfCreatureType(gmCreatureAI::c_sargeType))
       m_owner->AddToPlan(gmAction_SimpleCommand::GetAction(

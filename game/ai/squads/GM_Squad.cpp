@@ -9,9 +9,18 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/squads/GM_SquadManager.h"
 #include "game/ai/squads/GM_SquadMemberVisitor.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <algorithm>
+
+void gmSquad::ReportPatrolWalk(const gmCreatureAI* member, const mlVector3D& destination) {
+  const int id = member->GetInitialData() != nullptr ? member->GetInitialData()->GetObjectID() : -1;
+  const mlVector3D at = member->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmSquad.patrol %d walks from (%.2f, %.2f) to (%.2f, %.2f)\n", id, static_cast<double>(at.x),
+      static_cast<double>(at.y), static_cast<double>(destination.x), static_cast<double>(destination.y)));
+}
 
 gmSquad::gmSquad(int id, int capacity)
     : m_id(id),

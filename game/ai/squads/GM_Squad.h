@@ -14,6 +14,9 @@ class gmSquadMemberVisitor;
 
 class gmSquad {
  public:
+  // The debug line of a patrol walk that `member` of a squad sets off on: from where it stands to `destination`.
+  static void ReportPatrolWalk(const gmCreatureAI* member, const mlVector3D& destination);
+
   // Member status bits.
   static constexpr std::uint32_t c_busy = 0x1;
   static constexpr std::uint32_t c_inactive = 0x2;

@@ -19,4 +19,5 @@ void gmSquadMemberCloneMoveActionToPlan::Visit(gmCreatureAI* member, int) const 
     destination = end->MovePointInside(m_action->GetDestination(), destination);
   clone->SetNewDestination(destination);
   member->AddToPlan(clone);
+  gmSquad::ReportPatrolWalk(member, destination);
 }

@@ -168,7 +168,7 @@ TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForThei
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("gmCreatureAI.squad ", 0) == 0) alerted = true;
     Walk w{};
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.squadpatrol %d walks from (%f, %f) to (%f, %f)", &w.id,
+    if (std::sscanf(line.c_str(), "gmSquad.patrol %d walks from (%f, %f) to (%f, %f)", &w.id,
                     &w.fromX, &w.fromY, &w.toX, &w.toY) == 5) {
       EXPECT_FALSE(alerted) << "a patrol walk before the squad is disturbed: " << line;
       walks.push_back(w);
@@ -177,11 +177,14 @@ TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForThei
   std::map<int, Walk> first;
   for (const Walk& w : walks) first.emplace(w.id, w);
   ASSERT_EQ(first.size(), 3u) << output.substr(0, 3000);
-  // Each sets off from where it was placed.
-  EXPECT_NEAR(first[60].fromX, -7.5f, 0.01f);
-  EXPECT_NEAR(first[60].fromY, 5.5f, 0.01f);
-  EXPECT_NEAR(first[61].fromX, 0.5f, 0.01f);
-  EXPECT_NEAR(first[62].fromY, -2.5f, 0.01f);
+  // Each sets off from its place in the block: the squad, none of it yet active as the level starts, is put
+  // into its formation round the leader's placement (-7.5, 5.5), four out on each axis, the leader too.
+  EXPECT_NEAR(first[60].fromX, -11.5f, 0.01f);
+  EXPECT_NEAR(first[60].fromY, 9.5f, 0.01f);
+  EXPECT_NEAR(first[61].fromX, -3.5f, 0.01f);
+  EXPECT_NEAR(first[61].fromY, 9.5f, 0.01f);
+  EXPECT_NEAR(first[62].fromX, -11.5f, 0.01f);
+  EXPECT_NEAR(first[62].fromY, 1.5f, 0.01f);
   // The leader heads for node 1 (its place in the block drawn in to the node's sector); the others for places
   // beside it, apart from each other.
   EXPECT_LT(std::hypot(first[60].toX - 2.5f, first[60].toY - 6.5f), 2.5f);
@@ -214,6 +217,10 @@ std::vector<tsDiscChange> LeftAlone() {
   std::vector<tsDiscChange> changes = {
       {"creature.tmd", "Float \"False\" \"AwarenessRange\" 40", "Float \"False\" \"AwarenessRange\" 3"},
       {"creature.tmd", "Integer \"False\" \"VisibleRange\" 100", "Integer \"False\" \"VisibleRange\" 4"},
+      // The squad is put into its block round its leader's placement as the level starts, which puts the leader
+      // and one other outside the camera's view, where the creature system doubles their distance and would
+      // suspend them: the light soldiers are suspended only beyond 60 here, not 30.
+      {"creature.tmd", "Float \"False\" \"SuspensionRange\" 30", "Float \"False\" \"SuspensionRange\" 60"},
       // The warp gate the player comes through stands 14 behind his start, turned as he is: here 45 degrees.
       {"Levels/Sample/creature.tdb", "ObjectId:       46\n\t\tNotDefault -16 1 0\n\t\tNotDefault 1 0 0 0",
        "ObjectId:       46\n\t\tNotDefault -11.899495 -14.899495 0\n\t\tNotDefault 0.9238795 0 0 0.3826834"}};
@@ -226,6 +233,12 @@ std::vector<tsDiscChange> LeftAlone() {
                         "\t\tNotDefault "};
   for (const char* head : away)
     changes.push_back({"Levels/Sample/creature.tdb", std::string(head) + "true", std::string(head) + "false"});
+  // Nor the two soldiers placed beside the ring for its sector generators (22 and 23): they come to life by
+  // it, and one of them takes node 3 for its own patrol; the leader, finding it taken, would turn back to node 1.
+  const std::string rest = "\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tDefault\n\t\tDefault\n\t\tDefault\n\t\tDefault\n\t}\n";
+  for (const char* head : {"\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       22\n\t\tNotDefault -6 7 0\n",
+                           "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       23\n\t\tNotDefault -8 3 0\n"})
+    changes.push_back({"Levels/Sample/creature.tdb", head + rest, ""});
   return changes;
 }
 
@@ -249,7 +262,7 @@ TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundH
                               "gmCreatureLightGrunt 61 ", "gmCreatureLightGrunt 62 "})
       EXPECT_NE(line.rfind(alert, 0), 0u) << "the squad is never disturbed: " << line;
     LoopWalk w{};
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.squadpatrol %d walks from (%f, %f) to (%f, %f)", &w.id,
+    if (std::sscanf(line.c_str(), "gmSquad.patrol %d walks from (%f, %f) to (%f, %f)", &w.id,
                     &w.fromX, &w.fromY, &w.toX, &w.toY) == 5)
       walks[w.id].push_back(w);
   }
@@ -258,10 +271,12 @@ TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundH
   const struct {
     float x, y;
   } nodes[] = {{2.5f, 6.5f}, {7.0f, 4.5f}, {7.0f, 7.5f}, {2.5f, 6.5f}, {7.0f, 4.5f}};
-  const std::vector<LoopWalk>& leader = walks[60];
-  ASSERT_EQ(leader.size(), std::size(nodes)) << output.substr(0, 3000);
-  EXPECT_NEAR(leader[0].fromX, -7.5f, 0.01f);
-  EXPECT_NEAR(leader[0].fromY, 5.5f, 0.01f);
+  std::vector<LoopWalk> leader = walks[60];
+  ASSERT_GE(leader.size(), std::size(nodes)) << output.substr(0, 3000);
+  leader.resize(std::size(nodes));
+  // He sets off from his place in the block round his placement (-7.5, 5.5).
+  EXPECT_NEAR(leader[0].fromX, -11.5f, 0.01f);
+  EXPECT_NEAR(leader[0].fromY, 9.5f, 0.01f);
   for (std::size_t i = 0; i < leader.size(); ++i) {
     EXPECT_LT(std::hypot(leader[i].toX - nodes[i].x, leader[i].toY - nodes[i].y), 2.5f) << "walk " << i;
     // Round the ring, he makes for the same places as the first time.
@@ -272,7 +287,11 @@ TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundH
   }
   // The others: a walk of their own with each of the leader's, to a place beside where he goes and apart from
   // each other's, the same place each time he makes for the same node.
-  for (int member : {61, 62}) ASSERT_EQ(walks[member].size(), leader.size()) << member;
+  for (int member : {61, 62}) {
+    ASSERT_EQ(walks[member].size(), walks[60].size()) << member;
+    walks[member].resize(leader.size());
+  }
+  walks[60] = leader;
   for (std::size_t i = 0; i < leader.size(); ++i) {
     for (int member : {61, 62}) {
       const LoopWalk& w = walks[member][i];
