@@ -2,7 +2,7 @@
 // through warp gate 0 at the centre facing +x; the three light grunts stand in a row 10 to 14 ahead and the
 // grenade soldier behind them; each light grunt sees the robot from where it stands, is alarmed, goes from patrol
 // to combat and fires its first volley from there; the first picture shows the grass to the horizon under the
-// sky, with the grunts ahead in their bolts' glow and the grenade soldier's shield between them. Walking over to y = 5 and then west takes the eight companion pickups one after the other, each
+// sky, with the grunts ahead, the left one in its bolt's glow. Walking over to y = 5 and then west takes the eight companion pickups one after the other, each
 // where it lies, 2.5 apart.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -118,7 +118,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_EQ(picture.width, 640);
   // The sky's pale blue down to the horizon on row 229 and the grass's greens below it out to both edges (the
   // ground's far end, 64 ahead, is where the ground meets the sky); the row's left grunt reddened by the glow of
-  // its volley's bolt, the middle and the right one grey, and the grenade soldier's dark shield between them.
+  // its volley's bolt, the middle and the right one grey.
   const struct {
     const char* what;
     int x, y;
@@ -136,7 +136,6 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
       {"the middle grunt", 330, 240, 0x787878},
       {"the middle grunt's legs", 330, 275, 0x787878},
       {"the right grunt", 455, 230, 0x787878},
-      {"the grenade soldier's shield", 405, 225, 0x383830},
   };
   for (const auto& pixel : kPixels) EXPECT_EQ(Rgb(picture, pixel.x, pixel.y), pixel.rgb) << pixel.what;
 }

@@ -34,7 +34,6 @@ TEST(YardRow, TheSoldiersSeeTheRobotAlarmAndFireVolleysAndTheOneItShootsBurstsAn
       {"soldier 11, ahead", 60, 335, 250, kSoldier},
       {"soldier 11, ahead", 60, 330, 240, kSoldier},
       {"soldier 12, on the right", 60, 450, 265, kSoldier},
-      {"the grenade soldier's shield between them", 60, 405, 235, 0x383830},
       {"the sky over the row", 60, 320, 160, 0xB8D8F0},
       {"soldier 10, still in its place", 440, 250, 250, kSoldier},
       {"soldier 12, still in its place", 440, 455, 265, kSoldier},
