@@ -92,7 +92,8 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
       {"the sky under the hull", 1000, 200, 170, kSky},
       {"a thruster's flame under the hull, yellow at the nozzle", 1000, 315, 155, 0xE8B860},
       {"another flame's orange tail", 1000, 385, 175, 0xE08048},
-      {"the first soldier at the ground", 1100, 318, 280, kLit},
+      // (At peace, blind, it keeps the heading it dropped with: its shaded side is towards the robot.)
+      {"the first soldier at the ground", 1100, 318, 280, kShade},
       {"the second soldier falling", 1100, 578, 240, kShade},
       {"the sky above him", 1100, 500, 160, kSky},
   };

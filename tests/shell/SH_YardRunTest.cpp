@@ -1,7 +1,8 @@
 // The yard, the disc's second level, played headless from its own image (build/disc/yard.iso): the robot arrives
-// through warp gate 0 at the centre facing +x; the three light grunts stand in a row 10 to 14 ahead, facing it,
-// and the grenade soldier behind them; the first picture shows the grass to the horizon under the sky, with the
-// grunts ahead. Walking over to y = 5 and then west takes the eight companion pickups one after the other, each
+// through warp gate 0 at the centre facing +x; the three light grunts stand in a row 10 to 14 ahead and the
+// grenade soldier behind them; each light grunt sees the robot from where it stands, is alarmed, goes from patrol
+// to combat and fires its first volley from there; the first picture shows the grass to the horizon under the
+// sky, with the grunts ahead, the left one in its bolt's glow. Walking over to y = 5 and then west takes the eight companion pickups one after the other, each
 // where it lies, 2.5 apart.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -29,20 +30,32 @@ std::vector<std::string> Lines(const std::string& output) { return ts::OutputLin
 struct Place {
   bool found = false;
   float x = 0.0f, y = 0.0f;
-  float faceX = 0.0f, faceY = 0.0f;
 };
 
-// Where the light grunt `id` stands and which way it faces as it first sees the robot.
-Place LightGrunt(const std::vector<std::string>& lines, int id) {
-  Place place;
-  const std::string head = "gmCreatureLightGrunt.alert " + std::to_string(id) + " ";
+// What the light grunt `id` does as it first meets the robot: where it stands and where the robot is as it
+// first sees it, its alert and its first change of mode, and where it fires its first volley from.
+struct Meeting {
+  bool seen = false, alarmed = false, volley = false;
+  float x = 0.0f, y = 0.0f, playerX = 0.0f, playerY = 0.0f, volleyX = 0.0f, volleyY = 0.0f;
+  std::string firstMode;
+};
+Meeting LightGrunt(const std::vector<std::string>& lines, int id) {
+  Meeting meeting;
+  const std::string head = "gmCreatureLightGrunt: " + std::to_string(id) + " ";
   for (const std::string& line : lines) {
     if (line.rfind(head, 0) != 0) continue;
-    place.found = std::sscanf(line.c_str() + head.size(), "faces (%f, %f) at (%f, %f)", &place.faceX, &place.faceY,
-                              &place.x, &place.y) == 4;
-    break;
+    const char* rest = line.c_str() + head.size();
+    if (!meeting.seen)
+      meeting.seen = std::sscanf(rest, "at %f %f sees the player at %f %f", &meeting.x, &meeting.y, &meeting.playerX,
+                                 &meeting.playerY) == 4;
+    if (line == head + "alert reaction (sees the player)") meeting.alarmed = true;
+    if (meeting.alarmed && meeting.firstMode.empty() && line.rfind(head + "mode ", 0) == 0)
+      meeting.firstMode = line.substr(head.size() + 5);
+    int volley = 0;
+    if (!meeting.volley && std::sscanf(rest, "volley %d at (%f, %f)", &volley, &meeting.volleyX, &meeting.volleyY) == 3)
+      meeting.volley = volley == 1;
   }
-  return place;
+  return meeting;
 }
 
 // Where the creature `id` stands when the robot first takes it as its target.
@@ -75,17 +88,24 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
          "tank; the field's generator (active from the start), its two drop ships and two icebergs and their seven "
          "passengers";
 
-  // The row ahead, each grunt facing back along -x to the robot at the centre.
+  // The row ahead: each grunt sees the robot at the centre from where it was placed, is alarmed, goes from
+  // patrol straight to combat (the robot in sight and in range) and fires its first volley without a step.
   const struct {
     int id;
     float x, y;
   } kGrunts[] = {{10, 10.0f, -2.0f}, {11, 12.0f, 0.0f}, {12, 14.0f, 2.0f}};
   for (const auto& grunt : kGrunts) {
-    const Place place = LightGrunt(lines, grunt.id);
-    ASSERT_TRUE(place.found) << grunt.id << "\n" << output;
-    EXPECT_FLOAT_EQ(place.x, grunt.x) << grunt.id;
-    EXPECT_FLOAT_EQ(place.y, grunt.y) << grunt.id;
-    EXPECT_LT(place.faceX, -0.9f) << grunt.id << " faces the robot";
+    const Meeting meeting = LightGrunt(lines, grunt.id);
+    ASSERT_TRUE(meeting.seen) << grunt.id << "\n" << output;
+    EXPECT_FLOAT_EQ(meeting.x, grunt.x) << grunt.id;
+    EXPECT_FLOAT_EQ(meeting.y, grunt.y) << grunt.id;
+    EXPECT_FLOAT_EQ(meeting.playerX, 0.0f) << grunt.id << " sees the robot at the centre";
+    EXPECT_FLOAT_EQ(meeting.playerY, 0.0f) << grunt.id;
+    EXPECT_TRUE(meeting.alarmed) << grunt.id;
+    EXPECT_EQ(meeting.firstMode, "patrol -> combat") << grunt.id;
+    ASSERT_TRUE(meeting.volley) << grunt.id << "\n" << output;
+    EXPECT_FLOAT_EQ(meeting.volleyX, grunt.x) << grunt.id;
+    EXPECT_FLOAT_EQ(meeting.volleyY, grunt.y) << grunt.id;
   }
   // The grenade soldier behind them, straight ahead of the robot.
   const Place grenadier = Target(lines, 20);
@@ -97,8 +117,8 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-100.png", picture));
   ASSERT_EQ(picture.width, 640);
   // The sky's pale blue down to the horizon on row 229 and the grass's greens below it out to both edges (the
-  // ground's far end, 64 ahead, is where the ground meets the sky), the row's left grunt on the grass in the sun
-  // and the middle one, its grey body reddened by the glow of its volley's bolt.
+  // ground's far end, 64 ahead, is where the ground meets the sky); the row's left grunt reddened by the glow of
+  // its volley's bolt, the middle and the right one grey.
   const struct {
     const char* what;
     int x, y;
@@ -109,11 +129,13 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
       {"grass at the horizon, left", 5, 229, 0x488028},
       {"grass at the horizon, left, below", 5, 232, 0x407820},
       {"grass at the horizon, right", 634, 232, 0x487828},
-      {"grass near", 200, 420, 0x407820},
+      {"grass near", 100, 420, 0x407820},
       {"grass near, right", 600, 440, 0x407820},
-      {"the left grunt, its shaded side", 240, 240, 0x787878},
-      {"the left grunt, its lit side", 245, 250, 0xF8F8F8},
-      {"the middle grunt in its bolt's glow", 330, 240, 0x986860},
+      {"the left grunt in its bolt's glow", 252, 240, 0x986860},
+      {"the left grunt's legs", 255, 262, 0x787070},
+      {"the middle grunt", 330, 240, 0x787878},
+      {"the middle grunt's legs", 330, 275, 0x787878},
+      {"the right grunt", 455, 230, 0x787878},
   };
   for (const auto& pixel : kPixels) EXPECT_EQ(Rgb(picture, pixel.x, pixel.y), pixel.rgb) << pixel.what;
 }

@@ -3,8 +3,8 @@
 // to 40 so that the robot's blaster can finish it) with tests/game/enemies/hill.pad: the robot walks towards the
 // hill until the tank wakes; the tank patrols up the slope and back, its feet landing on the slope and on the flat
 // ground by their legs' solver, its body rising with the slope; seeing the robot it goes into combat, turns its
-// turret to it and fires its lasers' bursts, which strike about the robot, walks out to 25 from it and fires its
-// heavy gun at 1.07 s into the shot; the robot's blaster bursts it into its limbs. The pictures show the tank on
+// turret to it and fires its lasers' bursts, which strike about the robot, then comes up over it and stomps it
+// three times; the robot's blaster bursts it into its limbs. The pictures show the tank on
 // its legs at the hill's foot and as it fights, and the sky where it stood once it has burst; two runs draw alike.
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -112,12 +112,15 @@ TEST(YardSpiderTank, TheTankWalksTheHillOnItsLegsFiresAtTheRobotAndBurstsAndTwoR
   EXPECT_GE(lifts, 8);
   EXPECT_GT(highestBody, 0.5f) << "the body rises with the slope under its feet";
 
-  // Seeing the robot: combat, the lasers' bursts striking about the robot, the heavy gun's shot from 25 off.
+  // Seeing the robot: combat, the lasers' bursts striking about the robot, one of them the robot itself (10); then
+  // the tank comes up over the robot and stomps, each stomp the melee's 12. (The creatures' shared random numbers,
+  // which the soldiers' minds draw from too, no longer send it out to 25 for its heavy gun before it dies.)
   EXPECT_EQ(CountLines(out, "gmCreatureSpiderTank 1410 goes into combat"), 1);
-  EXPECT_GE(CountLines(out, "gmWeaponBase2: LaserTankSpider Fire"), 3);
-  EXPECT_GE(CountLines(out, "gmEnergyBlastProjectile: LaserTankSpider strikes an object"), 1);
-  EXPECT_EQ(CountLines(out, "gmSpiderTankAttack 1410: the heavy gun's shot starts"), 1);
-  EXPECT_EQ(CountLines(out, "gmSpiderTankAttack 1410: the heavy gun fires at 1.07 s (shot)"), 1);
+  EXPECT_EQ(CountLines(out, "gmWeaponBase2: LaserTankSpider Fire"), 8);
+  EXPECT_EQ(CountLines(out, "gmEnergyBlastProjectile: LaserTankSpider strikes an object"), 1);
+  EXPECT_EQ(CountLines(out, "gmMorphonCreature: takes 10.00 (hit type 0x8, weapon type 34)"), 1);
+  EXPECT_EQ(CountLines(out, "gmPunchCommand: 1410 strikes at "), 3);
+  EXPECT_EQ(CountLines(out, "gmMorphonCreature: takes 12.00 (hit type 0x2, weapon type 4)"), 3);
   // The robot's blaster bursts it: the explosion's dismemberment ("SPIDERTANK"), no ragdoll.
   EXPECT_EQ(CountLines(out, "gmShadelingDeath: 1410 dies in state 4 "), 1);
   EXPECT_EQ(CountLines(out, "gmShadelingDeath: 1410 bursts into 10 limbs"), 1);
@@ -147,7 +150,7 @@ TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAl
   const std::string script = ts::CheckoutFile("tests/game/enemies/stomp.pad");
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"the tank's leg above the robot as it stomps", 476, 360, 160, 0x787878},
+      {"the tank's leg above the robot as it stomps", 476, 343, 163, 0x787878},
       {"the sky beside the leg", 476, 550, 200, 0xB8D8F0},
   };
   tsTempDataRoot runs[2];

@@ -38,15 +38,34 @@ inline tsDiscChange YardLevelChange() {
   return {"configs/0_defs.tmd", "\"levelDirectory\" \"\" \"\"", "\"levelDirectory\" \"Levels/Yard/\" \"\""};
 }
 
-// The changes that keep the yard's light grunts from fighting (with YardLevelChange, on a disc copy): their
-// behaviour type leaves the creature file's dictionary and each grunt's record, so they stand where they were
-// placed, facing the robot, and no volleys or steps of theirs move what a run shows.
+// The changes that keep the yard's soldiers at peace until they are struck (with YardLevelChange, on a disc
+// copy): the light and the medium soldiers' species tuning in the creature dictionary gives them no sight
+// ("VisibleRange" and "AwarenessRange" 0), no hearing ("HearingRange" 0) and no ground to patrol ("PatrolRange"
+// 0), so they stand where they were placed, facing the way they were placed, and neither see nor hear the robot
+// nor call each other. A soldier that a shot strikes (or that a shot passes close by) is alarmed, learns where
+// the robot is and goes to search for it, but never sees it, so it fires no volley. (Turning the row away
+// would not do: a soldier senses the robot all round within its awareness range, 40 for the light soldier.)
+// Besides, the light soldiers' "BehaviourType" leaves the creature file's dictionary and each row soldier's
+// record (no mind reads it), the shape of record YardRampPenChanges extends.
 inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   const std::string grunt = "\t\tNotDefault true\n\t\tNotDefault 2\n";
+  const std::string range = " \"Range(0.000000,500.000000)\"\n";
   std::vector<tsDiscChange> changes = {
       {file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
   for (int i = 0; i < 3; ++i) changes.push_back({file, grunt, "\t\tNotDefault true\n"});
+  // The light soldier's tuning, then the medium soldier's (the grenade soldier's too: it inherits it).
+  changes.push_back({"creature.tmd", "\t\tInteger \"False\" \"VisibleRange\" 100" + range,
+                     "\t\tInteger \"False\" \"VisibleRange\" 0" + range});
+  changes.push_back({"creature.tmd", "\t\tInteger \"False\" \"HearingRange\" 90" + range + "\t\tInteger \"False\" \"CombatRange\"",
+                     "\t\tInteger \"False\" \"HearingRange\" 0" + range + "\t\tInteger \"False\" \"PatrolRange\" 0" + range +
+                         "\t\tInteger \"False\" \"CombatRange\""});
+  changes.push_back({"creature.tmd", "\t\tFloat \"False\" \"AwarenessRange\" 40" + range,
+                     "\t\tFloat \"False\" \"AwarenessRange\" 0" + range});
+  changes.push_back({"creature.tmd", "\t\tFloat \"False\" \"AwarenessRange\" 5" + range,
+                     "\t\tFloat \"False\" \"AwarenessRange\" 0" + range + "\t\tInteger \"False\" \"VisibleRange\" 0" + range +
+                         "\t\tInteger \"False\" \"HearingRange\" 0" + range + "\t\tInteger \"False\" \"PatrolRange\" 0" +
+                         range});
   return changes;
 }
 
@@ -188,7 +207,8 @@ inline tsDiscChange YardFieldPenLeftOutChange() {
 }
 
 // The changes (after YardGruntsAtPeaceChanges, on a copy with the pens) that keep the pens' light soldiers'
-// records in step with the dictionary: each loses its "BehaviourType" line, its last.
+// records in step with the dictionary: each loses its "BehaviourType" line, its last. (The pens' soldiers are at
+// peace through the species tuning YardGruntsAtPeaceChanges already changes.)
 inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   const std::string text = SampleDataFile(file);
@@ -265,7 +285,7 @@ inline std::string YardCopyCommand(const tsTempDataRoot& folder, const std::stri
   return GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
 }
 
-// The same with its light grunts at peace.
+// The same with its soldiers at peace (YardGruntsAtPeaceChanges).
 inline std::string YardAtPeaceDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
   std::vector<tsDiscChange> all = YardGruntsAtPeaceChanges();
   all.insert(all.end(), changes.begin(), changes.end());
@@ -360,7 +380,7 @@ inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, in
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 }
 
-// The same on copies of the yard whose light grunts are at peace; `changes` are made to both copies besides.
+// The same on copies of the yard whose soldiers are at peace (YardGruntsAtPeaceChanges); `changes` are made to both copies besides.
 // With `withPens` the copies keep the pens, their soldiers at peace too.
 inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                                const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,

@@ -1,9 +1,9 @@
-// A soldier's death in the yard's row, played headless on a copy of the yard whose light soldiers hold their
-// fire, with the row's pad script: the blaster's last shot kills the middle soldier (11), whose recorded hits ask
-// for no ragdoll (a bullet's hit type 0x8 is one of 0x40C8), so it bursts at once into its six limbs. The
-// pictures show it standing before the kill, the burst's fragments over the row, and the grass where it stood,
-// empty; every limb lands on the grass and rests there before the limbs' 10 s cap, which ends the death. Two
-// runs draw alike.
+// A soldier's death in the yard's row, played headless on a copy of the yard (without its pens) with the row's
+// pad script: the soldiers fight, the middle one (11) comes in at the robot, and the blaster's last shot kills it
+// there; its recorded hits ask for no ragdoll (a bullet's hit type 0x8 is one of 0x40C8), so it bursts at once
+// into its six limbs. The pictures show it standing before the robot before the kill, the burst's flash and
+// smoke where it stood, a fragment thrown high, and the grass there, empty; every limb lands on the grass and
+// rests there before the limbs' 10 s cap, which ends the death. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -32,22 +32,22 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/row.pad");
   ASSERT_FALSE(script.empty());
-  // Pictures count refreshes from the game's first; a game frame is two.
+  // Pictures count refreshes from the game's first; a game frame is two. Soldier 11 dies at refresh ~353.
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"soldier 11 standing, before the kill", 230, 333, 240, 0x787878},
-      {"soldier 10 on the left", 230, 250, 250, 0x787878},
-      {"the sky over soldier 11", 230, 340, 120, 0xB8D8F0},
-      {"the burst's fragments over soldier 11", 250, 340, 120, 0x787878},
-      {"the burst's fragments over soldier 11", 250, 320, 140, 0x787878},
-      {"fragments thrown high over the row", 260, 380, 20, 0x787878},
-      {"fragments thrown high over the row", 260, 420, 0, 0x787878},
-      {"the grass where soldier 11 stood, under the burst's smoke", 290, 333, 240, 0x080800},
-      {"the sky over the row, clear again", 500, 340, 120, 0xB8D8F0},
-      {"the grass where soldier 11 stood: no figure left", 500, 333, 240, 0x203810},
+      {"soldier 11 standing before the robot, before the kill", 340, 310, 300, 0x787878},
+      {"soldier 11 standing before the robot, before the kill", 340, 300, 330, 0x787878},
+      {"soldier 10 on the left, in the row", 340, 250, 250, 0x787878},
+      {"the sky high over the row", 340, 545, 5, 0xB8D8F0},
+      {"the burst's flash where soldier 11 stood", 364, 310, 300, 0x98D050},
+      {"the burst's smoke where soldier 11 stood", 380, 310, 300, 0x888858},
+      {"a fragment thrown high over the row", 380, 545, 5, 0x787878},
+      {"the sky over the row, clear again", 600, 320, 160, 0xB8D8F0},
+      {"the grass where soldier 11 stood: no figure left", 600, 310, 300, 0x488028},
+      {"the grass where soldier 11 stood: no figure left", 600, 300, 330, 0x487828},
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRunsAtPeace(runs, script, 900, pixels, outputs);
+  ts::TwoYardRuns(runs, script, 900, pixels, outputs, {});
   if (HasFatalFailure()) return;
 
   int state = -1, weapon = -1, limbs = 0, deaths = 0;
@@ -69,8 +69,9 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
         5) {
       burst = true;
       EXPECT_EQ(id, 11) << line;
-      EXPECT_FLOAT_EQ(x, 12.0f) << "where it stood in the row";
-      EXPECT_FLOAT_EQ(y, 0.0f);
+      // Where it had come in at the robot, which stands some 2 from the centre.
+      EXPECT_NEAR(x, 4.26f, 0.01f) << line;
+      EXPECT_NEAR(y, 0.27f, 0.01f) << line;
     }
     int limb = 0, type = 0;
     if (std::sscanf(line.c_str(), "gmAnimationControllerDismember: limb %d (type %d) rests at %f %f %f after %f s",
@@ -102,22 +103,24 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
   ts::ExpectGamePicturePixels(runs[0], pixels);
 }
 
-// The row's three soldiers killed by the robot's cluster rockets (the yard's rocket walk, ts::kYardRocketsScript):
-// each falls as a ragdoll, bursts on striking the ground, and its six limbs scatter; one soldier's limbs fly past
-// the grass's edge and land on the collision skirt round it. Every limb of every burst rests on the yard's floor
-// before the 10 s cap, so each death ends with its limbs at rest. The pictures show soldier 10's ragdoll thrown
-// down on the grass under the rocket's blast and its burst's fragments over the sky.
+// The row's three soldiers killed by the robot's cluster rockets (the yard's rocket walk, ts::kYardRocketsScript),
+// on a copy whose soldiers are at peace (blind and deaf, they stand in the row until the first blasts strike
+// them; fighting, they would come at the robot and leave the rockets' aim): each falls as a ragdoll, bursts on
+// striking the ground, and its six limbs scatter; some fly past the grass's edge and land on the collision skirt
+// round it, and one lands on the north ramp. Every limb of every burst rests on the yard's floor (or the ramp)
+// before the 10 s cap, so each death ends with its limbs at rest. The pictures show a rag doll thrown down on the
+// grass under a rocket's blast and the bursts' fragments over the sky.
 TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFloorBeforeTheCap) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"grass where soldier 10's rag doll will fall", 505, 294, 250, 0x488028},
-      {"grass where soldier 10's rag doll will fall", 505, 300, 255, 0x488028},
-      {"sky before the burst", 505, 365, 59, 0xB8D8F0},
-      {"sky before the burst", 505, 242, 74, 0xB8D8F0},
-      {"soldier 10's rag doll thrown down on the grass under the blast", 520, 294, 250, 0x787878},
-      {"the rag doll's lit side", 520, 300, 255, 0xF8F8F8},
-      {"its burst's fragments over the sky", 560, 365, 59, 0x787878},
-      {"its burst's fragments over the sky", 560, 242, 74, 0x787878},
+      {"grass where the rag doll will fall", 505, 294, 250, 0x488028},
+      {"grass where the rag doll will fall", 505, 300, 255, 0x488028},
+      {"sky before the bursts", 505, 96, 6, 0xB8D8F0},
+      {"sky before the bursts", 505, 390, 30, 0xB8D8F0},
+      {"a rag doll thrown down on the grass under the blast", 520, 294, 250, 0x787878},
+      {"the rag doll", 520, 300, 255, 0x787878},
+      {"the bursts' fragments over the sky", 560, 96, 6, 0x787878},
+      {"the bursts' fragments over the sky", 560, 390, 30, 0x787878},
   };
   tsTempDataRoot folder;
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
@@ -133,7 +136,7 @@ TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFl
   const std::string& output = outputs[0];
 
   std::set<int> died, burst, done;
-  int rested = 0, pastTheGrass = 0;
+  int rested = 0, pastTheGrass = 0, ramp = 0;
   for (const std::string& line : ts::OutputLines(output)) {
     int id = 0, state = 0, weapon = 0, limbs = 0, limb = 0, type = 0;
     unsigned hitType = 0;
@@ -157,7 +160,10 @@ TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFl
       EXPECT_LT(std::fabs(x), kFloorHalf) << line;
       EXPECT_LT(std::fabs(y), kFloorHalf) << line;
       EXPECT_GT(z, 0.0f) << line;
-      EXPECT_LT(z, kRestHeight) << line << ": lying on the floor";
+      // The north ramp (4 wide, 8 long about (0, 28), rising to 3) holds a limb higher.
+      const bool onTheRamp = std::fabs(x) < 2.0f && std::fabs(y - 28.0f) < 4.0f;
+      ramp += onTheRamp ? 1 : 0;
+      EXPECT_LT(z, onTheRamp ? 3.0f + kRestHeight : kRestHeight) << line << ": lying on the floor";
       pastTheGrass += std::fabs(x) > kGrassHalf || std::fabs(y) > kGrassHalf ? 1 : 0;
     }
     EXPECT_EQ(line.find("still moves"), std::string::npos) << "no limb is given up at the cap: " << line;
@@ -167,6 +173,7 @@ TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFl
   EXPECT_EQ(done, died) << "every death ends with its limbs at rest";
   EXPECT_EQ(rested, 18);
   EXPECT_GE(pastTheGrass, 1) << "a limb thrown past the grass lands on the skirt rather than falling for ever";
+  EXPECT_EQ(ramp, 1) << "one limb rests on the ramp";
 
   ts::ExpectGamePicturePixels(folder, pixels);
 }

@@ -2,7 +2,9 @@
 // soldier, with the row's flinch pad script (tests/game/enemies/row_flinch.pad): the robot's gun strikes the
 // soldiers from the front, its companion's from the row's flank, and each soldier struck while it fights
 // flinches with the clip of the side the shot came from, read back from where the shooter stood and where the
-// soldier faced: "IMPACTFRONT" (12), "IMPACTREAR" (13), "IMPACTL" (14) or "IMPACTR" (15). Two runs draw alike.
+// soldier faced: "IMPACTFRONT" (12), "IMPACTREAR" (13), "IMPACTL" (14) or "IMPACTR" (15). Fighting, the soldiers
+// face the robot, so the companion's shots, from (5, 5), come from their right; a soldier that has come in past
+// the robot, facing away from the companion, is struck from behind. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -55,14 +57,13 @@ TEST(YardRowFlinch, EachSoldierStruckWhileItFightsFlinchesWithTheClipOfTheSideIt
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/row_flinch.pad");
   ASSERT_FALSE(script.empty());
-  // Game frame 268 (pictures count refreshes, two a game frame), as soldier 12, turned after the robot on its
-  // left, flinches from the companion's shot on its left: it stands in its own figure against the sky.
+  // Game frame 268 (pictures count refreshes, two a game frame), as soldier 10, the robot's target ahead, flinches
+  // from the companion's shot on its right: it stands in its own figure against the sky.
   const std::vector<ts::GamePicturePixel> pixels = {
-      {"soldier 12's chest", 536, 20, 235, 0x787878},
-      {"soldier 12's belt", 536, 20, 250, 0x787878},
-      {"soldier 12's legs", 536, 25, 270, 0x787878},
-      {"the sky over soldier 12", 536, 20, 205, 0xB8D8F0},
-      {"the grass beside soldier 12", 536, 50, 250, 0x407828},
+      {"soldier 10's chest", 536, 350, 235, 0x787878},
+      {"soldier 10's legs", 536, 360, 270, 0x787878},
+      {"the sky over soldier 10", 536, 350, 205, 0xB8D0E8},
+      {"the grass beside soldier 10", 536, 300, 250, 0x488028},
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
@@ -74,7 +75,7 @@ TEST(YardRowFlinch, EachSoldierStruckWhileItFightsFlinchesWithTheClipOfTheSideIt
   std::string lastStrike;
   std::map<int, Pick> lastPick;
   int checked = 0;
-  std::set<int> flinchClips;
+  std::set<int> flinchClips, pickedClips;
   int robotFlinches = 0, companionFlinches = 0;
   for (const std::string& line : ts::OutputLines(outputs[0])) {
     int state = 0, to = 0;
@@ -99,6 +100,7 @@ TEST(YardRowFlinch, EachSoldierStruckWhileItFightsFlinchesWithTheClipOfTheSideIt
       Pick pick{clip, false, lastStrike, line};
       if (lastStrike == "MachineGun1" || (lastStrike == "MachineGun1S" && companionSeen)) {
         pick.byRobotSide = true;
+        pickedClips.insert(clip);
         const Point from = lastStrike == "MachineGun1" ? robot : companion;
         // The shot flew from the shooter to the soldier...
         float bx = at.x - from.x, by = at.y - from.y;
@@ -127,13 +129,13 @@ TEST(YardRowFlinch, EachSoldierStruckWhileItFightsFlinchesWithTheClipOfTheSideIt
     }
   }
   EXPECT_GE(checked, 10) << outputs[0];
-  // The robot's shots flinch the soldiers it faces from the front; its companion's, from the flank, on their
-  // left and on their right.
+  // The robot's shots flinch the soldiers that face it from the front; its companion's, from the flank, on their
+  // right. Soldier 12, come in past the robot and facing -y, picks the rear clip for the companion's shot (a
+  // pick that comes while it cannot flinch).
   EXPECT_GT(robotFlinches, 0) << outputs[0];
   EXPECT_GT(companionFlinches, 0) << outputs[0];
-  EXPECT_TRUE(flinchClips.count(kFront)) << outputs[0];
-  EXPECT_TRUE(flinchClips.count(kLeft)) << outputs[0];
-  EXPECT_TRUE(flinchClips.count(kRight)) << outputs[0];
+  EXPECT_EQ(flinchClips, (std::set<int>{kFront, kRight})) << outputs[0];
+  EXPECT_EQ(pickedClips, (std::set<int>{kFront, kRear, kRight})) << outputs[0];
 
   ts::ExpectGamePicturePixels(runs[0], pixels);
 }

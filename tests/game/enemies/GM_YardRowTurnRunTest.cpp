@@ -1,8 +1,9 @@
-// The row of light soldiers in the yard, played headless on a copy of the yard whose light soldiers hold their
-// fire, with the row's pad script (tests/game/enemies/row_flank.pad), for the soldiers' idle and turn: each soldier,
-// once its alert is over, idles on its second idle while it watches the robot, and a soldier that the
-// grenade soldier's blast has thrown aside and turned away turns on the spot to face the robot again (its
-// facing read back as its turn starts and ends); a picture of the turned soldier standing in its own figure.
+// The row of light soldiers in the yard, played headless on a copy of the yard (without its pens) with the row's
+// flanking pad script (tests/game/enemies/row_flank.pad): the robot steps off to its right and walks ahead along
+// the row's right, then turns to look back along it. The nearest soldier (10) sees it at the centre from its
+// place, is alarmed and fights it from there the whole run, never leaving combat: its volleys leave from where it
+// stands, aimed after the robot, and its bolts land off to the row's right where the robot has gone; a picture of
+// it standing in its own figure.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -20,17 +20,12 @@
 
 namespace {
 
-struct Turn {
-  float startX = 0, startY = 0, endX = 0, endY = 0, x = 0, y = 0;
-  bool ended = false;
-};
-
-TEST(YardRowTurn, TheSoldiersIdleWatchingTheRobotAndTurnOnTheSpotAfterIt) {
+TEST(YardRowTurn, TheNearestSoldierFightsTheFlankingRobotFromItsPlaceAndAimsAfterIt) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/row_flank.pad");
   ASSERT_FALSE(script.empty());
   // Game frame 70 (the pictures count refreshes, two a game frame): the robot has stepped off to its right; the
-  // nearest soldier (10), on the picture's left, has just turned after it.
+  // nearest soldier (10), on the picture's left, stands where it was placed.
   const std::vector<ts::GamePicturePixel> pixels = {
       {"soldier 10's chest", 140, 175, 230, 0x787878},
       {"soldier 10's belt", 140, 175, 250, 0x787878},
@@ -41,7 +36,7 @@ TEST(YardRowTurn, TheSoldiersIdleWatchingTheRobotAndTurnOnTheSpotAfterIt) {
       {"the grass under soldier 10's feet", 140, 168, 303, 0x407820},
   };
   tsTempDataRoot folder;
-  ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
+  ASSERT_EQ(ts::YardDiscCopy(folder), "");
   folder.Write("row_flank.pad", script);
   std::string output;
   const int status = testsupport::RunCommand(ts::GameOnDiscCopyCommand(folder) + " --frames 300 --pad-script row_flank.pad" +
@@ -49,58 +44,55 @@ TEST(YardRowTurn, TheSoldiersIdleWatchingTheRobotAndTurnOnTheSpotAfterIt) {
                                              output);
   ASSERT_EQ(status, 0) << output;
 
-  std::map<int, std::vector<Turn>> turns;
-  std::map<int, std::vector<int>> idles;
+  bool seen = false, alarmed = false;
+  float seenX = 0, seenY = 0, playerX = 1, playerY = 1;
+  std::vector<std::string> modes;
+  struct Volley {
+    int number;
+    float x, y;
+  };
+  std::vector<Volley> volleys;
+  // Where the robot is (the middle of its feet on its last stride) and the row's bolts that land off to the
+  // row's right once it has gone there.
   float robotX = 0, robotY = 0;
+  int boltsOffToTheRight = 0;
   for (const std::string& line : ts::OutputLines(output)) {
-    int id = 0, type = 0;
-    char word[8] = {};
-    float fx = 0, fy = 0, x = 0, y = 0;
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.turn %d %7s facing (%f, %f) at (%f, %f)", &id, word, &fx, &fy,
-                    &x, &y) == 6) {
-      if (std::string(word) == "starts") {
-        turns[id].push_back(Turn{fx, fy, 0, 0, x, y, false});
-      } else if (!turns[id].empty()) {
-        turns[id].back().endX = fx, turns[id].back().endY = fy, turns[id].back().ended = true;
-      }
-    }
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.idle %d starts idling (type %d)", &id, &type) == 2)
-      idles[id].push_back(type);
+    float a = 0, b = 0, c = 0, d = 0;
+    int number = 0;
+    char mode[32] = {};
+    if (!seen && std::sscanf(line.c_str(), "gmCreatureLightGrunt: 10 at %f %f sees the player at %f %f", &a, &b, &c,
+                             &d) == 4)
+      seen = true, seenX = a, seenY = b, playerX = c, playerY = d;
+    if (line == "gmCreatureLightGrunt: 10 alert reaction (sees the player)") alarmed = true;
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: 10 mode %31[a-z >-]", mode) == 1) modes.push_back(mode);
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: 10 volley %d at (%f, %f)", &number, &a, &b) == 3)
+      volleys.push_back({number, a, b});
     int state = 0;
-    float phase = 0, a = 0, b = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    float phase = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (std::sscanf(line.c_str(), "gmMorphonActor.stride %d %f feet %f %f at %f %f %f %f", &state, &phase, &a, &b, &x1,
                     &y1, &x2, &y2) == 8)
       robotX = 0.5f * (x1 + x2), robotY = 0.5f * (y1 + y2);
+    if (std::sscanf(line.c_str(), "gmEnergyBlastProjectile: LaserLG strikes the world at (%f, %f", &a, &b) == 2 &&
+        robotY < -4.0f && b < -4.0f)
+      ++boltsOffToTheRight;
   }
-  for (int id : {10, 11, 12}) {
-    ASSERT_FALSE(idles[id].empty()) << id << "\n" << output;
-    EXPECT_EQ(idles[id][0], 2) << id << ": the second idle, while it watches";
+  // It sees the robot at the centre from where it was placed, is alarmed and goes from patrol to combat, which
+  // it keeps to the end.
+  ASSERT_TRUE(seen) << output;
+  EXPECT_FLOAT_EQ(seenX, 10.0f);
+  EXPECT_FLOAT_EQ(seenY, -2.0f);
+  EXPECT_FLOAT_EQ(playerX, 0.0f);
+  EXPECT_FLOAT_EQ(playerY, 0.0f);
+  EXPECT_TRUE(alarmed) << output;
+  EXPECT_EQ(modes, (std::vector<std::string>{"none -> patrol", "patrol -> combat"})) << output;
+  // Its volleys, one after the other, from its place: it turns on the spot to fire after the robot.
+  ASSERT_EQ(volleys.size(), 2u) << output;
+  for (std::size_t i = 0; i < volleys.size(); ++i) {
+    EXPECT_EQ(volleys[i].number, static_cast<int>(i + 1));
+    EXPECT_FLOAT_EQ(volleys[i].x, 10.0f) << i;
+    EXPECT_FLOAT_EQ(volleys[i].y, -2.0f) << i;
   }
-  // Soldier 10, nearest the robot's path: it faces the robot at the centre, then turns after it to its right in
-  // steps, on the spot, each step starting where the last ended.
-  const std::vector<Turn>& nearest = turns[10];
-  ASSERT_GE(nearest.size(), 3u) << output;
-  EXPECT_NEAR(nearest[0].startX, -0.98f, 0.011f);
-  EXPECT_NEAR(nearest[0].startY, 0.19f, 0.011f);
-  for (std::size_t i = 0; i < nearest.size(); ++i) {
-    const Turn& t = nearest[i];
-    EXPECT_FLOAT_EQ(t.x, 10.0f) << i;
-    EXPECT_FLOAT_EQ(t.y, -2.0f) << i;
-    if (!t.ended) continue;
-    EXPECT_NEAR(t.endX * t.endX + t.endY * t.endY, 1.0f, 0.03f) << i;
-    // Each step turns it anticlockwise: the robot, gone off to the robot's right, is on the soldier's left.
-    const float cross = t.startX * t.endY - t.startY * t.endX;
-    EXPECT_GE(cross, -0.005f) << i;
-    if (i + 1 < nearest.size()) {
-      EXPECT_NEAR(nearest[i + 1].startX, t.endX, 0.011f) << i;
-      EXPECT_NEAR(nearest[i + 1].startY, t.endY, 0.011f) << i;
-    }
-  }
-  // By the end it has come round from facing a little to the left of -x to facing well to the right of it (more
-  // than 25 degrees), after the robot.
-  const Turn& last = nearest.back().ended ? nearest.back() : nearest[nearest.size() - 2];
-  EXPECT_LT(last.endY, -0.25f) << output;
-  EXPECT_LT(last.endX, 0.0f);
+  EXPECT_GE(boltsOffToTheRight, 1) << output;
   // The robot went off to the row's right and ahead.
   EXPECT_LT(robotY, -4.0f);
   EXPECT_GT(robotX, 2.0f);

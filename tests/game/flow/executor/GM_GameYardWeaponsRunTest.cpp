@@ -6,8 +6,8 @@
 //   where they land;
 // - the super-heavy blaster's shot, charged in full, strikes a grunt and blasts it and the soldiers round it
 //   (an explosion of the explosions' manager, weapon type 2), damage falling off with distance;
-// - the light grunts answer the robot with volleys of their bolts, which fly across the picture and strike it,
-//   four health each;
+// - the light grunts answer the robot with volleys of their bolts from their places in the row, which fly across
+//   the picture; those their aim does not send past it strike it, four health each (the grenade soldier's, five);
 // - after the cluster rocket pickup, a tap fires a salvo of two rockets; each strikes with a boom, a shake and a
 //   scorch, whose fireball shows, and whose scorch fades between pictures three seconds apart; meanwhile the
 //   soldiers' bolts strike the robot and take its health down, four (a light grunt's) or five (the grenade
@@ -94,8 +94,9 @@ class GameYardWeapons : public ::testing::Test {
         << output;
     return ts::OutputLines(output);
   }
-  // The same on a copy of the disc whose light grunts stand and hold their fire, for the runs whose subject is
-  // the robot's own weapon rather than the fight.
+  // The same on a copy of the disc whose soldiers are at peace (ts::YardGruntsAtPeaceChanges: blind and deaf,
+  // they stand where placed and never fire), for the runs whose subject is the robot's own weapon rather than the
+  // fight.
   std::vector<std::string> PlayWithGruntsHoldingFire(const char* script, int refreshes, const std::string& arguments) {
     folder.Write("run.pad", script);
     EXPECT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
@@ -111,9 +112,9 @@ class GameYardWeapons : public ::testing::Test {
 };
 
 // R1 held while the robot stands at the centre facing the grunts; the right stick pushed up for twelve frames
-// tips the aim at the grass five to eight ahead; R1 held again. The run is on a copy of the disc whose light
-// grunts hold their fire: fighting, their bolts and the grenade soldier's burst grenade keep the robot from
-// aiming its second burst at the grass.
+// tips the aim at the grass five to eight ahead; R1 held again. The run is on a copy of the disc whose soldiers
+// are at peace: fighting, their bolts and the grenade soldier coming in keep the robot from aiming its second
+// burst at the grass.
 constexpr const char* kBlasterScript = "0 0 -\n10 0 R1\n150 0 -\n160 0 - 128 0 128 128\n172 0 -\n180 0 R1\n260 0 -\n";
 
 TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassTheyLandOn) {
@@ -263,20 +264,23 @@ TEST_F(GameYardWeapons, TheSuperHeavyBlastersChargedShotBlastsTheSoldiersAroundT
   EXPECT_EQ(blasts[0].x, strikes[0].x) << "where it strikes";
   EXPECT_EQ(blasts[0].y, strikes[0].y);
   EXPECT_EQ(blasts[0].z, strikes[0].z);
-  // Grunts 10 and 11 and the grenade soldier are within reach; grunt 12 has stepped off to (17.66, -0.62) in the
-  // fight, 8 from the centre, out of it. The farther, the less (to 10 at the end).
-  EXPECT_EQ(victims.size(), 3u);
+  // All four soldiers are within reach: grunts 10 and 11 at 0.6 and 3.1 from the centre, the grenade soldier, come
+  // forward in the fight, at 3.8, and grunt 12, fighting from its place in the row (14, 2), at 5.9. The farther,
+  // the less (to 10 at the end).
+  EXPECT_EQ(victims.size(), 4u);
   for (const auto& [a, near] : victims)
     for (const auto& [b, far] : victims)
       if (near.second < far.second) EXPECT_GE(near.first, far.first) << a << " nearer than " << b;
   EXPECT_EQ(deaths, 1) << "the blast kills the grunt it strikes";
 
-  // Grunt 10 stands straight ahead before the shot (refresh ~615) and is gone from there, thrown, after it.
+  // Grunt 10 stands straight ahead before the shot (refresh ~615); after it, its place is empty grass in the glow
+  // of a bolt on its way to the robot, and its rag doll flies high over the row.
   ExpectPixels(folder, {
-                           {"grunt 10 before the shot", 612, 360, 250, 0x807070},
-                           {"grunt 10 before the shot", 612, 365, 265, 0x787070},
-                           {"grass where it stood, the blast over", 650, 360, 250, 0x407820},
-                           {"grass where it stood, the blast over", 650, 365, 265, 0x488028},
+                           {"grunt 10 before the shot", 612, 360, 250, 0x787878},
+                           {"grunt 10 before the shot", 612, 365, 265, 0x787878},
+                           {"grass where it stood, the blast over", 650, 358, 240, 0x487020},
+                           {"grass where it stood, in a bolt's glow", 650, 360, 250, 0x586828},
+                           {"its rag doll thrown high over the row", 650, 220, 160, 0xF0F0F0},
                        });
 }
 
@@ -286,9 +290,8 @@ constexpr const char* kStandScript = "0 0 -\n20 0 - 0 128 128 128\n28 0 -\n";
 
 TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobotAndTakeItsHealth) {
   // The run's lines up to 233 refreshes after the game's first frame, wherever the disc's loading puts that
-  // frame: the last volleys' bolts have struck (some ten refreshes after they leave) and neither the grunts'
-  // next volley nor the grenade soldier's first has left.
-  std::vector<std::string> lines = Play(kStandScript, 600, Shots({346, 352}) + " --frame-hash");
+  // frame: three rounds of the row's volleys have left and the grenade soldier has fired his first bolt.
+  std::vector<std::string> lines = Play(kStandScript, 600, Shots({334, 346}) + " --frame-hash");
   std::string output;
   for (const std::string& line : lines) output += line + "\n";
   const long start = tsGameStartRefresh(output);
@@ -298,83 +301,77 @@ TEST_F(GameYardWeapons, TheLightGruntsAnswerWithVolleysOfBoltsThatStrikeTheRobot
   ASSERT_NE(cut, lines.end()) << end;
   lines.erase(cut, lines.end());
 
-  // Each grunt's volleys, counted from 1, each from one place: grunts 10 and 12 where they stand in the row;
-  // grunt 11 first steps off to the position its fight chose, a little towards the robot, and fires from there.
+  // Each grunt's volleys, counted from 1, each from where it stands in the row: it fights from its place, the
+  // robot in sight and in range.
   const std::map<int, Point> row = {{10, {10.0f, -2.0f}}, {11, {12.0f, 0.0f}}, {12, {14.0f, 2.0f}}};
   std::map<int, int> volleys;
-  std::map<int, Point> firedFrom;
-  int fired = 0, struck = 0, hurt = 0, grenades = 0, bounces = 0;
+  std::map<int, std::string> modes;
+  int fired = 0, struck = 0, missed = 0, hurt = 0, grenadierBolts = 0;
   float health = 100.0f;
-  bool boltStruck = false;
+  int boltStruck = 0;
   for (const std::string& line : lines) {
     int id = 0, count = 0;
     Point at;
-    // The grenade soldier's grenade, thrown over the row at the robot, no longer meets grunt 11 where it stood:
-    // it bounces on the grass there.
-    if (PointAfter(line, "gmArtilleryCollisionHandler: a GrenadeMG shell detonates on contact at ", at)) ++grenades;
-    unsigned surface = 0;
-    float speed = 0.0f;
-    if (std::sscanf(line.c_str(), "gmArtilleryCollisionHandler: a shell bounces off surface 0x%x at (%f, %f, %f) at %f",
-                    &surface, &at.x, &at.y, &at.z, &speed) == 5 &&
-        bounces++ == 0) {
-      EXPECT_NEAR(at.x, 13.3f, 0.5f) << line;
-      EXPECT_NEAR(at.y, -1.0f, 0.5f) << line;
-    }
-    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &at.x, &at.y) == 4) {
+    char mode[32] = {};
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d mode %31[a-z >-]", &id, mode) == 2) modes[id] = mode;
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d volley %d at (%f, %f)", &id, &count, &at.x, &at.y) == 4) {
       ASSERT_EQ(row.count(id), 1u) << line;
       EXPECT_EQ(count, volleys[id] + 1) << line;
       volleys[id] = count;
-      if (count == 1) firedFrom[id] = at;
-      EXPECT_FLOAT_EQ(at.x, firedFrom[id].x) << line << ": where its first volley left";
-      EXPECT_FLOAT_EQ(at.y, firedFrom[id].y) << line;
-      const float off = std::hypot(at.x - row.at(id).x, at.y - row.at(id).y);
-      if (id == 11) {
-        EXPECT_GT(off, 0.5f) << line << ": stepped off";
-        EXPECT_LT(off, 2.0f) << line;
-      } else {
-        EXPECT_FLOAT_EQ(off, 0.0f) << line << ": where it stands";
-      }
+      EXPECT_EQ(modes[id], "patrol -> combat") << line;
+      EXPECT_FLOAT_EQ(at.x, row.at(id).x) << line << ": where it stands";
+      EXPECT_FLOAT_EQ(at.y, row.at(id).y) << line;
     }
     if (line == "gmWeaponBase2: LaserLG Fire") ++fired;
-    EXPECT_EQ(line.find("LaserMG"), std::string::npos) << "the grenade soldier, behind the row, holds his bolts";
-    if (PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes an object at ", at)) {
+    if (line == "gmWeaponBase2: LaserMG Fire") ++grenadierBolts;
+    EXPECT_EQ(line.find("GrenadeMG"), std::string::npos) << "no grenade yet";
+    const bool light = PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes an object at ", at);
+    if (light || PointAfter(line, "gmEnergyBlastProjectile: LaserMG strikes an object at ", at)) {
       // The robot's chest, at the centre.
       EXPECT_NEAR(at.x, 0.3f, 0.3f) << line;
       EXPECT_NEAR(at.y, 0.0f, 0.4f) << line;
       EXPECT_GT(at.z, 1.0f) << line;
       EXPECT_LT(at.z, 1.7f) << line;
-      ++struck;
-      boltStruck = true;
+      struck += light ? 1 : 0;
+      boltStruck = light ? 28 : 29;
+    }
+    // A bolt its aim's error sends past the robot lands on the grass behind it.
+    if (PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes the world at ", at)) {
+      EXPECT_LT(at.x, 0.0f) << line;
+      EXPECT_NEAR(at.z, 0.0f, 0.05f) << line;
+      ++missed;
     }
     Hurt robot;
     if (RobotHurt(line, robot)) {
-      EXPECT_TRUE(boltStruck) << "hurt by a bolt that struck it: " << line;
-      boltStruck = false;
-      EXPECT_EQ(robot.weapon, 28) << "LaserLG: " << line;
+      EXPECT_NE(boltStruck, 0) << "hurt by a bolt that struck it: " << line;
+      EXPECT_EQ(robot.weapon, boltStruck) << "the light grunts' LaserLG (28) or the grenade soldier's LaserMG (29)";
       EXPECT_EQ(robot.hit, 0x8u) << line;
-      EXPECT_FLOAT_EQ(robot.amount, 4.0f) << "the bolt's damage: " << line;
+      EXPECT_FLOAT_EQ(robot.amount, robot.weapon == 28 ? 4.0f : 5.0f) << "the bolt's damage: " << line;
       EXPECT_FLOAT_EQ(robot.left, health - robot.amount) << line;
+      boltStruck = 0;
       health = robot.left;
       ++hurt;
     }
   }
-  // Volleys a little more than a second apart: three from each of grunts 10 and 12, one from grunt 11 once it has
-  // stepped off, by the run's end.
-  EXPECT_EQ(grenades, 0);
-  EXPECT_GE(bounces, 1) << "the grenade lands";
-  EXPECT_EQ(volleys, (std::map<int, int>{{10, 3}, {11, 1}, {12, 3}}));
-  EXPECT_EQ(fired, 7) << "one bolt a volley";
-  EXPECT_EQ(struck, fired) << "every bolt strikes the robot";
-  EXPECT_EQ(hurt, struck) << "each bolt that strikes takes its damage";
-  EXPECT_FLOAT_EQ(health, 100.0f - 4.0f * static_cast<float>(struck));
+  // Three rounds of volleys a little more than a second apart, one bolt each: three of the nine strike the
+  // robot, five land behind it and the last is still in flight; the grenade soldier's first bolt strikes too.
+  EXPECT_EQ(volleys, (std::map<int, int>{{10, 3}, {11, 3}, {12, 3}}));
+  EXPECT_EQ(fired, 9) << "one bolt a volley";
+  EXPECT_EQ(struck, 3);
+  EXPECT_EQ(missed, 5);
+  EXPECT_EQ(grenadierBolts, 1);
+  EXPECT_EQ(hurt, struck + grenadierBolts) << "each bolt that strikes takes its damage";
+  EXPECT_FLOAT_EQ(health, 100.0f - 4.0f * static_cast<float>(struck) - 5.0f);
 
-  // The first volley's bolt leaves grunt 12, on the picture's right, at refresh ~350: white-hot in its red glow
-  // over the grass and the sky on its way to the robot.
+  // The first round's bolts leave at refresh ~335 (the game's 178) and fly over the row at the robot: white-hot
+  // in their red glow over the sky some ten refreshes later.
   ExpectPixels(folder, {
-                           {"grass before the volley", 346, 543, 248, 0x488028},
-                           {"sky before the volley", 346, 543, 220, 0xB8D8F0},
-                           {"a bolt", 352, 543, 248, 0xF8F0E8},
-                           {"its glow over the sky", 352, 543, 220, 0xD09098},
+                           {"sky before the volleys", 334, 480, 170, 0xB8D8F0},
+                           {"sky before the volleys", 334, 408, 170, 0xB8D8F0},
+                           {"a bolt", 346, 480, 170, 0xF8F0F0},
+                           {"its glow over the sky", 346, 480, 160, 0xD87870},
+                           {"another bolt", 346, 408, 170, 0xF8F8F8},
+                           {"a third", 346, 570, 158, 0xF8F0F0},
                        });
 }
 
@@ -383,7 +380,7 @@ constexpr const char* kRocketScript =
     "0   0 -\n10  0 - 128 128 0 128\n50  0 - 128 128 128 255\n112 0 - 128 128 128 128\n150 0 R1\n156 0 -\n";
 
 TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchThatFadesAndTheBoltsHurtTheRobot) {
-  const std::vector<std::string> lines = Play(kRocketScript, 800, Shots({566, 586, 600, 780}));
+  const std::vector<std::string> lines = Play(kRocketScript, 800, Shots({554, 586, 600, 780}));
 
   std::vector<std::string> pickups;
   int salvos = 0;
@@ -391,7 +388,7 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   std::vector<float> robotHealth;
   // The weapon type of the last bolt that struck the robot, 0 once its damage is taken.
   int boltStruck = 0;
-  int grenades = 0;
+  int grenades = 0, strikesOnTheRobot = 0;
   for (const std::string& line : lines) {
     Point at;
     if (line.rfind("gmPickupManager: companion ", 0) == 0) pickups.push_back(line);
@@ -405,10 +402,16 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
     }
     const bool light = PointAfter(line, "gmEnergyBlastProjectile: LaserLG strikes an object at ", at);
     if (light || PointAfter(line, "gmEnergyBlastProjectile: LaserMG strikes an object at ", at)) {
-      // The robot walks west along y = 4.6 to x = -9.5; the bolts strike its body.
-      EXPECT_GT(at.x, -10.3f) << line;
-      EXPECT_LT(at.x, 0.5f) << line;
-      EXPECT_NEAR(at.y, 4.6f, 0.5f) << line;
+      // The grenade soldier's first bolt strikes the robot as it leaves the centre; then the robot walks west
+      // along y = 4.6 to x = -9.5, and the bolts strike its body there.
+      if (strikesOnTheRobot++ == 0) {
+        EXPECT_EQ(light, false) << line;
+        EXPECT_LT(std::hypot(at.x, at.y), 1.0f) << line;
+      } else {
+        EXPECT_GT(at.x, -10.3f) << line;
+        EXPECT_LT(at.x, 0.5f) << line;
+        EXPECT_NEAR(at.y, 4.6f, 0.5f) << line;
+      }
       EXPECT_GT(at.z, 0.8f) << line;
       boltStruck = light ? 28 : 29;
     }
@@ -444,15 +447,17 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
   EXPECT_GE(robotHealth.size(), 3u) << "the bolts take the robot's health";
 
   // The first rocket strikes at refresh ~578: its fireball swells over the grass and burns bright; the scorch it
-  // leaves is still dark three seconds later. (The grenade soldier's grenade is in flight across the salvo.)
+  // leaves is still dark three seconds later. (The soldiers' bolts cross the picture on their way to the robot,
+  // and the grenade soldier's grenade is in flight across the salvo: the grass just before the strike is seen
+  // between two volleys, when it is clear of their glow.)
   ExpectPixels(folder, {
-                           {"grass before the strike", 566, 355, 240, 0x407828},
-                           {"grass before the strike", 566, 300, 268, 0x488028},
-                           {"grass before the strike", 566, 310, 268, 0x488028},
+                           {"grass before the strike", 554, 300, 268, 0x407820},
+                           {"grass before the strike", 554, 310, 268, 0x407020},
+                           {"a bolt's glow before the strike", 554, 355, 240, 0xE08068},
                            {"the fireball", 586, 350, 235, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
                            {"the scorch", 600, 310, 268, 0x080800},
-                           {"the scorch, faded", 780, 300, 268, 0x183010},
+                           {"the scorch, faded", 780, 300, 268, 0x183810},
                            {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
 }
@@ -557,18 +562,18 @@ TEST_F(GameYardWeapons, TheEMPPulseGivesEachSoldierInReachOneRecordAndTwoRunsDra
     }
   }
   EXPECT_EQ(blasts, 1) << outputs[0];
-  // Grunts 10 and 11 and the grenade soldier, once each; grunt 12 has stepped off east in the fight (to
-  // (17.66, -0.62)), beyond the pulse's reach.
-  EXPECT_EQ(records.size(), 3u) << outputs[0];
+  // All four soldiers, once each: the grenade soldier, come forward in the fight to some 14 from the blast, and
+  // the three grunts fighting from the row, 20 to 23 from it, all within the pulse's reach.
+  EXPECT_EQ(records.size(), 4u) << outputs[0];
   for (const auto& [creature, count] : records) EXPECT_EQ(count, 1) << "creature " << creature;
   EXPECT_EQ(hashes[0].size(), 760u);
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 
   // The blast's pale blue ring spreads over the grass round the robot.
   ExpectPixels(folder, {
-                           {"grass before the pulse (refresh ~684)", 681, 200, 295, 0x487828},
-                           {"the ring on the grass", 701, 200, 295, 0x60A0A0},
-                           {"the ring on the grass", 701, 100, 296, 0x68A0B0},
+                           {"grass before the pulse (refresh ~684)", 681, 200, 295, 0x407820},
+                           {"the ring on the grass", 701, 200, 295, 0x60A098},
+                           {"the ring on the grass", 701, 100, 296, 0x6098A8},
                        });
 }
 
