@@ -43,6 +43,7 @@
 #   yard.iso    the same disc, its configuration's "levelDirectory" "Levels/Yard/": the game starts in the yard
 #               (level_images below; put it in the drive with --disc-image)
 #   village.iso the same disc, its "levelDirectory" "Levels/Village/": the game starts in the village
+#   GMD/FMV/    the movies, outside the archives: generate_movies' and those the levels' cinema playlists name
 # Each step is a function; further archives, loose files, the IOP folder and the ISO-9660 image join as
 # steps of their own.
 set -euo pipefail
@@ -468,6 +469,55 @@ generate_movies() {
   echo "disc: $movie_count movies written below FMV/"
 }
 
+# generate_level_movies: the movies each level's cinema playlist (data/Levels/NAME/CinemaPlaylist.txt, its "Fmv"
+# block) names, for both standards: the game opens the name with "p" or "n" before its file name. Each must fit
+# the disc's 8 + 3 characters with that letter; one generate_movies has not written is made here (640 x 384,
+# 2 seconds, with its tone). A name that does not fit, or that carries the per-character marker "#Heliant"
+# (its variants, the base name and "vlc", "bsk" or "mdx", would not fit beside the letter), stops the build:
+# such a playlist names the movie in its one form for every character.
+generate_level_movies() {
+  local playlist level name directory file base extension standard rate made listed
+  for playlist in "$data_dir"/Levels/*/CinemaPlaylist.txt; do
+    [ -f "$playlist" ] || continue
+    level=$(basename "$(dirname "$playlist")")
+    made=0
+    listed=()
+    while IFS= read -r name; do
+      [ -n "$name" ] || continue
+      case "$name" in
+        *.pss | *.m2v | *.PSS | *.M2V) ;;
+        *) continue ;;
+      esac
+      directory=$(dirname "$name")
+      file=$(basename "$name")
+      base=${file%.*}
+      extension=${file##*.}
+      if [[ "$base" == *"#Heliant" ]]; then
+        echo "disc: $playlist names $name: its per-character variants do not fit the disc's 8 + 3 names" >&2
+        exit 1
+      fi
+      if [ $((${#base} + 1)) -gt 8 ] || [ ${#extension} -gt 3 ] || [[ "$base" == *[!A-Za-z0-9_]* ]]; then
+        echo "disc: $playlist names $name, which does not fit the disc's 8 + 3 names with its standard's letter" >&2
+        exit 1
+      fi
+      for standard in n p; do
+        rate=30
+        if [ "$standard" = p ]; then rate=25; fi
+        if [ ! -f "$root_dir/$directory/$standard$file" ]; then
+          make_movie "$directory/$standard$file" 640 384 "$rate" 2
+          made=$((made + 1))
+        fi
+        listed+=("$directory/$standard$file")
+      done
+    done < <(awk '/^[ \t]*~Fmv[ \t]*$/ { block = 1; next } block && /^[ \t]*\{/ { next } block && /^[ \t]*\}/ { exit }
+                 block { print $1 }' "$playlist" | tr -d '\r')
+    rm -rf "$disc_dir/.movies"
+    if [ ${#listed[@]} -gt 0 ]; then
+      echo "disc: Levels/$level's movies on the disc (${made} made here): ${listed[*]}"
+    fi
+  done
+}
+
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
 add_members() {
   local root=$1 archive=$2
@@ -790,7 +840,8 @@ build_iop_folder() {
 }
 
 # The further disc images beside game.iso: each the sample disc whose configuration ("configs/0_defs.tmd" in
-# gmd.zip) names a level directory in its "levelDirectory", so that the game starts in that level: IMAGE DIRECTORY.
+# gmd.zip) names a level directory in its "levelDirectory", so that the game starts in that level, and turns on
+# the configuration's switches named after it: IMAGE DIRECTORY [SWITCH...].
 level_images=(
   "yard.iso Levels/Yard/"
   "village.iso Levels/Village/"
@@ -831,10 +882,9 @@ build_disc_image() {
 build_level_images() {
   local stage="$disc_dir/.level_image"
   local config="$data_dir/configs/0_defs.tmd"
-  local entry name directory
+  local entry name directory switches switch edits
   for entry in "${level_images[@]}"; do
-    name=${entry%% *}
-    directory=${entry#* }
+    read -r name directory switches <<< "$entry"
     if [ ! -f "$data_dir/${directory}creature.tdb" ] || [ ! -f "$generated_dir/${directory}Geometry/geometry.graph.zip" ]; then
       echo "disc: $name names $directory, where data/ holds no level" >&2
       exit 1
@@ -843,13 +893,21 @@ build_level_images() {
       echo "disc: $config has no empty \"levelDirectory\" to set for $name" >&2
       exit 1
     fi
+    edits=(-e "s|\"levelDirectory\" \"\" \"\"|\"levelDirectory\" \"$directory\" \"\"|")
+    for switch in $switches; do
+      if ! grep -q "Bool \"False\" \"$switch\" false \"\"" "$config"; then
+        echo "disc: $config has no switch \"$switch\", off, to turn on for $name" >&2
+        exit 1
+      fi
+      edits+=(-e "s|Bool \"False\" \"$switch\" false \"\"|Bool \"False\" \"$switch\" true \"\"|")
+    done
     rm -rf "$stage"
     mkdir -p "$stage/image/GMD" "$stage/config/configs"
     # The other files are linked (the build replaces them, never writes into them); gmd.zip is changed.
     cp -al "$root_dir"/. "$stage/image/GMD/"
     rm "$stage/image/GMD/gmd.zip"
     cp "$root_dir/gmd.zip" "$stage/image/GMD/gmd.zip"
-    sed "s|\"levelDirectory\" \"\" \"\"|\"levelDirectory\" \"$directory\" \"\"|" "$config" > "$stage/config/configs/0_defs.tmd"
+    sed "${edits[@]}" "$config" > "$stage/config/configs/0_defs.tmd"
     (cd "$stage/config" && zip -q -X -D -9 "$stage/image/GMD/gmd.zip" configs/0_defs.tmd)
     write_image "$stage/image" "$name"
     rm -rf "$stage"
@@ -870,6 +928,7 @@ generate_room_textures
 generate_fonts
 generate_ui
 generate_movies
+generate_level_movies
 generate_collision_world
 generate_level_geometry
 generate_pathfinder

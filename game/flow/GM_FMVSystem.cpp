@@ -93,6 +93,13 @@ std::string FixSlashes(const std::string& name) {
   return fixed;
 }
 
+// What the movie does, for the headless runs: "gmFMVSystem: <file> <what> at game frame N".
+void Say(const std::string& file, const char* what) {
+  const gmGame* game = gmGame::GetInstance();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmFMVSystem: %s %s at game frame %d\n", file.c_str(),
+                                                              what, game != nullptr ? game->GetSimulationFrameCounter() : -1));
+}
+
 bool SkipPressed() {
   const gmInputManager* input = gmInputManager::GetInstance();
   return input != nullptr &&
@@ -200,6 +207,7 @@ bool gmFMVSystem::Play(const pkFilenameParser& file) {
   AdjustViews();
   m_theStream = fmvSystem::CreateStream(s_lastFileName, m_playbackRate, GetVolume(), c_ringBytes, 0);
   m_isStreamPlayPending = true;
+  Say(s_lastFileName, "opens");
   return true;
 }
 
@@ -221,15 +229,18 @@ void gmFMVSystem::Update() {
       m_theStream->Play(false);
       m_isStreamPlayPending = false;
       SetFader(0.0f, -1.0f, 0.0f);
+      Say(s_lastFileName, "shows its first picture");
     }
     return;
   }
   m_theTexture = m_theStream->GetTexture();
   gmGame* game = gmGame::GetInstance();
-  if (m_theStream->IsPlaying() && !SkipPressed()) {
+  const bool playing = m_theStream->IsPlaying();
+  if (playing && !SkipPressed()) {
     if (game != nullptr) game->Pause(gmGame::PauseState_Movie);
     return;
   }
+  Say(s_lastFileName, playing ? "is skipped" : "ends");
   if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->MuteSFX(true, c_muteFramesAfterMovie);
   if (game != nullptr) game->UnPause(gmGame::PauseState_Movie);
   SetFader(1.0f, 0.0f, c_fadeInSeconds);

@@ -1,10 +1,12 @@
 // The village square's cut scene, played headless from the village's image (build/disc/village.iso): walking
 // straight ahead from warp gate 0 takes the robot a hundred units east into the square at the village's centre,
 // where its trigger fires "CS_SampleTrigger"; the playlist's script and its serialised twin start together, the
-// HUD goes, the camera cuts to the view across the square (the robot on the grass), then to the far side and
-// pans, and at the end returns behind the robot with the HUD back. Cross (command 7) skips the scene: both
+// HUD goes, the letterbox bars come in as the camera cuts to the view across the square (the robot on the
+// grass), the picture fades to black for the episode's introduction movie, which holds the game, and fades back
+// in on the far side, where the camera pans; at the end it returns behind the robot with the HUD back. Cross (command 7) skips the scene: both
 // scripts end in that frame. The configuration's "cutScenes" decides what is loaded: "Off" loads no script, so
-// the trigger fires and nothing plays; "NoHQ" holds back only the "HQ_" events, so the square's scene plays.
+// the trigger fires and nothing plays; "NoHQ" holds back only the "HQ_" events, so the square's scene plays with
+// its movie; "NoMovies" plays the scene without the movie.
 // Every run of the suite is long (the walk to the square), so they are started together once.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
@@ -35,13 +37,14 @@ constexpr const char* kIntoTheSquare = "0 0 -\n10 0 - 128 128 128 0\n518 0 - 128
 constexpr const char* kScript = "\"Levels/Village/Cinema/SampleTrigger.cs\"";
 constexpr const char* kTwin = "\"Levels/Village/Cinema/SampleTrigger.cst\"";
 constexpr const char* kFires = "gmCreatureTrigger: trigger 2 fires \"CS_SampleTrigger\"";
-// The pictures: held across the square, panning on the far side, back behind the robot.
+// Pictures: held across the square, panning on the far side after the movie, back behind the robot.
 constexpr int kAcross = 1080;
-constexpr int kFarSide = 1240;
-constexpr int kBack = 1400;
+constexpr int kFarSide = 1560;
+constexpr int kBack = 1720;
+// (The runs end after the movie: a run that ends while it plays is not what these show.)
 constexpr const char* kPlayArguments =
-    "--frames 1700 --pad-script square.pad --frame-hash --game-screenshot 1080 --game-screenshot 1240 "
-    "--game-screenshot 1400";
+    "--frames 2100 --pad-script square.pad --frame-hash --game-screenshot 1080 --game-screenshot 1560 "
+    "--game-screenshot 1720";
 
 bool Has(const std::string& output, const std::string& line) { return output.find(line + "\n") != std::string::npos; }
 
@@ -72,9 +75,10 @@ constexpr std::uint32_t kHud = 0xF8F8F8, kSky = 0xB8D8F0, kGrass = 0x488028;
 struct ConfigRun {
   const char* value;
   bool plays;
+  bool movie;
 };
-// ("NoMovies" differs from "Play" only where the playlist names movies, which the village's does not.)
-constexpr ConfigRun kConfigRuns[] = {{"Off", false}, {"NoHQ", true}};
+// "NoMovies" plays the scene without its movie.
+constexpr ConfigRun kConfigRuns[] = {{"Off", false, false}, {"NoHQ", true, true}, {"NoMovies", true, false}};
 
 // A disc copy that starts in the village with "cutScenes" set to `value`.
 struct VillageWithCutScenes {
@@ -106,7 +110,7 @@ class VillageCutSceneRun : public ::testing::Test {
     for (const ConfigRun& run : kConfigRuns) {
       s_configs.push_back(std::make_unique<VillageWithCutScenes>(run.value));
       commands.push_back(ts::GameOnDiscCopyCommand(s_configs.back()->folder) +
-                         " --frames 1380 --pad-script square.pad --game-screenshot 1100 2>&1");
+                         " --frames 1650 --pad-script square.pad --game-screenshot 1100 2>&1");
     }
     s_statuses = testsupport::RunCommands(commands, s_outputs);
   }
@@ -134,8 +138,9 @@ TEST_F(VillageCutSceneRun, TheSquaresTriggerPlaysTheSceneWithoutTheHUDAndTheCame
   for (const char* name : {kScript, kTwin}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " starts at game frame 517")) << output;
-    // Two seconds held across the square, three panning on the far side.
-    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " ends at game frame 666")) << output;
+    // Two seconds held across the square, one fading to black, three panning on the far side (the movie
+    // between holds the game's frames).
+    EXPECT_TRUE(Has(output, std::string("gmCutSceneScript: ") + name + " ends at game frame 701")) << output;
   }
   EXPECT_EQ(output.find("skipped"), std::string::npos);
 
@@ -145,14 +150,17 @@ TEST_F(VillageCutSceneRun, TheSquaresTriggerPlaysTheSceneWithoutTheHUDAndTheCame
     int x, y;
     std::uint32_t rgb;
   } kPixels[] = {
-      // The view across the square: sky where the HUD's bar stood, grass under its rings, the robot on the grass.
+      // The view across the square: sky where the HUD's bar stood, grass under its rings, the robot on the grass,
+      // the top bar coming in.
       {kAcross, "no HUD bar", kBarX, kBarY, kSky},
       {kAcross, "no HUD rings", kRingsX, kRingsY, kGrass},
       {kAcross, "the robot", 347, 380, 0xF8F8F8},
-      // Panning on the far side: the robot in the middle, the sidekick at the left edge.
+      {kAcross, "the top bar", 320, 20, 0x000000},
+      // Panning on the far side after the movie: the robot in the middle, the sidekick at the right, the bars in.
       {kFarSide, "no HUD bar", kBarX, kBarY, kSky},
-      {kFarSide, "the robot from the far side", 286, 340, 0xF8F8F8},
-      {kFarSide, "the sidekick", 85, 405, 0xF8F8F8},
+      {kFarSide, "the robot from the far side", 314, 340, 0xF8F8F8},
+      {kFarSide, "the sidekick", 528, 392, 0xF8F8F8},
+      {kFarSide, "the bottom bar", 20, 430, 0x000000},
       // Back behind the robot, the HUD's bar and rings again.
       {kBack, "the HUD bar", kBarX, kBarY, kHud},
       {kBack, "the HUD rings", kRingsX, kRingsY, kHud},
@@ -163,7 +171,7 @@ TEST_F(VillageCutSceneRun, TheSquaresTriggerPlaysTheSceneWithoutTheHUDAndTheCame
   // A second run draws every refresh alike.
   ASSERT_EQ(Status(1), 0) << Output(1);
   const std::vector<std::string> hashes = Hashes(output);
-  ASSERT_GT(hashes.size(), 1650u);
+  ASSERT_GT(hashes.size(), 2050u);
   EXPECT_EQ(Hashes(Output(1)), hashes);
 }
 
@@ -190,6 +198,7 @@ TEST_F(VillageCutSceneRun, TheCutScenesSettingOffLoadsNoScriptAndTheOthersStillP
       EXPECT_EQ(Has(output, std::string("gmCutSceneScript: ") + name + " starts at game frame 517"), run.plays)
           << name << "\n"
           << output;
+    EXPECT_EQ(output.find("gmFMVSystem: FMV/CG/EP1/nIntro.pss opens") != std::string::npos, run.movie) << output;
     // Inside the scene's time: the view across the square, or the HUD still over the game. Its rings, over
     // the grass, tell them apart (the sky where its bar would be has the village's birds crossing it).
     EXPECT_EQ(Rgb(s_configs[i]->folder.Folder(), 1100, kRingsX, kRingsY), run.plays ? kGrass : kHud);

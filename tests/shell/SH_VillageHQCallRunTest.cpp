@@ -1,5 +1,5 @@
 // The village square's sample HQ call, played headless from the village's image (build/disc/village.iso):
-// the robot walks into the square (its cut scene plays and ends), then steps left, north, into the trigger
+// the robot walks into the square (its cut scene and movie play and end), then steps left, north, into the trigger
 // that fires "HQ_SampleCall". The call rings and its prompt shows; Select (command 82) answers it: the
 // letterbox bars come in with the message's brief, go out, and HQ asks for a confirmation, whose prompt shows
 // until Cross (command 85) confirms and the game goes on with the HUD. Unanswered, the call rings three
@@ -28,16 +28,17 @@ std::string VillageCommand(const tsTempDataRoot& folder, const std::string& argu
          "' --no-intro --headless " + arguments + " 2>&1";
 }
 
-// Ahead into the square (its scene runs from game frame 517 to 666), then left for three seconds: into the
-// call's trigger 14 units north of the square's.
-constexpr const char* kToTheCall = "0 0 -\n10 0 - 128 128 128 0\n518 0 - 128 128 128 128\n700 0 - 128 128 0 128\n"
-                                   "790 0 - 128 128 128 128\n";
-// Select answers at game frame 820, Cross confirms at 960.
-constexpr const char* kAnswer = "820 0 Select\n824 0 -\n960 0 Cross\n964 0 -\n";
+// Ahead into the square (its scene runs from game frame 517 to 701, its movie holding the game's frames while
+// the pad's go on: 116 of them), then left for three seconds: into the call's trigger 14 units north of the
+// square's.
+constexpr const char* kToTheCall = "0 0 -\n10 0 - 128 128 128 0\n518 0 - 128 128 128 128\n851 0 - 128 128 0 128\n"
+                                   "941 0 - 128 128 128 128\n";
+// Select answers at game frame 855, Cross confirms at 995.
+constexpr const char* kAnswer = "971 0 Select\n975 0 -\n1111 0 Cross\n1115 0 -\n";
 constexpr const char* kCall = "\"Levels/Village/Cinema/HQ_SampleCall.cs\"";
 // The pictures (refreshes from the game's first): ringing, the message, the reply, the game again.
-constexpr int kRinging = 1646, kMessage = 1786, kReply = 1926, kAfter = 2046;
-const std::string kAnsweredArguments = "--frames 2200 --pad-script call.pad --frame-hash --game-screenshot " +
+constexpr int kRinging = 1880, kMessage = 2020, kReply = 2180, kAfter = 2280;
+const std::string kAnsweredArguments = "--frames 2450 --pad-script call.pad --frame-hash --game-screenshot " +
                                        std::to_string(kRinging) + " --game-screenshot " + std::to_string(kMessage) +
                                        " --game-screenshot " + std::to_string(kReply) + " --game-screenshot " +
                                        std::to_string(kAfter);
@@ -67,7 +68,7 @@ class VillageHQCallRun : public ::testing::Test {
     s_missed->Write("call.pad", kToTheCall);
     s_statuses = testsupport::RunCommands(
         {VillageCommand(*s_answered, kAnsweredArguments), VillageCommand(*s_again, kAnsweredArguments),
-         VillageCommand(*s_missed, "--frames 2500 --pad-script call.pad")},
+         VillageCommand(*s_missed, "--frames 2750 --pad-script call.pad")},
         s_outputs);
   }
   static void TearDownTestSuite() {
@@ -87,12 +88,12 @@ TEST_F(VillageHQCallRun, TheAnsweredCallShowsItsPromptBarsBriefAndReplyAndTheGam
   ASSERT_EQ(s_statuses.at(0), 0) << output;
   EXPECT_TRUE(Has(output, "gmCreatureTrigger: trigger 3 fires \"HQ_SampleCall\"")) << output;
   for (const std::string& line :
-       {Said("rings", 780), Said("plays", 821), std::string("gmCutSceneScript: ") + kCall + " starts at game frame 821",
-        Said("awaits the reply", 913), Said("is confirmed", 961),
-        std::string("gmCutSceneScript: ") + kCall + " ends at game frame 962"}) {
+       {Said("rings", 814), Said("plays", 855), std::string("gmCutSceneScript: ") + kCall + " starts at game frame 855",
+        Said("awaits the reply", 947), Said("is confirmed", 995),
+        std::string("gmCutSceneScript: ") + kCall + " ends at game frame 996"}) {
     EXPECT_TRUE(Has(output, line)) << line << "\n" << output;
   }
-  EXPECT_FALSE(Has(output, Said("rings", 870))) << "answered before its second ring";
+  EXPECT_FALSE(Has(output, Said("rings", 904))) << "answered before its second ring";
 
   const std::string& folder = s_answered->Folder();
   const struct {
@@ -101,7 +102,7 @@ TEST_F(VillageHQCallRun, TheAnsweredCallShowsItsPromptBarsBriefAndReplyAndTheGam
     int x, y;
     std::uint32_t rgb;
   } kPixels[] = {
-      {kRinging, "the call's prompt band", 20, 378, 0x103030},
+      {kRinging, "the call's prompt band", 20, 378, 0x183038},
       {kMessage, "the top bar", 320, 20, 0x000000},
       {kMessage, "the bottom bar", 320, 430, 0x000000},
       {kMessage, "the brief's band over the HUD", 140, 82, 0x385070},
@@ -119,16 +120,16 @@ TEST_F(VillageHQCallRun, TheAnsweredCallShowsItsPromptBarsBriefAndReplyAndTheGam
 TEST_F(VillageHQCallRun, TwoAnsweredRunsDrawAlike) {
   ASSERT_EQ(s_statuses.at(1), 0) << s_outputs.at(1);
   const std::vector<std::string> first = tsFrameHashes(s_outputs.at(0));
-  ASSERT_GT(first.size(), 2000u);
+  ASSERT_GT(first.size(), 2400u);
   EXPECT_EQ(first, tsFrameHashes(s_outputs.at(1)));
 }
 
 TEST_F(VillageHQCallRun, AnUnansweredCallRingsThreeTimesAndIsMissedAfterNineSeconds) {
   const std::string& output = s_outputs.at(2);
   ASSERT_EQ(s_statuses.at(2), 0) << output;
-  for (const int frame : {780, 870, 960}) EXPECT_TRUE(Has(output, Said("rings", frame))) << frame << "\n" << output;
-  EXPECT_TRUE(Has(output, Said("is missed", 1050))) << output;
-  EXPECT_FALSE(Has(output, Said("plays", 821)));
+  for (const int frame : {814, 904, 994}) EXPECT_TRUE(Has(output, Said("rings", frame))) << frame << "\n" << output;
+  EXPECT_TRUE(Has(output, Said("is missed", 1084))) << output;
+  EXPECT_FALSE(Has(output, Said("plays", 855)));
   EXPECT_EQ(output.find(std::string("gmCutSceneScript: ") + kCall + " starts"), std::string::npos);
 }
 

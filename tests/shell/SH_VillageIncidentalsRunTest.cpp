@@ -147,22 +147,23 @@ TEST(VillageIncidentalsRun, RunIntoTheCratesOfTheRowBurstInTurn) {
   EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
 }
 
-// The robot runs east along the way out of the start and stops some 6 short of the gate at (40, 0), within the
-// 8 that open it. Game frame 840 (refresh 1680 of the game): the gate's wooden leaf stands closed between its
-// white posts, across the way under the aiming ring, sky above it; 1000: its clip has lifted the leaf 3.4, over
-// the top of the picture, and the way shows through: the grass where the leaf's foot stood and, 12 beyond, the
-// house's closed door in its white wall.
+// The robot runs east along the way out of the start, through the square (whose cut scene and movie hold it
+// still), and on until it stands just short of the gate at (40, 0), within the 8 that open it. Game frame 980
+// (refresh 1960 of the game): the gate's wooden leaf stands closed between its white posts, across the way under
+// the aiming ring, sky above it; 1100: its clip has lifted the leaf over the top of the picture (its planks'
+// seams there), and the way shows through: the grass where the leaf's foot stood and, 12 beyond, the house's
+// closed door in its white wall.
 TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
   tsTempDataRoot folder;
   const std::string output = PlayVillage(folder, "village_gate.pad",
-                                         "--frames 2020 --frame-hash --game-screenshot 1680 --game-screenshot 2000");
+                                         "--frames 2260 --frame-hash --game-screenshot 1960 --game-screenshot 2200");
   EXPECT_NE(output.find(kGathered), std::string::npos) << output;
-  const FramePixel pixels[] = {{1680, 270, 230, kPlank}, {1680, 270, 190, kPlank}, {1680, 270, 60, kSky},    {1680, 220, 200, 0xF8F8F8},
-                {2000, 250, 300, 0x407820}, {2000, 300, 180, kPlank}, {2000, 200, 150, 0xF8F8F8},
-                {2000, 270, 60, kPlank},    {2000, 300, 80, kSeam}};
+  const FramePixel pixels[] = {{1960, 270, 230, kPlank}, {1960, 270, 190, kPlank}, {1960, 270, 60, kSky},    {1960, 220, 200, 0xF8F8F8},
+                {2200, 250, 300, 0x488028}, {2200, 300, 180, 0xB88040}, {2200, 200, 150, 0xF8F8F8},
+                {2200, 270, 30, kSeam},     {2200, 300, 80, kSeam}};
   ExpectPixels(folder, pixels);
   // The game's screenshots run on past the refreshes asked for: the second run is held to those.
-  ExpectASecondRunAlike(folder, "village_gate.pad", output, 2020);
+  ExpectASecondRunAlike(folder, "village_gate.pad", output, 2260);
 }
 
 // The east quarter beyond the gate, on the robot's way (village_east_objects.pad): game frame 1150 (refresh 2300):

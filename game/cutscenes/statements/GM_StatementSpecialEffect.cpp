@@ -163,7 +163,15 @@ void gmStatementSpecialEffect::Serialise(pkSerialiser& serialiser) {
     default:
       return;
   }
-  if (serialiser.Input()) m_parameter = std::make_unique<gmCutSceneParameter>(text);
+  if (!serialiser.Input()) return;
+  // What the source form takes from its parameter, the serialised form takes alike: a fade read from a ".cst"
+  // fades to its own colour, a shake shakes by its own vector.
+  m_parameter = std::make_unique<gmCutSceneParameter>(text);
+  if (m_effect == CameraShake) {
+    m_shake = m_parameter->GetVector3D();
+  } else {
+    m_color = m_parameter->GetColor();
+  }
 }
 
 bool gmStatementSpecialEffect::LoadSource(const std::vector<std::string>& words) {

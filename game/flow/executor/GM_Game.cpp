@@ -678,7 +678,9 @@ bool gmGame::UnPause(PauseState kind) {
   if (m_pauseChangePending || m_pauseState != kind) return false;
   m_pauseChangePending = true;
   m_requestedPauseState = PauseState_None;
-  if (kind == PauseState_Movie) {
+  // A movie a cut scene played hands the controls back to that scene (the movie's mode is the cut scenes'),
+  // not to the game: the scene's end gives them to the game.
+  if (kind == PauseState_Movie && !gmCutSceneSystem::IsCutSceneActive()) {
     if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(gmGameImpl::kCommandModeGame);
   }
   if (gmSoundSystem3* sound = gmSoundSystem3::Instance())

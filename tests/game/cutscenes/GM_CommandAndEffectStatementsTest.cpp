@@ -124,6 +124,32 @@ TEST_F(SpecialEffects, BarsHUDShakeAndBlurReachTheirServices) {
   EXPECT_FLOAT_EQ(g_gxMotionBlurDebugWeight, 0.6f);
 }
 
+// A script and its serialised twins run side by side on one event (the village square's does): a fade read from
+// either serialised form must fade to its own colour, and a shake read from the text form shake by its own
+// vector, not the defaults (white, no shake).
+TEST_F(SpecialEffects, AFadeAndAShakeReadFromTheSerialisedFormsKeepTheirColourAndVector) {
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    auto read = ThroughSerialised("thread Main Go\n{\nspecialEffect fadeToColor 1 Color(0,0.5,0,1)\n}\n", binary);
+    ASSERT_EQ(read->GetNumThreads(), 1);
+    ASSERT_EQ(read->GetThread(0)->GetNumStatements(), 1);
+    fader.m_colour = gxColor(1.0f, 1.0f, 1.0f, 0.0f);
+    read->GetThread(0)->GetStatement(0)->Update(0.1f);
+    EXPECT_FLOAT_EQ(fader.m_colour.r, 0.0f);
+    EXPECT_FLOAT_EQ(fader.m_colour.g, 0.5f);
+    EXPECT_FLOAT_EQ(fader.m_colour.b, 0.0f);
+  }
+  gmShakeScript* shake = View()->GetShakeScript();
+  ASSERT_NE(shake, nullptr);
+  auto read = ThroughSerialised("thread Main Go\n{\nspecialEffect cameraShake 1 0.5 Vector3D(0,2,0) 0.2\n}\n", false);
+  ASSERT_EQ(read->GetThread(0)->GetNumStatements(), 1);
+  const int records = shake->GetRecordCount();
+  read->GetThread(0)->GetStatement(0)->Update(0.1f);
+  ASSERT_EQ(shake->GetRecordCount(), records + 1);
+  EXPECT_FLOAT_EQ(shake->GetRecord(records).amplitude.y, 2.0f);
+  EXPECT_FLOAT_EQ(shake->GetRecord(records).amplitude.x, 0.0f);
+}
+
 TEST_F(SpecialEffects, AnHQMessageWithoutCommandsReportsFourNonesAndWhite) {
   OneLine brief("specialEffect hqMessage 2 HQ_SAMPLE_LINE");
   brief.Statement().Update(0.1f);
