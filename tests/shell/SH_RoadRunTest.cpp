@@ -1,8 +1,9 @@
 // The road's walk (tests/shell/walk.pad) played headless: the walker goes out to the ramp and up it, the
 // trigger on the ramp fires once a second after it is entered, the bunker spawner it wakes lets its two
-// soldiers out one after the other at its two spawn points, each walking out along its nodes, their figures in
-// the picture while the walker stands still; back down and home, the trigger stays dead, and Start + Select ends the
-// game with status 0.
+// soldiers out one after the other at its two spawn points, each walking out along its nodes under script
+// control and, at its chain's end, an ordinary soldier that sees the walker and fires at him, their figures in
+// the picture while the walker stands still; back down and home, the trigger stays dead, and Start + Select ends
+// the game with status 0.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +30,7 @@ namespace {
 constexpr std::uint32_t kSky = 0xB8D8F0;
 // The light soldiers' own figure, its grey boxes unlit: the figure's scene has no sun.
 constexpr std::uint32_t kSoldier = 0x787878;
-// The wall beyond the ramp's top (the level's occlusion wall), where the second creature comes to stand.
+// The wall beyond the ramp's top (the level's occlusion wall), behind the walker as he stands on the ramp.
 constexpr std::uint32_t kWallBeyondTheRamp = 0x685858;
 
 // A pad script of tests/shell/.
@@ -65,13 +67,18 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   ASSERT_FALSE(script.empty());
   // Standing on the ramp from the game's refresh 590: before the trigger fires, after the first creature, after
   // both (refreshes counted from the game's first frame, which the pad script's frames follow too).
-  // The road is played twice, side by side: both runs draw the same pictures and write the same sound.
+  // The road is played twice, side by side: both runs draw the same pictures and write the same sound. Both play
+  // a disc copy whose robot cannot die ("godModePlayer"): the soldiers by the ramp and the bunker's two shoot him
+  // down on the ramp otherwise, before the second is out and long before the walk home.
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (const tsTempDataRoot& folder : folders) {
+    EXPECT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                    {{"configs/0_defs.tmd", "\"godModePlayer\" false", "\"godModePlayer\" true"}}),
+              "");
     folder.Write("walk.pad", script);
-    commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                       "' --no-intro --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) +
+                       " --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
                        " --game-screenshot 601 --game-screenshot 625 --game-screenshot 740 2>&1");
   }
   std::vector<std::string> outputs;
@@ -102,20 +109,19 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   ASSERT_NE(opened, std::string::npos) << output;
   EXPECT_LT(output.find("gmCreatureTrigger: trigger 40 fires"), opened);
   // The bunker lets one soldier out at the first spawn point; it walks out along its nodes, and only once it
-  // is out (and the door has closed) does the other come at the second point and walk out in turn.
+  // is out (and the door has closed) does the other come at the second point and walk out in turn. Which comes
+  // first is the balanced spawner's random draw: in this run 42, then 43.
   const std::string spawns = "gmCreatureSpawnerBalanced: spawner 41 spawns creature ";
-  const std::size_t first = output.find(spawns);
+  const std::size_t first = output.find(spawns + "42 at 9.00 8.00 0.00\n");
   ASSERT_NE(first, std::string::npos) << output;
-  const int firstID = std::atoi(output.c_str() + first + spawns.size());
-  ASSERT_TRUE(firstID == 42 || firstID == 43) << firstID;
-  const int secondID = 85 - firstID;
-  EXPECT_EQ(output.compare(first, spawns.size() + 20, spawns + std::to_string(firstID) + " at 9.00 8.00 0.00"), 0);
-  const std::size_t second = output.find(spawns + std::to_string(secondID) + " at 8.50 4.00 0.00");
+  EXPECT_EQ(output.find(spawns), first) << "42 first";
+  const std::size_t second = output.find(spawns + "43 at 8.50 4.00 0.00\n");
   ASSERT_NE(second, std::string::npos) << output;
   EXPECT_EQ(Count(output, spawns), 2) << "two in all";
-  const std::size_t firstOut = output.find("gmCreatureLightGrunt.nodes " + std::to_string(firstID) + " is at the end");
-  const std::size_t secondOut =
-      output.find("gmCreatureLightGrunt.nodes " + std::to_string(secondID) + " is at the end");
+  // Each comes to life scripted, alert and following its nodes (goal 11); at its chain's end it leaves that goal
+  // for an ordinary soldier's.
+  const std::size_t firstOut = output.find("gmCreatureLightGrunt: 42 goal 11 -> ");
+  const std::size_t secondOut = output.find("gmCreatureLightGrunt: 43 goal 11 -> ");
   ASSERT_NE(firstOut, std::string::npos);
   ASSERT_NE(secondOut, std::string::npos);
   EXPECT_LT(first, firstOut);
@@ -123,44 +129,45 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   EXPECT_LT(firstOut, second);
   EXPECT_LT(second, secondOut);
   // Each one's move out to its node triggers the spawner's spawn event; at the chain's end it is an ordinary
-  // soldier, which triggers no more and looks out for the player itself.
-  for (const auto& [id, spawned, out] :
-       {std::tuple{firstID, first, firstOut}, std::tuple{secondID, second, secondOut}}) {
+  // soldier, which triggers no more, sees the walker from its node and fires a volley at him from there.
+  for (const auto& [id, spawned, out, node] :
+       {std::tuple{42, first, firstOut, std::string("7.50, 6.50")}, std::tuple{43, second, secondOut, std::string("7.00, 5.00")}}) {
     SCOPED_TRACE(id);
+    const std::string soldier = "gmCreatureLightGrunt: " + std::to_string(id);
+    for (const char* start : {" goal 23 -> 11\n", " alert\n"}) {
+      const std::size_t at = output.find(soldier + start, spawned);
+      EXPECT_LT(at, out) << start;
+    }
     const std::string moves = "gmAIGoal_FollowNodes: creature " + std::to_string(id) + " moves for (";
     const std::size_t move = output.find(moves, spawned);
     ASSERT_NE(move, std::string::npos);
     EXPECT_LT(move, out);
-    const std::string node = id == 42 ? "7.50, 6.50" : "7.00, 5.00";
     const std::string line = moves + node + ") and triggers \"RampBunker\"\n";
     EXPECT_EQ(output.compare(move, line.size(), line), 0) << output.substr(move, 120);
     EXPECT_EQ(output.find(moves, out), std::string::npos) << "no spawn event once it is ordinary";
-    EXPECT_NE(output.find("gmCreatureLightGrunt " + std::to_string(id) + " sees the player", out), std::string::npos);
+    std::string at = node;
+    at.erase(at.find(','), 1);
+    EXPECT_NE(output.find(soldier + " at " + at + " sees the player at ", out), std::string::npos);
+    EXPECT_NE(output.find(soldier + " volley 1 at (" + node + ")", out), std::string::npos);
   }
   EXPECT_NE(output.find("Frame 640: port 0: \"Select\" down"), std::string::npos) << output;
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
-  // Before the first comes; the first just out at its spawn point (left) and no second (right); the first at
-  // its node (middle), gone from its spawn point, and the second just out at its point (right).
+  // The walker stands on the ramp facing +x, the ramp's top wall ahead. Before the first comes (601): sky on the
+  // left where it will stand at its spawn point, and right of the walker where both will stand at their nodes.
+  // 625: the first just out at its spawn point (left), nothing yet where the second will stand (right). 740: the
+  // first gone from its spawn point to its node just left of the walker, the second at its node right of him.
   struct Shot {
     int refresh;
     int x;
     int y;
     std::uint32_t colour;
   };
-  // Which soldier the bunker lets out first is the balanced spawner's random draw: 42, whose chain is short, is at
-  // its node by refresh 740 and the second out at its point; 43 walks the longer chain and is still on its way,
-  // in the middle, just left of the robot, with the second not yet out.
-  std::vector<Shot> shots = {{601, 150, 385, kSky},    {601, 620, 405, kSky}, {625, 150, 385, kSoldier},
-                             {625, 150, 390, kSoldier}, {625, 620, 405, kSky}, {625, 320, 405, kSky},
-                             {740, 150, 390, kSky}};
-  if (firstID == 42) {
-    shots.insert(
-        shots.end(),
-        {{740, 295, 390, kSoldier}, {740, 295, 405, kSoldier}, {740, 530, 375, kSoldier}, {740, 530, 405, kSoldier}});
-  } else {
-    shots.insert(shots.end(), {{740, 340, 300, kSoldier}, {740, 335, 380, kSoldier}, {740, 560, 400, kSky}});
-  }
+  const Shot shots[] = {{601, 165, 300, kSky},      {601, 165, 380, kSky},      {601, 290, 350, kWallBeyondTheRamp},
+                        {601, 300, 390, kSky},      {601, 500, 390, kSky},      {625, 165, 300, kSoldier},
+                        {625, 165, 380, kSoldier},  {625, 300, 390, kSky},      {625, 500, 390, kSky},
+                        {740, 165, 300, kSky},      {740, 165, 380, kSky},      {740, 290, 350, kSoldier},
+                        {740, 300, 390, kSoldier},  {740, 500, 390, kSoldier},  {740, 490, 420, kSoldier}};
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
@@ -171,8 +178,10 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
 
 // The generator at the ramp's foot waits until the walker comes within its cylinder: its two grunts come once the
 // walker has walked a step towards it (the walk starts at the game's refresh 120, its frame 60, and takes about
-// half a second to cover that step from a stand) and stand in the picture soon after, where the sky showed
-// before: one just left of the robot's head, the other further left.
+// half a second to cover that step from a stand). Each comes to life on patrol where it was placed, sees the
+// walker at once, is alarmed by the sight, calls its friends for backup and goes into combat, all before refresh
+// 175. Grunt 11 (at 7, 2) then stands in the picture left of the robot, where the ramp's top wall and the sky
+// showed before (12, at 8, 0, stands behind the robot's figure).
 TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
@@ -201,17 +210,36 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
     EXPECT_GT(r, 140) << "not before the walker has come a step";
     EXPECT_LT(r, 175) << "within a step of the walk's start";
   }
+  // Each grunt's road from its coming: on patrol, the walker in sight from its place, the alarm, the backup calls
+  // and combat, in that order and before the picture with it.
+  for (const auto& [id, place] : {std::pair{11, "7.00 2.00"}, std::pair{12, "8.00 0.00"}}) {
+    SCOPED_TRACE(id);
+    const std::string soldier = "gmCreatureLightGrunt: " + std::to_string(id);
+    std::size_t at = output.find("gmCreatureGenerator: generator 10 brings creature " + std::to_string(id) + "\n");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& line : {soldier + " mode none -> patrol\n", soldier + " at " + place + " sees the player at ",
+                                    soldier + " alert reaction (sees the player)\n", soldier + " calls ",
+                                    soldier + " mode patrol -> combat\n"}) {
+      const std::size_t next = output.find(line, at);
+      ASSERT_NE(next, std::string::npos) << line;
+      // The refresh drawn last before it.
+      const std::size_t frame = output.rfind("\nframe ", next);
+      ASSERT_NE(frame, std::string::npos);
+      EXPECT_LT(std::atoi(output.c_str() + frame + 7) - start, 175) << line;
+      at = next;
+    }
+  }
   const struct {
     int refresh;
+    int x, y;
     std::uint32_t colour;
-  } shots[] = {{168, kSky}, {175, kSoldier}};
+  } shots[] = {{168, 295, 240, kSky},      {168, 280, 250, kWallBeyondTheRamp}, {168, 280, 270, kWallBeyondTheRamp},
+               {175, 295, 240, kSoldier}, {175, 280, 250, kSoldier},            {175, 280, 270, kSoldier}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int x : {295, 372}) {
-      for (const int y : {240, 245}) EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour) << x << "," << y;
-    }
+    EXPECT_EQ(picture.At(shot.x, shot.y) & 0xFFFFFF, shot.colour) << shot.x << "," << shot.y;
   }
 }
 

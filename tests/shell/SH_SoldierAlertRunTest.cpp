@@ -1,18 +1,19 @@
-// The sample level played headless with a short walk: the two grunts near the ramp's foot come into play,
-// see the player and turn to him on the spot over their alert animation, then stand idle. The figure of the
-// grunt at (7, 2), in its own grey boxes, is seen from behind as the turn starts: each picture of the turn
-// shows it changed from the last, its centre never moving, and once it faces the walker it stands so, the
-// picture still but for its breath.
+// The sample level played headless with a short walk: the two grunts near the ramp's foot come into play on
+// patrol and see the player. Grunt 11, placed at (7, 2), is alarmed by the sight once, calls its friends within
+// its communication range for backup, each after its own delay of half a second to a second, and goes straight
+// into combat with the attack goal, all within two refreshes of seeing him. Its figure, in its own grey boxes,
+// stands at its place left of the robot while it plays its alarm, then leaves it to fight.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
-#include "tools/texture/TL_QtfWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,80 +23,76 @@ namespace {
 // grunts 11 and 12 come into play and see him.
 const char kWalk[] = "0 0 -\n60 0 - 128 128 128 20\n88 0 - 128 128 128 128\n";
 
-// Pictures counted from the game's first frame; the grunt 11 sees the player at 169 and ends its turn at 229.
-const int kPictures[] = {176, 196, 206, 216, 236, 256};
-
-// The soldier's figure on row 265 in x 235 to 330 (grunt 11): its left and right ends.
-struct Span {
-  int left = -1;
-  int right = -1;
-  int Width() const { return right - left; }
-  int Centre2() const { return left + right; }
-};
-
-Span FigureSpan(const tlImage& image) {
-  Span span;
-  const int y = 265;
-  for (int x = 235; x < 330; ++x) {
-    const std::uint32_t p = image.At(x, y);
-    const int r = static_cast<int>((p >> 16) & 0xFF);
-    const int g = static_cast<int>((p >> 8) & 0xFF);
-    const int b = static_cast<int>(p & 0xFF);
-    // Its boxes' grey, or their white where a side catches the light as it turns.
-    const bool grey = r == 0x78 && g == 0x78 && b == 0x78;
-    const bool white = r >= 0xE0 && g >= 0xE0 && b >= 0xE0 && std::abs(r - b) < 12;
-    if (!grey && !white) continue;
-    if (span.left < 0) span.left = x;
-    span.right = x;
-  }
-  return span;
+// The refresh drawn last before the line at `at`, counted from the game's first frame.
+int RefreshAt(const std::string& output, std::size_t at, long start) {
+  const std::size_t frame = output.rfind("\nframe ", at);
+  return frame == std::string::npos ? -1 : std::atoi(output.c_str() + frame + 7) - static_cast<int>(start);
 }
 
-TEST(SoldierAlert, AGruntThatSeesThePlayerTurnsToHimOnTheSpotThenIdles) {
+TEST(SoldierAlert, AGruntThatSeesThePlayerIsAlarmedCallsItsFriendsAndGoesIntoCombat) {
   tsTempDataRoot folder;
   folder.Write("alert.pad", kWalk);
   std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                        "' --no-intro --headless --frames 480 --pad-script alert.pad";
-  for (int n : kPictures) command += " --game-screenshot " + std::to_string(n);
+                        "' --no-intro --headless --frames 480 --frame-hash --pad-script alert.pad";
+  for (int n : {176, 236, 256}) command += " --game-screenshot " + std::to_string(n);
   command += " 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  const long start = tsGameStartRefresh(output);
+  ASSERT_GE(start, 0) << output;
 
-  // Facing along +x where it was placed as the turn starts; back towards the walker, in the same place, as
-  // it ends.
-  const std::vector<std::string> lines = testsupport::LinesStartingWith(output, "gmCreatureLightGrunt.alert 11 ");
-  ASSERT_EQ(lines.size(), 2u) << output;
-  EXPECT_EQ(lines[0], "gmCreatureLightGrunt.alert 11 faces (1.00, 0.00) at (7.00, 2.00)");
-  float fx = 0.0f, fy = 0.0f, px = 0.0f, py = 0.0f;
-  ASSERT_EQ(std::sscanf(lines[1].c_str(), "gmCreatureLightGrunt.alert 11 faces (%f, %f) at (%f, %f)", &fx, &fy, &px, &py),
-            4)
-      << lines[1];
-  EXPECT_LT(fx, -0.9f) << lines[1];
-  EXPECT_FLOAT_EQ(px, 7.0f);
-  EXPECT_FLOAT_EQ(py, 2.0f);
-
-  std::vector<Span> spans;
-  std::vector<tlImage> pictures;
-  for (int n : kPictures) {
-    tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(n) + ".png", picture)) << n;
-    spans.push_back(FigureSpan(picture));
-    ASSERT_GE(spans.back().left, 0) << "the figure at " << n;
-    pictures.push_back(picture);
+  // Its road from its coming into play, in order.
+  const std::string soldier = "gmCreatureLightGrunt: 11 ";
+  const std::string road[] = {soldier + "mode none -> patrol\n",
+                              soldier + "goal 23 -> 0\n",
+                              soldier + "at 7.00 2.00 sees the player at ",
+                              soldier + "alert reaction (sees the player)\n",
+                              soldier + "calls ",
+                              soldier + "mode patrol -> combat\n",
+                              soldier + "goal 0 -> 1\n",
+                              soldier + "alert\n"};
+  std::size_t at = output.find("gmCreatureGenerator: generator 10 brings creature 11\n");
+  ASSERT_NE(at, std::string::npos) << output;
+  const int came = RefreshAt(output, at, start);
+  int seen = -1;
+  for (const std::string& line : road) {
+    const std::size_t next = output.find(line, at);
+    ASSERT_NE(next, std::string::npos) << line << output;
+    if (seen < 0 && line.find("sees the player") != std::string::npos) seen = RefreshAt(output, next, start);
+    at = next;
   }
-  for (const Span& s : spans) EXPECT_NEAR(s.Centre2(), spans[0].Centre2(), 6) << "turned on the spot";
+  EXPECT_GT(came, 140) << "it comes as the walker nears";
+  EXPECT_LE(RefreshAt(output, at, start), seen + 2) << "alarmed and fighting within two refreshes of the sight";
+  EXPECT_EQ(testsupport::LinesStartingWith(output, soldier + "alert reaction").size(), 1u) << "alarmed once";
+  // The friends within its communication range, each called once, after half a second to a second: the grunt on
+  // the ramp (31), the other of the generator's pair (12) and the grenade soldier (80).
+  std::multiset<int> called;
+  for (const std::string& line : testsupport::LinesStartingWith(output, soldier + "calls ")) {
+    int id = 0, other = 0;
+    float delay = 0.0f;
+    ASSERT_EQ(std::sscanf(line.c_str(), "gmCreatureLightGrunt: %d calls %d for backup in %f s", &id, &other, &delay), 3)
+        << line;
+    EXPECT_GE(delay, 0.5f) << line;
+    EXPECT_LE(delay, 1.0f) << line;
+    called.insert(other);
+  }
+  EXPECT_EQ(called, (std::multiset<int>{12, 31, 80}));
 
-  // The pixels about the grunt that differ between two pictures.
-  const auto differing = [&pictures](std::size_t a, std::size_t b) {
-    int count = 0;
-    for (int y = 180; y < 330; ++y)
-      for (int x = 235; x < 330; ++x) count += pictures[a].At(x, y) != pictures[b].At(x, y);
-    return count;
-  };
-  // 176 to 216 over the turn, each picture changed from the one before; 236, facing, far from where it began.
-  for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(differing(i - 1, i), 200) << kPictures[i] << ": still turning";
-  EXPECT_GT(differing(0, 4), 500) << "the pictures at the start and the end of the turn differ about the grunt";
-  EXPECT_LT(differing(4, 5), 100) << "it stays turned while it idles";
+  // Its figure at its place left of the robot as the alarm plays (176) and still at 236; by 256 it has left it
+  // to fight, the ramp's top wall and the sky where it stood.
+  constexpr std::uint32_t kSoldier = 0x787878, kWall = 0x685858, kSky = 0xB8D8F0;
+  const struct {
+    int refresh, x, y;
+    std::uint32_t colour;
+  } shots[] = {{176, 280, 250, kSoldier}, {176, 295, 240, kSoldier}, {176, 270, 290, kSoldier},
+               {236, 280, 250, kSoldier}, {236, 295, 240, kSoldier}, {236, 270, 290, kSoldier},
+               {256, 280, 250, kWall},    {256, 295, 240, kSky},     {256, 270, 290, kSky}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.refresh);
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    EXPECT_EQ(picture.At(shot.x, shot.y) & 0xFFFFFF, shot.colour) << shot.x << "," << shot.y;
+  }
 }
 
 }  // namespace

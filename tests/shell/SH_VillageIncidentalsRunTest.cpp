@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shVillageIncidentalsRunTest {
@@ -222,12 +223,15 @@ TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateLiftAndBridgeWorkOnTheRo
 // South of the way before the gate (village_east_bunker.pad): the robot stops by the toggle switch and throws it.
 // Its event wakes the bunker's spawner, which lets out its first light grunt at the spawn point before the door;
 // the grunt's move out to its node opens the door, which holds open, closes and fires "EastBunker_Finished";
-// only then, the first one out, does the second come, and the door opens and closes again for it. Game frame 720
-// (refresh 1440): the bunker ahead, white, its wooden door shut under the ring; 750: the door slid up and the first
-// grunt in the doorway, the grass where the grunts will stand still bare; 1100: the door shut again and the two
-// grunts out at their nodes either side of the way. The switch's box, low on the right beside the robot, is
-// white until it is thrown and then green ("SwitchLit" on its lit mesh: the material's white times 0.25, 1,
-// 0.25), its wooden handle keeping its own colour. Two runs show the same pictures.
+// only then, the first one out, does the second come, and the door opens and closes again for it. Each grunt
+// comes out scripted, following its nodes (goal 11); at its node it leaves that goal for the attack, sees the
+// robot from there and fires at him. Game frame 720 (refresh 1440): the bunker ahead, white, its wooden door shut
+// under the ring; 750: the door slid up and the first grunt in the doorway, right of the ring, the grass where the
+// grunts will stand still bare; 1100: the door shut again and the two grunts out at their nodes either side of
+// the way, their bolts' glow about the robot tinting the door's lower planks beside it. The switch's box, low on
+// the right beside the robot, is white until it is thrown and then green ("SwitchLit" on its lit mesh: the
+// material's white times 0.25, 1, 0.25), its wooden handle keeping its own colour. Two runs show the same
+// pictures.
 TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGruntsThroughItsDoor) {
   tsTempDataRoot folder;
   const std::string output = PlayVillage(
@@ -248,15 +252,31 @@ TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGrunt
     last = found + 1;
   }
   EXPECT_EQ(output.find("gmCreatureSpawnerBalanced: spawner 506 spawns", last), std::string::npos) << "two in all";
+  // Each grunt's own road: scripted out along its nodes, then at its node an ordinary soldier that sees the robot
+  // and fires its first volley from there.
+  for (const auto& [id, node] : {std::pair{503, "37.00 -13.00"}, std::pair{504, "37.00 -7.00"}}) {
+    SCOPED_TRACE(id);
+    const std::string soldier = "gmCreatureLightGrunt: " + std::to_string(id) + " ";
+    std::string volley = std::string("volley 1 at (") + node + ")";
+    volley.replace(volley.find(' ', 13), 1, ", ");
+    std::size_t at = 0;
+    for (const std::string& line : {soldier + "goal 23 -> 11\n", soldier + "alert\n", soldier + "goal 11 -> 1\n",
+                                    soldier + "at " + node + " sees the player at ", soldier + volley}) {
+      const std::size_t found = output.find(line, at);
+      ASSERT_NE(found, std::string::npos) << line;
+      at = found;
+    }
+  }
   constexpr std::uint32_t kWhite = 0xF8F8F8;
   constexpr std::uint32_t kGrunt = 0x787878;
   constexpr std::uint32_t kLit = 0x38F838;
   const FramePixel pixels[] = {{1440, 340, 245, kPlank}, {1440, 340, 235, 0xB88040}, {1440, 320, 180, kWhite}, {1440, 160, 260, 0x487828},
-                {1440, 490, 250, 0x407828}, {1500, 320, 180, kPlank}, {1500, 340, 235, kGrunt}, {1500, 340, 245, kWhite},
-                {1500, 160, 260, 0x407820}, {2200, 340, 245, kPlank}, {2200, 320, 180, kWhite}, {2200, 160, 260, kGrunt},
+                {1440, 490, 250, 0x407828}, {1500, 320, 180, kPlank}, {1500, 360, 225, kGrunt}, {1500, 360, 235, kGrunt},
+                {1500, 340, 245, kWhite},   {1500, 160, 260, 0x407820}, {1500, 205, 260, 0x407820},
+                {2200, 300, 235, 0xB88040}, {2200, 320, 180, kWhite}, {2200, 200, 250, kGrunt}, {2200, 205, 260, kGrunt},
                 {2200, 490, 250, kGrunt},
                 {1440, 490, 345, kWhite},   {1440, 520, 400, kWhite}, {1500, 490, 345, kLit},   {1500, 520, 400, kLit},
-                {2200, 490, 345, kLit},     {2200, 460, 312, 0xB88040}};
+                {2200, 490, 345, kLit},     {1500, 465, 300, 0xB88040}};
   ExpectPixels(folder, pixels);
   ExpectASecondRunAlike(folder, "village_east_bunker.pad", output, 2220);
 }

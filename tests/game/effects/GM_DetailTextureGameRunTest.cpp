@@ -1,9 +1,11 @@
-// The sample level's detail-textured patch in the game: the robot turns right round from its start until the
+// The sample level's detail-textured patch in the game: the robot turns right from its start until the
 // flat patch south-west of it lies before the camera, some 5 to 9 units off. Its "DetailTexture" rule
 // (fading out by 12 units) draws the detail's light and dark squares over the patch; on disc copies whose rule
 // matches no texture, or fades out by 3 units, closer than the camera is, the same frame shows the patch plain,
-// and both are alike pixel for pixel. Only the patch's pixels change: the rest of the ground, the robot and the
-// soldiers are drawn as they are without the detail.
+// and both are alike pixel for pixel. Only the patch's pixels change: the rest of the ground and the robot are
+// drawn as they are without the detail. The view from beside the patch is played on copies that spawn the
+// player alone ("spawnCreatures" "PlayerOnly"): the soldiers now come at the robot as it turns, one stands on
+// the patch and their bolts' glow lies over the robot, and with them in view the turn ends elsewhere.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -22,8 +24,8 @@ namespace detailTextureGameRunTest {
 
 constexpr const char* kRule = "\t\tNotDefault \"DetailPatch\"\n\t\tNotDefault \"Textures/patchgrain\"\n\t\tNotDefault 12";
 
-// The right stick turns the robot and its camera right round to face the patch from beside it.
-constexpr const char* kBesidePad = "0 0 -\n60 0 - 255 128 128 128\n200 0 - 128 128 128 128\n";
+// The right stick, held right for 28 frames, turns the robot and its camera to face the patch from beside it.
+constexpr const char* kBesidePad = "0 0 -\n60 0 - 255 128 128 128\n88 0 - 128 128 128 128\n";
 // The robot walks out along +x past the boxes, then the right stick turns the view right round to the
 // south-west: the patch lies ahead across the level, its nearest corner some 14 units from the camera (which
 // stands near (8.6, 1.6), 2 units up), beyond the rule's fade end of 12.
@@ -49,13 +51,14 @@ tlImage RunPatch(const std::vector<tsDiscChange>& changes, std::string& output, 
 
 TEST(DetailTextureGameRun, ThePatchSeenFromBesideItShowsItsDetailAndNothingElseChanges) {
   std::string output;
+  const tsDiscChange alone{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""};
   // The same copy as the others, its rule as the disc has it.
-  const tlImage with = RunPatch({{"Levels/Sample/Materials/StaticSceneMaterialAssignment.tdb", kRule, kRule}}, output);
+  const tlImage with = RunPatch({{"Levels/Sample/Materials/StaticSceneMaterialAssignment.tdb", kRule, kRule}, alone}, output);
   const tlImage none = RunPatch({{"Levels/Sample/Materials/StaticSceneMaterialAssignment.tdb", kRule,
-                             "\t\tNotDefault \"NoSuchTexture\"\n\t\tNotDefault \"Textures/patchgrain\"\n\t\tNotDefault 12"}},
+                             "\t\tNotDefault \"NoSuchTexture\"\n\t\tNotDefault \"Textures/patchgrain\"\n\t\tNotDefault 12"}, alone},
                            output);
   const tlImage beyond = RunPatch({{"Levels/Sample/Materials/StaticSceneMaterialAssignment.tdb", kRule,
-                               "\t\tNotDefault \"DetailPatch\"\n\t\tNotDefault \"Textures/patchgrain\"\n\t\tNotDefault 3"}},
+                               "\t\tNotDefault \"DetailPatch\"\n\t\tNotDefault \"Textures/patchgrain\"\n\t\tNotDefault 3"}, alone},
                              output);
   ASSERT_EQ(with.width, 640);
   ASSERT_EQ(none.width, 640);

@@ -57,12 +57,16 @@ TEST(EffectsGameRun, TheLevelStartsStepsAndEndsItsEffectsInOrderAndRunsAlike) {
 // pool gives the boost jump (ability bit 46) to slot 2, the robot walks over it and jumps twice. Each jump starts
 // the two "Boost Jump" instances at its feet, whose orange sprites rise round the robot at the bottom of the
 // view; the same frame of the same walk without the boost jump's effect file shows the ground there.
+// The copy also leaves out the two soldiers south of the pickup (the light soldier 50 and the grenade soldier
+// 80): they come at the robot as it walks and one stood behind its feet in the view, the flames drawn over
+// its figure rather than the ground.
 TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
   const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
-  const std::vector<tsDiscChange> changes = {{"Levels/Sample/creature.tdb",
-                                              "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 24\n\t\tNotDefault 1",
-                                              "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 46\n\t\tNotDefault 2"}};
+  std::vector<tsDiscChange> changes = {{"Levels/Sample/creature.tdb",
+                                        "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 24\n\t\tNotDefault 1",
+                                        "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 46\n\t\tNotDefault 2"}};
+  for (const tsDiscChange& change : tsSampleCreaturesLeftOut({50, 80})) changes.push_back(change);
   // Right to the pickup's row, ahead over it and stop; L1 jumps, and again once landed.
   const std::string script =
       "0 0 -\n20 0 - 128 128 255 128\n48 0 - 128 128 128 128\n56 0 - 128 128 128 0\n62 0 - 128 128 128 128\n"
@@ -90,10 +94,11 @@ TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
   const Run with = run(true);
   const Run without = run(false);
   EXPECT_NE(with.output.find("gmPickupManager: companion 70368744177664 to slot 2"), std::string::npos);
-  EXPECT_NE(with.output.find("; 60 effect names asked for, 29 loaded, 0 left"), std::string::npos)
+  // Two names more are asked for than the disc holds: the medium soldier's riot shield and its break.
+  EXPECT_NE(with.output.find("; 62 effect names asked for, 29 loaded, 0 left"), std::string::npos)
       << "the wake, the car's two kick-ups and its exhaust, the boost jump, the weapon families' sixteen, the "
          "level's six placed effects and the light soldier's burst and limb";
-  EXPECT_NE(without.output.find("; 60 effect names asked for, 28 loaded, 0 left"), std::string::npos);
+  EXPECT_NE(without.output.find("; 62 effect names asked for, 28 loaded, 0 left"), std::string::npos);
   // Orange where the flames are, the ground's colour there without them.
   const struct {
     int x, y;

@@ -2,7 +2,12 @@
 // braziers' torches, the arc's bolt and its ribbon strand between its two posts, the discovery capsule open
 // over the edge, the shield's dome between the robot and the arc and the sign's two orbs, each in its own
 // palette of one texture; the sign's colour moves between frames a second apart; two runs draw alike.
+// The view is of placed effects alone: the runs play a disc copy that spawns the player without the level's
+// soldiers ("spawnCreatures" "PlayerOnly"), who would otherwise come at the robot, shoot and punch it, take its
+// aim and stand in the view; there 20 frames of the stick turn the view to the level's north edge.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -21,15 +26,19 @@ struct NorthRun {
   tlImage late;
 };
 
-// Two runs side by side, each in a folder of its own.
+// Two runs side by side, each on a disc copy of its own.
 std::vector<NorthRun> RunNorthTwice() {
   const tsTempDataRoot roots[2];
   std::vector<std::string> commands;
-  for (const tsTempDataRoot& root : roots)
-    commands.push_back("cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                       "' --no-intro --headless --frames 420 --frame-hash --pad-script '" ROBOTS_SOURCE_DIR
+  for (const tsTempDataRoot& root : roots) {
+    EXPECT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), root.Folder(),
+                                    {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+              "");
+    commands.push_back(ts::GameOnDiscCopyCommand(root) +
+                       " --frames 420 --frame-hash --pad-script '" ROBOTS_SOURCE_DIR
                        "/tests/game/effects/worldplaced/north-turn.pad' --game-screenshot 340 "
                        "--game-screenshot 400 2>&1");
+  }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   std::vector<NorthRun> runs(2);
