@@ -80,17 +80,13 @@ inline tsDiscChange YardGateFacingChange(float degrees) {
 }
 
 // The changes (after YardGruntsAtPeaceChanges) that put the ramp pen's two light grunts into the yard, with
-// the soldiers' "InitialState" in the creature dictionary: one 8 above the ramp's middle that drops onto it when
+// the soldiers' "InitialState" in the yard's file dictionary: one 8 above the ramp's middle that drops onto it when
 // it wakes (state 4), and one just above the ramp's top that drops onto it (state 6) and follows its nodes, the
 // first on the top, the second on the ground beyond, jumping off the top between them. They wake only once the
 // robot comes within some 20 of them, in view.
 inline std::vector<tsDiscChange> YardRampPenChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   std::vector<tsDiscChange> changes = {
-      {"creature.tmd", "\t\tLink \"False\" \"FirstNode\" \"\"\n\t}\n\t~CreatureMediumGrunt",
-       "\t\tLink \"False\" \"FirstNode\" \"\"\n\t\tEnum \"False\" \"InitialState\" \"Patrol\" "
-       "\"[Patrol,Attack,Vehicle,None,DropFromSky,FollowNodes,DropThenFollowNodes,Scripted]\"\n\t}\n"
-       "\t~CreatureMediumGrunt"},
       {file, "\t\t\"Generate\"\n\t}\n", "\t\t\"Generate\"\n\t\t\"InitialState\"\n\t\t\"FirstNode\"\n\t}\n"},
       {file, "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"",
        "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Links\"\n\t}\n\t~CreatureWarpGate\n\t{\n\t\t\"Position\""}};
