@@ -183,8 +183,8 @@ TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateLiftAndBridgeWorkOnTheRo
   tsTempDataRoot folder;
   const std::string output =
       PlayVillage(folder, "village_east_objects.pad",
-                  "--frames 4320 --frame-hash --game-screenshot 2300 --game-screenshot 2540 --game-screenshot 3460"
-                  " --game-screenshot 4300");
+                  "--frames 4620 --frame-hash --game-screenshot 2600 --game-screenshot 2840 --game-screenshot 3760"
+                  " --game-screenshot 4600");
   std::size_t last = 0;
   for (const char* line : {"gmIncidentalObjectDoor at (52.00, 0.00): open\n",
                            "gmIncidentalObjectSwitch at (58.00, 1.50): used\n",
@@ -209,15 +209,16 @@ TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateLiftAndBridgeWorkOnTheRo
   EXPECT_GT(sagAt("1"), 1.5) << "under the robot";
   EXPECT_EQ(output.find("the player off the bridge"), std::string::npos) << "it stays on";
   constexpr std::uint32_t kWhite = 0xF8F8F8;
-  const FramePixel pixels[] = {{2300, 5, 200, kWhite},   {2300, 600, 300, kWhite}, {2300, 300, 120, kSky},   {2300, 250, 320, 0x407820},
-                {2300, 350, 150, kPlank}, {2540, 220, 300, kPlank}, {2540, 500, 300, kSeam},  {2540, 300, 230, 0x407820},
-                {2540, 300, 150, kSky},   {3460, 300, 400, kPlank}, {3460, 130, 300, kWhite}, {3460, 600, 330, kPlank},
-                {3460, 320, 232, kPlank}, {3460, 320, 215, kSky},   {3460, 600, 250, kSky},
-                {4300, 320, 225, kSeam},  {4300, 320, 212, kPlank}, {4300, 320, 205, kSky},   {4300, 620, 320, kPlank},
-                {4300, 600, 250, kSky},   {4300, 50, 250, kSky}};
+  // (A plank turned from the light reads 0xB88040.)
+  const FramePixel pixels[] = {{2600, 5, 200, kWhite},   {2600, 600, 300, kWhite}, {2600, 300, 120, kSky},   {2600, 250, 320, 0x508830},
+                {2600, 350, 150, 0xB88040}, {2840, 220, 300, kPlank}, {2840, 500, 282, kSeam},  {2840, 300, 230, 0x487828},
+                {2840, 300, 150, kSky},   {3760, 300, 400, kPlank}, {3760, 200, 300, kWhite}, {3760, 600, 330, kPlank},
+                {3760, 320, 230, kPlank}, {3760, 320, 215, kSky},   {3760, 600, 250, kSky},
+                {4600, 320, 240, kSeam},  {4600, 320, 254, kPlank}, {4600, 320, 205, kSky},   {4600, 620, 320, 0xB88040},
+                {4600, 600, 250, kSky},   {4600, 50, 250, kSky}};
   ExpectPixels(folder, pixels);
   // The second run is held to the lever and the gate, which come first.
-  ExpectASecondRunAlike(folder, "village_east_objects.pad", output, 2560);
+  ExpectASecondRunAlike(folder, "village_east_objects.pad", output, 2860);
 }
 
 // South of the way before the gate (village_east_bunker.pad): the robot stops by the toggle switch and throws it.
