@@ -55,14 +55,14 @@ TEST(YardArcRun, HeldR1RunsTheArcIntoAGruntAndOnToItsNeighbours) {
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
-    ASSERT_EQ(ts::YardDiscCopy(folder, ts::JoinedChanges({ts::YardGrenadierAwayChange(), GruntTwelveBesideTheBeamChange()},
-                                                         ts::YardPickupsOnlyChanges({4, 5}))),
-              "");
+    ASSERT_EQ(
+        ts::YardDiscCopy(folder, ts::JoinedChanges({ts::YardGrenadierAwayChange(), GruntTwelveBesideTheBeamChange()},
+                                                   ts::YardPickupsOnlyChanges({4, 5}))),
+        "");
     folder.Write("arc.pad", kArcScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +
-                       " --frames 900 --pad-script arc.pad --frame-hash --game-screenshot 560" +
-                       " --game-screenshot " + std::to_string(kBefore) + " --game-screenshot " +
-                       std::to_string(kSubArcs) + " 2>&1");
+                       " --frames 900 --pad-script arc.pad --frame-hash --game-screenshot 560" + " --game-screenshot " +
+                       std::to_string(kBefore) + " --game-screenshot " + std::to_string(kSubArcs) + " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);

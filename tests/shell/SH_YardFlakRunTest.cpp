@@ -133,8 +133,8 @@ TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
     // sensor meets a grunt as it stands in its fight: its body (type 0x20010) or first one of its hit locations
     // (0x20).
     ExpectBurstsShortOfTheGrunts(shots, i == 0 ? 2 : 6);
-    const std::vector<unsigned> sensed = i == 0 ? std::vector<unsigned>{0x20010u, 0x20u}
-                                                : std::vector<unsigned>{0x20u, 0x20010u};
+    const std::vector<unsigned> sensed =
+        i == 0 ? std::vector<unsigned>{0x20010u, 0x20u} : std::vector<unsigned>{0x20u, 0x20010u};
     EXPECT_EQ(shots.sensed, sensed) << "each set off by its sensor meeting a grunt";
   }
 
@@ -143,7 +143,8 @@ TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
   for (const std::string& line : ts::OutputLines(outputs[0])) {
     int count = 0;
     Point at;
-    if (std::sscanf(line.c_str(), "gmCreatureMediumGrunt.volley 20 %d at (%f, %f)", &count, &at.x, &at.y) != 3) continue;
+    if (std::sscanf(line.c_str(), "gmCreatureMediumGrunt.volley 20 %d at (%f, %f)", &count, &at.x, &at.y) != 3)
+      continue;
     ++grenadierVolleys;
     EXPECT_LT(at.y, -8.0f) << line;
   }

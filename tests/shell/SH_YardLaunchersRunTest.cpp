@@ -49,9 +49,9 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
     folder.Write("launchers.pad", kScript);
-    commands.push_back(
-        ts::YardCommand(folder, "--frames 1800 --pad-script launchers.pad --frame-hash --game-screenshot 578"
-                                " --game-screenshot 612"));
+    commands.push_back(ts::YardCommand(folder,
+                                       "--frames 1800 --pad-script launchers.pad --frame-hash --game-screenshot 578"
+                                       " --game-screenshot 612"));
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);

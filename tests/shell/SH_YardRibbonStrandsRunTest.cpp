@@ -1,11 +1,12 @@
 // The heavy ribbon beam's strands between two grunts, seen from the side, played headless on a copy of the
 // yard's disc whose grenade soldier stays away and whose only pickup is the heavy ribbon beam's, moved to just
 // ahead of the robot. Grunt 11 stands 18 out and grunt 10 at (11, -1.5), both made tough enough (600) to outlast
-// the hold; they fight the robot from where they stand, volleying, and flinch where the beam holds them. The robot steps onto the pickup and holds R1: the beam locks on
-// grunt 11 ahead. Still holding, the robot steps right: the beam's line from its gun sweeps onto grunt 10, and
-// the chain splits there (segment 0 to grunt 10, segment 1 on from him to grunt 11). The robot steps on
-// right and turns left, so that the strands running from grunt 10 to grunt 11 show beside each other in the
-// picture; after R1 is let go the same view shows only sky there. Two runs draw alike.
+// the hold; they fight the robot from where they stand, volleying, and flinch where the beam holds them. The
+// robot steps onto the pickup and holds R1: the beam locks on grunt 11 ahead. Still holding, the robot steps
+// right: the beam's line from its gun sweeps onto grunt 10, and the chain splits there (segment 0 to grunt 10,
+// segment 1 on from him to grunt 11). The robot steps on right and turns left, so that the strands running from
+// grunt 10 to grunt 11 show beside each other in the picture; after R1 is let go the same view shows only sky
+// there. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -102,8 +103,10 @@ TEST(YardRibbonStrandsRun, TheBeamSplitAtTheGruntItSweepsOntoWindsItsStrandsOnFr
   EXPECT_EQ(testsupport::LinesStartingWith(out, "gmPickupManager: companion 256 to slot 0").size(), 1u) << out;
   EXPECT_EQ(testsupport::LinesStartingWith(out, "gmWeaponBase2: RibbonBeam3 Fire").size(), 1u) << out;
   // Both grunts fight from where they were placed.
-  EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmCreatureLightGrunt: 10 volley 1 at (11.00, -1.50)").empty()) << out;
-  EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmCreatureLightGrunt: 11 volley 1 at (18.00, 0.00)").empty()) << out;
+  EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmCreatureLightGrunt: 10 volley 1 at (11.00, -1.50)").empty())
+      << out;
+  EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmCreatureLightGrunt: 11 volley 1 at (18.00, 0.00)").empty())
+      << out;
 
   // Locked on grunt 11, then split at grunt 10, and held so until R1 is let go: no segment lets go of its
   // grunt while the picture is taken, and neither grunt dies.

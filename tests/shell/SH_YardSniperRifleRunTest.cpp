@@ -65,9 +65,10 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
   EXPECT_EQ(testsupport::LinesStartingWith(run, "gmPickupManager: companion 1048576 to slot 0").size(), 1u) << run;
   // The grunts fight the robot from where they stand.
   for (int id : {10, 11, 12}) {
-    EXPECT_EQ(testsupport::LinesStartingWith(run, "gmCreatureLightGrunt: " + std::to_string(id) + " mode patrol -> combat")
-                  .size(),
-              1u)
+    EXPECT_EQ(
+        testsupport::LinesStartingWith(run, "gmCreatureLightGrunt: " + std::to_string(id) + " mode patrol -> combat")
+            .size(),
+        1u)
         << id;
     EXPECT_FALSE(
         testsupport::LinesStartingWith(run, "gmCreatureLightGrunt: " + std::to_string(id) + " volley 1 at ").empty())

@@ -60,7 +60,8 @@ TEST(YardTractorBeamRun, TheBeamHoldsAGruntUntilItDiesFallsAsARagdollAndBursts) 
   ASSERT_GE(fired.size(), 1u) << run;
 
   // Grunt 10 fights from where it has stepped to.
-  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmCreatureLightGrunt: 10 volley 1 at (8.98, -4.85)").size(), 1u) << run;
+  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmCreatureLightGrunt: 10 volley 1 at (8.98, -4.85)").size(), 1u)
+      << run;
 
   // The beam's first end is grunt 10, a step before its centre, at the gun's height.
   const std::vector<std::string> ends =
@@ -96,8 +97,10 @@ TEST(YardTractorBeamRun, TheBeamHoldsAGruntUntilItDiesFallsAsARagdollAndBursts) 
     std::uint32_t held, falling, after;
   };
   const Point points[] = {
-      {436, 241, 0x90F0B8, 0x68F8C0, 0x487828}, {376, 229, 0x98F8B8, 0x60F8B8, 0x407820},
-      {364, 231, 0x98F8B8, 0x68F8B8, 0x407828}, {352, 234, 0x88F8C0, 0x68F8C0, 0x488028},
+      {436, 241, 0x90F0B8, 0x68F8C0, 0x487828},
+      {376, 229, 0x98F8B8, 0x60F8B8, 0x407820},
+      {364, 231, 0x98F8B8, 0x68F8B8, 0x407828},
+      {352, 234, 0x88F8C0, 0x68F8C0, 0x488028},
   };
   for (const Point& p : points) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
