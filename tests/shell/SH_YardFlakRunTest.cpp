@@ -3,9 +3,10 @@
 // cannon's pickup west of the row on y = -5, walks forward and left until it faces the grunts on y = -2, and
 // fires two shells. Each leaves along the robot's aim; its sensor, widening as it flies, meets a soldier and
 // the shell bursts in the air short of the grunts, its area damage reaching them and its flash filling the
-// middle of the picture. Two runs draw alike. With the grenade soldier left out, the robot walks on towards the
-// light grunts (which, standing beyond their range from the camera, are put away until it comes nearer) and
-// its shells burst where their sensors meet a light grunt's body.
+// middle of the picture. Two runs draw alike. The soldiers fight the robot from the start: the light grunts
+// volley from their row, and the grenade soldier comes out past them towards the robot, off to its right and
+// out of the shells' way, so both shells burst on grunt 10, the nearest. With the grenade soldier left out, the
+// robot walks on towards the light grunts and its shells burst nearer them, reaching all three.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -100,7 +101,7 @@ void ExpectBurstsShortOfTheGrunts(const FlakShots& shots, int damaged) {
     EXPECT_LT(nearest, 10.0f) << "within the burst's radius of a grunt";
     EXPECT_LT(b.x, 10.0f) << "short of the grunts: the sensor reached them first";
   }
-  EXPECT_GE(shots.damaged, damaged);
+  EXPECT_EQ(shots.damaged, damaged) << "each creature each burst hurt";
 }
 
 TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
@@ -127,26 +128,36 @@ TEST(YardFlakRun, TheFlakCannonsShellsBurstInTheAirNearTheGruntsAndDamageThem) {
     ASSERT_EQ(pickups.size(), 1u) << outputs[i];
     EXPECT_EQ(pickups[0], "gmPickupManager: companion 32768 to slot 0") << "the flak cannon, the copy's one pickup";
     const FlakShots shots = ShotsOf(outputs[i]);
-    // With him, the grenade soldier has stepped out before the row in the fight: the first shell's sensor meets
-    // his riot shield (type 0x20), which takes that burst, and the second his body; without him both meet a
-    // grunt's body and hurt it.
-    ExpectBurstsShortOfTheGrunts(shots, i == 0 ? 1 : 2);
-    ASSERT_EQ(shots.sensed.size(), 2u) << "each set off by its sensor meeting a soldier";
-    for (std::size_t k = 0; k < shots.sensed.size(); ++k) {
-      if (i == 0 && k == 0) {
-        EXPECT_EQ(shots.sensed[k], 0x20u) << "the grenade soldier's shield";
-      } else {
-        EXPECT_EQ(shots.sensed[k], 0x20010u) << "a soldier's body, not only its hit locations";
-      }
-    }
+    // With him, the grenade soldier is away to the robot's right, and both bursts reach grunt 10 alone (the
+    // others stand or step beyond the burst's reach); without him each burst reaches all three grunts. Each
+    // sensor meets a grunt as it stands in its fight: its body (type 0x20010) or first one of its hit locations
+    // (0x20).
+    ExpectBurstsShortOfTheGrunts(shots, i == 0 ? 2 : 6);
+    const std::vector<unsigned> sensed =
+        i == 0 ? std::vector<unsigned>{0x20010u, 0x20u} : std::vector<unsigned>{0x20u, 0x20010u};
+    EXPECT_EQ(shots.sensed, sensed) << "each set off by its sensor meeting a grunt";
   }
 
-  // The first burst's flash in the middle of the picture, the sky clear beside it.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 335, 185), 0xF8F8C8u);
+  // The grenade soldier fires his volleys from the robot's right, well off the shells' line (y -2).
+  int grenadierVolleys = 0;
+  for (const std::string& line : ts::OutputLines(outputs[0])) {
+    int count = 0;
+    Point at;
+    if (std::sscanf(line.c_str(), "gmCreatureMediumGrunt.volley 20 %d at (%f, %f)", &count, &at.x, &at.y) != 3)
+      continue;
+    ++grenadierVolleys;
+    EXPECT_LT(at.y, -8.0f) << line;
+  }
+  EXPECT_GE(grenadierVolleys, 2) << outputs[0];
+
+  // The first burst's flash in the middle of the picture, its yellow core and white rim, the sky clear beside it.
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 332, 184), 0xF8F8C0u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 300, 190), 0xF8F8F8u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 512, 250, 150), 0xB8D8F0u) << "the sky";
-  // Without him, the first burst's flash nearer the robot, the sky clear beside it.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[2], 524, 340, 185), 0xF8F8F0u);
+  // Without him, the first burst's flash nearer the robot, its yellow core and the white bar across it, the sky
+  // clear beside it.
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[2], 524, 334, 179), 0xF8F898u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[2], 524, 340, 185), 0xF8F8F8u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[2], 524, 470, 150), 0xB8D8F0u) << "the sky";
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),

@@ -1,9 +1,11 @@
-// The cannon and the impact gun on the yard, played headless. The robot walks right to the launchers' row
-// (y = -10) and back onto the cannon (x = -2.5), steps towards the soldiers and holds R1 for its charge: the
-// shell leaves at full charge and bursts among the grunts, whose blast kills all three of them, the fight having
-// brought the third within it, and throws them up as rag dolls over its yellow dome. It then walks the row again,
-// slowly, just onto the impact gun (x = -5), back towards the soldiers, and fires three shells, each bursting into
-// eight pieces far down the yard. Two runs hash alike.
+// The cannon and the impact gun on the yard, played headless. The soldiers fight the robot from the start, the
+// light grunts volleying from their row. The robot walks right to the launchers' row (y = -10) and back onto the
+// cannon (x = -2.5), steps towards the soldiers and holds R1 for its charge: the shell leaves at full charge and
+// bursts among the grunts, whose blast kills grunt 10 and grunt 11 (who has stepped out towards the robot's
+// right) and throws them up as rag dolls over its yellow dome; grunt 12, at the row's far end, stands beyond
+// its reach, lives on and fires at the robot from the side. The robot then walks the row again, slowly, just
+// onto the impact gun (x = -5), back towards the soldiers, and fires three shells, each bursting into eight
+// pieces far down the yard, past grunt 12. Two runs hash alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,8 +49,9 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
     folder.Write("launchers.pad", kScript);
-    commands.push_back(
-        ts::YardCommand(folder, "--frames 1800 --pad-script launchers.pad --frame-hash --game-screenshot 616"));
+    commands.push_back(ts::YardCommand(folder,
+                                       "--frames 1800 --pad-script launchers.pad --frame-hash --game-screenshot 578"
+                                       " --game-screenshot 612"));
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -73,17 +77,24 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   EXPECT_LT(std::fabs(y), 5.0f);
   EXPECT_FLOAT_EQ(from, 2.0f);
   EXPECT_FLOAT_EQ(to, 8.0f);
-  int cannonDeaths = 0, impactGunDeaths = 0;
+  std::vector<int> cannonDeaths;
+  int impactGunDeaths = 0;
   for (const std::string& line : ts::OutputLines(out)) {
     int id = 0, state = 0, hit = 0, weapon = 0;
     if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
                     &hit, &weapon) != 4)
       continue;
-    if (weapon == 17 && hit == 0x10) ++cannonDeaths;
+    if (weapon == 17 && hit == 0x10) {
+      cannonDeaths.push_back(id);
+      EXPECT_EQ(state, 2) << line << ": thrown as a rag doll";
+    }
     if (weapon == 18) ++impactGunDeaths;
   }
-  EXPECT_EQ(cannonDeaths, 3) << out;
-  EXPECT_EQ(impactGunDeaths, 0) << out << "none is left for the impact gun";
+  EXPECT_EQ(cannonDeaths, (std::vector<int>{10, 11})) << out;
+  EXPECT_EQ(out.find("gmShadelingDeath: 12 dies"), std::string::npos) << "grunt 12 outlives the blast";
+  EXPECT_GE(testsupport::LinesStartingWith(out, "gmCreatureLightGrunt: 12 volley ").size(), 5u)
+      << "and goes on firing at the robot";
+  EXPECT_EQ(impactGunDeaths, 0) << out << "the impact gun's shells fly on past him";
 
   // Every impact-gun shell bursts into eight pieces, in open air or on what it struck.
   const std::vector<std::string> bursts =
@@ -91,10 +102,15 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   EXPECT_GE(bursts.size(), 2u) << out;
   for (const std::string& burst : bursts) EXPECT_NE(burst.find("into 8 pieces"), std::string::npos) << burst;
 
-  // The cannon's blast among the grunts: its yellow dome fills the middle of the picture where the grass and sky
-  // were, the grunts' rag dolls thrown up over it.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 616, 300, 240), 0xF8F850u);
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 616, 320, 250), 0xF8E038u);
+  // The cannon's blast among the grunts: its yellow dome fills the middle of the picture where the soldiers'
+  // grey figures stood just before it, and grunt 11's rag doll is thrown up over the horizon at the right,
+  // where the sky was.
+  const ts::GamePicturePixel pixels[] = {
+      {"a soldier before the blast", 578, 300, 240, 0x787878}, {"the blast's dome", 612, 300, 240, 0xF8F090},
+      {"a soldier before the blast", 578, 320, 250, 0x787878}, {"the blast's dome", 612, 320, 250, 0xF8E888},
+      {"the sky before the blast", 578, 540, 190, 0xB8D8F0},   {"grunt 11 thrown up", 612, 540, 190, 0x787878},
+  };
+  ts::ExpectGamePicturePixels(folders[0], std::vector<ts::GamePicturePixel>(std::begin(pixels), std::end(pixels)));
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                                testsupport::LinesStartingWith(outputs[1], "frame ")};

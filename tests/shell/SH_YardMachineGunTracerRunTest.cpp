@@ -1,7 +1,8 @@
 // The robot's own machine gun on the yard, played headless: from where the level starts it holds R1 on the
 // grunt straight ahead, and the first bullet's orange tracer is seen on its way, some 4 past the muzzle over
-// the sky and then some 8 past it over the grunt, before it strikes him. Each checked pixel is the same in the
-// frame before the shot, so the colour there is the tracer's alone.
+// the sky and then some 8 past it over the grunt, before it strikes him. The grunts see the robot from the first
+// frame and stand to fight it, the grunt ahead in its fighting stance. Each checked pixel is the
+// same in the frame before the shot, so the colour there is the tracer's alone.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -38,6 +39,8 @@ TEST(YardMachineGunTracerRun, TheFirstBulletsTracerShowsOnItsWayToTheGrunt) {
   std::string run;
   ASSERT_EQ(testsupport::RunCommand(command, run), 0) << run;
 
+  // The grunt ahead fights from the start: its figure stands as it does in combat.
+  EXPECT_EQ(testsupport::LinesStartingWith(run, "gmCreatureLightGrunt: 11 mode patrol -> combat").size(), 1u) << run;
   const std::vector<std::string> fired = testsupport::LinesStartingWith(run, "gmWeaponBase2: MachineGun1 Fire");
   ASSERT_FALSE(fired.empty()) << run;
   const std::vector<std::string> strikes =
@@ -55,10 +58,11 @@ TEST(YardMachineGunTracerRun, TheFirstBulletsTracerShowsOnItsWayToTheGrunt) {
     int frame, x, y;
     std::uint32_t before, tracer;
   } pixels[] = {
-      {"the tracer over the sky", kTracerNear, 370, 220, 0xB0D0E8, 0xD0B880},
+      {"the tracer over the sky", kTracerNear, 370, 220, 0xB8D8F0, 0xD8C080},
       {"the tracer over the sky", kTracerNear, 371, 218, 0xB8D8F0, 0xD8C088},
       {"the tracer's glow over the grass", kTracerNear, 371, 251, 0x407820, 0xA8A028},
-      {"the tracer over the grunt", kTracerFar, 362, 228, 0x787878, 0xB09050},
+      {"the tracer over the sky beside the grunt's arm", kTracerFar, 362, 228, 0xB0D0E0, 0xD0C080},
+      {"the tracer over the grunt's arm", kTracerFar, 345, 219, 0x787878, 0xA09060},
       {"the tracer over the sky by the grunt's head", kTracerFar, 352, 214, 0xB8D8F0, 0xD0C890},
       {"the tracer's glow over the grunt", kTracerFar, 347, 234, 0x787878, 0xB09868},
       {"the tracer's white core by the grunt", kTracerFar, 350, 228, 0xB0D0E0, 0xF0F0F0},

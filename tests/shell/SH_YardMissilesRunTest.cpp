@@ -179,9 +179,10 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
   EXPECT_EQ(hashes[0], hashes[1]);
 }
 
-// As the missiles' run up to the stand, then the aim turned left for twelve frames and one missile: it leaves
-// a third of a right angle left of grunt 12, the creature it is sent after, curves past the grunt's head and
-// turns down into the grass beyond.
+// As the missiles' run up to the stand, then the aim turned left for thirteen frames and one missile: it leaves
+// some 15 degrees left of grunt 12, the creature it is sent after, and curves right into the grunt,
+// who fights from where he stands (on a copy of the yard's disc as built: the grunts fight the robot from the
+// start), and dies of it.
 constexpr const char* kBentTrailScript = R"(0 0 -
 10 0 - 128 128 255 128
 50 0 - 128 128 128 255
@@ -191,20 +192,21 @@ constexpr const char* kBentTrailScript = R"(0 0 -
 120 0 - 128 128 128 0
 130 0 - 128 128 128 128
 180 0 - 0 128 128 128
-192 0 - 128 128 128 128
+193 0 - 128 128 128 128
 200 0 R1
 206 0 -
 )";
 
 TEST(YardMissilesRun, AMissileSentOffPastAGruntBendsItsTrailAcrossTheView) {
   tsTempDataRoot folder;
-  ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
+  ASSERT_EQ(ts::YardDiscCopy(folder), "");
   folder.Write("bent.pad", kBentTrailScript);
   std::string output;
-  ASSERT_EQ(
-      testsupport::RunCommand(
-          ts::GameOnDiscCopyCommand(folder) + " --frames 600 --pad-script bent.pad --game-screenshot 474 2>&1", output),
-      0)
+  ASSERT_EQ(testsupport::RunCommand(ts::GameOnDiscCopyCommand(folder) +
+                                        " --frames 600 --pad-script bent.pad --game-screenshot 396 --game-screenshot "
+                                        "438 2>&1",
+                                    output),
+            0)
       << output;
   Vector from, heading, to;
   int creature = 0;
@@ -223,27 +225,34 @@ TEST(YardMissilesRun, AMissileSentOffPastAGruntBendsItsTrailAcrossTheView) {
                         &to.z),
             3);
   const Vector chord{to.x - from.x, to.y - from.y, to.z - from.z};
-  EXPECT_GT(Degrees(heading, chord), 10.0f) << "it left well off the line to where it came down";
+  EXPECT_GT(Degrees(heading, chord), 10.0f) << "it left well off the line to where it struck";
+  EXPECT_LT(std::hypot(to.x - 14.0f, to.y - 2.0f), 1.0f) << "at grunt 12";
+  EXPECT_GT(to.z, 0.5f) << "in his body";
+  EXPECT_EQ(
+      testsupport::LinesStartingWith(output, "gmShadelingDeath: 12 dies in state 4 (hit type 0x8, weapon 7)").size(),
+      1u)
+      << output;
 
-  // Just before the missile comes down (refresh ~477) the trail, a pale band over the grass, rises from the robot
-  // towards the grunts (its top edge at y 239 by x 470, 232 by x 540, behind grunt 11's figure between), then
-  // turns down at its tip (233 by x 546) and ends before x 550.
+  // Just before the missile strikes (refresh ~441) the trail, a pale band, rises from behind the robot's head over
+  // the grass and the sky and bends right at its crest towards the grunts, the missile's orange head at its end;
+  // before the shot (396) grass and sky show there.
   const struct {
     const char* what;
     int x, y;
-    std::uint32_t rgb;
+    std::uint32_t before, rgb;
   } pixels[] = {
-      {"grass above the trail's rising part", 470, 235, 0x487030},
-      {"the rising part over the grass", 470, 242, 0xE0E0E0},
-      {"grass above the crest", 540, 230, 0x707868},
-      {"the crest", 540, 234, 0xE8E8E8},
-      {"grass above the tip", 546, 231, 0x687858},
-      {"the tip turned down", 546, 235, 0xE0E0E0},
-      {"grass beyond the tip", 552, 235, 0x407820},
-      {"grunt 11's figure before the trail", 520, 240, 0x787878},
+      {"the trail's rising part over the grass", 440, 230, 0x707828, 0xE0E8E0},
+      {"the trail at its crest, over the sky", 430, 200, 0xB8C8E0, 0xE8E8E8},
+      {"the sky above the crest", 420, 186, 0xB8D8F0, 0xB8D8F0},
+      {"the missile's head, turned towards the grunts", 470, 207, 0xB8D0E8, 0xC08840},
+      {"the sky above the head", 465, 190, 0xB8D0E8, 0xB8D8F0},
+      {"the grass beyond", 520, 240, 0x407020, 0x488028},
   };
-  for (const auto& p : pixels)
-    EXPECT_EQ(ts::GameScreenshotRgb(folder, 474, p.x, p.y), p.rgb) << p.what << " at (" << p.x << ", " << p.y << ")";
+  for (const auto& p : pixels) {
+    EXPECT_EQ(ts::GameScreenshotRgb(folder, 396, p.x, p.y), p.before)
+        << p.what << " before, at (" << p.x << ", " << p.y << ")";
+    EXPECT_EQ(ts::GameScreenshotRgb(folder, 438, p.x, p.y), p.rgb) << p.what << " at (" << p.x << ", " << p.y << ")";
+  }
 }
 
 }  // namespace shYardMissilesRunTest

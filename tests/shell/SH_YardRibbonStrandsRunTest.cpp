@@ -1,11 +1,12 @@
 // The heavy ribbon beam's strands between two grunts, seen from the side, played headless on a copy of the
-// yard's disc whose grunts stand at peace, whose grenade soldier stays away and whose only pickup is the heavy
-// ribbon beam's, moved to just ahead of the robot. Grunt 11 stands 18 out and grunt 10 at (11, -1.5), both
-// made tough enough (600) to outlast the hold. The robot steps onto the pickup and holds R1: the beam locks on
-// grunt 11 ahead. Still holding, the robot steps right: the beam's line from its gun sweeps onto grunt 10, and
-// the chain splits there (segment 0 to grunt 10, segment 1 on from him to grunt 11). The robot steps on
-// right and turns left, so that the strands running from grunt 10 to grunt 11 show beside each other in the
-// picture; after R1 is let go the same view shows only sky there. Two runs draw alike.
+// yard's disc whose grenade soldier stays away and whose only pickup is the heavy ribbon beam's, moved to just
+// ahead of the robot. Grunt 11 stands 18 out and grunt 10 at (11, -1.5), both made tough enough (600) to outlast
+// the hold; they fight the robot from where they stand, volleying, and flinch where the beam holds them. The
+// robot steps onto the pickup and holds R1: the beam locks on grunt 11 ahead. Still holding, the robot steps
+// right: the beam's line from its gun sweeps onto grunt 10, and the chain splits there (segment 0 to grunt 10,
+// segment 1 on from him to grunt 11). The robot steps on right and turns left, so that the strands running from
+// grunt 10 to grunt 11 show beside each other in the picture; after R1 is let go the same view shows only sky
+// there. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -33,7 +34,7 @@ constexpr const char* kScript = R"(0 0 -
 260 0 -
 )";
 
-// The copy's changes beyond the peace of the grunts: the heavy ribbon beam's pickup (companion 8) alone, at
+// The copy's changes: the heavy ribbon beam's pickup (companion 8) alone, at
 // (3, 0); the grenade soldier away; the light grunts' "Health" named by the file, and grunts 10 and 11 where
 // the beam's sweep meets them, grunt 12 out of the way.
 std::vector<tsDiscChange> StrandsYardChanges() {
@@ -52,7 +53,9 @@ std::vector<tsDiscChange> StrandsYardChanges() {
   for (const auto& g : grunts) {
     const std::string head = "\t\tObjectId:       " + std::to_string(g.id) + "\n\t\tNotDefault ";
     const std::string tail = "\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault true\n";
-    changes.push_back({file, head + g.from + tail + "\t}", head + g.to + tail + "\t\tNotDefault 600\n\t}"});
+    // (The "Health" follows "Generate" in the dictionary, before the behaviour type the grunt's mind ignores.)
+    changes.push_back({file, head + g.from + tail + "\t\tNotDefault 2\n\t}",
+                       head + g.to + tail + "\t\tNotDefault 600\n\t\tNotDefault 2\n\t}"});
   }
   return changes;
 }
@@ -70,15 +73,15 @@ constexpr int kAfter = 630;
 constexpr std::uint32_t kStrand = 0x48E0F8;
 constexpr std::uint32_t kSky = 0xB8D8F0;
 
-// Points on the strands between grunt 10 (about x 140) and grunt 11 (about x 280), each on an even row and
-// the odd row below it: an outer strand leaving grunt 10 over the sky and running down towards grunt 11 (the
-// centre strand runs on low along the horizon between them, against the grass).
+// Points on the strands between grunt 10 (about x 150) and grunt 11 (about x 280), each on an even row and
+// the odd row below it: a strand crossing the sky just above the horizon between them, rising towards grunt 11
+// (the beam's white core arches over it from grunt 10 to grunt 11).
 const struct {
   int x, y;
   std::uint32_t rgb;
 } kStrandPixels[] = {
-    {160, 194, kStrand}, {160, 195, kStrand}, {166, 204, kStrand}, {166, 205, kStrand},
-    {178, 206, kStrand}, {178, 207, kStrand}, {190, 212, kStrand}, {190, 213, kStrand},
+    {230, 210, kStrand}, {230, 211, kStrand}, {240, 208, kStrand}, {240, 209, kStrand},
+    {250, 204, kStrand}, {250, 205, kStrand}, {260, 200, kStrand}, {260, 201, kStrand},
 };
 
 TEST(YardRibbonStrandsRun, TheBeamSplitAtTheGruntItSweepsOntoWindsItsStrandsOnFromHimToTheGruntBeyond) {
@@ -86,7 +89,7 @@ TEST(YardRibbonStrandsRun, TheBeamSplitAtTheGruntItSweepsOntoWindsItsStrandsOnFr
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder, StrandsYardChanges()), "");
+    ASSERT_EQ(ts::YardDiscCopy(folder, StrandsYardChanges()), "");
     folder.Write("strands.pad", kScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 640 --pad-script strands.pad --frame-hash" +
                        " --screenshot " + std::to_string(kStrands) + " --screenshot " + std::to_string(kAfter) +
@@ -99,6 +102,11 @@ TEST(YardRibbonStrandsRun, TheBeamSplitAtTheGruntItSweepsOntoWindsItsStrandsOnFr
 
   EXPECT_EQ(testsupport::LinesStartingWith(out, "gmPickupManager: companion 256 to slot 0").size(), 1u) << out;
   EXPECT_EQ(testsupport::LinesStartingWith(out, "gmWeaponBase2: RibbonBeam3 Fire").size(), 1u) << out;
+  // Both grunts fight from where they were placed.
+  EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmCreatureLightGrunt: 10 volley 1 at (11.00, -1.50)").empty())
+      << out;
+  EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmCreatureLightGrunt: 11 volley 1 at (18.00, 0.00)").empty())
+      << out;
 
   // Locked on grunt 11, then split at grunt 10, and held so until R1 is let go: no segment lets go of its
   // grunt while the picture is taken, and neither grunt dies.

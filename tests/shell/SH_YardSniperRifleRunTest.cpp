@@ -1,7 +1,10 @@
-// The sniper rifle on the yard, played headless on a copy of the yard's disc whose light grunts stand at peace
-// where they were placed. The robot walks along the row east of the centre over the grenade launcher and the
-// homing missiles to the sniper rifle (the last taken, on R1), comes back before the soldiers and fires: the
-// shot strikes grunt 11 straight ahead, which dies of the rifle's hit and bursts, while grunt 10 stands on. The
+// The sniper rifle on the yard, played headless on a copy of the yard's disc whose grenade soldier is left out:
+// fighting, he comes out at the robot as it walks the row, and his grenade (35 of its health) and the blows
+// after it throw the robot off its walk, so that it fires once, late. The light grunts fight from their row from
+// the start, their bolts striking the robot as it walks, which does not move it. The robot walks along the row
+// east of the centre over the grenade launcher and the homing missiles to the sniper rifle (the last taken, on
+// R1), comes back before the soldiers and fires: the
+// shot strikes grunt 11 straight ahead, which dies of the rifle's hit and bursts, while grunt 10 fights on. The
 // robot then tips its aim down a little and fires again: the second shot, pale blue, is seen in flight for the
 // one frame it spends between the muzzle and the grass some 26 beyond (it covers about 13 a frame), and its
 // impact's small flash shows where it struck, beside the crosshair. Two runs draw alike.
@@ -46,7 +49,7 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
-    ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
+    ASSERT_EQ(ts::YardDiscCopy(folder, {ts::YardGrenadierAwayChange()}), "");
     folder.Write("sniper.pad", kSniperScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +
                        " --frames 1000 --pad-script sniper.pad --frame-hash --game-screenshot 396"
@@ -60,6 +63,17 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
   const std::string& run = outputs[0];
 
   EXPECT_EQ(testsupport::LinesStartingWith(run, "gmPickupManager: companion 1048576 to slot 0").size(), 1u) << run;
+  // The grunts fight the robot from where they stand.
+  for (int id : {10, 11, 12}) {
+    EXPECT_EQ(
+        testsupport::LinesStartingWith(run, "gmCreatureLightGrunt: " + std::to_string(id) + " mode patrol -> combat")
+            .size(),
+        1u)
+        << id;
+    EXPECT_FALSE(
+        testsupport::LinesStartingWith(run, "gmCreatureLightGrunt: " + std::to_string(id) + " volley 1 at ").empty())
+        << id;
+  }
   EXPECT_EQ(testsupport::LinesStartingWith(run, "gmWeaponBase2: SniperRifle Fire").size(), 2u) << "one shot a hold";
   const std::vector<std::string> strikes =
       testsupport::LinesStartingWith(run, "gmSniperRifleProjectile: SniperRifle strikes an object at");
@@ -77,16 +91,17 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
       << run;
   EXPECT_EQ(testsupport::LinesStartingWith(run, "gmShadelingDeath: 10 dies").size(), 0u);
 
-  // Grunt 11's grey figure beside the crosshair before the shot, grass where it stood after; grunt 10 stays.
+  // Grunt 11's grey figure beside the crosshair before the shot (tinted by the glow of the bolts it fires), grass
+  // where it stood after; grunt 10 stays.
   const struct {
     const char* what;
     int frame, x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"grunt 11 standing", 396, 342, 240, 0x787878},
-      {"grunt 11 standing", 396, 345, 245, 0x787878},
+      {"grunt 11 standing", 396, 342, 240, 0x787070},
+      {"grunt 11 standing", 396, 343, 244, 0x787070},
       {"the grass where grunt 11 stood", 420, 342, 240, 0x407820},
-      {"the grass where grunt 11 stood", 420, 345, 245, 0x407820},
+      {"the grass where grunt 11 stood", 420, 343, 244, 0x508830},
       {"grunt 10 standing", 396, 293, 235, 0x787878},
       {"grunt 10 still standing", 420, 293, 235, 0x787878},
   };
@@ -110,13 +125,13 @@ TEST(YardSniperRifleRun, TheRobotTakesTheSniperRifleAndItsShotDropsTheGruntAhead
     int frame, x, y;
     std::uint32_t before, now;
   } second[] = {
-      {"the shot in flight", kInFlight, 340, 222, 0x407820, 0xC0D8F8},
-      {"the shot in flight", kInFlight, 335, 224, 0x407018, 0xB8C8E8},
-      {"the shot in flight", kInFlight, 345, 220, 0x407820, 0xC0D8F0},
-      {"the shot in flight", kInFlight, 340, 230, 0x488028, 0xA8C8D8},
-      {"gone from its path", kFlash, 340, 222, 0x407820, 0x407820},
-      {"its impact's flash", kFlash, 333, 220, 0x407820, 0x88A8A0},
-      {"its impact's flash", kFlash, 334, 220, 0x407820, 0x588850},
+      {"the shot in flight", kInFlight, 340, 219, 0x407820, 0xC0D8F8},
+      {"the shot in flight", kInFlight, 335, 224, 0x407820, 0xB0D0E0},
+      {"the shot in flight", kInFlight, 344, 220, 0x407820, 0xC0D8F8},
+      {"the shot in flight", kInFlight, 340, 229, 0x407820, 0xA8C8D0},
+      {"gone from its path", kFlash, 340, 219, 0x407820, 0x407820},
+      {"its impact's flash", kFlash, 333, 220, 0x488028, 0x98B8A8},
+      {"its impact's flash", kFlash, 334, 220, 0x488028, 0x709878},
   };
   for (const auto& p : second) {
     SCOPED_TRACE(::testing::Message() << p.what << " at " << p.x << ", " << p.y << " in frame " << p.frame);
