@@ -386,4 +386,25 @@ inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& scr
   TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(peace, changes), nullptr, withPens);
 }
 
+// The changes that leave the records of the creatures `ids` out of the yard's creature file (each a
+// "~Creature..." record with that object id); an id without a record gives a change that cannot be made.
+inline std::vector<tsDiscChange> YardCreaturesLeftOutChanges(const std::vector<int>& ids) {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string text = SampleDataFile(file);
+  std::vector<tsDiscChange> changes;
+  for (int id : ids) {
+    char head[64];
+    std::snprintf(head, sizeof head, "\t{\n\t\tObjectId:       %d\n", id);
+    std::size_t at = text.find(head);
+    const std::size_t start = at == std::string::npos ? at : text.rfind("\t~Creature", at);
+    const std::size_t end = at == std::string::npos ? at : text.find("\n\t}\n", at);
+    if (start == std::string::npos || end == std::string::npos) {
+      changes.push_back({file, "(the record of creature " + std::to_string(id) + ")", ""});
+      continue;
+    }
+    changes.push_back({file, text.substr(start, end + 4 - start), ""});
+  }
+  return changes;
+}
+
 }  // namespace ts

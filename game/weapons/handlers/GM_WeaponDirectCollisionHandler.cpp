@@ -7,6 +7,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/player/GM_MorphonCreature.h"
@@ -128,6 +129,11 @@ void gmWeaponDirectCollisionHandler::ObjectCollisionHandler(const plCollisionEve
         // The shield is told where it was struck.
         mlVector3D where = impact.position;
         soldier->SetRiotShieldHealth(soldier->GetRiotShieldHealth() - amount, &where);
+        const int id = creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+        qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+            "gmWeaponDirectCollisionHandler: %s strikes the riot shield of %d for %.2f, shield health %.2f\n",
+            manager != nullptr ? gmWeaponTypes::GetWeaponStringFromType(manager->GetWeaponType()) : "a shot", id,
+            static_cast<double>(amount), static_cast<double>(soldier->GetRiotShieldHealth())));
       }
     }
     TellReflectingAbility(event, struck);

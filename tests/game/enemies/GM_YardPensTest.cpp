@@ -1,7 +1,7 @@
 // The yard's pens as the disc tools make their navigation map and cover points from data/: the centre, the row
 // of soldiers and the pickups' rows stay open ground; the boxes, the crate, the tower, the wall and the ledge are
 // cut out of it; the north ramp and the east hill are each a sector of their own, entered over the foot and left
-// by a jump off the top to the ground beyond; the cover points stand on open ground in a row behind the boxes.
+// by a jump off the top to the ground beyond; the cover points loop round the boxes on open ground.
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -132,24 +133,44 @@ TEST_F(YardPens, TheRampAndTheHillAreEachASectorEnteredAtTheFootAndLeftByAJumpOf
   }
 }
 
-// A row along the boxes only: a loop round the crate would draw the row's grenade soldier away across the yard
-// to it as soon as it sees the robot at the centre.
-TEST_F(YardPens, TheCoverPointsStandOnOpenGroundInARowBehindTheBoxes) {
+// A loop round the four boxes: from any side the walk round it finds a point on the far side each way, so a
+// soldier holding one still has the other and stays in cover (a straight row gives none). A medium soldier stops
+// on a point only with 2.1 (its radius 0.6 and 1.5) clear of every edge of the point's sector, portals too; a
+// point closer to a box than that is refused as a destination, and the soldier leaves cover at once.
+TEST_F(YardPens, TheCoverPointsLoopRoundTheBoxesWithRoomForASoldierToStopOnEach) {
   std::vector<tl::CoverPointGroup> groups;
   std::string error;
   ASSERT_TRUE(tl::ParseCoverPoints(ts::SampleDataFile("Levels/Yard/coverpoints.txt"), groups, error)) << error;
   ASSERT_EQ(groups.size(), 1u);
-  // One behind each box, on the side away from the centre.
-  EXPECT_EQ(groups[0].flags, 0) << "a row along a wall";
-  ASSERT_EQ(groups[0].points.size(), 4u);
-  const float boxes[] = {-36, -31, -26, -21};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const tl::CoverPoint& p = groups[0].points[i];
-    EXPECT_FLOAT_EQ(p.x, boxes[i]);
-    EXPECT_LT(p.y, -25.0f) << "south of box " << i;
-    EXPECT_GT(p.y, -26.5f) << "close behind box " << i;
-    EXPECT_NE(At(p.x, p.y), nullptr) << p.x << " " << p.y << " is on the map";
+  EXPECT_NE(groups[0].flags, 0) << "a loop round an obstacle";
+  ASSERT_GE(groups[0].points.size(), 8u);
+  constexpr float c_stopRadius = 0.6f + 1.5f;
+  // The boxes' footprint: x from -37 to -20, y from -25 to -23.
+  float west = 0.0f, east = -64.0f, south = 0.0f, north = -64.0f;
+  for (const tl::CoverPoint& p : groups[0].points) {
+    const gmPathfindSector* sector = At(p.x, p.y);
+    ASSERT_NE(sector, nullptr) << p.x << " " << p.y << " is on the map";
+    EXPECT_TRUE(sector->BoundsWithXYRadiusIgnoringPortals(mlVector3D(p.x, p.y, 0.0f), c_stopRadius))
+        << p.x << " " << p.y << " leaves a soldier room to stop";
+    const float dx = std::max({-37.0f - p.x, p.x + 20.0f, 0.0f});
+    const float dy = std::max({-25.0f - p.y, p.y + 23.0f, 0.0f});
+    EXPECT_GT(dx + dy, 2.5f) << p.x << " " << p.y << " is off the boxes";
+    EXPECT_LT(std::max(dx, dy), 3.5f) << p.x << " " << p.y << " stays close round the boxes";
     EXPECT_EQ(p.z, 0.0f);
+    west = std::min(west, p.x);
+    east = std::max(east, p.x);
+    south = std::min(south, p.y);
+    north = std::max(north, p.y);
+  }
+  EXPECT_LT(west, -37.0f);
+  EXPECT_GT(east, -20.0f);
+  EXPECT_LT(south, -25.0f);
+  EXPECT_GT(north, -23.0f);
+  // Close behind a box there is no such room.
+  for (const float y : {-25.8f, -26.5f}) {
+    const gmPathfindSector* sector = At(-26.0f, y);
+    ASSERT_NE(sector, nullptr);
+    EXPECT_FALSE(sector->BoundsWithXYRadiusIgnoringPortals(mlVector3D(-26.0f, y, 0.0f), c_stopRadius)) << y;
   }
 }
 
