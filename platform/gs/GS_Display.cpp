@@ -372,7 +372,8 @@ void MixRowOwnAlpha(const GS_PMODE& pmode, const std::uint32_t* first, const std
     const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi32(pairs, pairs));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column), _mm_or_si128(_mm_packus_epi16(low, high), opaque));
   }
-  for (; column < width; ++column) out[column] = Merge(pmode, column >= from && column <= to, first[column], second[column]);
+  for (; column < width; ++column)
+    out[column] = Merge(pmode, column >= from && column <= to, first[column], second[column]);
 }
 
 }  // namespace
@@ -470,8 +471,8 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
           } else {
             ReadCircuitRow(r.memory, *r.one, r.columns1, r.run1, rowHas1, index1, 0, false, scratch, first);
           }
-          lastAll2 =
-              ReadCircuitRow(r.memory, *r.two, r.columns2, r.run2, rowHas2, index2, r.background, false, scratch, second);
+          lastAll2 = ReadCircuitRow(r.memory, *r.two, r.columns2, r.run2, rowHas2, index2, r.background, false, scratch,
+                                    second);
           last2 = index2;
           // A fixed alpha: circuit 1 reads 0 where it shows nothing, as Merge takes it.
           if (r.pmode.MMOD) {

@@ -59,15 +59,14 @@ struct Plane {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Floor4(v));
 }
 
-// For the AVX2 build, four doubles a register: the floors Channel takes of four colour or fog values
-// v + kTruncationBias, rounded down and converted. A pixel the
-// primitive covers has values between its vertices' (0 … 255, up to the rounding of the planes), far inside the int
-// range, where rounding down and converting gives Floor's result at two instructions instead of five (Floor4's way).
-// Lanes outside the range, which only pixels left out of the writes could have, would give 0 where Floor4's gives 255
-// for the most negative.
+// For the AVX2 build, four doubles a register: the floors Channel takes of four colour or fog values v plus
+// kTruncationBias, rounded down and converted. A pixel the primitive covers has values between its vertices' (0 … 255,
+// up to the rounding of the planes), far inside the int range, where this is Floor's result at two instructions
+// instead of Floor4's five. Lanes outside the range, which only pixels left out of the writes could have, would give
+// 0 where Floor4 gives 255 for the most negative.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m128i ChannelFloors4Wide(__m256d v) {
-  return _mm256_cvttpd_epi32(_mm256_round_pd(_mm256_add_pd(v, _mm256_set1_pd(kTruncationBias)),
-                                             _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+  return _mm256_cvttpd_epi32(
+      _mm256_round_pd(_mm256_add_pd(v, _mm256_set1_pd(kTruncationBias)), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 [[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Channel4Wide(__m256d v) {
   const __m128i floors = ChannelFloors4Wide(v);
