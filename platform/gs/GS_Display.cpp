@@ -68,6 +68,9 @@ struct Columns {
   std::vector<std::uint32_t> places;
   int first = 0, last = -1;
   bool contiguous = false;  // the columns shown are buffer columns one after the other
+  // Not contiguous, but each column shows the buffer column of the one before or the next (a magnified picture
+  // wider than its buffer): the buffer columns x[first] … x[last] are read one after the other, then spread.
+  bool spread = false;
 };
 
 Columns BufferColumns(const Circuit& c, int width) {
@@ -91,11 +94,38 @@ Columns BufferColumns(const Circuit& c, int width) {
     columns.last = column;
   }
   columns.contiguous = columns.first <= columns.last;
-  for (int column = columns.first + 1; column <= columns.last && columns.contiguous; ++column) {
+  columns.spread = columns.first <= columns.last;
+  for (int column = columns.first + 1; column <= columns.last && columns.spread; ++column) {
     const auto k = static_cast<std::size_t>(column);
-    columns.contiguous = columns.x[k] == columns.x[k - 1] + 1;
+    const int step = columns.x[k] - columns.x[k - 1];
+    columns.contiguous = columns.contiguous && step == 1;
+    columns.spread = step == 0 || step == 1;
   }
+  columns.spread = columns.spread && !columns.contiguous;
   return columns;
+}
+
+// The buffer columns a spread circuit's row shows, x[first] … x[last], as a row of their own read from its first
+// column: one after the other, so read a run at a time. Empty (first > last) unless the columns are spread.
+Columns BufferRun(const Circuit& c, const Columns& shown) {
+  Columns run;
+  if (!shown.spread) return run;
+  const GS_RowIndex row(*c.layout, c.Base(), c.Width(), 0);
+  const int x0 = shown.x[static_cast<std::size_t>(shown.first)];
+  const int count = shown.x[static_cast<std::size_t>(shown.last)] - x0 + 1;
+  run.x.resize(static_cast<std::size_t>(count));
+  run.pages.resize(static_cast<std::size_t>(count));
+  run.places.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const auto ux = static_cast<std::uint32_t>(x0 + k);
+    run.x[static_cast<std::size_t>(k)] = x0 + k;
+    run.pages[static_cast<std::size_t>(k)] = (ux >> row.pageWidthShift) * row.pageStep;
+    run.places[static_cast<std::size_t>(k)] = ux & row.pageMask;
+  }
+  run.first = 0;
+  run.last = count - 1;
+  run.contiguous = true;
+  return run;
 }
 
 // Eight bytes of local memory from `at`, in the low half of a register.
@@ -266,6 +296,25 @@ bool ReadRow(const std::uint32_t* memory, const Circuit& c, const Columns& colum
   return first == 0 && last == width - 1;
 }
 
+// ReadRow for a circuit whose columns may be spread (Columns::spread): its buffer columns `run` (BufferRun) are read
+// a run at a time into `scratch` (as wide as the picture), and each picture column takes its own from them.
+bool ReadCircuitRow(const std::uint32_t* memory, const Circuit& c, const Columns& columns, const Columns& run,
+                    bool rowHas, const GS_RowIndex& index, std::uint32_t fill, bool opaqueColours,
+                    std::uint32_t* scratch, std::uint32_t* out) {
+  if (!rowHas || run.first > run.last) {
+    return ReadRow(memory, c, columns, rowHas, index, fill, opaqueColours, out);
+  }
+  const int width = static_cast<int>(columns.x.size());
+  const std::uint32_t opaque = opaqueColours ? 0xFF000000u : 0;
+  ReadRow(memory, c, run, true, index, 0, opaqueColours, scratch);
+  std::fill(out, out + columns.first, fill | opaque);
+  std::fill(out + columns.last + 1, out + width, fill | opaque);
+  const int* x = columns.x.data();
+  const int x0 = x[columns.first];
+  for (int column = columns.first; column <= columns.last; ++column) out[column] = scratch[x[column] - x0];
+  return columns.first == 0 && columns.last == width - 1;
+}
+
 // Merge of a row where circuit 1 shows everywhere with the fixed ALP `alpha`, four pixels at a time:
 // (c1 × alpha + c2 × (255 - alpha)) / 255 per channel, the division as a multiply that is exact for every sum.
 void MixRow(const std::uint32_t* first, const std::uint32_t* second, int alpha, int width, std::uint32_t* out) {
@@ -291,6 +340,40 @@ void MixRow(const std::uint32_t* first, const std::uint32_t* second, int alpha, 
                   (static_cast<std::uint32_t>(Mix(first[column], second[column], 8, alpha)) << 8) |
                   (static_cast<std::uint32_t>(Mix(first[column], second[column], 16, alpha)) << 16);
   }
+}
+
+// Merge of a row where circuit 1 blends by its own alpha (MMOD 0), four pixels at a time: circuit 1 shows in columns
+// from … to (none when from > to), and its colours elsewhere weigh nothing; with EN1 off there they give no alpha
+// either. Each pixel's alpha, min(2 × A, 255), weighs its four channels as MixRow's fixed one does.
+void MixRowOwnAlpha(const GS_PMODE& pmode, const std::uint32_t* first, const std::uint32_t* second, int from, int to,
+                    int width, std::uint32_t* out) {
+  const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i zero = _mm_setzero_si128(), most = _mm_set1_epi32(255), full = _mm_set1_epi16(255);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i before = _mm_set1_epi32(from - 1), after = _mm_set1_epi32(to + 1);
+  const bool en1 = pmode.EN1;
+  auto mix = [&](__m128i a, __m128i b, __m128i weight1) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, weight1), _mm_mullo_epi16(b, _mm_sub_epi16(full, weight1)));
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, reciprocal), 7);
+  };
+  int column = 0;
+  for (; column + 4 <= width; column += 4) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + column));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + column));
+    const __m128i columns = _mm_add_epi32(_mm_set1_epi32(column), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i has = _mm_and_si128(_mm_cmpgt_epi32(columns, before), _mm_cmplt_epi32(columns, after));
+    // 2 × A is at most 510: the 16-bit minimum of the lanes' low halves is the lanes' minimum.
+    __m128i alpha = _mm_min_epi16(_mm_slli_epi32(_mm_srli_epi32(a, 24), 1), most);
+    if (!en1) alpha = _mm_and_si128(alpha, has);
+    a = _mm_and_si128(a, has);
+    // Each pixel's alpha in the four 16-bit lanes of its channels: pixels 0 and 1, then 2 and 3.
+    const __m128i pairs = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi32(pairs, pairs));
+    const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi32(pairs, pairs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column), _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+  }
+  for (; column < width; ++column)
+    out[column] = Merge(pmode, column >= from && column <= to, first[column], second[column]);
 }
 
 }  // namespace
@@ -332,6 +415,7 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
     GS_PMODE pmode;
     std::uint32_t background;
     Columns columns1, columns2;
+    Columns run1, run2;  // BufferRun of each
     Picture* picture;
     int rowsPerBand;
     bool sameReads;          // both circuits read one format through the same columns
@@ -343,15 +427,19 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
          background,
          BufferColumns(one, picture.width),
          BufferColumns(pmode.SLBG ? Circuit{} : two, picture.width),
+         {},
+         {},
          &picture,
          0,
          false,
          nullptr};
   rows.sameReads = one.enabled && two.enabled && one.layout == two.layout && rows.columns1.x == rows.columns2.x;
+  rows.run1 = BufferRun(one, rows.columns1);
+  rows.run2 = BufferRun(two, rows.columns2);
   constexpr int kBands = 16;
   rows.rowsPerBand = (picture.height + kBands - 1) / kBands;
   // Allocated here: the drawing threads allocate nothing (the allocator may serve one thread only).
-  std::vector<std::uint32_t> colours(static_cast<std::size_t>(kBands) * 2 * picture.width);
+  std::vector<std::uint32_t> colours(static_cast<std::size_t>(kBands) * 3 * picture.width);
   rows.colours = colours.data();
   GS_BandWorkers::Instance().Run(
       kBands,
@@ -359,8 +447,10 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
         const Rows& r = *static_cast<const Rows*>(context);
         const int width = r.picture->width;
         const int last = std::min((band + 1) * r.rowsPerBand, r.picture->height);
-        std::uint32_t* first = r.colours + static_cast<std::size_t>(band) * 2 * width;
+        std::uint32_t* first = r.colours + static_cast<std::size_t>(band) * 3 * width;
         std::uint32_t* second = first + width;
+        // The buffer columns of a spread circuit's row (no more of them than the picture's columns).
+        std::uint32_t* scratch = second + width;
         // The buffer row circuit 2 read for the picture row before, when it showed in every column: circuit 1 often
         // shows the same one next (the two circuits a line apart).
         bool lastAll2 = false;
@@ -373,25 +463,25 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
           const bool rowHas2 = BufferRow(r.pmode.SLBG ? Circuit{} : *r.two, row, index2);
           std::uint32_t* out = r.picture->pixels.data() + static_cast<std::size_t>(row) * width;
           if (onlyTwo) {
-            ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, true, out);
+            ReadCircuitRow(r.memory, *r.two, r.columns2, r.run2, rowHas2, index2, r.background, true, scratch, out);
             continue;
           }
           if (r.sameReads && rowHas1 && lastAll2 && SameRow(index1, last2)) {
             std::swap(first, second);
           } else {
-            ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, false, first);
+            ReadCircuitRow(r.memory, *r.one, r.columns1, r.run1, rowHas1, index1, 0, false, scratch, first);
           }
-          lastAll2 = ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, false, second);
+          lastAll2 = ReadCircuitRow(r.memory, *r.two, r.columns2, r.run2, rowHas2, index2, r.background, false, scratch,
+                                    second);
           last2 = index2;
           // A fixed alpha: circuit 1 reads 0 where it shows nothing, as Merge takes it.
           if (r.pmode.MMOD) {
             MixRow(first, second, static_cast<int>(r.pmode.ALP), width, out);
             continue;
           }
-          for (int column = 0; column < width; ++column) {
-            const bool has1 = rowHas1 && r.columns1.x[static_cast<std::size_t>(column)] >= 0;
-            out[column] = Merge(r.pmode, has1, first[column], second[column]);
-          }
+          // Circuit 1 shows in the run of columns its area covers, on the rows it covers.
+          const int from = rowHas1 ? r.columns1.first : 0, to = rowHas1 ? r.columns1.last : -1;
+          MixRowOwnAlpha(r.pmode, first, second, from, to, width, out);
         }
       },
       &rows);

@@ -620,7 +620,7 @@ class Pipeline {
     } else {
       d.first[0] = depthRow_.Index(x);
       d.first[1] = depthRow_.Index(x + 4);
-      d.depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
+      d.depths = _mm256_set_m128i(DepthQuadWide(z8 + 4), DepthQuadWide(z8));
       if (ztst_ == 1) return lanes;
       __m256i pass = _mm256_setzero_si256();
       if (ztst_ >= 2) {
@@ -1170,6 +1170,19 @@ class Pipeline {
       pairs[k] = _mm_xor_si128(truncated, top);
     }
     return _mm_unpacklo_epi64(pairs[0], pairs[1]);
+  }
+
+  // DepthQuad for code built for AVX2, four doubles a register: the same operations, lane for lane.
+  [[gnu::target("avx2"), gnu::always_inline]] __m128i DepthQuadWide(const double* depths) const {
+    const __m256d most = _mm256_set1_pd(zMax_), zero = _mm256_setzero_pd(), half = _mm256_set1_pd(2147483648.0);
+    __m256d v = _mm256_min_pd(most, _mm256_loadu_pd(depths));
+    v = _mm256_and_pd(v, _mm256_cmp_pd(v, zero, _CMP_GT_OS));
+    const __m256d high = _mm256_cmp_pd(v, half, _CMP_GE_OS);
+    const __m128i truncated = _mm256_cvttpd_epi32(_mm256_sub_pd(v, _mm256_and_pd(high, half)));
+    // The low halves of the four 64-bit masks.
+    const __m256i low =
+        _mm256_permutevar8x32_epi32(_mm256_castpd_si256(high), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+    return _mm_xor_si128(truncated, _mm_slli_epi32(_mm256_castsi256_si128(low), 31));
   }
 
   // ReadDepth of a quad whose first element is `first`.

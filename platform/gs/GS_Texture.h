@@ -295,12 +295,44 @@ class GS_Sampler {
     const __m256i place = _mm256_and_si256(y, _mm256_set1_epi32(static_cast<int>(split.pageHeightMask)));
     return _mm256_add_epi32(page, split.rowBits ? Scatter8(*split.rowBits, place) : Gather8(split.rowOffsets, place));
   }
-  // The offsets of a bit-scatter table (GS_BitScatter) at eight places, worked out in the lanes.
+  // The offsets of a bit-scatter table (GS_BitScatter) at eight places, worked out in the lanes. A table has few
+  // runs: each taken in a line of its own from the most, with no count to test after each (the runs' bits are
+  // apart, so the order they are joined in does not matter).
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i ScatterRun8(const GS_BitScatter& bits, int k,
+                                                                         __m256i place) {
+    return _mm256_sll_epi32(_mm256_and_si256(place, _mm256_set1_epi32(static_cast<int>(bits.mask[k]))),
+                            _mm_cvtsi32_si128(bits.shift[k]));
+  }
   [[gnu::target("avx2"), gnu::always_inline]] static __m256i Scatter8(const GS_BitScatter& bits, __m256i place) {
+    static_assert(GS_BitScatter::kMaxRuns == 8, "a line for each run");
     __m256i offset = _mm256_setzero_si256();
-    for (int k = 0; k < bits.runs; ++k) {
-      offset = _mm256_or_si256(offset, _mm256_sll_epi32(_mm256_and_si256(place, _mm256_set1_epi32(static_cast<int>(bits.mask[k]))),
-                                                        _mm_cvtsi32_si128(bits.shift[k])));
+    switch (bits.runs) {
+      case 8:
+        offset = ScatterRun8(bits, 7, place);
+        [[fallthrough]];
+      case 7:
+        offset = _mm256_or_si256(offset, ScatterRun8(bits, 6, place));
+        [[fallthrough]];
+      case 6:
+        offset = _mm256_or_si256(offset, ScatterRun8(bits, 5, place));
+        [[fallthrough]];
+      case 5:
+        offset = _mm256_or_si256(offset, ScatterRun8(bits, 4, place));
+        [[fallthrough]];
+      case 4:
+        offset = _mm256_or_si256(offset, ScatterRun8(bits, 3, place));
+        [[fallthrough]];
+      case 3:
+        offset = _mm256_or_si256(offset, ScatterRun8(bits, 2, place));
+        [[fallthrough]];
+      case 2:
+        offset = _mm256_or_si256(offset, ScatterRun8(bits, 1, place));
+        [[fallthrough]];
+      case 1:
+        offset = _mm256_or_si256(offset, ScatterRun8(bits, 0, place));
+        [[fallthrough]];
+      default:
+        break;
     }
     return offset;
   }
@@ -373,11 +405,39 @@ class GS_Sampler {
     return _mm_add_epi32(page, split.rowBits ? Scatter4(*split.rowBits, place) : Lookup4<kWide>(split.rowOffsets, place));
   }
   // Scatter8 for four places.
+  [[gnu::always_inline]] static __m128i ScatterRun4(const GS_BitScatter& bits, int k, __m128i place) {
+    return _mm_sll_epi32(_mm_and_si128(place, _mm_set1_epi32(static_cast<int>(bits.mask[k]))),
+                         _mm_cvtsi32_si128(bits.shift[k]));
+  }
   [[gnu::always_inline]] static __m128i Scatter4(const GS_BitScatter& bits, __m128i place) {
     __m128i offset = _mm_setzero_si128();
-    for (int k = 0; k < bits.runs; ++k) {
-      offset = _mm_or_si128(offset, _mm_sll_epi32(_mm_and_si128(place, _mm_set1_epi32(static_cast<int>(bits.mask[k]))),
-                                                  _mm_cvtsi32_si128(bits.shift[k])));
+    switch (bits.runs) {
+      case 8:
+        offset = ScatterRun4(bits, 7, place);
+        [[fallthrough]];
+      case 7:
+        offset = _mm_or_si128(offset, ScatterRun4(bits, 6, place));
+        [[fallthrough]];
+      case 6:
+        offset = _mm_or_si128(offset, ScatterRun4(bits, 5, place));
+        [[fallthrough]];
+      case 5:
+        offset = _mm_or_si128(offset, ScatterRun4(bits, 4, place));
+        [[fallthrough]];
+      case 4:
+        offset = _mm_or_si128(offset, ScatterRun4(bits, 3, place));
+        [[fallthrough]];
+      case 3:
+        offset = _mm_or_si128(offset, ScatterRun4(bits, 2, place));
+        [[fallthrough]];
+      case 2:
+        offset = _mm_or_si128(offset, ScatterRun4(bits, 1, place));
+        [[fallthrough]];
+      case 1:
+        offset = _mm_or_si128(offset, ScatterRun4(bits, 0, place));
+        [[fallthrough]];
+      default:
+        break;
     }
     return offset;
   }

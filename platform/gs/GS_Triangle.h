@@ -59,16 +59,17 @@ struct Plane {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Floor4(v));
 }
 
-// The same for the AVX2 build, four doubles a register: every lane computed as the two-lane forms compute it.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Floor4Wide(__m256d v) {
-  const __m128i truncated = _mm256_cvttpd_epi32(v);
-  const __m256d below = _mm256_cmp_pd(v, _mm256_cvtepi32_pd(truncated), _CMP_LT_OS);
-  // The low halves of the four 64-bit masks.
-  const __m256i low = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(below), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
-  return _mm_add_epi32(truncated, _mm256_castsi256_si128(low));
+// For the AVX2 build, four doubles a register: the floors Channel takes of four colour or fog values v plus
+// kTruncationBias, rounded down and converted. A pixel the primitive covers has values between its vertices' (0 … 255,
+// up to the rounding of the planes), far inside the int range, where this is Floor's result at two instructions
+// instead of Floor4's five. Lanes outside the range, which only pixels left out of the writes could have, would give
+// 0 where Floor4 gives 255 for the most negative.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i ChannelFloors4Wide(__m256d v) {
+  return _mm256_cvttpd_epi32(
+      _mm256_round_pd(_mm256_add_pd(v, _mm256_set1_pd(kTruncationBias)), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 [[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Channel4Wide(__m256d v) {
-  const __m128i floors = Floor4Wide(_mm256_add_pd(v, _mm256_set1_pd(kTruncationBias)));
+  const __m128i floors = ChannelFloors4Wide(v);
   const __m128i words = _mm_packs_epi32(floors, floors);
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
@@ -80,9 +81,7 @@ struct Plane {
 }
 // Channel of eight values, whose lower and upper four are `low` and `high`: 0 … 255 a lane.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Channel8Wide(__m256d low, __m256d high) {
-  const __m256d bias = _mm256_set1_pd(kTruncationBias);
-  const __m256i floors =
-      _mm256_set_m128i(Floor4Wide(_mm256_add_pd(high, bias)), Floor4Wide(_mm256_add_pd(low, bias)));
+  const __m256i floors = _mm256_set_m128i(ChannelFloors4Wide(high), ChannelFloors4Wide(low));
   return _mm256_min_epi32(_mm256_max_epi32(floors, _mm256_setzero_si256()), _mm256_set1_epi32(255));
 }
 

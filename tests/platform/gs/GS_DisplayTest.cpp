@@ -252,6 +252,61 @@ TEST(GSDisplay, FixedAlphaBlendsAndCircuitTwoAloneShowWhatThePixelReadOutShows) 
   }
 }
 
+// A buffer narrower than the picture, magnified so that some buffer columns show twice (MAGH 4: 512 columns across
+// 640), is read a run of buffer columns at a time and spread over the picture's columns; circuit 1 blends by its own
+// alpha, several pixels at a time. Both show what the pixel read-out shows: every colour format, buffer columns from
+// an odd place, areas that start or end inside the picture, circuit 1 over part of it or unused, buffers that run
+// past the end of memory, and a buffer column that wraps at 2,048 (not spread, read column by column).
+TEST(GSDisplay, MagnifiedBuffersAndOwnAlphaShowWhatThePixelReadOutShows) {
+  Reset();
+  std::mt19937 random(13);
+  FillWithNoise(random);
+  struct State {
+    std::uint32_t psm1, psm2;
+    int magh;
+    bool mmod;  // fixed ALP 128, else circuit 1's own alpha
+    int dbx2 = 0, fbp2 = 0;
+    int dx2 = kDisplayOriginX, dw2 = 2559;
+    bool en1 = true;
+    bool whole1 = true;
+  };
+  const State states[] = {
+      {PSMCT16S, PSMCT16S, 4, true},  // the game's own: circuit 2 alone through ALP 0 is below
+      {PSMCT16S, PSMCT16S, 4, false},
+      {PSMCT16, PSMCT16S, 4, false, 5},
+      {PSMCT32, PSMCT32, 4, false, 3},
+      {PSMCT24, PSMCT32, 5, true, 1},
+      {PSMCT32, PSMCT24, 6, false, 9},
+      {PSMCT16S, PSMCT16, 7, true, 15},
+      {PSMT8, PSMCT16S, 4, false},                                              // a format the circuits do not show
+      {PSMCT16S, PSMCT16S, 4, false, 17, 0, kDisplayOriginX + 100, 1800},       // circuit 2 inside the picture
+      {PSMCT32, PSMCT16S, 4, false, 0, 0, kDisplayOriginX - 40, 2559},          // circuit 2 from left of the picture
+      {PSMCT16S, PSMCT16S, 4, false, 0, 0, kDisplayOriginX, 2559, false},       // circuit 1 unused
+      {PSMCT16S, PSMCT32, 4, false, 0, 0, kDisplayOriginX, 2559, true, false},  // circuit 1 over part
+      {PSMCT32, PSMCT32, 4, true, 0, 0, kDisplayOriginX, 2559, true, false},
+      {PSMCT16S, PSMCT16S, 4, false, 2000},    // buffer columns that wrap at 2,048
+      {PSMCT16S, PSMCT16S, 4, false, 3, 505},  // a buffer that runs past the end of memory
+      {PSMCT32, PSMCT32, 4, true, 8, 510},
+  };
+  for (const State& state : states) {
+    for (const int alp : {128, 0}) {
+      if (!state.mmod && alp == 0) continue;
+      WritePrivileged(PMODE_ADDRESS,
+                      static_cast<std::uint64_t>((state.en1 ? 1 : 0) | 2 | (state.mmod ? 1 : 0) << 5 | alp << 8));
+      WritePrivileged(SMODE2_ADDRESS, 1);
+      WritePrivileged(BGCOLOR_ADDRESS, random() & 0xFFFFFF);
+      WritePrivileged(DISPFB1_ADDRESS, Dispfb(0, 8, state.psm1, 1, 0));
+      WritePrivileged(DISPLAY1_ADDRESS,
+                      state.whole1 ? Display(kDisplayOriginX, kDisplayOriginY, state.magh, 0, 2559, 447)
+                                   : Display(kDisplayOriginX + 100, kDisplayOriginY + 30, state.magh, 0, 2400, 300));
+      WritePrivileged(DISPFB2_ADDRESS, Dispfb(state.fbp2, 8, state.psm2, state.dbx2, 1));
+      WritePrivileged(DISPLAY2_ADDRESS, Display(state.dx2, kDisplayOriginY, state.magh, 0, state.dw2, 447));
+      ASSERT_TRUE(RowReadOutIsPixelReadOut(false)) << "MAGH " << state.magh << ", DBX " << state.dbx2 << ", FBP "
+                                                   << state.fbp2 << ", ALP " << alp << ", MMOD " << state.mmod;
+    }
+  }
+}
+
 TEST(GSDisplay, VSyncTogglesTheFieldAndRaisesTheEvent) {
   Reset();
   EXPECT_EQ(ReadPrivileged(CSR_ADDRESS) & (1 << 13 | 1 << 3), 0u);

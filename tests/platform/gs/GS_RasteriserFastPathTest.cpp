@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -710,6 +711,111 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
        6, 1, kTex | kTsAbe, 0x0102, true, false, false, true, PSMT8H, 0, false, true, 3},
   };
   ExpectFastAsGeneral(states, 4, DrawQuadState);
+}
+
+// Colours, alpha and fog that change by whole steps from pixel to pixel (or by halves and thirds, or not at all), so
+// that the values at pixel centres fall on whole numbers, where only the truncation bias keeps them from the one
+// below, and run to the ends 0 and 255: ramps across the frame both ways, in whole triangles and in narrow ones.
+struct RampState {
+  const char* name;
+  std::uint32_t framePsm;
+  std::uint32_t flags;  // PRIM: IIP, TME, FGE, ABE
+  int atst;             // -1: no alpha test
+  bool narrow;          // triangles a few pixels wide at every column of an eight
+};
+
+std::vector<std::uint32_t> DrawRamps(const RampState& state, std::uint32_t seed, bool fast) {
+  // A 128 × 128 frame at block 0, depth at 256 (tested always), a 64 × 64 texture at 512.
+  constexpr std::uint32_t kWords = 576 * 64;
+  Case c(seed);
+  StartSmallDraw(c, fast, kWords);
+  GS_FRAME frame{};
+  frame.FBW = 2;
+  frame.PSM = state.framePsm;
+  GS_ZBUF zbuf{};
+  zbuf.ZBP = 8;
+  zbuf.PSM = PSMZ24 & 0xF;
+  GS_TEST test{};
+  test.ZTE = 1;
+  test.ZTST = 1;
+  test.ATE = state.atst >= 0;
+  test.ATST = state.atst >= 0 ? static_cast<std::uint64_t>(state.atst) : 0;
+  test.AREF = 0x40 + c.Next(128);
+  GS_TEX0 tex0{};
+  tex0.TBP0 = 512;
+  tex0.TBW = 1;
+  tex0.PSM = PSMCT32;
+  tex0.TW = 6;
+  tex0.TH = 6;
+  tex0.TCC = 1;
+  tex0.TFX = c.Next(4);
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(SmallScissor(c))},
+             {TEST_1, gsValue(test)},
+             {ALPHA_1, tsAlpha(0, 1, 0, 1)},
+             {TEX0_1, gsValue(tex0)},
+             {TEX1_1, 0},
+             {CLAMP_1, 0},
+             {FOGCOL, c.random()()},
+             {COLCLAMP, 1},
+             {PRMODECONT, 1},
+             {PRIM, tsPrim(kTriangle, state.flags)}});
+  // Per pixel across (per 16 in 1/16 pixel) and per pixel down, in 1/6 steps: 6 is one step a pixel.
+  constexpr int kSlopes[] = {6, -6, 3, -3, 2, 12, 0};
+  auto slope = [&c, &kSlopes] { return kSlopes[c.Next(static_cast<std::uint32_t>(std::size(kSlopes)))]; };
+  for (int triangle = 0; triangle < 24; ++triangle) {
+    // Each channel: its value at the frame's origin and its steps across and down, chosen so that it stays inside
+    // 0 … 255 over the triangle's corners and reaches an end at one of them.
+    int start[5], across[5], down[5];
+    const int left = state.narrow ? static_cast<int>(c.Next(15)) * 8 + triangle % 8 : 0;
+    const int top = state.narrow ? static_cast<int>(c.Next(96)) : 0;
+    const int width = state.narrow ? 1 + static_cast<int>(c.Next(9)) : 128;
+    const int height = state.narrow ? 8 + static_cast<int>(c.Next(24)) : 128;
+    for (int k = 0; k < 5; ++k) {
+      across[k] = slope();
+      down[k] = slope();
+      // The value at the corner where it is least, then moved so that it is 0 there, or 255 at the most.
+      const int corners[4] = {0, across[k] * width, down[k] * height, across[k] * width + down[k] * height};
+      const int least = std::min({corners[0], corners[1], corners[2], corners[3]});
+      const int most = std::max({corners[0], corners[1], corners[2], corners[3]});
+      const int span = (most - least) / 6;
+      if (span > 255) {
+        across[k] = down[k] = 0;
+        start[k] = static_cast<int>(c.Next(256));
+        continue;
+      }
+      const int offset = c.Chance(50) ? 0 : 255 - span;
+      start[k] = offset - least / 6 - (left * across[k] + top * down[k]) / 6;
+    }
+    auto value = [&](int k, int x, int y) { return start[k] + (across[k] * x + down[k] * y) / 6; };
+    // Two triangles over the rectangle (left, top)-(left + width, top + height), corners on whole pixels.
+    const int corners[2][3][2] = {{{0, 0}, {1, 0}, {0, 1}}, {{1, 0}, {1, 1}, {0, 1}}};
+    for (const auto& corner : corners[c.Next(2)]) {
+      const int x = left + corner[0] * width, y = top + corner[1] * height;
+      tsGsWrite({{RGBAQ, tsRgbaq(static_cast<std::uint32_t>(value(0, x, y)), static_cast<std::uint32_t>(value(1, x, y)),
+                                 static_cast<std::uint32_t>(value(2, x, y)), static_cast<std::uint32_t>(value(3, x, y)),
+                                 1.0f)},
+                 {ST, tsSt(static_cast<float>(x) / 64.0f, static_cast<float>(y) / 64.0f)},
+                 {FOG, static_cast<std::uint64_t>(value(4, x, y)) << 56},
+                 {XYZ2, tsXyz(x * 16, y * 16, 0)}});
+    }
+  }
+  return FinishSmallDraw(kWords);
+}
+
+// Ramps of colour, alpha and fog draw what the general path draws, eight pixels at a time and four.
+TEST(GSRasteriserFastPath, RampsOnWholeValuesDrawAsTheGeneralPath) {
+  const RampState states[] = {
+      {"untextured Gouraud into a 32-bit frame", PSMCT32, kTsIip, -1, false},
+      {"untextured Gouraud with fog, alpha greater or equal, blended", PSMCT32, kTsIip | kTsFge | kTsAbe, 5, false},
+      {"untextured Gouraud into a 16-bit frame, alpha less, narrow", PSMCT16, kTsIip | kTsAbe, 2, true},
+      {"untextured Gouraud with fog into a 32-bit frame, narrow", PSMCT32, kTsIip | kTsFge, -1, true},
+      {"32-bit texels, Gouraud, fog, alpha equal", PSMCT32, kTsIip | kTsTme | kTsFge, 4, false},
+      {"32-bit texels, Gouraud, blended into a 16S frame, narrow", PSMCT16S, kTsIip | kTsTme | kTsAbe, 6, true},
+  };
+  ExpectFastAsGeneral(states, 6, DrawRamps);
 }
 
 // Narrow rows, whose eights often have one half empty, draw what the general path draws: every texel kind read
