@@ -1,4 +1,4 @@
-// The cannon and the impact gun on the yard, played headless. The soldiers fight the robot from the start, the
+// The cannon and the impact gun on the yard (without its box pen), played headless. The soldiers fight the robot from the start, the
 // light grunts volleying from their row. The robot walks right to the launchers' row (y = -10) and back onto the
 // cannon (x = -2.5), steps towards the soldiers and holds R1 for its charge: the shell leaves at full charge and
 // bursts among the grunts, whose blast kills grunt 10 and grunt 11 (who has stepped out towards the robot's
@@ -48,10 +48,13 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   tsTempDataRoot folders[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : folders) {
+    // The yard as shipped, but for the box pen's two soldiers: far off in the south-west they never come near,
+    // but as they live they draw from the creatures' shared random numbers and move the row's fight.
+    ASSERT_EQ(ts::YardDiscCopy(folder, ts::YardCreaturesLeftOutChanges({1600, 1601}), true), "");
     folder.Write("launchers.pad", kScript);
-    commands.push_back(ts::YardCommand(folder,
-                                       "--frames 1800 --pad-script launchers.pad --frame-hash --game-screenshot 578"
-                                       " --game-screenshot 612"));
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) +
+                       " --frames 1800 --pad-script launchers.pad --frame-hash --game-screenshot 578"
+                       " --game-screenshot 612 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);

@@ -83,10 +83,10 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (0.00, 0.00, 0.00) heading 0.0\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("gmCreatureSystem: 20 creatures from \"Levels/Yard/creature\", 4 active"), std::string::npos)
+  EXPECT_NE(output.find("gmCreatureSystem: 22 creatures from \"Levels/Yard/creature\", 4 active"), std::string::npos)
       << "the gate, three light grunts and the grenade soldier, with the robot and its sidekick; the hill's spider "
          "tank; the field's generator (active from the start), its two drop ships and two icebergs and their seven "
-         "passengers";
+         "passengers; the box pen's two medium soldiers";
 
   // The row ahead: each grunt sees the robot at the centre from where it was placed, is alarmed, goes from
   // patrol straight to combat (the robot in sight and in range) and fires its first volley without a step.
@@ -129,13 +129,13 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
       {"grass at the horizon, left", 5, 229, 0x488028},
       {"grass at the horizon, left, below", 5, 232, 0x407820},
       {"grass at the horizon, right", 634, 232, 0x487828},
-      {"grass near", 100, 420, 0x407820},
+      {"grass near", 60, 420, 0x407820},
       {"grass near, right", 600, 440, 0x407820},
       {"the left grunt in its bolt's glow", 252, 240, 0x986860},
-      {"the left grunt's legs", 255, 262, 0x787070},
+      {"the left grunt's legs", 255, 268, 0x787070},
       {"the middle grunt", 330, 240, 0x787878},
       {"the middle grunt's legs", 330, 275, 0x787878},
-      {"the right grunt", 455, 230, 0x787878},
+      {"the right grunt", 440, 230, 0x787878},
   };
   for (const auto& pixel : kPixels) EXPECT_EQ(Rgb(picture, pixel.x, pixel.y), pixel.rgb) << pixel.what;
 }

@@ -155,8 +155,13 @@ TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAl
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
+  // The box pen's two soldiers stay out: far off in the yard's south-west they never meet the tank, but as they
+  // live they draw from the creatures' shared random numbers and move the tank's choices (with them in, it never
+  // came up over the robot to stomp it in this run).
   ts::TwoYardRunsAtPeace(runs, script, 700, pixels, outputs,
-                         {ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()}, true);
+                         ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
+                                           ts::YardCreaturesLeftOutChanges({1600, 1601})),
+                         true);
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
 
