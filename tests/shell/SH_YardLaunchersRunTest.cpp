@@ -1,5 +1,5 @@
-// The cannon and the impact gun on the yard (without its box pen), played headless. The soldiers fight the robot from the start, the
-// light grunts volleying from their row. The robot walks right to the launchers' row (y = -10) and back onto the
+// The cannon and the impact gun on the yard (without its box pen), played headless. The soldiers fight the robot
+// from the start, the light grunts volleying from their row. The robot walks right to the launchers' row (y = -10) and back onto the
 // cannon (x = -2.5), steps towards the soldiers and holds R1 for its charge: the shell leaves at full charge and
 // bursts among the grunts, whose blast kills grunt 10 and grunt 11 (who has stepped out towards the robot's
 // right) and throws them up as rag dolls over its yellow dome; grunt 12, at the row's far end, stands beyond
