@@ -7,6 +7,7 @@
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -235,10 +236,14 @@ std::vector<tsDiscChange> LeftAlone() {
     changes.push_back({"Levels/Sample/creature.tdb", std::string(head) + "true", std::string(head) + "false"});
   // Nor the two soldiers placed beside the ring for its sector generators (22 and 23): they come to life by
   // it, and one of them takes node 3 for its own patrol; the leader, finding it taken, would turn back to node 1.
-  const std::string rest = "\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tDefault\n\t\tDefault\n\t\tDefault\n\t\tDefault\n\t}\n";
-  for (const char* head : {"\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       22\n\t\tNotDefault -6 7 0\n",
-                           "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       23\n\t\tNotDefault -8 3 0\n"})
-    changes.push_back({"Levels/Sample/creature.tdb", head + rest, ""});
+  const std::string text = ts::SampleDataFile("Levels/Sample/creature.tdb");
+  for (const char* head : {"\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       22\n",
+                           "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       23\n"}) {
+    const std::size_t at = text.find(head);
+    const std::size_t end = at == std::string::npos ? at : text.find("\n\t}\n", at);
+    changes.push_back({"Levels/Sample/creature.tdb",
+                       end == std::string::npos ? std::string(head) : text.substr(at, end + 4 - at), ""});
+  }
   return changes;
 }
 
