@@ -1,12 +1,13 @@
 // The limpet and drop mines on the yard, played headless on a copy of the yard's disc whose only pickups are
 // the two mines', its light grunts at peace and its grenade soldier away. The robot backs along the middle of
-// the yard, steps right onto the limpet mines' pickup (-17.5, -10), walks towards the soldiers and throws a
-// limpet that lies armed on the grass, its red light in the picture; it steps left onto the first grunt's line
-// and throws a second one at his feet, which goes off the moment he is in its trigger sphere and kills him and
-// the grunt beside him. It then goes back for the drop mines (-20, -10), drops one that lies armed on the grass,
-// its yellow light in the picture, walks up to the last grunt and drops two more: each bounces into him and goes
-// off, and the second kills him. The first limpet, untouched, goes off after its 20 s and its count-down. Two
-// runs hash alike.
+// the yard, steps right onto the limpet mines' pickup (-17.5, -10), walks towards the soldiers, steps left onto
+// the first grunt's line and throws a limpet at his feet, which goes off the moment he is in its trigger sphere
+// and kills him and the grunt beside him. Backing away it throws a second one that lies armed on the grass, its
+// red light in the picture. (Thrown first, while the grunts live, a lying limpet draws the sidekick's fire: its
+// shots at the grunts alarm them, so that they walk off their places, and they strike the mine.) It then goes
+// back for the drop mines (-20, -10), drops one that lies armed on the grass, its yellow light in the picture,
+// walks up to the last grunt and drops two more: the first bounces into him and goes off. The second limpet,
+// untouched, goes off after its 20 s and its count-down. Two runs hash alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -21,16 +22,14 @@
 
 namespace shYardMinesRunTest {
 
-// Back and right onto the limpet mines, forward, a throw; left onto the first grunt's line, forward, a throw;
-// back and right onto the drop mines, a drop; left onto the last grunt's line, forward, two drops.
+// Back and right onto the limpet mines, forward; left onto the first grunt's line, forward, a throw; back, a
+// throw on the way; right onto the drop mines, a drop; left onto the last grunt's line, forward, two drops.
 constexpr const char* kScript = R"(0 0 -
 10 0 - 128 128 128 255
 108 0 - 128 128 255 128
 175 0 - 128 128 128 128
 185 0 - 128 128 128 0
 255 0 - 128 128 128 128
-275 0 R1
-281 0 -
 300 0 - 128 128 0 128
 352 0 - 128 128 128 128
 362 0 - 128 128 128 0
@@ -38,6 +37,8 @@ constexpr const char* kScript = R"(0 0 -
 410 0 R1
 416 0 -
 430 0 - 128 128 128 255
+520 0 R1 128 128 128 255
+526 0 - 128 128 128 255
 550 0 - 128 128 255 128
 610 0 - 128 128 128 128
 645 0 R1
@@ -69,7 +70,7 @@ TEST(YardMinesRun, MinesLieArmedOnTheGrassAndGoOffUnderTheGrunts) {
     ASSERT_EQ(ts::YardDiscCopy(folder, changes), "");
     folder.Write("mines.pad", kScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +
-                       " --frames 2400 --pad-script mines.pad --frame-hash --game-screenshot 700"
+                       " --frames 2600 --pad-script mines.pad --frame-hash --game-screenshot 1200"
                        " --game-screenshot 1420 2>&1");
   }
   std::vector<std::string> outputs;
@@ -116,29 +117,29 @@ TEST(YardMinesRun, MinesLieArmedOnTheGrassAndGoOffUnderTheGrunts) {
   ASSERT_EQ(limpetsLaid.size(), 2u) << run;
   EXPECT_EQ(lyingLimpets, 2) << run;
   for (const Point& p : limpetsLaid) EXPECT_NEAR(p.z, 0.75f, 0.01f);
-  // The second landed at the first grunt's feet (10, -2), who set it off at once: he and the grunt beside him die.
+  // The first landed at the first grunt's feet (10, -2), who set it off at once: he and the grunt beside him die.
   ASSERT_EQ(limpetsWalkedInto.size(), 1u) << run;
   EXPECT_LT(Distance2D(limpetsWalkedInto[0], 10.0f, -2.0f), 2.0f);
   EXPECT_EQ(limpetDeaths, 2) << run;
-  // The first, untouched, goes off too, after its "Duration" and count-down.
+  // The second, untouched, goes off too, after its "Duration" and count-down.
   ASSERT_EQ(limpetsOff.size(), 2u) << run;
-  EXPECT_LT(Distance2D(limpetsOff[1], limpetsLaid[0].x, limpetsLaid[0].y), 0.01f);
+  EXPECT_LT(Distance2D(limpetsOff[1], limpetsLaid[1].x, limpetsLaid[1].y), 0.01f);
   // Three drop mines: the first lies on the grass; the second bounces into the last grunt (14, 2) and goes off
-  // there. Struck, he staggers, and the robot's shots finish him before the third lands.
+  // there. Struck, he staggers, and the sidekick's shots finish him before the third lands.
   ASSERT_EQ(dropsLaid.size(), 3u) << run;
   EXPECT_NEAR(dropsLaid[0].z, 0.0f, 0.01f) << "on the grass";
   ASSERT_GE(dropsOff.size(), 1u) << run;
   for (const Point& p : dropsOff) EXPECT_LT(Distance2D(p, 14.0f, 2.0f), 1.5f);
   EXPECT_NE(run.find("gmShadelingDeath: 12 dies"), std::string::npos) << run;
 
-  // The first limpet lies armed ahead of the robot, its red light on the grass to the right; the first drop
-  // mine lies armed, its yellow light on the grass in the lower right.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 700, 590, 258), 0xF83818u);
+  // The second limpet lies armed ahead of the robot as it backs away, its red light on the grass to the left;
+  // the first drop mine lies armed, its yellow light on the grass in the lower right.
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 1200, 232, 241), 0xF83818u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 1420, 580, 300), 0xF0C018u);
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
                                                testsupport::LinesStartingWith(outputs[1], "frame ")};
-  ASSERT_EQ(hashes[0].size(), 2400u);
+  ASSERT_EQ(hashes[0].size(), 2600u);
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 }
 
