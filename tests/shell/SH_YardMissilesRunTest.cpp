@@ -4,10 +4,10 @@
 // The robot takes the grenade launcher and the homing missiles on the row east of the centre (the missiles, taken
 // last, on R1), comes back and fires three missiles: each leaves along the robot's aim, scattered, and curves into
 // the soldier it was sent after or a grunt on the way, which dies of the homing missile; the first one's explosion
-// flashes beside the grunts. Meanwhile the grenade soldier's grenade bounces on the grass, comes to rest near the
-// robot and explodes on its fuse, leaving a scorch. In a second run the robot takes only the grenade launcher, turns
-// away from the soldiers and lobs two grenades that bounce on the grass, rest and explode on their fuses. Two runs
-// of the missiles draw alike. A missile sent off past grunt 12 bends its trail across the view.
+// flashes beside the grunts. The first is sent after the grenade soldier, who flees it and so throws no grenade (at
+// peace he never sees the robot); the second after grunt 12. In a second run the robot takes only the grenade
+// launcher, turns away from the soldiers and lobs two grenades that bounce on the grass, rest and explode on their
+// fuses. Two runs of the missiles draw alike. A missile sent off past grunt 12 bends its trail across the view.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -85,7 +85,7 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
     ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[i]), "");
     folders[i].Write("missiles.pad", kMissilesScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) +
-                       " --frames 1000 --pad-script missiles.pad --frame-hash --game-screenshot 240 2>&1");
+                       " --frames 1000 --pad-script missiles.pad --frame-hash --game-screenshot 430 --game-screenshot 446 2>&1");
   }
   folders[2].Write("grenades.pad", kGrenadesScript);
   commands.push_back(ts::YardCopyCommand(folders[2], "--frames 1000 --pad-script grenades.pad"));
@@ -121,11 +121,13 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
     }
   }
   ASSERT_EQ(flights.size(), 3u) << outputs[0];
+  // The robot's target: first the grenade soldier; once he has fled out of the aim, grunt 12.
+  const int targets[] = {20, 12};
   float largestBend = 0.0f;
   for (int i = 0; i < 2; ++i) {
     const Flight& f = flights[static_cast<std::size_t>(i)];
     SCOPED_TRACE(i);
-    EXPECT_EQ(f.creature, 20) << "the robot's target, the grenade soldier";
+    EXPECT_EQ(f.creature, targets[i]) << "the robot's target";
     ASSERT_TRUE(f.ended);
     EXPECT_LT(HorizontalDistanceToNearestSoldier(f.to), 2.5f) << "at a soldier (the grenade soldier steps about)";
     EXPECT_GT(f.to.z, 0.5f) << "in a body, not the ground";
@@ -135,27 +137,16 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
   EXPECT_GT(largestBend, 8.0f) << "a missile left well off the line to where it struck: it curved into it";
   EXPECT_GE(homingDeaths, 2) << outputs[0];
 
-  // The grenade soldier's grenade: bounces on the grass, rests near the robot, bursts on its fuse, scorches.
-  const std::vector<std::string> grenadeLines =
-      testsupport::LinesStartingWith(outputs[0], "gmArtilleryProjectile: a GrenadeMG shell's fuse detonates it at");
-  ASSERT_EQ(grenadeLines.size(), 1u) << outputs[0];
-  Vector burst;
-  ASSERT_EQ(std::sscanf(grenadeLines[0].c_str(),
-                        "gmArtilleryProjectile: a GrenadeMG shell's fuse detonates it at (%f, %f, %f)", &burst.x,
-                        &burst.y, &burst.z),
-            3);
-  EXPECT_LT(std::hypot(burst.x + 1.7f, burst.y + 1.6f), 10.0f) << "near the robot";
-  EXPECT_GE(
-      testsupport::LinesStartingWith(outputs[0], "gmArtilleryCollisionHandler: a shell bounces off surface 0x4").size(),
-      1u);
-  char scorch[96];
-  std::snprintf(scorch, sizeof scorch, "gmWeaponEffectImpact: an impact of 1.20 s and a scorch at (%.2f, %.2f,",
-                burst.x, burst.y);
-  EXPECT_EQ(testsupport::LinesStartingWith(outputs[0], scorch).size(), 1u) << outputs[0];
+  // The grenade soldier flees the first missile and, seeing nothing, throws no grenade.
+  EXPECT_FALSE(testsupport::LinesStartingWith(outputs[0], "gmCreatureMediumGrunt.goal 20 flee").empty()) << outputs[0];
+  EXPECT_TRUE(testsupport::LinesStartingWith(outputs[0], "gmArtilleryProjectile: a GrenadeMG shell").empty());
 
-  // The first missile's explosion flashes orange beside the grunts, over the grass.
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 240, 241, 222), 0xF0B018u);
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 240, 250, 300), 0x508030u) << "the grass below";
+  // The first missile's explosion (counted from the game's first refresh, ~440) flashes pale yellow beside the
+  // grunts, over the sky; just before, sky shows there.
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 430, 340, 183), 0xB8D8F0u) << "the sky before the explosion";
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 446, 340, 183), 0xF8F8A8u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 446, 345, 190), 0xF8F8C8u);
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 446, 250, 300), 0x488028u) << "the grass below";
 
   // The robot's own grenades: two bounces or more on the grass each, a rest, and a burst on the fuse with a
   // scorch; none strikes a soldier.

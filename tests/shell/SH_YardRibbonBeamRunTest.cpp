@@ -1,8 +1,9 @@
 // The heavy ribbon beam on the yard, played headless on a copy of the yard's disc whose light grunts stand at
 // peace where they were placed. The robot walks west along y = 5 over the companion pickups to the two ribbon
 // beams (the heavy one, at x -20, taken last, on R1), comes back to stand before the grunts and holds R1: the
-// beam runs between the grunts onto the grenade soldier behind them and holds him, then splits at grunt 11, whom
-// its curve passes through, and winds on from him to the soldier; grunt 11 dies of it. Two runs draw alike. The pictures of the
+// beam runs between the grunts onto the grenade soldier behind them and holds him. Struck at, the soldiers go to
+// search (blind, they never find the robot), and grunt 10 steps into the beam's curve: it splits at him and winds
+// on from him to the soldier. Held on, it burns the soldier down, then grunt 10. Two runs draw alike. The pictures of the
 // display while the beam holds the soldier show its cyan strands swung wide round the segment, near the camera,
 // on the rows of both video fields (each picked pixel beside the one below it); the picture taken just before
 // R1 shows sky and grass there.
@@ -29,7 +30,7 @@ constexpr const char* kScript = R"(0 0 -
 200 0 - 128 128 128 0
 305 0 -
 320 0 R1
-440 0 -
+600 0 -
 )";
 
 // The creature a "holds creature" line names, and where the segment ends on it; -2 for another line.
@@ -55,7 +56,7 @@ struct StrandPixel {
 // Each on an even row and the odd row below it, so on both fields.
 constexpr StrandPixel kStrandPixels[] = {
     {745, 200, 330, kGrass}, {745, 200, 331, kGrass}, {745, 520, 200, kSky},   {745, 520, 201, kSky},
-    {749, 150, 150, kSky},   {749, 150, 151, kSky},   {749, 500, 300, kGrass}, {749, 500, 301, kGrass},
+    {749, 150, 200, kSky},   {749, 150, 201, kSky},   {749, 600, 280, 0x508030}, {749, 600, 281, 0x488028},
 };
 
 TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierSplitsItAtTheGruntBetweenAndBurnsHimDown) {
@@ -81,9 +82,10 @@ TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierSplitsItAtTheGruntBetweenA
   EXPECT_EQ(pickups[7], "gmPickupManager: companion 256 to slot 0");
   EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmWeaponBase2: RibbonBeam3 Fire").empty()) << out;
 
-  // The first segment ends on the grenade soldier (20) behind the grunts. Held on him, the beam's curve passes
-  // through grunt 11 on the way and splits there: segment 0 now ends on grunt 11 and segment 1 runs on from him
-  // to the soldier, until the soldier slips out of the chain. Grunt 11 dies of the beam (weapon 10) and bursts.
+  // The first segment ends on the grenade soldier (20) behind grunts 10 and 11. Held on him, the beam's curve
+  // passes through grunt 10, who has stepped from (10, -2) into its way searching, and splits there: segment 0
+  // now ends on grunt 10 and segment 1 runs on from him to the soldier, until the beam burns the soldier down and
+  // he drops out of the chain. Then grunt 10 dies of the beam (weapon 10) and bursts.
   std::vector<std::pair<int, int>> held;
   for (const std::string& line : ts::OutputLines(out)) {
     int segment = -1;
@@ -92,22 +94,25 @@ TEST(YardRibbonBeamRun, HeldR1LocksTheBeamOnTheSoldierSplitsItAtTheGruntBetweenA
     if (id == -2) continue;
     held.emplace_back(segment, id);
     if (id == 20) {
-      EXPECT_GT(x, 16.0f) << line;
+      EXPECT_GT(x, 14.0f) << line;
     }
-    if (id == 11) {
-      EXPECT_NEAR(x, 12.0f, 0.5f) << line;
-      EXPECT_NEAR(y, 0.0f, 0.5f) << line;
+    if (id == 10) {
+      EXPECT_NEAR(x, 8.9f, 0.5f) << line;
+      EXPECT_NEAR(y, -1.1f, 0.5f) << line;
     }
   }
   ASSERT_GE(held.size(), 3u) << out;
   EXPECT_EQ(held[0], std::make_pair(0, 20));
-  EXPECT_EQ(held[1], std::make_pair(0, 11)) << "the beam splits at the grunt it passes through";
+  EXPECT_EQ(held[1], std::make_pair(0, 10)) << "the beam splits at the grunt it passes through";
   EXPECT_EQ(held[2], std::make_pair(1, 20)) << "and runs on from him to the soldier";
   EXPECT_FALSE(testsupport::LinesStartingWith(out, "gmRibbonBeamProjectile: RibbonBeam3 segment 1 holds nothing").empty());
-  EXPECT_EQ(testsupport::LinesStartingWith(out, "gmShadelingDeath: 11 dies in state 4 (hit type 0x8, weapon 10)").size(),
+  EXPECT_EQ(testsupport::LinesStartingWith(out, "gmShadelingDeath: 20 dies in state 4 (hit type 0x8, weapon 10)").size(),
             1u)
       << out;
-  EXPECT_EQ(testsupport::LinesStartingWith(out, "gmShadelingDeath: 11 bursts into 6 limbs").size(), 1u) << out;
+  EXPECT_EQ(testsupport::LinesStartingWith(out, "gmShadelingDeath: 10 dies in state 4 (hit type 0x8, weapon 10)").size(),
+            1u)
+      << out;
+  EXPECT_EQ(testsupport::LinesStartingWith(out, "gmShadelingDeath: 10 bursts into 6 limbs").size(), 1u) << out;
 
   for (const StrandPixel& p : kStrandPixels) {
     EXPECT_EQ(ts::ScreenshotRgb(folders[0], p.refresh, p.x, p.y), kStrand)

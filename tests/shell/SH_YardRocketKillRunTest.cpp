@@ -62,7 +62,7 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[3], {{"soundlst.txt", electrical + "\"Knock\"", electrical + "\"NoSuchTone\""}}),
             "");
   std::string pictures;
-  for (const int frame : {505, 525, 535, 551, 592, 645, 657, 665}) pictures += " --game-screenshot " + std::to_string(frame);
+  for (const int frame : {505, 525, 535, 551, 592, 645, 657, 665, 670, 720}) pictures += " --game-screenshot " + std::to_string(frame);
   const std::string arguments = " --frames 950 --pad-script rockets.pad --frame-hash";
   const std::string mix = " --frames 760 --pad-script rockets.pad --frame-hash --audio-out mix.wav 2>&1";
   std::vector<std::string> commands = {ts::GameOnDiscCopyCommand(folders[0]) + arguments + pictures + " 2>&1",
@@ -123,37 +123,40 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   }
   EXPECT_GE(rested, 1) << output;
 
-  // Counted from the game's first refresh, grunt 10 dies at ~510 and bursts at ~540, grunts 11 and 12 die at
-  // ~596 and ~606 and burst at ~626 and ~636. Standing, the grunt wears its own grey figure; struck, it falls
-  // as its ragdoll and lies on the grass under the blast's glow; it bursts into fragments over the sky, and one
-  // of its limbs, with its spark, rolls onto the grass at the robot's right before it comes to rest (~662).
-  // Where grunts 11 and 12 stood just before the salvo struck them, the sky (a little hazed by the smoke) and the
-  // grass show once they have burst: no standing figure is left behind.
+  // Counted from the game's first refresh, grunt 10 dies at ~510 and bursts at ~540, grunt 11 dies at ~596 and
+  // bursts at ~634; grunt 12, whom the second salvo misses (struck at, he has stepped aside searching), dies of
+  // the third at ~676 and bursts at ~706. Standing, the grunt wears its own grey figure; struck, it falls as its
+  // ragdoll and lies on the grass under the blast's glow; it bursts into fragments over the sky, and one of its
+  // limbs, with its spark, rolls onto the grass at the robot's right before it comes to rest (~662). Where
+  // grunts 11 and 12 stood before the salvos struck them, the sky (a little hazed by the smoke) and the grass
+  // show once they have burst: no standing figure is left behind.
   const struct {
     const char* what;
     int frame, x, y;
     std::uint32_t rgb;
   } pixels[] = {
       {"grunt 10's figure, standing", 505, 310, 250, 0x787878},
-      {"grunt 10 falling: a box of its ragdoll", 525, 298, 250, 0x707870},
-      {"grunt 10 falling: its figure gone from where it stood", 525, 316, 246, 0x407820},
+      {"the grass where grunt 10's ragdoll will be thrown", 505, 298, 250, 0x407820},
+      {"grunt 10 falling: a box of its ragdoll", 525, 298, 250, 0x787878},
+      {"grunt 10 falling: its figure gone from where it stood (the grass lit by the blast)", 525, 316, 246, 0x60A830},
       {"the grass where grunt 10 will lie", 505, 339, 257, 0x407820},
       {"grunt 10 lying on the grass", 535, 339, 257, 0x787878},
-      {"the blast's glow over grunt 10 lying", 535, 339, 250, 0xF8F848},
-      {"sky before the burst", 505, 284, 100, 0xB8D8F0},
+      {"the blast's glow over grunt 10 lying", 535, 339, 245, 0xF8F850},
+      {"sky before the burst", 505, 300, 115, 0xB8D8F0},
       {"sky before the burst", 505, 314, 108, 0xB8D8F0},
-      {"the burst's fragments over the sky", 551, 284, 100, 0x787878},
+      {"the burst's fragments over the sky", 551, 300, 115, 0x707070},
       {"the burst's fragments over the sky", 551, 314, 108, 0x707070},
-      {"grass before the limb rolls in", 657, 490, 265, 0x407820},
-      {"a limb on the grass with its spark", 665, 490, 265, 0xF8A838},
-      {"grunt 11's figure, standing", 592, 237, 228, 0x707070},
+      {"grass before the limb rolls in", 657, 490, 265, 0x487828},
+      {"a limb on the grass with its spark", 665, 490, 265, 0xF0A838},
+      {"grunt 11's figure, standing", 592, 237, 235, 0x787878},
       {"grunt 11's figure, standing", 592, 237, 240, 0x787878},
       {"grunt 12's figure, standing", 592, 172, 225, 0x787878},
       {"grunt 12's figure, standing", 592, 172, 240, 0x787878},
       {"sky where grunt 11's figure stood", 645, 237, 228, 0xB0D0E0},
       {"grass where grunt 11's figure stood", 645, 237, 240, 0x488028},
-      {"sky where grunt 12's figure stood", 645, 172, 225, 0xA8C8E0},
-      {"grass where grunt 12's figure stood", 645, 172, 240, 0x508830},
+      {"grunt 12's figure, standing before the third salvo", 670, 172, 240, 0xF8F8F8},
+      {"sky where grunt 12's figure stood", 720, 172, 225, 0xB8D8F0},
+      {"grass where grunt 12's figure stood", 720, 172, 240, 0x488028},
   };
   for (const auto& p : pixels)
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb)
