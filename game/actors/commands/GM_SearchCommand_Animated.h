@@ -1,7 +1,7 @@
 // The soldiers' search command: looks about for a while.
-// Least form: started, it records "gmSearchCommand_Animated::Start" and looks about for c_searchTime seconds of
-// its updates, then ends by itself (a stop ends it at once). It keeps the three animations its actor names (the
-// look round and the glances left and right) for the animated search of its own subsystem.
+// Started, it looks about for c_searchTime seconds of its updates, then ends by itself (a stop ends it at once).
+// It keeps the three animations its actor names (the look round and the glances left and right) for the
+// animated search of its own subsystem.
 #pragma once
 #include "game/ai/commands/GM_CommandBase.h"
 

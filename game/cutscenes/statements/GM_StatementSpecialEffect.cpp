@@ -164,8 +164,8 @@ void gmStatementSpecialEffect::Serialise(pkSerialiser& serialiser) {
       return;
   }
   if (!serialiser.Input()) return;
-  // What the source form takes from its parameter, the serialised form takes alike: a fade read from a ".cst"
-  // fades to its own colour, a shake shakes by its own vector.
+  // The parameter read back gives the effect its value, as the script's text does: a fade goes to its own
+  // colour, a shake shakes by its own vector.
   m_parameter = std::make_unique<gmCutSceneParameter>(text);
   if (m_effect == CameraShake) {
     m_shake = m_parameter->GetVector3D();
