@@ -223,7 +223,7 @@ TEST_F(PlainActions, ASimpleCommandRunsItsCommandAndAnswersItsInterruptability) 
     EXPECT_TRUE(action->Interruptable());
     action->Update(0.1f);
     EXPECT_EQ(actor.GetActiveCommand(), &search);
-    EXPECT_EQ(calls.size(), useStart ? 1u : 0u) << "only its own Start records";
+    EXPECT_EQ(search.IsActive(), useStart) << "only its own Start sets it looking about";
     if (!useStart) search.Start();
     action->Update(0.1f);
     EXPECT_EQ(soldier.GetPlanSize(), 1);
