@@ -80,7 +80,9 @@ void gmActorLightGrunt::StaticShutdown() {
 }
 
 gmActorLightGrunt::gmActorLightGrunt()
-    : gmActorShadeling(gmActorGruntForm::DataOrNone(s_staticData)), m_typeData(s_staticData) {}
+    : gmActorShadeling(gmActorGruntForm::DataOrNone(s_staticData)), m_typeData(s_staticData) {
+  UseMixerAnimations(Anim_Count);
+}
 
 // The ragdoll controller belongs to the animation actor.
 gmActorLightGrunt::~gmActorLightGrunt() = default;
@@ -89,37 +91,18 @@ gmAnimationControllerRagdoll* gmActorLightGrunt::GetRagdollController() const {
   return m_deathCommand != nullptr ? m_deathCommand->GetRagdollController() : nullptr;
 }
 
-namespace {
-
-// A steering record from the record defaults with the values of one of its two moves.
-utSteeringPath_StaticData Steering(float maxSpeed, float maxTurnRate, float turnAcceleration, float lookAhead,
-                                   float slowFraction, float slowRadius) {
-  utSteeringPath_StaticData t;
-  t.maxSpeed = maxSpeed;
-  t.maxTurnRate = maxTurnRate;
-  t.maxTurnAcceleration = turnAcceleration;
-  t.forceLookAhead = lookAhead;
-  t.slowFraction = slowFraction;
-  t.influenceRadius = slowRadius;
-  t.velocityLookAheadTime = 0.1f;
-  return t;
-}
-
-}  // namespace
-
 const utSteeringPath_StaticData& gmActorLightGrunt::GetPatrolSteering() {
-  static const utSteeringPath_StaticData record = Steering(5.625f, 2.0943952f, 25.132742f, 2.25f, 0.4f, 5.5f);
+  static const utSteeringPath_StaticData record = MakeSteering(5.625f, 2.0943952f, 25.132742f, 2.25f, 0.4f, 5.5f);
   return record;
 }
 
 const utSteeringPath_StaticData& gmActorLightGrunt::GetAlertSteering() {
-  static const utSteeringPath_StaticData record = Steering(7.5f, 7.5398226f, 140.0f, 4.0f, 0.5f, 6.5f);
+  static const utSteeringPath_StaticData record = MakeSteering(7.5f, 7.5398226f, 140.0f, 4.0f, 0.5f, 6.5f);
   return record;
 }
 
 anAnimationActor* gmActorLightGrunt::MakeAnimationActor() {
-  if (m_typeData != nullptr && m_typeData->GetPrototypeActor() != nullptr) return gmActorShadeling::MakeAnimationActor();
-  return gmActorGruntForm::MakeBareAnimationActor();
+  return MakeFigureOrBareNode(m_typeData);
 }
 
 void gmActorLightGrunt::Startup() {
@@ -186,14 +169,7 @@ void gmActorLightGrunt::SetupCommands() {
     m_attackCommands[0] = gun;
   }
   // Drops on "JUMPARC" and lands on "JUMPLAND" with the sound of the ground under it 0.1 s into the landing.
-  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
-  gmDropFromSkyCommand::DropData& drop = *m_dropFromSkyCommand->GetData();
-  drop.sound = gmSoundID_BadBot_Jump_Land;
-  drop.soundTime = c_landingSoundTime;
-  drop.fallAnim = Anim_JumpArc;
-  drop.landingAnim = Anim_JumpLand;
-  drop.surfaceSound = true;
-  AddCommand(m_dropFromSkyCommand);
+  AddDropFromSkyCommand(Anim_JumpArc, Anim_JumpLand, c_landingSoundTime);
   gmAttackLooping* loop = new gmAttackLooping(this);
   gmAttackLoopingSetup& volley = *loop->GetSetup();
   volley.fireAnim = mixer != nullptr ? Anim_Shoot : -1;
@@ -207,88 +183,26 @@ void gmActorLightGrunt::SetupCommands() {
   AddCommand(loop);
   m_attackCommands[1] = loop;
   // On the spot: a turn to the left plays "COMBATTURN180L", one to the right "COMBATTURN180R".
-  auto* turn = new gmShadelingTurn(this);
-  turn->Data().leftTurnAnim = Anim_CombatTurn180L;
-  turn->Data().rightTurnAnim = Anim_CombatTurn180R;
-  AddCommand(turn);
-  m_turnCommand = turn;
+  AddTurnCommand(Anim_CombatTurn180L, Anim_CombatTurn180R);
   m_searchCommand = new gmSearchCommand_Animated(this);
   m_searchCommand->SetAnims(Anim_Search, Anim_AlertLeft, Anim_AlertRight);
   AddCommand(m_searchCommand);
   // Flinches by side, no knock-back.
-  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
-  gmShadelingMeleeHitReaction::HitReactionData& hit = *m_meleeHitReactionCommand->GetData();
-  hit.knockBackAnim = -1;
-  hit.behindAnim = Anim_ImpactRear;
-  hit.frontAnim = Anim_ImpactFront;
-  hit.rightAnim = Anim_ImpactRight;
-  hit.leftAnim = Anim_ImpactLeft;
-  AddCommand(m_meleeHitReactionCommand);
-  m_deathCommand = new gmShadelingDeath(this);
-  m_deathCommand->deathAnimation = Anim_JumpLand;
-  m_deathCommand->ragdollSlot = c_ragdollSlot;
-  m_deathCommand->explosionSlot = c_explosionSlot;
-  if (s_explosionSetup != nullptr)
-    m_deathCommand->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, c_proceduralCount);
-  AddCommand(m_deathCommand);
+  AddMeleeHitReactionCommand(-1, Anim_ImpactRear, Anim_ImpactFront, Anim_ImpactRight, Anim_ImpactLeft,
+                             gmShadelingMeleeHitReaction::c_noLimit);
+  AddDeathCommand(Anim_JumpLand, c_ragdollSlot, c_explosionSlot, s_explosionSetup, s_proceduralTable, c_proceduralCount);
   // (The alert needs its clip: a body without the model has none.)
-  if (mixer != nullptr) {
-    m_alertCommand = new gmAlertCommand(this);
-    m_alertCommand->GetStaticData()->anim = Anim_Alert1;
-    m_alertCommand->GetStaticData()->sound = c_alertSound;
-    AddCommand(m_alertCommand);
-  }
+  AddAlertCommand(Anim_Alert1, c_alertSound);
   // Jumps on "JUMPTAKEOFF", "JUMPARC", "JUMPLAND", landing as it drops.
-  m_jumpCommand = new gmShadelingJump(this);
-  gmShadelingJump::JumpData& jump = *m_jumpCommand->GetData();
-  jump.takeOffAnim = Anim_JumpTakeOff;
-  jump.inAirAnim = Anim_JumpArc;
-  jump.landingAnim = Anim_JumpLand;
-  jump.soundTime = c_landingSoundTime;
-  jump.sound = gmSoundID_BadBot_Jump_Land;
-  jump.surfaceSound = true;
-  AddCommand(m_jumpCommand);
+  AddJumpCommand(Anim_JumpTakeOff, Anim_JumpArc, Anim_JumpLand, c_landingSoundTime);
   // Knocked down as a ragdoll it gets up face down or on its back.
-  m_knockDownCommand = new gmKnockDownCommand(this);
-  gmKnockDownCommand::KnockDownData& down = *m_knockDownCommand->GetData();
-  down.knockDownAnim = -1;
-  down.getUpFrontAnim = Anim_GetBackUpFront;
-  down.getUpBackAnim = Anim_GetBackUpBack;
-  down.ragdollSlot = c_ragdollSlot;
-  down.resetAnim = Anim_MeleeIdle;
-  AddCommand(m_knockDownCommand);
+  AddKnockDownCommand(-1, Anim_GetBackUpFront, Anim_GetBackUpBack, c_ragdollSlot, Anim_MeleeIdle);
   m_idleCommand = new gmIdleCommand(this);
   m_idleCommand->SetAnimID(1, Anim_Neutral);
   m_idleCommand->SetAnimID(2, Anim_MeleeIdle2);
   AddCommand(m_idleCommand);
   m_punchCommand = nullptr;
   m_meleeComboCommand = nullptr;
-}
-
-void gmActorLightGrunt::UpdateAnimations(float dt) {
-  // The mixer drives the model once initialised; the animation manager leaves it alone.
-  if (gmAnimationMixer* mixer = GetMixer()) mixer->UpdateAnimation(dt);
-}
-
-int gmActorLightGrunt::GetAnim(int index) {
-  return index >= 0 && index < Anim_Count ? index : -1;
-}
-
-void gmActorLightGrunt::StartAnim(int index, float, bool) {
-  if (gmAnimationMixer* mixer = GetMixer()) mixer->StartAnim(index, c_defaultStartAnimDesc);
-}
-
-void gmActorLightGrunt::StopAnim(int index) {
-  if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
-}
-
-gmAttackLooping* gmActorLightGrunt::GetLoopingAttack() const {
-  return static_cast<gmAttackLooping*>(m_attackCommands[1]);
-}
-
-bool gmActorLightGrunt::IsDead() const {
-  if (gmActorSimple::IsDead()) return true;
-  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
 }
 
 anAnimationActorNodeData* gmActorLightGrunt::GetMainWeaponNode() const {
@@ -301,11 +215,7 @@ anAnimationActorNodeData* gmActorLightGrunt::GetMainWeaponNode() const {
 void gmActorLightGrunt::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
   gmActorShadeling::DoInitialise(position, orientation, creature);
   gmActorGruntForm::PlaceBody(*this, creature);
-  // It stands breathing (idle type 1) until the AI gives it something to do.
-  if (m_idleCommand != nullptr) {
-    m_idleCommand->SetIdleType(1);
-    m_idleCommand->Start();
-  }
+  StandBreathing();
 }
 
 void gmActorLightGrunt::DoUninitialise() {

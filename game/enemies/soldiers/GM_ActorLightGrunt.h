@@ -111,18 +111,12 @@ class gmActorLightGrunt : public gmActorShadeling {
   // It has neither.
   gmCommandBase* GetPunchCommand() override { return nullptr; }
   gmCommandBase* GetMeleeComboCommand() override { return nullptr; }
+  // (Its animations go through its mixer, none without the model.)
   std::uint64_t GetSupportedAnimIDs() const override { return c_supportedAnims; }
-  void UpdateAnimations(float dt) override;
-  // Its animations go through its mixer (none without the model).
-  float GetMoveAnimWeight() override { return 0.0f; }
-  int GetAnim(int index) override;
-  void StartAnim(int index, float blend, bool loop) override;
-  void StopAnim(int index) override;
 
-  gmAttackLooping* GetLoopingAttack() const;
   // While its death plays it is not dead yet (the death marks it at the end); a body emptied some other way
   // (a script, the die action) is dead as soon as its health is gone.
-  bool IsDead() const override;
+  bool IsDead() const override { return DeadOnceItsDeathHasPlayed(); }
   gmShadelingDeath* GetShadelingDeath() const { return m_deathCommand; }
   // The animation actor's "ragdoll" controller, through the death; null before the body has one.
   gmAnimationControllerRagdoll* GetRagdollController() const;

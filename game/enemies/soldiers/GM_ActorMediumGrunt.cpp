@@ -69,21 +69,6 @@ gmProceduralAnimData s_proceduralTable[] = {
 };
 constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
 
-// The steering records: the defaults, then max speed, max turn rate, turn acceleration, the steering force's
-// look-ahead, the slow speed factor, the slow-down radius and the crowd avoidance.
-utSteeringPath_StaticData Steering(float speed, float turnRate, float turnAcceleration, float lookAhead, float slow,
-                                   float radius) {
-  utSteeringPath_StaticData s;
-  s.maxSpeed = speed;
-  s.maxTurnRate = turnRate;
-  s.maxTurnAcceleration = turnAcceleration;
-  s.forceLookAhead = lookAhead;
-  s.slowFraction = slow;
-  s.influenceRadius = radius;
-  s.velocityLookAheadTime = 0.1f;
-  return s;
-}
-
 gmShadelingShieldStaticData MakeShieldData() {
   gmShadelingShieldStaticData data;
   data.raiseAnim = gmActorMediumGrunt::Anim_BlockUp;
@@ -100,6 +85,20 @@ float* Times(std::initializer_list<float> times) {
   auto* out = new float[times.size()];
   std::copy(times.begin(), times.end(), out);
   return out;
+}
+
+// An evade whose both sets play the same take-off, flight and landing.
+gmEvadeCommand* SameSidesEvade(gmActorSimple* body, int takeOffAnim, int flightAnim, int landingAnim,
+                               float triggerTime) {
+  auto* evade = new gmEvadeCommand(body);
+  gmEvadeCommand::EvadeData& d = *evade->GetData();
+  for (auto& set : d.animations) {
+    set[gmEvadeCommand::Slot_TakeOff] = takeOffAnim;
+    set[gmEvadeCommand::Slot_Flight] = flightAnim;
+    set[gmEvadeCommand::Slot_Landing] = landingAnim;
+  }
+  d.triggerTime = triggerTime;
+  return evade;
 }
 
 }  // namespace gmActorMediumGruntImpl
@@ -186,17 +185,17 @@ gmActorMediumGruntStaticData* gmActorMediumGrunt::s_setupData = nullptr;
 gmDismemberSetup* gmActorMediumGrunt::s_explosionSetup = nullptr;
 
 const utSteeringPath_StaticData& gmActorMediumGrunt::GetPatrolSteering() {
-  static const utSteeringPath_StaticData s = gmActorMediumGruntImpl::Steering(5.0f, 1.5707964f, 25.132742f, 1.5f, 0.4f, 8.0f);
+  static const utSteeringPath_StaticData s = MakeSteering(5.0f, 1.5707964f, 25.132742f, 1.5f, 0.4f, 8.0f);
   return s;
 }
 
 const utSteeringPath_StaticData& gmActorMediumGrunt::GetAlertSteering() {
-  static const utSteeringPath_StaticData s = gmActorMediumGruntImpl::Steering(12.86f, 7.5398226f, 140.0f, 4.0f, 0.5f, 9.0f);
+  static const utSteeringPath_StaticData s = MakeSteering(12.86f, 7.5398226f, 140.0f, 4.0f, 0.5f, 9.0f);
   return s;
 }
 
 const utSteeringPath_StaticData& gmActorMediumGrunt::GetShuffleSteering() {
-  static const utSteeringPath_StaticData s = gmActorMediumGruntImpl::Steering(6.0f * 1.3f, 7.5398226f, 140.0f, 4.0f, 0.5f, 8.0f);
+  static const utSteeringPath_StaticData s = MakeSteering(6.0f * 1.3f, 7.5398226f, 140.0f, 4.0f, 0.5f, 8.0f);
   return s;
 }
 
@@ -244,6 +243,7 @@ void gmActorMediumGrunt::StaticShutdown() {
 }
 
 gmActorMediumGrunt::gmActorMediumGrunt() : gmActorShadeling(gmActorGruntForm::DataOrNone(s_setupData)) {
+  UseMixerAnimations(Anim_Count);
   if (!IsShieldVariant()) return;
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
   const gmDataDrivenEffectHandle* shield =
@@ -267,8 +267,7 @@ gmActorMediumGrunt::~gmActorMediumGrunt() {
 }
 
 anAnimationActor* gmActorMediumGrunt::MakeAnimationActor() {
-  if (s_setupData != nullptr && s_setupData->GetPrototypeActor() != nullptr) return gmActorShadeling::MakeAnimationActor();
-  return gmActorGruntForm::MakeBareAnimationActor();
+  return MakeFigureOrBareNode(s_setupData);
 }
 
 void gmActorMediumGrunt::Startup() {
@@ -373,27 +372,8 @@ void gmActorMediumGrunt::SetupCommands() {
   AddCommand(walk);
   m_patrolMoveCommand = walk;
   CorrectMoveCommand();
-  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
-  {
-    gmDropFromSkyCommand::DropData& d = *m_dropFromSkyCommand->GetData();
-    d.sound = gmSoundID_BadBot_Jump_Land;
-    d.soundTime = 0.1f;
-    d.fallAnim = Anim_JumpArc;
-    d.landingAnim = Anim_JumpLand;
-    d.surfaceSound = true;
-  }
-  AddCommand(m_dropFromSkyCommand);
-  m_jumpCommand = new gmShadelingJump(this);
-  {
-    gmShadelingJump::JumpData& d = *m_jumpCommand->GetData();
-    d.takeOffAnim = Anim_JumpTakeOff;
-    d.inAirAnim = Anim_JumpArc;
-    d.landingAnim = Anim_JumpLand;
-    d.soundTime = 0.1f;
-    d.sound = gmSoundID_BadBot_Jump_Land;
-    d.surfaceSound = true;
-  }
-  AddCommand(m_jumpCommand);
+  AddDropFromSkyCommand(Anim_JumpArc, Anim_JumpLand, 0.1f);
+  AddJumpCommand(Anim_JumpTakeOff, Anim_JumpArc, Anim_JumpLand, 0.1f);
   if (IsShieldVariant()) {
     m_shieldCommand = new gmShadelingShield(this, &GetShieldData());
     AddCommand(m_shieldCommand);
@@ -456,38 +436,13 @@ void gmActorMediumGrunt::SetupCommands() {
     s.weapons[0] = m_grenadeWeapon;
     AddCommand(m_grenadeCommand);
   }
-  auto* turn = new gmShadelingTurn(this);
-  turn->Data().leftTurnAnim = Anim_CombatTurn180L;
-  turn->Data().rightTurnAnim = Anim_CombatTurn180R;
-  AddCommand(turn);
-  m_turnCommand = turn;
+  AddTurnCommand(Anim_CombatTurn180L, Anim_CombatTurn180R);
   m_searchCommand = new gmSearchCommand_Animated(this);
   AddCommand(m_searchCommand);
-  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
-  {
-    gmShadelingMeleeHitReaction::HitReactionData& d = *m_meleeHitReactionCommand->GetData();
-    d.knockBackAnim = Anim_MeleeHit;
-    d.behindAnim = Anim_ImpactRear;
-    d.frontAnim = Anim_ImpactFront;
-    d.rightAnim = Anim_ImpactR;
-    d.leftAnim = Anim_ImpactL;
-    d.longestFlinch = 0.3f;
-  }
-  AddCommand(m_meleeHitReactionCommand);
-  m_deathCommand = new gmShadelingDeath(this);
-  m_deathCommand->deathAnimation = Anim_MeleeHit;
-  m_deathCommand->ragdollSlot = c_ragdollSlot;
-  m_deathCommand->explosionSlot = c_explosionSlot;
-  if (s_explosionSetup != nullptr)
-    m_deathCommand->SetExplosionSource(s_explosionSetup->source, gmActorMediumGruntImpl::s_proceduralTable,
-                                       gmActorMediumGruntImpl::c_proceduralCount);
-  AddCommand(m_deathCommand);
-  if (mixer != nullptr) {
-    m_alertCommand = new gmAlertCommand(this);
-    m_alertCommand->GetStaticData()->anim = Anim_Alert1;
-    m_alertCommand->GetStaticData()->sound = gmSoundID_MediumGrunt_Exclame;
-    AddCommand(m_alertCommand);
-  }
+  AddMeleeHitReactionCommand(Anim_MeleeHit, Anim_ImpactRear, Anim_ImpactFront, Anim_ImpactR, Anim_ImpactL, 0.3f);
+  AddDeathCommand(Anim_MeleeHit, c_ragdollSlot, c_explosionSlot, s_explosionSetup,
+                  gmActorMediumGruntImpl::s_proceduralTable, gmActorMediumGruntImpl::c_proceduralCount);
+  AddAlertCommand(Anim_Alert1, gmSoundID_MediumGrunt_Exclame);
   const std::int16_t gunNode = s_setupData != nullptr ? s_setupData->m_gunNodeCopy : -1;
   const std::int16_t rightHand = s_setupData != nullptr ? s_setupData->m_rightHandNode : -1;
   // The punch plays through the mixer: a body without its figure throws none.
@@ -514,42 +469,16 @@ void gmActorMediumGrunt::SetupCommands() {
     d.meleeType = 3;
     AddCommand(m_meleeComboCommand);
   }
-  m_knockDownCommand = new gmKnockDownCommand(this);
-  {
-    gmKnockDownCommand::KnockDownData& d = *m_knockDownCommand->GetData();
-    d.knockDownAnim = Anim_MeleeHit;
-    d.getUpFrontAnim = Anim_GetUpFront;
-    d.getUpBackAnim = Anim_GetUpBack;
-    d.ragdollSlot = c_ragdollSlot;
-    d.resetAnim = Anim_MeleeIdle;
-  }
-  AddCommand(m_knockDownCommand);
+  AddKnockDownCommand(Anim_MeleeHit, Anim_GetUpFront, Anim_GetUpBack, c_ragdollSlot, Anim_MeleeIdle);
   m_rideCommand = new gmCommand_RideJetBike(this, &gmActorMediumGruntImpl::s_rideJetBikeData);
   AddCommand(m_rideCommand);
-  m_diveCommand = new gmEvadeCommand(this);
-  {
-    gmEvadeCommand::EvadeData& d = *m_diveCommand->GetData();
-    for (auto& set : d.animations) {
-      set[gmEvadeCommand::Slot_TakeOff] = Anim_DiveTakeOff;
-      set[gmEvadeCommand::Slot_Flight] = Anim_DiveArc;
-      set[gmEvadeCommand::Slot_Landing] = Anim_GetUpFront;
-    }
-    d.triggerTime = 0.1f;
-    d.arcTime = 0.33f;
-  }
+  m_diveCommand = gmActorMediumGruntImpl::SameSidesEvade(this, Anim_DiveTakeOff, Anim_DiveArc, Anim_GetUpFront, 0.1f);
+  m_diveCommand->GetData()->arcTime = 0.33f;
   AddCommand(m_diveCommand);
-  m_seatEvadeCommand = new gmEvadeCommand(this);
-  {
-    gmEvadeCommand::EvadeData& d = *m_seatEvadeCommand->GetData();
-    for (auto& set : d.animations) {
-      set[gmEvadeCommand::Slot_TakeOff] = Anim_JumpTakeOff;
-      set[gmEvadeCommand::Slot_Flight] = Anim_JumpArc;
-      set[gmEvadeCommand::Slot_Landing] = Anim_JumpLandOnSeat;
-    }
-    d.triggerTime = 0.4f;
-    d.landingDrop = 5.0f;
-    d.landingBlendTime = 0.4f;
-  }
+  m_seatEvadeCommand =
+      gmActorMediumGruntImpl::SameSidesEvade(this, Anim_JumpTakeOff, Anim_JumpArc, Anim_JumpLandOnSeat, 0.4f);
+  m_seatEvadeCommand->GetData()->landingDrop = 5.0f;
+  m_seatEvadeCommand->GetData()->landingBlendTime = 0.4f;
   AddCommand(m_seatEvadeCommand);
 }
 
@@ -576,37 +505,9 @@ gmCommandBase* gmActorMediumGrunt::GetShuffleCommand() {
   return m_shuffleCommand;
 }
 
-gmAttackLooping* gmActorMediumGrunt::GetLoopingAttack() const {
-  return static_cast<gmAttackLooping*>(m_attackCommands[1]);
-}
-
 void gmActorMediumGrunt::Shutdown() {
   delete m_grenadeWeapon;
   m_grenadeWeapon = nullptr;
-}
-
-void gmActorMediumGrunt::UpdateAnimations(float dt) {
-  if (gmAnimationMixer* mixer = GetMixer())
-    mixer->UpdateAnimation(dt);
-  else
-    gmActorShadeling::UpdateAnimations(dt);
-}
-
-int gmActorMediumGrunt::GetAnim(int index) {
-  return index >= 0 && index < Anim_Count ? index : -1;
-}
-
-void gmActorMediumGrunt::StartAnim(int index, float, bool) {
-  if (gmAnimationMixer* mixer = GetMixer()) mixer->StartAnim(index, c_defaultStartAnimDesc);
-}
-
-void gmActorMediumGrunt::StopAnim(int index) {
-  if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
-}
-
-bool gmActorMediumGrunt::IsDead() const {
-  if (gmActorSimple::IsDead()) return true;
-  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
 }
 
 bool gmActorMediumGrunt::IsRiotShieldStanding() const {
@@ -643,11 +544,7 @@ void gmActorMediumGrunt::DoInitialise(const mlVector3D& position, const mlQuater
   }
   if (gmAnimationMixer* mixer = GetMixer()) mixer->SetActiveAnimSet(stands ? 1 : 0);
   if (gmCreatureEffectSwitcher* switcher = GetEffectSwitcher()) switcher->SetRenderStateBlockIndex(stands ? 1 : 0);
-  // It stands breathing (idle type 1) until the AI gives it something to do.
-  if (m_idleCommand != nullptr) {
-    m_idleCommand->SetIdleType(1);
-    m_idleCommand->Start();
-  }
+  StandBreathing();
 }
 
 void gmActorMediumGrunt::DoUninitialise() {

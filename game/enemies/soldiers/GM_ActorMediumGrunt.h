@@ -118,22 +118,17 @@ class gmActorMediumGrunt : public gmActorShadeling {
   void Update(float dt) override;
   void SetupWeapons() override;
   void SetupCommands() override;
+  // (Its animations go through its mixer, none without the model.)
   std::uint64_t GetSupportedAnimIDs() const override { return c_supportedAnims; }
-  void UpdateAnimations(float dt) override;
-  float GetMoveAnimWeight() override { return 0.0f; }
-  int GetAnim(int index) override;
-  void StartAnim(int index, float blend, bool loop) override;
-  void StopAnim(int index) override;
   // While its death plays it is not dead yet; a body emptied some other way is dead as soon as its health is
   // gone.
-  bool IsDead() const override;
+  bool IsDead() const override { return DeadOnceItsDeathHasPlayed(); }
 
   // 46: the seat evade; 45: the dive; 43: the grenade; 30: the ride; any other: null.
   gmCommandBase* GetCommand(CommandIndex index) override;
   // The grenade command while the creature carries grenades (bit 0x2), else null.
   gmCommandBase* GetGrenadeCommand() override;
   gmCommandBase* GetShuffleCommand() override;
-  gmAttackLooping* GetLoopingAttack() const;
   gmActorWeaponBallistic* GetGrenadeWeapon() const { return m_grenadeWeapon; }
   // Drops the grenade weapon.
   void Shutdown();

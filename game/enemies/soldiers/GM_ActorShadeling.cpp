@@ -5,13 +5,19 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_StartAnimDesc.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
 #include "game/actors/commands/GM_CommandTurn.h"
 #include "game/actors/commands/GM_IdleCommand.h"
 #include "game/actors/commands/GM_SearchCommand_Animated.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AlertCommand.h"
+#include "game/ai/commands/GM_AttackLooping.h"
+#include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/commands/GM_CrouchCommand.h"
 #include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/enemies/commands/GM_DropFromSkyCommand.h"
@@ -23,11 +29,15 @@
 #include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/enemies/commands/GM_ShadelingShield.h"
+#include "game/enemies/commands/GM_ShadelingTurn.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "animation/AN_AnimationActor.h"
 #include "game/weapons/GM_WeaponTypes.h"
+#include "game/weapons/dismember/GM_AnimationSourceDismember.h"
+#include "game/weapons/dismember/GM_DismemberSetup.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "sound/game/GM_SoundID.h"
 
 gmActorShadeling::gmActorShadeling(const gmActorSimpleStaticData* staticData) : gmActorSimple(staticData) {}
 
@@ -84,25 +94,147 @@ void gmActorShadeling::RequireNoMixer() const {
 }
 
 float gmActorShadeling::GetMoveAnimWeight() {
+  if (m_mixerAnimCount > 0) return 0.0f;
   RequireNoMixer();
   return GetAnimWeightForType(0);
 }
 
-int gmActorShadeling::GetAnim(int) {
+int gmActorShadeling::GetAnim(int index) {
+  if (m_mixerAnimCount > 0) return index >= 0 && index < m_mixerAnimCount ? index : -1;
   RequireNoMixer();
   return -1;
 }
 
-void gmActorShadeling::StartAnim(int, float, bool) {
+void gmActorShadeling::StartAnim(int index, float, bool) {
+  if (m_mixerAnimCount > 0) {
+    if (gmAnimationMixer* mixer = GetMixer()) mixer->StartAnim(index, c_defaultStartAnimDesc);
+    return;
+  }
   RequireNoMixer();
 }
 
-void gmActorShadeling::StopAnim(int) {
+void gmActorShadeling::StopAnim(int index) {
+  if (m_mixerAnimCount > 0) {
+    if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
+    return;
+  }
   RequireNoMixer();
 }
 
-void gmActorShadeling::UpdateAnimations(float) {
+void gmActorShadeling::UpdateAnimations(float dt) {
+  // The mixer drives the model once initialised; the animation manager leaves it alone.
+  if (m_mixerAnimCount > 0) {
+    if (gmAnimationMixer* mixer = GetMixer()) mixer->UpdateAnimation(dt);
+    return;
+  }
   RequireNoMixer();
+}
+
+gmAttackLooping* gmActorShadeling::GetLoopingAttack() const {
+  return static_cast<gmAttackLooping*>(m_attackCommands[1]);
+}
+
+bool gmActorShadeling::DeadOnceItsDeathHasPlayed() const {
+  if (gmActorSimple::IsDead()) return true;
+  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
+}
+
+anAnimationActor* gmActorShadeling::MakeFigureOrBareNode(const gmActorTypeStaticData* typeData) {
+  if (typeData != nullptr && typeData->GetPrototypeActor() != nullptr) return gmActorSimple::MakeAnimationActor();
+  return gmActorGruntForm::MakeBareAnimationActor();
+}
+
+void gmActorShadeling::StandBreathing() {
+  if (m_idleCommand == nullptr) return;
+  m_idleCommand->SetIdleType(1);
+  m_idleCommand->Start();
+}
+
+utSteeringPath_StaticData gmActorShadeling::MakeSteering(float maxSpeed, float maxTurnRate, float turnAcceleration,
+                                                         float lookAhead, float slowFraction, float slowRadius) {
+  utSteeringPath_StaticData t;
+  t.maxSpeed = maxSpeed;
+  t.maxTurnRate = maxTurnRate;
+  t.maxTurnAcceleration = turnAcceleration;
+  t.forceLookAhead = lookAhead;
+  t.slowFraction = slowFraction;
+  t.influenceRadius = slowRadius;
+  t.velocityLookAheadTime = 0.1f;
+  return t;
+}
+
+void gmActorShadeling::AddDropFromSkyCommand(int fallAnim, int landingAnim, float soundTime) {
+  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
+  gmDropFromSkyCommand::DropData& drop = *m_dropFromSkyCommand->GetData();
+  drop.sound = gmSoundID_BadBot_Jump_Land;
+  drop.soundTime = soundTime;
+  drop.fallAnim = fallAnim;
+  drop.landingAnim = landingAnim;
+  drop.surfaceSound = true;
+  AddCommand(m_dropFromSkyCommand);
+}
+
+void gmActorShadeling::AddJumpCommand(int takeOffAnim, int inAirAnim, int landingAnim, float soundTime) {
+  m_jumpCommand = new gmShadelingJump(this);
+  gmShadelingJump::JumpData& jump = *m_jumpCommand->GetData();
+  jump.takeOffAnim = takeOffAnim;
+  jump.inAirAnim = inAirAnim;
+  jump.landingAnim = landingAnim;
+  jump.soundTime = soundTime;
+  jump.sound = gmSoundID_BadBot_Jump_Land;
+  jump.surfaceSound = true;
+  AddCommand(m_jumpCommand);
+}
+
+void gmActorShadeling::AddTurnCommand(int leftAnim, int rightAnim) {
+  auto* turn = new gmShadelingTurn(this);
+  turn->Data().leftTurnAnim = leftAnim;
+  turn->Data().rightTurnAnim = rightAnim;
+  AddCommand(turn);
+  m_turnCommand = turn;
+}
+
+void gmActorShadeling::AddAlertCommand(int anim, gmSoundID sound) {
+  if (GetMixer() == nullptr) return;
+  m_alertCommand = new gmAlertCommand(this);
+  m_alertCommand->GetStaticData()->anim = anim;
+  m_alertCommand->GetStaticData()->sound = sound;
+  AddCommand(m_alertCommand);
+}
+
+void gmActorShadeling::AddMeleeHitReactionCommand(int knockBackAnim, int behindAnim, int frontAnim, int rightAnim,
+                                                  int leftAnim, float longestFlinch) {
+  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
+  gmShadelingMeleeHitReaction::HitReactionData& hit = *m_meleeHitReactionCommand->GetData();
+  hit.knockBackAnim = knockBackAnim;
+  hit.behindAnim = behindAnim;
+  hit.frontAnim = frontAnim;
+  hit.rightAnim = rightAnim;
+  hit.leftAnim = leftAnim;
+  hit.longestFlinch = longestFlinch;
+  AddCommand(m_meleeHitReactionCommand);
+}
+
+void gmActorShadeling::AddDeathCommand(int anim, int ragdollSlot, int explosionSlot, const gmDismemberSetup* explosion,
+                                       gmProceduralAnimData* proceduralTable, int proceduralCount) {
+  m_deathCommand = new gmShadelingDeath(this);
+  m_deathCommand->deathAnimation = anim;
+  m_deathCommand->ragdollSlot = ragdollSlot;
+  m_deathCommand->explosionSlot = explosionSlot;
+  if (explosion != nullptr) m_deathCommand->SetExplosionSource(explosion->source, proceduralTable, proceduralCount);
+  AddCommand(m_deathCommand);
+}
+
+void gmActorShadeling::AddKnockDownCommand(int knockDownAnim, int getUpFrontAnim, int getUpBackAnim, int ragdollSlot,
+                                           int resetAnim) {
+  m_knockDownCommand = new gmKnockDownCommand(this);
+  gmKnockDownCommand::KnockDownData& down = *m_knockDownCommand->GetData();
+  down.knockDownAnim = knockDownAnim;
+  down.getUpFrontAnim = getUpFrontAnim;
+  down.getUpBackAnim = getUpBackAnim;
+  down.ragdollSlot = ragdollSlot;
+  down.resetAnim = resetAnim;
+  AddCommand(m_knockDownCommand);
 }
 
 float gmActorShadeling::GetAnimWeightForType(gmShadelingAnimType) {

@@ -5,11 +5,17 @@
 // Each soldier type supplies its animations, weapons and commands.
 #pragma once
 #include "game/actors/actors/GM_ActorSimple.h"
+#include "sound/game/GM_SoundID.h"
 
 #include <cstdint>
 
+class anAnimationActor;
 class anAnimationActorNodeData;
+class gmActorTypeStaticData;
 class gmActorWeapon;
+class gmDismemberSetup;
+struct gmProceduralAnimData;
+class utSteeringPath_StaticData;
 class gmAlertCommand;
 class gmAttackLooping;
 class gmAttackSimpleGun;
@@ -95,11 +101,49 @@ class gmActorShadeling : public gmActorSimple {
 
   gmActorWeapon* GetMainWeapon() const { return m_mainWeapon; }
   float GetRobotScale() const { return m_robotScale; }
+  // The looping attack (attack command 1); null before the type made one.
+  gmAttackLooping* GetLoopingAttack() const;
 
  protected:
   // The node the main weapon is carried on when the body is placed; none by default (the weapon's settings
   // then name it). A body with neither carries no weapon.
   virtual anAnimationActorNodeData* GetMainWeaponNode() const { return nullptr; }
+
+  // For a type whose animations play through its own mixer, called by its constructor with the number of rows
+  // of its animation table: from then on the animation operations above play through the mixer (nothing
+  // without one), an id outside the table has no animation and the walk's weight is 0. Without it they stay
+  // those of a body without a mixer.
+  void UseMixerAnimations(int animCount) { m_mixerAnimCount = animCount; }
+  // A soldier whose death is playing is not dead yet (the death marks it at its end); one emptied some other
+  // way (a script, the die action) is dead as soon as its health is gone.
+  bool DeadOnceItsDeathHasPlayed() const;
+  // The figure of the type's data when it has a prototype; else a bare node, for a level without the model.
+  anAnimationActor* MakeFigureOrBareNode(const gmActorTypeStaticData* typeData);
+  // Starts the idle command breathing (idle type 1), as a soldier stands until its AI gives it something to do.
+  void StandBreathing();
+  // A steering record from the record defaults with one move's values: top speed, turn rate and its
+  // acceleration, the steering force's look-ahead, the slow speed fraction and the slow-down radius.
+  static utSteeringPath_StaticData MakeSteering(float maxSpeed, float maxTurnRate, float turnAcceleration,
+                                                float lookAhead, float slowFraction, float slowRadius);
+
+  // The commands every soldier type builds alike, each made, stored in its field and added to the command list.
+  // The drop from the sky and the jump land with the landing sound of the ground under the body, `soundTime`
+  // into the landing animation.
+  void AddDropFromSkyCommand(int fallAnim, int landingAnim, float soundTime);
+  void AddJumpCommand(int takeOffAnim, int inAirAnim, int landingAnim, float soundTime);
+  // A turn on the spot: to the left on `leftAnim`, to the right on `rightAnim`.
+  void AddTurnCommand(int leftAnim, int rightAnim);
+  // The alert with its sound played at the start; only on a body with a mixer (it needs its clip).
+  void AddAlertCommand(int anim, gmSoundID sound);
+  // The hit reaction by side (-1: none) and the longest a flinch may last.
+  void AddMeleeHitReactionCommand(int knockBackAnim, int behindAnim, int frontAnim, int rightAnim, int leftAnim,
+                                  float longestFlinch);
+  // The death on `anim`, a ragdoll or a burst into limbs in those procedural slots; the burst's source from the
+  // level's explosion setup (none when null) with the type's procedural table.
+  void AddDeathCommand(int anim, int ragdollSlot, int explosionSlot, const gmDismemberSetup* explosion,
+                       gmProceduralAnimData* proceduralTable, int proceduralCount);
+  void AddKnockDownCommand(int knockDownAnim, int getUpFrontAnim, int getUpBackAnim, int ragdollSlot,
+                           int resetAnim);
 
   // Filled by the soldier type's start-up; the command list owns the commands, the body its main weapon.
   gmActorWeapon* m_mainWeapon = nullptr;
@@ -127,4 +171,6 @@ class gmActorShadeling : public gmActorSimple {
   void RequireNoMixer() const;
 
   float m_robotScale = 1.0f;
+  // 0: the body's animations are those of a body without a mixer.
+  int m_mixerAnimCount = 0;
 };

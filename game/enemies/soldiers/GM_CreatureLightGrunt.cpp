@@ -30,11 +30,6 @@ constexpr std::uint64_t c_search = gmCreatureAI::AISTATE_SEARCH;
 constexpr std::uint64_t c_combat = gmCreatureAI::AISTATE_COMBAT;
 constexpr std::uint64_t c_dying = gmCreatureAI::AISTATE_DYING;
 
-// A draw uniform in [a, b] from the game's shared random source.
-float Uniform(float a, float b) {
-  return a + (b - a) * static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
-}
-
 bool InCombatOnly(const gmCreatureAI& creature) {
   return creature.IsStateFlagSet(c_combat) && !creature.IsStateFlagSet(c_search);
 }
@@ -47,15 +42,8 @@ gmCreatureBaseStaticData* gmCreatureLightGrunt::s_staticData = nullptr;
 
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureShadeling(object, c_creatureType, "gmActorLightGrunt") {
-  SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
-  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
-  SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, c_findPlayerValue));
-  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
-  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
-  SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
-  SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
-  SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
+  SetPatrolAttackAndFindGoals(c_findPlayerValue);
+  SetFollowAndSquadGoals();
 }
 
 gmCreatureLightGrunt::~gmCreatureLightGrunt() = default;
@@ -81,21 +69,10 @@ void gmCreatureLightGrunt::SetupCreatureTraits() {
   traits.SetValue1(c_squadMovementSpeed);
 }
 
-int gmCreatureLightGrunt::ObjectID() const {
-  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-}
-
 bool gmCreatureLightGrunt::ActorIsAlert() const {
   // A body-less creature keeps its alertness itself.
   const auto* body = dynamic_cast<const gmActorSimple*>(GetActor());
   return body != nullptr ? body->IsAlert() : IsAlert();
-}
-
-void gmCreatureLightGrunt::SetActorAlert(bool alert) {
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    body->SetAlert(alert);
-  else
-    SetAlert(alert);
 }
 
 gmCreatureLightGrunt::Mode gmCreatureLightGrunt::CurrentMode() const {

@@ -68,10 +68,8 @@ class gmCreatureLightGrunt : public gmCreatureShadeling {
  private:
   // The body's alertness (the creature's own without a body).
   bool ActorIsAlert() const;
-  void SetActorAlert(bool alert);
   void AlertReaction(const char* why);
   void CallForBackup();
-  int ObjectID() const;
   // The debug lines of a mode, goal or alertness change since the last report.
   void ReportChanges();
 

@@ -113,31 +113,20 @@ void gmCreatureMediumGrunt::StaticShutdown() {
 
 gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* data)
     : gmCreatureShadeling(data, c_creatureType, "gmActorMediumGrunt") {
-  SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
-  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
-  SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
+  SetPatrolAttackAndFindGoals(-1.0f);
   SetGoal(AIGOAL_INVESTIGATE_AREA, new gmAIGoal_InvestigateArea2(this));
   SetGoal(AIGOAL_MELEE, new gmAIGoal_Melee(this));
   SetGoal(AIGOAL_FLEE_EXPLOSION, new gmAIGoal_FleeExplosion(this));
   SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));
   SetGoal(AIGOAL_GATHER_FRIENDS, new gmAIGoal_GatherFriends(this));
-  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
   // (No goal follows a friend or rides a seat yet: those slots stay empty and their modes fall back.)
-  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
-  SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
-  SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
-  SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
+  SetFollowAndSquadGoals();
   if (gmCreatureMediumGruntImpl::Flag(data, gmCreatureDB::c_hasShield)) m_equipment |= c_equipShield;
   if (gmCreatureMediumGruntImpl::Flag(data, gmCreatureDB::c_hasGrenades)) m_equipment |= c_equipGrenades;
   GetTraits().SetFlags(m_equipment);
 }
 
 gmCreatureMediumGrunt::~gmCreatureMediumGrunt() = default;
-
-float gmCreatureMediumGrunt::Uniform(float a, float b) {
-  return a + (b - a) * static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
-}
 
 void gmCreatureMediumGrunt::SetupCreatureTraits() {
   gmCreatureAI::SetupCreatureTraits();
@@ -170,16 +159,12 @@ void gmCreatureMediumGrunt::DoStateChange(std::uint64_t newFlags) {
   ReportMode();
 }
 
-int gmCreatureMediumGrunt::Id() const {
-  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-}
-
 void gmCreatureMediumGrunt::ReportMode() {
   const std::uint64_t mode = GetStateFlags() & gmCreatureMediumGruntImpl::c_modeBits;
   if (mode == m_reportedMode) return;
   m_reportedMode = mode;
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmCreatureMediumGrunt.mode %d %s flags 0x%" PRIx64 "\n", Id(), gmCreatureMediumGruntImpl::ModeName(mode),
+      "gmCreatureMediumGrunt.mode %d %s flags 0x%" PRIx64 "\n", ObjectID(), gmCreatureMediumGruntImpl::ModeName(mode),
       static_cast<std::uint64_t>(GetStateFlags())));
 }
 
@@ -187,19 +172,19 @@ void gmCreatureMediumGrunt::ReportGoal() {
   const gmAiGoalType goal = GetCurrentGoalType();
   if (goal == m_reportedGoal) return;
   m_reportedGoal = goal;
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureMediumGrunt.goal %d %s\n", Id(),
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureMediumGrunt.goal %d %s\n", ObjectID(),
                                                               gmCreatureMediumGruntImpl::GoalName(goal)));
 }
 
 void gmCreatureMediumGrunt::ReportCover(bool taken) {
   const mlVector3D at = GetPosition();
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmCreatureMediumGrunt.incover %d %s cover at (%.2f, %.2f) threshold %.2f\n", Id(), taken ? "takes" : "leaves",
+      "gmCreatureMediumGrunt.incover %d %s cover at (%.2f, %.2f) threshold %.2f\n", ObjectID(), taken ? "takes" : "leaves",
       static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(m_coverThreshold)));
 }
 
 void gmCreatureMediumGrunt::ReportCoverGoalAndVolleys() {
-  const int id = Id();
+  const int id = ObjectID();
   const mlVector3D at = GetPosition();
   const auto* cover = GetCurrentGoalType() == AIGOAL_ATTACK_FROM_COVER
                           ? dynamic_cast<const gmAIGoal_AttackFromCover*>(GetCurrentGoal())
@@ -221,14 +206,6 @@ void gmCreatureMediumGrunt::ReportCoverGoalAndVolleys() {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureMediumGrunt.volley %d %d at (%.2f, %.2f)\n", id,
                                                                 volleys, static_cast<double>(at.x), static_cast<double>(at.y)));
   m_reportedVolleys = volleys;
-}
-
-void gmCreatureMediumGrunt::SetBodyAlert(bool alert) {
-  // The body's alertness is the creature's; a body-less creature keeps it itself.
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    body->SetAlert(alert);
-  else
-    SetAlert(alert);
 }
 
 bool gmCreatureMediumGrunt::IsInCover() const {
@@ -331,7 +308,7 @@ void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
           const float maxSearch = gmCreatureDataManager::GetFloat(this, DataElement_MaxSearchTime, c_defaultMaxSearchTime);
           if (IsStateFlagSet(AI::c_search) && knows->m_searchTime > maxSearch) {
             SetStateFlagExclusive(AI::c_robotForm | AI::c_patrol);
-            SetBodyAlert(false);
+            SetActorAlert(false);
             ReportMode();
             Reset();
           }
@@ -343,7 +320,7 @@ void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
               Reset();
             } else {
               SetStateFlagExclusive(AI::c_robotForm | AI::c_patrol);
-              SetBodyAlert(false);
+              SetActorAlert(false);
               ReportMode();
               Reset();
             }
@@ -493,7 +470,7 @@ void gmCreatureMediumGrunt::UpdateGoals(float dt) {
   gmAiGoalType g = AIGOAL_NONE;
   gmAIGoalParameters parameters;
   const gmAIGoalParameters* params = nullptr;
-  auto makeAlert = [this]() { SetBodyAlert(true); };
+  auto makeAlert = [this]() { SetActorAlert(true); };
   auto seat = [&](std::uint64_t flag, int offer) {
     gmCreatureMessage message;
     if (GetGoal(AIGOAL_USE_CREATURE_WITH_A_SEAT) != nullptr && knows->ReceivedMessage(Msg(offer), message, true)) {

@@ -91,11 +91,8 @@ class gmCreatureMediumGrunt : public gmCreatureShadeling {
   void DoInitialise() override;
 
  private:
-  // A uniform draw in [a, b] from the game's generator.
-  static float Uniform(float a, float b);
   void DrawFleeCountdown() { m_fleeCountdown = Uniform(FleeLow(), FleeHigh()); }
   void Reset() { ResetBehaviour(false); }
-  void SetBodyAlert(bool alert);
   void UpdateCoverLogic(float dt);
   void TakeCover();
   void LeaveCover();
@@ -106,7 +103,6 @@ class gmCreatureMediumGrunt : public gmCreatureShadeling {
   gmAiGoalType ChooseCombatGoal();
   bool MeleeAllowed();
   // The debug lines.
-  int Id() const;
   void ReportMode();
   void ReportGoal();
   void ReportCover(bool taken);

@@ -13,9 +13,19 @@
 #include "game/ai/commands/GM_CommandBase.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
+#include "game/ai/goals/GM_AIGoal_FindPlayer.h"
+#include "game/ai/goals/GM_AIGoal_FollowNodes.h"
+#include "game/ai/goals/GM_AIGoal_Patrol.h"
+#include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
+#include "game/ai/squads/GM_AIGoal_SquadPatrol.h"
+#include "game/ai/squads/GM_AIGoal_SquadPincerAttack.h"
+#include "game/ai/squads/GM_AIGoal_SquadProtect.h"
+#include "game/ai/squads/GM_AIGoal_SquadScatterAttack.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/ai/squads/GM_SquadFormation.h"
 #include "game/enemies/soldiers/GM_ShadelingAI.h"
+#include "sound/game/GM_SoundRandom.h"
 
 #include <string>
 
@@ -40,8 +50,38 @@ gmCreatureShadeling::gmCreatureShadeling(const dbObject* data, std::uint64_t typ
 
 gmCreatureShadeling::~gmCreatureShadeling() = default;
 
+int gmCreatureShadeling::ObjectID() const {
+  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+}
+
+float gmCreatureShadeling::Uniform(float a, float b) {
+  return a + (b - a) * static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
+}
+
+void gmCreatureShadeling::SetActorAlert(bool alert) {
+  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
+    body->SetAlert(alert);
+  else
+    SetAlert(alert);
+}
+
+void gmCreatureShadeling::SetPatrolAttackAndFindGoals(float findPlayerValue) {
+  SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
+  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
+  SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, findPlayerValue));
+}
+
+void gmCreatureShadeling::SetFollowAndSquadGoals() {
+  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
+  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
+  SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
+  SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
+  SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
+}
+
 void gmCreatureShadeling::FailInitialState() const {
-  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+  const int id = ObjectID();
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmCreatureShadeling %d: initial state %d is no state (0 to 2, 4 to 7)\n", id, static_cast<int>(m_initialState)));
   qorFatalErrorMinimal();

@@ -54,6 +54,18 @@ class gmCreatureShadeling : public gmCreatureAI {
   // The squad formation (a gmSquadFormation::Type) a leader's initial state sets.
   virtual void SetFirstFormation(int type);
 
+  // The placement's object id (-1 without one), as the debug lines name the soldier.
+  int ObjectID() const;
+  // A draw uniform in [a, b] from the game's shared random source.
+  static float Uniform(float a, float b);
+  // Makes the body alert or not; a body-less creature keeps its alertness itself.
+  void SetActorAlert(bool alert);
+  // The goals every soldier type fills alike, in two runs so that a type puts its own between them: patrol,
+  // attack and find-player (with the search radius `findPlayerValue`); then follow-nodes, suspended patrol
+  // and the four squad goals.
+  void SetPatrolAttackAndFindGoals(float findPlayerValue);
+  void SetFollowAndSquadGoals();
+
  private:
   // The debug line "gmCreatureShadeling <object id>: initial state <value> is no state" and the fatal stop.
   [[noreturn]] void FailInitialState() const;
