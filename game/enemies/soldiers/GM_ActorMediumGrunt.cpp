@@ -561,7 +561,13 @@ void gmActorMediumGrunt::DoUninitialise() {
 
 void gmActorMediumGrunt::SetRiotShieldHealth(float health, mlVector3D* hitPosition) {
   m_shieldHealth = std::max(health, 0.0f);
-  if (hitPosition != nullptr) m_wobble = hitPosition->z > GetRiotShieldPosition().z ? -c_wobble : c_wobble;
+  if (hitPosition == nullptr) return;
+  m_wobble = hitPosition->z > GetRiotShieldPosition().z ? -c_wobble : c_wobble;
+  const gmCreatureBase* creature = GetCreature();
+  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorMediumGrunt.tilt %d struck at height %.2f: %.2f\n",
+                                                              id, static_cast<double>(hitPosition->z),
+                                                              static_cast<double>(m_wobble)));
 }
 
 mlVector3D gmActorMediumGrunt::GetRiotShieldPosition() const {

@@ -9,7 +9,8 @@
 // the soldier plays its animation set 1 (the shield versions of its animations) and is drawn with the second
 // render-state block; the shield's reflecting collision rides the forearm, tilts when struck and regrows at the
 // type's "ShieldRegenerationRate", and once its health is spent the shield shatters ("MediumGruntRiotShieldExplode",
-// the debug line "gmActorMediumGrunt.shield <id> breaks at (x, y)") for the rest of this use of the body.
+// the debug line "gmActorMediumGrunt.shield <id> breaks at (x, y)") for the rest of this use of the body. Each
+// stroke tilts it by where it lands: "gmActorMediumGrunt.tilt <id> struck at height <z>: <radians>".
 #pragma once
 #include "game/actors/animation/GM_AnimData.h"
 #include "foundation/maths/ML_Quaternion.h"
