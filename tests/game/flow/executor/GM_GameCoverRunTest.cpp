@@ -3,10 +3,8 @@
 // ramp, the one beyond BoxC, the generator's pair and the far one), the player walks back and stands west of
 // BoxC, then turns the camera to look past his right side. Placed to patrol, the soldier is alarmed and fights;
 // its riot shield stands the whole run, so it never takes the cover goal for the row of cover points bent round
-// the box, and with the player within ten of it it takes its melee goal by turns with its attack (a close-in
-// that finds no room to stop beside the player takes the punch it was to end with along, so the soldier no
-// longer stands punching the air between volleys). Its modes, goals, cover states and a shield's break are
-// debug lines; the first picture shows the player alone
+// the box, and with the player within ten of it it closes in to fight hand to hand between volleys. Its modes,
+// goals, cover states, volleys and a shield's break are debug lines; the first picture shows the player alone
 // against sky and ground. A long run: some 1,300 refreshes.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
@@ -96,6 +94,7 @@ TEST(GameCoverRun, TheShieldedGrenadeSoldierNeverTakesCoverAndClosesInToFightHan
   std::string soldierLines;  // shown when a check fails
   int refresh = -1;
   int firstGameRefresh = -1;
+  int volleys = 0;
   int breaks = 0;
   int firstMeleeRefresh = -1;
   std::istringstream lines(output);
@@ -104,7 +103,8 @@ TEST(GameCoverRun, TheShieldedGrenadeSoldierNeverTakesCoverAndClosesInToFightHan
       soldierLines += line + "\n";
     char word[16] = {};
     CoverLine c{};
-    int id = 0;
+    float x = 0.0f, y = 0.0f;
+    int id = 0, count = 0;
     unsigned long long hash = 0;
     if (std::sscanf(line.c_str(), "frame %d hash %llx", &refresh, &hash) == 2) {
       continue;
@@ -120,6 +120,8 @@ TEST(GameCoverRun, TheShieldedGrenadeSoldierNeverTakesCoverAndClosesInToFightHan
     } else if (std::sscanf(line.c_str(), "gmCreatureMediumGrunt.cover %d %d at (%f, %f) point (%f, %f)", &id, &c.state,
                            &c.x, &c.y, &c.pointX, &c.pointY) == 6) {
       states.push_back(c);
+    } else if (std::sscanf(line.c_str(), "gmCreatureMediumGrunt.volley %d %d at (%f, %f)", &id, &count, &x, &y) == 4) {
+      ++volleys;
     } else if (std::sscanf(line.c_str(), "gmActorMediumGrunt.shield %d", &id) == 1) {
       ++breaks;
     }
@@ -136,8 +138,10 @@ TEST(GameCoverRun, TheShieldedGrenadeSoldierNeverTakesCoverAndClosesInToFightHan
   EXPECT_EQ(breaks, 0) << soldierLines;
   EXPECT_TRUE(states.empty()) << soldierLines;
   for (const std::string& goal : goals) EXPECT_NE(goal, "cover") << soldierLines;
-  // The player stands within ten of it: with the melee token it goes for him hand to hand.
+  // The player stands within ten of it: with the melee token it closes in to fight hand to hand, between
+  // volleys of its rifle.
   EXPECT_NE(firstMeleeRefresh, -1) << soldierLines;
+  EXPECT_GE(volleys, 1) << soldierLines;
 
   // The first picture: the player alone against sky and ground.
   const auto read = [&](int frame, tlImage& picture) {
