@@ -2,12 +2,13 @@
 // the pen's pad script (tests/game/enemies/boxes.pad). The copy turns the warp gate to face the pen (227
 // degrees), leaves out the row of soldiers east of the centre (their light soldiers and grenade soldier wake as
 // the robot arrives and follow it into the pen, firing), takes every companion pickup away so that R1 keeps the
-// robot's own blaster ("MachineGun1"), and puts the riot-shield soldier (1600) on the robot's road, north-east of
-// the boxes, where it meets the robot. The run shows, in order: the shield soldier standing beside the robot
-// with his shield up; the robot's blaster and its sidekick's gun striking the shield until it shatters (its
-// health regrows between shots); the pen's rifleman (1601, no shield) taking cover and reaching a cover point
-// behind the boxes; the rifleman coming out to the robot and punching it, each strike a blow of 8 on the robot.
-// Two runs draw alike.
+// robot's own blaster ("MachineGun1"), and puts the pen's grenade soldier (1600, riot shield and grenades) on
+// the robot's road, north-east of the boxes, where it meets the robot. The run shows, in order: the grenade
+// soldier fighting the robot with his shield up and throwing a grenade at it, never taking cover; the robot's
+// sidekick's gun striking the shield, each stroke tilting it and taking some of its health; the pen's rifleman
+// (1601, no shield) taking cover and reaching a cover point behind the boxes, hidden from the robot, then coming
+// out past the boxes' east end, outside the pen's combat zone (8 round (-28, -26)), where he leaves cover,
+// closes in and punches. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,7 +24,7 @@
 
 namespace yardBoxesRunTest {
 
-constexpr int c_frames = 2100;
+constexpr int c_frames = 720;
 
 // The index of the first line at or after `from` that starts with `head`; lines.size() when there is none.
 std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
@@ -31,19 +33,18 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& head,
   return lines.size();
 }
 
-TEST(YardBoxes, TheShieldBreaksUnderTheRobotsShotsTheRiflemanTakesCoverBehindTheBoxesAndPunchesTheRobot) {
+TEST(YardBoxes, TheGrenadeSoldierFightsBehindHisShieldTheRiflemanHidesBehindTheBoxesThenLeavesTheZoneAndPunches) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/boxes.pad");
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pictures = {
-      // Beside the robot, on its left, the shield soldier with his shield up, punching.
-      {"the shield soldier's body beside the robot", 430, 150, 330, 0x787878},
-      // His shield gone (shattered at 806), he has run from the robot's side: grass where he stood.
-      {"grass where the shield soldier stood", 808, 150, 330, 0x508830},
-      // The robot at the boxes: the box face between it and the rifleman at the cover point behind it.
-      {"the box face hiding the rifleman", 1236, 300, 400, 0x685858},
-      // The rifleman out of cover beside the robot, about to punch it.
-      {"the rifleman beside the robot", 2040, 580, 400, 0xF0F0F0}};
+      // The robot before the boxes, the rifleman at his cover point behind them: the boxes' sunlit face where
+      // the row stands between them.
+      {"the boxes hiding the rifleman", 360, 240, 260, 0xB8A898},
+      // The grenade soldier before the robot, his riot shield's dark plate up on his right.
+      {"the grenade soldier's shield plate", 430, 405, 235, 0x383830},
+      // The rifleman out of cover at the robot's right, punching.
+      {"the rifleman beside the robot", 500, 612, 290, 0x787878}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(227.0f)};
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
   changes = ts::JoinedChanges(changes, ts::YardPickupsOnlyChanges({}));
@@ -71,33 +72,36 @@ TEST(YardBoxes, TheShieldBreaksUnderTheRobotsShotsTheRiflemanTakesCoverBehindThe
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The shield: struck by the robot's blaster first, then by its sidekick's gun, until it breaks.
-  const std::size_t robotShot = Find(lines, "gmWeaponDirectCollisionHandler: MachineGun1 strikes the riot shield of 1600 for ");
-  ASSERT_LT(robotShot, lines.size()) << outputs[0];
-  const std::size_t broken = Find(lines, "gmActorMediumGrunt.shield 1600 breaks at (", robotShot);
-  ASSERT_LT(broken, lines.size()) << outputs[0];
-  float left = 100.0f;
-  int strikes = 0;
-  for (std::size_t i = robotShot; i < broken; ++i) {
+  // The grenade soldier: in combat he throws a grenade (he alone carries them in this copy) and never takes
+  // cover while his shield stands.
+  const std::size_t combat = Find(lines, "gmCreatureMediumGrunt.mode 1600 combat");
+  ASSERT_LT(combat, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmWeaponBase2: GrenadeMG Fire", combat), lines.size()) << "his grenade";
+  EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.incover 1600 "), lines.size()) << "no cover behind a shield";
+  EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.goal 1600 cover"), lines.size());
+  // Each stroke on the shield tilts it by half a radian, forwards when it lands at or below the shield's
+  // centre, back above it, and takes its health below the grenade soldier's full 20.
+  int strokes = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    float height = 0, tilt = 0, amount = 0, health = 0;
     char weapon[32];
-    float amount = 0, health = 0;
-    if (std::sscanf(lines[i].c_str(),
-                    "gmWeaponDirectCollisionHandler: %31s strikes the riot shield of 1600 for %f, shield health %f",
-                    weapon, &amount, &health) != 3)
+    if (std::sscanf(lines[i].c_str(), "gmActorMediumGrunt.tilt 1600 struck at height %f: %f", &height, &tilt) != 2)
       continue;
-    ++strikes;
-    EXPECT_TRUE(std::string(weapon) == "MachineGun1" || std::string(weapon) == "MachineGun1S") << lines[i];
-    EXPECT_LT(health, 20.0f) << "below the shield's full 20: " << lines[i];
-    left = health;
+    ++strokes;
+    EXPECT_EQ(std::fabs(tilt), 0.5f) << lines[i];
+    ASSERT_EQ(std::sscanf(lines[i + 1].c_str(),
+                          "gmWeaponDirectCollisionHandler: %31s strikes the riot shield of 1600 for %f, shield health %f",
+                          weapon, &amount, &health),
+              3)
+        << lines[i + 1];
+    EXPECT_LT(health, 20.0f) << lines[i + 1];
   }
-  EXPECT_GE(strikes, 3);
-  EXPECT_EQ(left, 0.0f) << "the last strike spends it";
-  EXPECT_EQ(Find(lines, "gmActorMediumGrunt.shield 1600 breaks at (", broken + 1), lines.size()) << "once";
-  EXPECT_EQ(Find(lines, "gmActorMediumGrunt.shield 1601 "), lines.size()) << "the rifleman has none";
+  EXPECT_GE(strokes, 2);
+  EXPECT_EQ(Find(lines, "gmActorMediumGrunt.tilt 1601 "), lines.size()) << "the rifleman has no shield";
 
-  // After the break the rifleman takes cover and reaches a cover point south of the boxes (y = -27.8), hidden
-  // from the robot north of them.
-  const std::size_t takes = Find(lines, "gmCreatureMediumGrunt.incover 1601 takes cover at (", broken);
+  // The rifleman takes cover and reaches a cover point south of the boxes (y = -27.8), hidden from the robot
+  // north of them.
+  const std::size_t takes = Find(lines, "gmCreatureMediumGrunt.incover 1601 takes cover at (");
   ASSERT_LT(takes, lines.size()) << outputs[0];
   std::size_t reached = lines.size();
   for (std::size_t i = takes; i < lines.size() && reached == lines.size(); ++i) {
@@ -109,26 +113,16 @@ TEST(YardBoxes, TheShieldBreaksUnderTheRobotsShotsTheRiflemanTakesCoverBehindThe
       reached = i;
   }
   ASSERT_LT(reached, lines.size()) << outputs[0];
-
-  // Then he punches the robot: each strike's blow takes 8 of its health (melee type 3, hit type 2).
-  const std::size_t punch = Find(lines, "gmPunchCommand: 1601 strikes at ", reached);
+  // He leaves it out past the boxes' east end, outside the combat zone.
+  const std::size_t leaves = Find(lines, "gmCreatureMediumGrunt.incover 1601 leaves cover at (", reached);
+  ASSERT_LT(leaves, lines.size()) << outputs[0];
+  float x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(lines[leaves].c_str(), "gmCreatureMediumGrunt.incover 1601 leaves cover at (%f, %f)", &x, &y), 2);
+  EXPECT_GT(std::hypot(x + 28.0f, y + 26.0f), 8.0f) << lines[leaves];
+  // Then, holding the melee token, he punches.
+  const std::size_t punch = Find(lines, "gmCreatureAI.punch 1601 punches", leaves);
   ASSERT_LT(punch, lines.size()) << outputs[0];
-  float before = 0, after = 0;
-  const std::size_t blow = Find(lines, "gmMorphonCreature: takes 8.00 (hit type 0x2, weapon type 3); health ", punch);
-  ASSERT_EQ(blow, punch + 1) << outputs[0];
-  ASSERT_EQ(std::sscanf(lines[blow].c_str(),
-                        "gmMorphonCreature: takes 8.00 (hit type 0x2, weapon type 3); health %f of 100.00", &after),
-            1);
-  const std::size_t melee = Find(lines, "gmMeleeAreaDamageCollisionHandler: melee 3 blow 0 of 8.00 (hit type 2) on "
-                                        "creature type 0x2, health ", blow);
-  ASSERT_LT(melee, blow + 3) << outputs[0];
-  ASSERT_EQ(std::sscanf(lines[melee].c_str(),
-                        "gmMeleeAreaDamageCollisionHandler: melee 3 blow 0 of 8.00 (hit type 2) on creature type "
-                        "0x2, health %f",
-                        &before),
-            1)
-      << lines[melee];
-  EXPECT_FLOAT_EQ(before - 8.0f, after);
+  EXPECT_LT(Find(lines, "gmPunchCommand: 1601 strikes at ", punch), lines.size());
 }
 
 }  // namespace yardBoxesRunTest
