@@ -48,14 +48,13 @@ class gmProjectedSpriteManager {
   // set and left so even when nothing is drawn.
   void Render(const gxTexture* texture) const;
 
-  // Until the ecosystem's shadow pass projects the scorches onto the ground, they are drawn after the scene as
-  // flat squares, their size across, centred on their ground position at their ground height, with the scorch
-  // texture: the sprite's grey level (its colour's low byte) is the square's strength, so a scorch fades out
-  // as its grey falls to black. Nothing before LoadTextures.
+  // Where the ecosystem's tree shadows are off, the scorches are drawn after the scene as flat squares, their
+  // size across, centred on their ground position at their ground height, with the scorch texture: the
+  // sprite's grey level (its colour's low byte) is the square's strength, so a scorch fades out as its grey
+  // falls to black. Nothing before LoadTextures. With the tree shadows on, the ecosystem's shadow texture
+  // carries the scorches onto the ground instead and RenderInstance draws nothing.
   void RenderScorches() const;
-  static void RenderInstance() {
-    if (s_instance != nullptr) s_instance->RenderScorches();
-  }
+  static void RenderInstance();
   // The colour a scorch's square is drawn in: white, its alpha the sprite's grey level.
   static std::uint32_t ScorchQuadColour(std::uint32_t spriteColour);
 
