@@ -1,8 +1,5 @@
 #include "game/effects/decals/GM_ProjectedSpriteManager.h"
 
-#include "game/render/displaylists/GM_DisplayList_StaticScene.h"
-#include "game/render/scenes/GM_StaticSceneSplatSources.h"
-
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/effects/GM_PrimitiveDevicePS2_QuadStream.h"
 #include "game/effects/decals/GM_OrientedDecalSet.h"
@@ -105,13 +102,6 @@ void gmProjectedSpriteManager::Render(const gxTexture* texture) const {
 
 std::uint32_t gmProjectedSpriteManager::ScorchQuadColour(std::uint32_t spriteColour) {
   return (spriteColour & 0xFFu) << 24 | 0x00FFFFFFu;
-}
-
-void gmProjectedSpriteManager::RenderInstance() {
-  if (s_instance == nullptr) return;
-  const gmStaticSceneSplatSources::Ecosystem* ecosystem = gmStaticSceneSplatSources::GetEcosystem();
-  if (ecosystem != nullptr && ecosystem->ShadowsEnabled() && g_gmUseEcosystemShadows) return;
-  s_instance->RenderScorches();
 }
 
 void gmProjectedSpriteManager::RenderScorches() const {

@@ -48,13 +48,15 @@ class gmProjectedSpriteManager {
   // set and left so even when nothing is drawn.
   void Render(const gxTexture* texture) const;
 
-  // Where the ecosystem's tree shadows are off, the scorches are drawn after the scene as flat squares, their
-  // size across, centred on their ground position at their ground height, with the scorch texture: the
+  // The ecosystem's shadow texture takes the scorches too, but the disc's scorch texture is dark and adds
+  // almost nothing to the texture's green, so the scorches are also drawn after the scene as flat squares,
+  // their size across, centred on their ground position at their ground height, with the scorch texture: the
   // sprite's grey level (its colour's low byte) is the square's strength, so a scorch fades out as its grey
-  // falls to black. Nothing before LoadTextures. With the tree shadows on, the ecosystem's shadow texture
-  // carries the scorches onto the ground instead and RenderInstance draws nothing.
+  // falls to black. Nothing before LoadTextures.
   void RenderScorches() const;
-  static void RenderInstance();
+  static void RenderInstance() {
+    if (s_instance != nullptr) s_instance->RenderScorches();
+  }
   // The colour a scorch's square is drawn in: white, its alpha the sprite's grey level.
   static std::uint32_t ScorchQuadColour(std::uint32_t spriteColour);
 

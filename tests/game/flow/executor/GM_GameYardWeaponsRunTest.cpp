@@ -197,8 +197,10 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
                            {"grunt 11 before it dies (refresh ~391)", 311, 326, 250, 0x787878},
                            {"grunt 11 before it dies", 311, 340, 265, 0x787878},
                            {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x487828},
-                           {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
-                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
+                           // In the circle shadow a creature there casts through the ecosystem's shadow texture
+                           // (0x407820 and 0x588838 in the open).
+                           {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x387020},
+                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x508030},
                            {"the shots' marks", 801, 360, 243, 0x302008},
                            {"the shots' marks", 801, 372, 238, 0x302008},
                        });
