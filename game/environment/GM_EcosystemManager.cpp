@@ -38,11 +38,13 @@
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_VideoMemoryObject.h"
+#include "graphics/device/GX_VideoMemoryPartition.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -86,6 +88,28 @@ float ConfigFloat(const char* label, float fallback) {
 
 std::uint32_t Channel(float value) {
   return static_cast<std::uint32_t>(static_cast<int>(value)) & 0xFFu;
+}
+
+// A shadow surface's bytes: 256 x 256 pixels of 32 bits.
+constexpr int kShadowSurfaceBytes = 256 * 256 * 4;
+
+// Where the objects of video memory's other partitions (the system's palettes and textures, at the top) begin:
+// the shadow surfaces must end below it.
+int SystemObjectsStart(gxRenderDeviceBase& device) {
+  gxVideoMemoryObject* user = device.GetVideoPartition();
+  if (user == nullptr) return 0x7FFFFFFF;
+  gxVideoMemoryPartition* root = user->GetPartition();
+  int start = user->GetMemoryRange().end;
+  if (root == nullptr) return start;
+  for (gxVideoMemoryObject* child : root->GetChildren()) {
+    auto* partition = dynamic_cast<gxVideoMemoryPartition*>(child);
+    if (partition == nullptr || child == user) continue;
+    for (gxVideoMemoryObject* object : partition->GetChildren()) {
+      const gxVideoMemoryRange& range = object->GetMemoryRange();
+      if (range.end > range.start) start = std::min(start, range.start);
+    }
+  }
+  return start;
 }
 
 // Puts the texture archive's class for new textures back when it goes.
@@ -312,8 +336,9 @@ void gmEcosystemManager::CaptureTextures(gxTextureGroup* levelGroup) {
   if (m_shadowsEnabled && levelGroup != nullptr) {
     MakeShadowSurfaces();
     if (m_treeShadowTexture != nullptr) levelGroup->AddTexture(m_treeShadowTexture);
-    for (gxTexturePS2* texture : m_shadowTextures)
-      if (texture != nullptr) levelGroup->AddTexture(texture);
+    if (m_shadowTextures[0] != nullptr) levelGroup->AddTexture(m_shadowTextures[0]);
+    if (m_shadowTextures[1] != nullptr && m_shadowTextures[1] != m_shadowTextures[0])
+      levelGroup->AddTexture(m_shadowTextures[1]);
     if (const gmProjectedSpriteManager* sprites = gmProjectedSpriteManager::GetInstance()) {
       for (auto it = sprites->BeginTextures(); it != sprites->EndTextures(); ++it)
         if (it->first != nullptr) levelGroup->AddTexture(const_cast<gxTexture*>(it->first));
@@ -377,7 +402,9 @@ void gmEcosystemManager::CompileStateBlocks(gxTextureGroup* levelGroup, gxTextur
     device->SetRenderState(gxRenderState_TextureClamp, 0);
     device->SetRenderState(gxRenderState_TextureClamp, 3);
     if (m_shadowsEnabled) {
+      // No block without a surface (video memory had no room for it): the lists then splat no shadow.
       for (int i = 0; i < 2; ++i) {
+        if (m_shadowTextures[i] == nullptr) continue;
         if (m_shadowStateBlocks[i] == nullptr) m_shadowStateBlocks[i] = device->CreateStateBlock();
         device->SetTexture(0, m_shadowTextures[i]);
         device->SetTexture(1, m_shadowTextures[i]);
@@ -439,20 +466,37 @@ void gmEcosystemManager::MakeShadowResources() {
 }
 
 void gmEcosystemManager::MakeShadowSurfaces() {
+  using namespace gmEcosystemManagerImpl;
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr || m_shadowSurfaces[0] != nullptr) return;
+  const int top = SystemObjectsStart(*device);
   // After what video memory holds once the level's textures and the shadow casters have their places (as the
   // casters' own surfaces go), the second arrangement's after the first's: nothing drawn while the views
-  // render lies there.
+  // render lies there. Where the second does not fit below the system's objects (the larger buffers of a
+  // 50 Hz display), both arrangements draw into, and project from, the first.
   gxVideoMemoryObject* after = nullptr;
   for (int i = 0; i < 2; ++i) {
     gxVideoObjectAllocationContext context{after, gxVideoObjectPlacement_PlaceAfter, 4};
-    m_shadowSurfaces[i] = device->CreateRenderSurface(c_shadowTextureSize, c_shadowTextureSize, 32,
-                                                      gxRenderSurfaceType_Texture, &context);
-    if (m_shadowSurfaces[i] == nullptr) continue;
-    m_shadowSurfaces[i]->SetName("Ecosystem Shadows");
-    m_shadowTextures[i] = gxRenderSurfaceUtility::CreateHi8Texture(m_shadowSurfaces[i], m_shadowMemSlots[i], m_shadowPalette);
-    after = m_shadowSurfaces[i];
+    gxRenderSurface* surface = device->CreateRenderSurface(c_shadowTextureSize, c_shadowTextureSize, 32,
+                                                           gxRenderSurfaceType_Texture, &context);
+    if (surface != nullptr) {
+      const gxVideoMemoryRange& range = surface->GetMemoryRange();
+      if (range.end - range.start < kShadowSurfaceBytes || range.end > top) {
+        device->DeleteRenderSurface(surface);
+        surface = nullptr;
+      }
+    }
+    if (surface == nullptr) {
+      if (i == 1) {
+        m_shadowSurfaces[1] = m_shadowSurfaces[0];
+        m_shadowTextures[1] = m_shadowTextures[0];
+      }
+      break;
+    }
+    m_shadowSurfaces[i] = surface;
+    surface->SetName("Ecosystem Shadows");
+    m_shadowTextures[i] = gxRenderSurfaceUtility::CreateHi8Texture(surface, m_shadowMemSlots[i], m_shadowPalette);
+    after = surface;
   }
 }
 
@@ -548,6 +592,11 @@ void gmEcosystemManager::Shutdown() {
     type.renderStateBlock = nullptr;
   }
   m_grassTypes.clear();
+  // (The second arrangement may share the first's surface and view.)
+  if (m_shadowSurfaces[1] == m_shadowSurfaces[0]) {
+    m_shadowSurfaces[1] = nullptr;
+    m_shadowTextures[1] = nullptr;
+  }
   for (int i = 0; i < 2; ++i) {
     if (m_shadowSurfaces[i] != nullptr && device != nullptr) device->DeleteRenderSurface(m_shadowSurfaces[i]);
     m_shadowSurfaces[i] = nullptr;
