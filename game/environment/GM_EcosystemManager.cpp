@@ -93,25 +93,6 @@ std::uint32_t Channel(float value) {
 // A shadow surface's bytes: 256 x 256 pixels of 32 bits.
 constexpr int kShadowSurfaceBytes = 256 * 256 * 4;
 
-// Where the objects of video memory's other partitions (the system's palettes and textures, at the top) begin:
-// the shadow surfaces must end below it.
-int SystemObjectsStart(gxRenderDeviceBase& device) {
-  gxVideoMemoryObject* user = device.GetVideoPartition();
-  if (user == nullptr) return 0x7FFFFFFF;
-  gxVideoMemoryPartition* root = user->GetPartition();
-  int start = user->GetMemoryRange().end;
-  if (root == nullptr) return start;
-  for (gxVideoMemoryObject* child : root->GetChildren()) {
-    auto* partition = dynamic_cast<gxVideoMemoryPartition*>(child);
-    if (partition == nullptr || child == user) continue;
-    for (gxVideoMemoryObject* object : partition->GetChildren()) {
-      const gxVideoMemoryRange& range = object->GetMemoryRange();
-      if (range.end > range.start) start = std::min(start, range.start);
-    }
-  }
-  return start;
-}
-
 // Puts the texture archive's class for new textures back when it goes.
 class TextureClassContext {
  public:
@@ -469,10 +450,12 @@ void gmEcosystemManager::MakeShadowSurfaces() {
   using namespace gmEcosystemManagerImpl;
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr || m_shadowSurfaces[0] != nullptr) return;
-  const int top = SystemObjectsStart(*device);
+  const gxVideoMemoryObject* user = device->GetVideoPartition();
+  if (user == nullptr) return;
+  const gxVideoMemoryRange top = user->GetMemoryRange();
   // After what video memory holds once the level's textures and the shadow casters have their places (as the
   // casters' own surfaces go), the second arrangement's after the first's: nothing drawn while the views
-  // render lies there. Where the second does not fit below the system's objects (the larger buffers of a
+  // render lies there. Where the second does not fit in the user's video memory (the larger buffers of a
   // 50 Hz display), both arrangements draw into, and project from, the first.
   gxVideoMemoryObject* after = nullptr;
   for (int i = 0; i < 2; ++i) {
@@ -481,7 +464,7 @@ void gmEcosystemManager::MakeShadowSurfaces() {
                                                            gxRenderSurfaceType_Texture, &context);
     if (surface != nullptr) {
       const gxVideoMemoryRange& range = surface->GetMemoryRange();
-      if (range.end - range.start < kShadowSurfaceBytes || range.end > top) {
+      if (range.end - range.start < kShadowSurfaceBytes || range.end > top.end) {
         device->DeleteRenderSurface(surface);
         surface = nullptr;
       }
@@ -495,6 +478,9 @@ void gmEcosystemManager::MakeShadowSurfaces() {
     }
     m_shadowSurfaces[i] = surface;
     surface->SetName("Ecosystem Shadows");
+    // Fixed: what is placed later against the last object (the lens filters' copy of the frame, at its end)
+    // goes where it went before the shadows, not over them.
+    surface->SetFixed(true);
     m_shadowTextures[i] = gxRenderSurfaceUtility::CreateHi8Texture(surface, m_shadowMemSlots[i], m_shadowPalette);
     after = surface;
   }
