@@ -117,6 +117,8 @@ gmEcosystemManager::gmEcosystemManager() {
   using namespace gmEcosystemManagerImpl;
   m_shadowsEnabled = ConfigBoolean("enableEcoSystemShadow", false);
   m_shadowFadeLevel = ConfigFloat("worldShadowsFadeLevel", 0.0f);
+  // No disc until the shadows are set up.
+  m_shadowSphere.Set(mlVector3D(0.0f, 0.0f, 0.0f), 0.0f);
   s_instance = this;
   gmStaticSceneSplatSources::SetEcosystem(this);
 }
@@ -306,12 +308,12 @@ void gmEcosystemManager::UpdatePrimaryFade() {
 void gmEcosystemManager::CaptureTextures(gxTextureGroup* levelGroup) {
   const gmVisualEnvironmentState* environment = gmVisualEnvironmentState::s_instance;
   if (environment != nullptr && environment->HasPlanetaryGravity()) return;
-  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
-  if (tree == nullptr) return;
-  if (m_collection != nullptr) m_collection->CaptureTextures(tree->GetTextureGroup(gmManagedNodeType_Ecosystem));
-  if (gxTextureGroup* grass = tree->GetTextureGroup(gmManagedNodeType_Grass)) {
-    for (const gmGrassParameters& type : m_grassTypes)
-      if (type.texture != nullptr) grass->AddTexture(type.texture);
+  if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {
+    if (m_collection != nullptr) m_collection->CaptureTextures(tree->GetTextureGroup(gmManagedNodeType_Ecosystem));
+    if (gxTextureGroup* grass = tree->GetTextureGroup(gmManagedNodeType_Grass)) {
+      for (const gmGrassParameters& type : m_grassTypes)
+        if (type.texture != nullptr) grass->AddTexture(type.texture);
+    }
   }
   // The shadows' textures join the level's group, which places the 8-bit views' palettes.
   if (m_shadowsEnabled && levelGroup != nullptr) {

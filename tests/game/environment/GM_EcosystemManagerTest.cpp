@@ -1,23 +1,34 @@
-// The ecosystem manager without a forest (the grass renderer and the projected sprites only), its grass types,
-// the primary fade of the promotion's near distances, the container's cull under a cell manager, and the tree
-// shadows' palette, texel snap, sprite intensity and their absence when the configuration turns them off.
+// The ecosystem manager without a forest (the grass renderer and the projected sprites only) and on a forest
+// level whose collection file is missing, its grass types, the primary fade of the promotion's near distances,
+// the container's cull under a cell manager, and the tree shadows' palette, texel snap, sprite intensity and
+// the configuration's switch that turns them on or off.
 #include "game/environment/GM_EcosystemManager.h"
 
+#include "files/data/DB_DictionaryManager.h"
+#include "foundation/maths/ML_Sphere.h"
 #include "game/effects/decals/GM_ProjectedSpriteManager.h"
 #include "game/environment/GM_EcoContainer.h"
 #include "game/environment/GM_EcoSpriteShadowVisitor.h"
 #include "game/environment/GM_GrassRenderer.h"
 #include "game/environment/GM_WaterHack.h"
+#include "game/environment/eco/ECO_Collection.h"
 #include "game/environment/eco/ECO_PromotionAlphaDistance.h"
+#include "game/environment/eco/ECO_Visitor.h"
+#include "game/flow/UT_GameConfig.h"
 #include "game/render/lighting/GM_VisualEnvironmentState.h"
 #include "game/render/scenes/GM_StaticSceneSplatSources.h"
 #include "tests/support/TS_CellWorld.h"
 #include "tests/support/TS_CullWalk.h"
+#include "tests/support/TS_DatabaseText.h"
+#include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace gmEcosystemManagerTest {
 
@@ -236,6 +247,111 @@ TEST_F(EcosystemManager, WithoutShadowsNoSurfaceIsMadeAndTheShadowCallsDoNothing
   EXPECT_EQ(manager->GetShadowSphere().GetRadius(), 0.0f);
   EXPECT_EQ(manager->GetShadowRenderStateBlock(), nullptr);
   EXPECT_EQ(manager->GetShadowTexture(), nullptr);
+}
+
+// The configuration's two entries, with the shadows on and off: off, no resources are made and the shadow
+// calls leave everything as it was, while the primary fade still moves the near distances both ways.
+TEST_F(EcosystemManager, TheConfigurationTurnsTheShadowsOnOrOffAndTheFadeWorksEitherWay) {
+  const struct {
+    const char* enabled;
+    bool on;
+  } cases[] = {{"true", true}, {"false", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.enabled);
+    tsRecordingDevice device;
+    dbDictionaryManager::Startup(true);
+    tsTempDataRoot root;
+    ts::GameConfigChanges changes;
+    changes.values["enableEcoSystemShadow"] = c.enabled;
+    changes.values["worldShadowsFadeLevel"] = "0.25";
+    root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false, changes));
+    utGameConfig::Startup("/configs/0_defs.tmd");
+    g_promotionAlphaDistance.instanceNear0 = 4.0f;
+    g_promotionAlphaDistance.instanceNear1 = 8.0f;
+    ASSERT_TRUE(gmEcosystemManager_Startup());
+    gmEcosystemManager* manager = gmEcosystemManager::s_instance;
+    EXPECT_EQ(manager->ShadowsEnabled(), c.on);
+    EXPECT_EQ(manager->GetShadowFadeLevel(), 0.25f);
+    manager->UpdateShadowProjection();
+    manager->RenderShadowTexture();
+    // The radius and the sphere are set up only with the shadows on; the surfaces come with the level's
+    // textures, so none exist yet either way.
+    EXPECT_EQ(manager->GetShadowRadius(), c.on ? 150.0f : 0.0f);
+    EXPECT_EQ(manager->GetShadowSphere().GetRadius(), c.on ? 150.0f : 0.0f);
+    if (c.on) {
+      // The camera at the origin looking along +X: 140 ahead, snapped down to 119 whole texels.
+      EXPECT_FLOAT_EQ(manager->GetShadowSphere().GetCentre().x, 119.0f * 300.0f / 256.0f);
+      EXPECT_EQ(manager->GetShadowSphere().GetCentre().y, 0.0f);
+    }
+    EXPECT_EQ(std::string(manager->GetShadowSubScene().GetName()) == "Shadow sub scene", c.on);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(manager->GetShadowSurface(i), nullptr);
+    manager->DisablePrimaryFade();
+    manager->UpdatePrimaryFade();
+    EXPECT_FLOAT_EQ(g_promotionAlphaDistance.instanceNear0, 3.6f);
+    EXPECT_FLOAT_EQ(g_promotionAlphaDistance.instanceNear1, 7.2f);
+    manager->EnablePrimaryFade();
+    manager->UpdatePrimaryFade();
+    EXPECT_FLOAT_EQ(g_promotionAlphaDistance.instanceNear0, 0.4f);
+    EXPECT_FLOAT_EQ(g_promotionAlphaDistance.instanceNear1, 0.8f);
+    gmEcosystemManager_Shutdown();
+    utGameConfig::Shutdown();
+    dbDictionaryManager::Shutdown();
+  }
+}
+
+// A forest level whose collection file is missing starts with an empty forest under its container; a
+// configuration that does not load fails the start-up and leaves no manager.
+TEST_F(EcosystemManager, AForestLevelWithoutItsCollectionFileStartsEmptyAndOneWithoutItsConfigurationFails) {
+  const struct {
+    const char* what;
+    bool configuration;
+  } cases[] = {{"configuration, no collection file", true}, {"no configuration", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tsRecordingDevice device;
+    dbDictionaryManager::Startup(true);
+    tsTempDataRoot root;
+    root.Write("ENVIRONMENT.TMD", ts::SampleDataFile("environment.tmd"));
+    root.Write("LEVELS/TEST/ENVIRONMENT.TDB",
+               ts::DatabaseText({"environment.tmd"}, {{"Misc", {{"HasEcoSystem", "true"}}}}));
+    if (c.configuration) {
+      root.Write("ecoObjectType.tmd", ts::SampleDataFile("ecoObjectType.tmd"));
+      // The current episode's folder (the first one's without a game under way).
+      const std::string directory = gmEcosystemManager::EcosystemDirectory().c_str();
+      root.Write(directory.substr(1) + "EcoSystemConfig.tdb", ts::DatabaseText({"/ecoObjectType.tmd"}, {}));
+    }
+    ASSERT_TRUE(gmVisualEnvironmentState::s_instance->LoadState("Levels\\Test\\"));
+    ASSERT_TRUE(gmVisualEnvironmentState::s_instance->HasEcoSystem());
+    EXPECT_EQ(gmEcosystemManager_Startup(), c.configuration);
+    gmEcosystemManager* manager = gmEcosystemManager::s_instance;
+    if (c.configuration) {
+      ASSERT_NE(manager, nullptr);
+      ecoCollection* collection = manager->GetCollection();
+      ASSERT_NE(collection, nullptr);
+      EXPECT_EQ(manager->GetEcosystemMode(), 1) << "a forest: the collection keeps its quadtree";
+      ASSERT_NE(manager->GetContainer(), nullptr);
+      EXPECT_EQ(collection->GetParent(), manager->GetContainer());
+      EXPECT_EQ(manager->GetContainer()->GetFlags() & 0x2u, 0x2u);
+      EXPECT_EQ(collection->GetDisplayListIndex(), gmEcosystemManager::c_ecosystemDisplayList);
+      // Nothing planted: a query over the whole level meets no tree.
+      struct Counter : ecoVisitor {
+        bool Visit(const mlVector3D&, int, float) override {
+          ++visits;
+          return true;
+        }
+        int visits = 0;
+      } counter;
+      collection->Query(&counter, mlxSphere(mlVector3D(0.0f, 0.0f, 0.0f), 1.0e6f));
+      EXPECT_EQ(counter.visits, 0);
+      EXPECT_NE(manager->GetGrassRenderer(), nullptr) << "the grass shader is on by default";
+    } else {
+      EXPECT_EQ(manager, nullptr);
+      EXPECT_EQ(gmStaticSceneSplatSources::GetEcosystem(), nullptr);
+    }
+    gmEcosystemManager_Shutdown();
+    dbDictionaryManager::Shutdown();
+    gmVisualEnvironmentState::s_instance->SetDefaults();
+  }
 }
 
 }  // namespace gmEcosystemManagerTest

@@ -465,12 +465,11 @@ TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackInt
   expectPixels(contrail3, {{400, 432, 0x58A0F8}});
   // Standing in the pool after the splash (pad frame 330), the wake's two rings spread round the robot: pale
   // bands over the water on either side of it and before it (0x78B0D8, 0x5880A0, 0x80A8D0 and 0x70A0C8 there
-  // without them), and the water as it is beyond them. The ring beside the robot lies over its circle shadow,
-  // which the ecosystem's shadow texture lays on the pool (0xA0B8C8 without the shadow).
+  // without them), and the water as it is beyond them.
   tlImage wading;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-660.png", wading));
   expectPixels(wading, {{444, 356, 0xB8D0E8},
-                        {288, 377, 0x90A8C0},
+                        {288, 377, 0xA0B8C8},
                         {507, 416, 0xB8D0E8},
                         {420, 425, 0xB0C8E0},
                         {250, 400, 0x6890B8},

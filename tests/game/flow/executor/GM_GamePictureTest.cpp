@@ -54,10 +54,8 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   const Point points[] = {
       {100, 420, 0xF8E8D8, "ground"},          {100, 421, 0xF8E8D8, "ground"},
       {600, 400, 0xF8E8D8, "ground"},          {600, 401, 0xF8E8D8, "ground"},
-      // Under the circle shadow that the figure standing by it casts through the ecosystem's shadow texture
-      // (0x685858 in the open).
-      {190, 335, 0x383840, "the ramp's side away from the Sun, in a circle shadow"},
-      {190, 336, 0x383840, "the ramp's side away from the Sun, in a circle shadow"},
+      {190, 335, 0x685858, "the ramp's side away from the Sun"},
+      {190, 336, 0x685858, "the ramp's side away from the Sun"},
       {320, 20, 0xB8D8F0, "sky, high"},        {320, 21, 0xB8D8F0, "sky, high"},
       {320, 100, 0xB8D8F0, "sky"},             {320, 101, 0xB8D8F0, "sky"},
       {320, 170, 0xB8D8F0, "sky, low"},        {320, 171, 0xB8D8F0, "sky, low"},
