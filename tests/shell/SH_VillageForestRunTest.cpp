@@ -221,18 +221,46 @@ TEST(VillageForestRun, ANearFirsCrownFadesInOverSixFrames) {
 // Looking north from the gate: the meadow's strip before the row of firs (its ground texture "meadow", which the
 // village's grass rule names) stands under dark blades of grass (the sprite "GRASS") where the turf beside the
 // robot is bare, and at the firs' feet the tree shadows' texture, drawn top-down around the camera, darkens the
-// ground in the shadow colour. The grass and shadow passes repeat bit for bit in a second run.
+// ground in the shadow colour, where the same look with the tree shadows turned off shows the ground lit. The
+// grass and shadow passes repeat bit for bit in a second run.
 TEST(VillageForestRun, TheMeadowGrowsGrassAndTheFirsShadowsDarkenTheGroundAtTheirFeet) {
   ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
   tsTempDataRoot folder;
+  // The same look over a copy of the disc that starts in the village with the tree shadows turned off.
+  tsTempDataRoot unshaded;
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), unshaded.Folder(),
+                                  {{"configs/0_defs.tmd", "String \"False\" \"levelDirectory\" \"\" \"\"",
+                                    "String \"False\" \"levelDirectory\" \"Levels/Village/\" \"\""},
+                                   {"configs/0_defs.tmd", "Bool \"False\" \"enableEcoSystemShadow\" true \"\"",
+                                    "Bool \"False\" \"enableEcoSystemShadow\" false \"\""}}),
+            "");
+  unshaded.Write("village_forest_look.pad", ts::CheckoutFile("tests/shell/village_forest_look.pad"));
+  const std::string unshadedCommand = "cd '" + unshaded.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                      "' --data-root '" + unshaded.Folder() +
+                                      "' --host-files --no-intro --headless --frames 300 --pad-script "
+                                      "village_forest_look.pad --game-screenshot 200 2>&1";
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(
       {VillageCommand(folder, "village_forest_look.pad", "look", "--game-screenshot 200", 300),
-       VillageCommand(folder, "village_forest_look.pad", "again", "--game-screenshot 200", 300)},
+       VillageCommand(folder, "village_forest_look.pad", "again", "--game-screenshot 200", 300), unshadedCommand},
       outputs);
-  for (int status : statuses) ASSERT_EQ(status, 0) << outputs[0];
-  tlImage shot;
+  for (std::size_t i = 0; i < statuses.size(); ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  tlImage shot, unshadedShot;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/look/game-screenshot-200.png", shot));
+  ASSERT_TRUE(tlReadPng(unshaded.Folder() + "/game-screenshot-200.png", unshadedShot));
+  // Without the tree shadows the firs' feet stand on lit ground and the grass is as it was: the darkening is
+  // the shadow texture's.
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t rgb;
+  } unshadedPixels[] = {
+      {"the ground at the firs' feet, lit", 530, 242, 0x488030},
+      {"the ground at the firs' feet, lit, further right", 560, 242, 0x488028},
+      {"grass blades over the meadow", 300, 300, 0x285010},
+      {"bare turf, lit, before the robot", 600, 420, 0x407820},
+  };
+  for (const auto& p : unshadedPixels) EXPECT_EQ(unshadedShot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
   constexpr std::uint32_t kLitTurf = 0x407820;
   const struct {
     const char* what;
