@@ -3,11 +3,13 @@
 // fixture scene: material properties, then shaders, for the models "Level" and "Robot"; then a frame drawn:
 // every node between its render behaviour's hooks (the water kinds animate there) at a running game clock.
 // The detail-texture kind appends its entries to a detail-texture manager of the run (a 33rd is the fatal
-// stop that names the database).
+// stop that names the database); the grass kind registers its types with an ecosystem manager of the run.
+// The dictionary is the sample level's, whose grass kind has the keys the village's rule gives.
 #include "files/PK_Directory.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "game/effects/GM_DetailTextureManager.h"
+#include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/flow/models/GM_MaterialAssignmentArchive.h"
 #include "game/render/GM_CreatureEffectsManager.h"
@@ -64,6 +66,7 @@ void fzMaterialAssignment_Run(const std::uint8_t*, std::size_t) {
   gmTextureArchive textures;
   gmCreatureEffectsManager::Startup();
   gmDetailTextureManager details;
+  gmEcosystemManager ecosystem;
   gmGameTime clock;
   clock.SetTickDuration(1.3f);
   clock.Tick();

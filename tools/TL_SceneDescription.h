@@ -42,6 +42,8 @@ struct SceneDescriptionNode {
   bool unlit = false;
   // "receiver": the level's projected shadows fall on it (node attribute 0x10000, element attribute 0x20000).
   bool receivesShadows = false;
+  // "grass": the level's grass rules may grow grass on it (node attribute 0x80000, element attribute 0x40000).
+  bool grassCover = false;
   // "surface NAME": the scene material its collision strips take (empty: the shape's own).
   std::string surface;
   // "nocollision": drawn only; the collision world leaves it out (a flat patch a hair over the ground).
@@ -56,6 +58,9 @@ struct SceneDescriptionNode {
 // The stored attributes that mark a shadow receiver: on the node and on each of its mesh elements.
 constexpr std::uint32_t kReceiverNodeAttribute = 0x10000;
 constexpr std::uint32_t kReceiverElementAttribute = 0x20000;
+// And those of ground that grass may cover.
+constexpr std::uint32_t kGrassNodeAttribute = 0x80000;
+constexpr std::uint32_t kGrassElementAttribute = 0x40000;
 
 // Lines that are empty or start with "#" are skipped; a line that does not parse gives `error`.
 inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string& text, std::string& error) {
@@ -101,6 +106,8 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
         node.unlit = true;
       } else if (word == "receiver") {
         node.receivesShadows = true;
+      } else if (word == "grass") {
+        node.grassCover = true;
       } else if (word == "surface") {
         ok = static_cast<bool>(fields >> node.surface);
       } else if (word == "nocollision") {
@@ -434,7 +441,8 @@ class SceneWriter {
     m_w.Label("visibilityFactorNear").Float(-3.4028235e37f).NewLine();
     m_w.Label("visibilityFactorFar").Float(3.4028235e37f).NewLine();
     const std::uint32_t attributes = (m_classes != nullptr ? m_classes->Attributes(node) : 0) |
-                                     (node.receivesShadows ? kReceiverNodeAttribute : 0);
+                                     (node.receivesShadows ? kReceiverNodeAttribute : 0) |
+                                     (node.grassCover ? kGrassNodeAttribute : 0);
     m_w.Label("attributes").UInt(attributes).NewLine();
     const float centre[3] = {0.0f, 0.0f, 0.0f};
     BoundingVolume(centre, ShapeRadius(node));
@@ -804,7 +812,8 @@ class SceneWriter {
     m_w.EndBlock();
     // A blend given keeps its mode (0x10), whatever the texture and material would choose.
     m_w.Label("attributes")
-        .UInt((node.pixelBlend != 0 ? 0x10u : 0u) | (node.receivesShadows ? kReceiverElementAttribute : 0u))
+        .UInt((node.pixelBlend != 0 ? 0x10u : 0u) | (node.receivesShadows ? kReceiverElementAttribute : 0u) |
+              (node.grassCover ? kGrassElementAttribute : 0u))
         .NewLine();
     --m_depth;
     m_w.EndBlock();

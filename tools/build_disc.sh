@@ -115,7 +115,8 @@ generate_scene_streams() {
 # images and converts them into Textures/*.qtf below the generated folder (its PNG sources stay out), and the
 # game UI's textures into UserInterface/Textures/ (InGame/tabs, tabs2, tabs3; Background/grid, Grad, BuyMe1),
 # the effects' textures into FXtxtr/, the reflection maps into reflections/, the sample level's detail texture
-# into Levels/Sample/Textures/ and the sun's textures from data/sky/sun.txt into sky/.
+# into Levels/Sample/Textures/, the grass sprites into EcoTextures/ and the sun's textures from data/sky/sun.txt
+# into sky/.
 generate_textures() {
   local converter=${TEXTURE_CONVERTER:-$repository/build/bin/tl_make_textures}
   local made="$disc_dir/.textures"
@@ -137,6 +138,8 @@ generate_textures() {
   cp -r "$made/Levels" "$generated_dir/"
   # The forest's sprite texture, by its path (Data/TreeTexture).
   cp -r "$made/Data" "$generated_dir/"
+  # The grass sprites (EcoTextures/...), which the grass rules name.
+  cp -r "$made/EcoTextures" "$generated_dir/"
   rm -rf "$made"
 }
 

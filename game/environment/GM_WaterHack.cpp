@@ -1,7 +1,7 @@
 #include "game/environment/GM_WaterHack.h"
 
-#include "graphics/scene/GX_SceneNode.h"
+#include "game/environment/GM_EcoContainer.h"
 
 gxSceneNode* gmWaterHack_CreateEcoContainer() {
-  return new gxSceneNode;
+  return new gmEcoContainer;
 }

@@ -1,4 +1,5 @@
-// The ecosystem's container node under the water.
+// The ocean's parent node: an ecosystem container (gmEcoContainer), so that the ocean hides with the outside
+// world.
 #pragma once
 
 class gxSceneNode;

@@ -131,7 +131,9 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   ExpectPoints(root.Folder() + "/game-screenshot-267.png",
                {{392, 105, kChromeHead, "view 0: the robot's head"},
                 {420, 105, kChromeHead, "view 0: the robot's head"},
-                {600, 210, 0xF8E8D8, "view 0: the ground"},
+                // At the edge of a creature's circle shadow, which the ecosystem's shadow texture lays on view 0's
+                // ground (0xF8E8D8 in the open).
+                {600, 210, 0xF0E0D0, "view 0: the ground"},
                 {320, 20, 0xB8D8F0, "view 0: the sky, in the level's fog"},
                 {300, 280, kBoxThroughPane, "view 1: BoxA through the pane"},
                 {230, 280, 0xD0E0E8, "view 1: the pane before the sky"},

@@ -321,7 +321,9 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
       << output;
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-147.png", picture));
-  constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground and the ramp as the Sun lights them
+  // The ramp in the grunt's circle shadow, which the ecosystem's shadow texture lays under it (0xF8E8D8, the ramp
+  // as the Sun lights it, without).
+  constexpr std::uint32_t kShadedGround = 0x808080;
   const struct {
     int x;
     int feet;             // the figure's lowest whole row
@@ -338,7 +340,7 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
     EXPECT_EQ(at(185), g.above) << "above its head";
     EXPECT_EQ(at(g.feet - 40), kSoldier);
     EXPECT_EQ(at(g.feet), kSoldier) << "its feet";
-    EXPECT_EQ(at(g.ground), kGround) << "under its feet";
+    EXPECT_EQ(at(g.ground), kShadedGround) << "under its feet, in its circle shadow";
     for (int y = g.feet - 40; y <= g.ground + 3; ++y) {
       EXPECT_NE(at(y), kSky) << "sky at " << y;
     }

@@ -4,7 +4,8 @@
 // open ground, meets none. On the way the forest stands in the north-west as sprites; near the trunk the
 // nearest firs are meshes of needles and bark, lit by the Sun baked into their vertex colours, which the
 // instance's colour multiplier doubles. A robot that stops short of the row sees the near firs sway before a
-// still camera; one that runs past the row sees a fir's crown fade in over six frames. Two runs show the same
+// still camera; one that runs past the row sees a fir's crown fade in over six frames. From the gate the meadow
+// before the row grows grass and the firs' shadows darken the ground at their feet. Two runs show the same
 // pictures.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
@@ -133,7 +134,9 @@ TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
       {"a crown's shaded edge swings in over the sky", 70, 101, {kSky, 0x082808, 0x082808}},
       {"a crown's edge swings in later, part over the sky", 128, 128, {kSky, kSky, 0x587870}},
       {"a crown's edge swings away, leaving the sky", 123, 116, {0x183810, kSky, kSky}},
-      {"a trunk's bark below a crown, still", 142, 230, {0x503818, 0x503818, 0x503818}},
+      // The bark's foot in the firs' shadow, which the shadow texture lays over the ground there (0x503818 in
+      // the open).
+      {"a trunk's bark below a crown, still", 142, 230, {0x483818, 0x483818, 0x483818}},
       {"the needles' sunlit bands in a crown, still", 60, 150, {0x307028, 0x307028, 0x307028}},
       {"a farther fir, still", 180, 180, {0x287820, 0x287820, 0x287820}},
       {"the sky at the right, still", 500, 100, {kSky, kSky, kSky}},
@@ -170,7 +173,8 @@ TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
   } pixels[] = {
       {"a bush's leaves before the lowest needles", 152, 224, 0x204810},
       {"the same bush lower down", 152, 226, 0x204810},
-      {"a bush's leaves in front of the grass", 280, 235, 0x183008},
+      // In the firs' shadow on the ground behind it (0x183008 before the firs cast shadows).
+      {"a bush's leaves in front of the shaded ground", 280, 235, 0x102808},
       {"a rock's stone beside the first bushes", 181, 233, 0x484840},
       {"the trunk beside the first bush", 146, 224, 0x483018},
   };
@@ -212,6 +216,81 @@ TEST(VillageForestRun, ANearFirsCrownFadesInOverSixFrames) {
   const std::size_t n = std::min(hashes.size(), again.size());
   EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + n), std::vector<std::string>(hashes.begin(), hashes.begin() + n))
       << "a second run fades alike";
+}
+
+// Looking north from the gate: the meadow's strip before the row of firs (its ground texture "meadow", which the
+// village's grass rule names) stands under dark blades of grass (the sprite "GRASS") where the turf beside the
+// robot is bare, and at the firs' feet the tree shadows' texture, drawn top-down around the camera, darkens the
+// ground in the shadow colour, where the same look with the tree shadows turned off shows the ground lit. The
+// grass and shadow passes repeat bit for bit in a second run.
+TEST(VillageForestRun, TheMeadowGrowsGrassAndTheFirsShadowsDarkenTheGroundAtTheirFeet) {
+  ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage();
+  tsTempDataRoot folder;
+  // The same look over a copy of the disc that starts in the village with the tree shadows turned off.
+  tsTempDataRoot unshaded;
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), unshaded.Folder(),
+                                  {{"configs/0_defs.tmd", "String \"False\" \"levelDirectory\" \"\" \"\"",
+                                    "String \"False\" \"levelDirectory\" \"Levels/Village/\" \"\""},
+                                   {"configs/0_defs.tmd", "Bool \"False\" \"enableEcoSystemShadow\" true \"\"",
+                                    "Bool \"False\" \"enableEcoSystemShadow\" false \"\""}}),
+            "");
+  unshaded.Write("village_forest_look.pad", ts::CheckoutFile("tests/shell/village_forest_look.pad"));
+  const std::string unshadedCommand = "cd '" + unshaded.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                      "' --data-root '" + unshaded.Folder() +
+                                      "' --host-files --no-intro --headless --frames 300 --pad-script "
+                                      "village_forest_look.pad --game-screenshot 200 2>&1";
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(
+      {VillageCommand(folder, "village_forest_look.pad", "look", "--game-screenshot 200", 300),
+       VillageCommand(folder, "village_forest_look.pad", "again", "--game-screenshot 200", 300), unshadedCommand},
+      outputs);
+  for (std::size_t i = 0; i < statuses.size(); ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  tlImage shot, unshadedShot;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/look/game-screenshot-200.png", shot));
+  ASSERT_TRUE(tlReadPng(unshaded.Folder() + "/game-screenshot-200.png", unshadedShot));
+  // Without the tree shadows the firs' feet stand on lit ground and the grass is as it was: the darkening is
+  // the shadow texture's.
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t rgb;
+  } unshadedPixels[] = {
+      {"the ground at the firs' feet, lit", 530, 242, 0x488030},
+      {"the ground at the firs' feet, lit, further right", 560, 242, 0x488028},
+      {"grass blades over the meadow", 300, 300, 0x285010},
+      {"bare turf, lit, before the robot", 600, 420, 0x407820},
+  };
+  for (const auto& p : unshadedPixels) EXPECT_EQ(unshadedShot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
+  constexpr std::uint32_t kLitTurf = 0x407820;
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t rgb;
+  } pixels[] = {
+      {"bare turf, lit, before the robot", 600, 420, kLitTurf},
+      {"bare turf, lit, at the left", 150, 420, kLitTurf},
+      {"grass blades over the meadow", 300, 300, 0x285010},
+      {"grass blades over the meadow at the left", 200, 270, 0x183808},
+      {"the ground at the firs' feet in their shadow", 530, 242, 0x304828},
+      {"the ground at the firs' feet in their shadow, further right", 560, 242, 0x305028},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(shot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
+  // Shadowed ground is darker than the lit turf: less red and green, and less in all; its blue is the shadow
+  // colour's.
+  for (const auto& p : pixels) {
+    if (std::string(p.what).find("shadow") == std::string::npos) continue;
+    const std::uint32_t rgb = shot.At(p.x, p.y);
+    for (int shift : {8, 16}) EXPECT_LT(rgb >> shift & 0xFF, kLitTurf >> shift & 0xFF) << p.what;
+    EXPECT_LT((rgb & 0xFF) + (rgb >> 8 & 0xFF) + (rgb >> 16 & 0xFF),
+              (kLitTurf & 0xFF) + (kLitTurf >> 8 & 0xFF) + (kLitTurf >> 16 & 0xFF))
+        << p.what;
+  }
+  const std::vector<std::string> hashes = tsFrameHashes(outputs[0]);
+  const std::vector<std::string> again = tsFrameHashes(outputs[1]);
+  ASSERT_GT(hashes.size(), 200u);
+  const std::size_t n = std::min(hashes.size(), again.size());
+  EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + n), std::vector<std::string>(hashes.begin(), hashes.begin() + n))
+      << "a second run grows the same grass and casts the same shadows";
 }
 
 }  // namespace shVillageForestRunTest

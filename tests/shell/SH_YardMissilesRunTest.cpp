@@ -146,7 +146,8 @@ TEST(YardMissilesRun, MissilesCurveIntoTheSoldiersAndGrenadesBounceOnTheGrassAnd
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 430, 340, 183), 0xB8D8F0u) << "the sky before the explosion";
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 446, 340, 183), 0xF8F8A8u);
   EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 446, 345, 190), 0xF8F8C8u);
-  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 446, 250, 300), 0x488028u) << "the grass below";
+  // In a soldier's circle shadow, which the ecosystem's shadow texture lays on the grass (0x488028 in the open).
+  EXPECT_EQ(ts::GameScreenshotRgb(folders[0], 446, 250, 300), 0x407828u) << "the grass below";
 
   // The robot's own grenades: two bounces or more on the grass each, a rest, and a burst on the fuse with a
   // scorch; none strikes a soldier.

@@ -71,10 +71,10 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
     if (!Convert(png, (textures / (texture.name + ".qtf")).string(), texture.options)) return 1;
     ++count;
   }
-  // The levels' sky, drawn on its dome, the sample level's window pane and flat patch, the yard's grass, and the
-  // village's crates and barrels.
+  // The levels' sky, drawn on its dome, the sample level's window pane and flat patch, the yard's grass, the
+  // village's turf and meadow, and the village's crates and barrels.
   for (const tlNamedImage& level :
-       {tlSkyImage(), tlPaneImage(), tlDetailPatchImage(), tlGrassImage(), tlCrateImage(), tlBarrelImage()}) {
+       {tlSkyImage(), tlPaneImage(), tlDetailPatchImage(), tlGrassImage(), tlTurfImage(), tlMeadowImage(), tlCrateImage(), tlBarrelImage()}) {
     const std::string path = (textures / (level.name + ".qtf")).string();
     if (!WriteFile(path, tlWriteQtf(tlEncodeQtf(level.image, tlQtfOptions{}), false))) return 1;
     ++count;
@@ -86,6 +86,8 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
   for (tlNamedImage& image : tlRoomEffectImages()) byPath.push_back(std::move(image));
   // The promoted firs' bark and needles, beside the forest's sprite texture.
   for (tlNamedImage& image : tlFirImages()) byPath.push_back(std::move(image));
+  // The grass sprite and the tree-shadow spot.
+  for (tlNamedImage& image : tlEcosystemImages()) byPath.push_back(std::move(image));
   // The village's undergrowth, in the folder its forest's secondary meshes read their textures from.
   for (tlNamedImage& image : tlUndergrowthImages()) byPath.push_back(std::move(image));
   // The patch's detail texture, which the level's material rule fetches from the level's own folder.

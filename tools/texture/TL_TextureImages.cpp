@@ -87,6 +87,59 @@ tlNamedImage tlGrassImage() {
   return {"grass", image};
 }
 
+namespace {
+// A 16 x 16 ground texture of one colour, each texel a little lighter or darker by a fixed scatter.
+tlImage ScatteredGround(std::uint32_t base, std::uint32_t seed) {
+  constexpr int kSize = 16;
+  tlImage image{kSize, kSize, {}};
+  for (int i = 0; i < kSize * kSize; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const int shift = static_cast<int>(seed >> 24) % 25 - 12;
+    std::uint32_t colour = 0xFF000000;
+    for (int channel = 0; channel < 24; channel += 8) {
+      const int value = static_cast<int>(base >> channel & 0xFF) + shift;
+      colour |= static_cast<std::uint32_t>(std::clamp(value, 0, 255)) << channel;
+    }
+    image.pixels.push_back(colour);
+  }
+  return image;
+}
+}  // namespace
+
+tlNamedImage tlTurfImage() {
+  return {"turf", tlGrassImage().image};
+}
+
+tlNamedImage tlMeadowImage() {
+  return {"meadow", ScatteredGround(kTlMeadowColour, 0x9E3779B9u)};
+}
+
+std::vector<tlNamedImage> tlEcosystemImages() {
+  // Blades: every fourth column from the bottom up to a height of its own, a lighter tip.
+  constexpr int kSize = 32;
+  tlImage grass{kSize, kSize, std::vector<std::uint32_t>(kSize * kSize, 0x00000000u)};
+  std::uint32_t seed = 0x1234567u;
+  for (int x = 0; x < kSize; x += 2) {
+    seed = seed * 1664525u + 1013904223u;
+    const int height = kSize / 2 + static_cast<int>(seed >> 28);
+    for (int y = kSize - 1; y >= kSize - height; --y)
+      grass.pixels[static_cast<std::size_t>(y * kSize + x)] = y < kSize - height + 3 ? 0xFF5C9A34u : kTlGrassBlade;
+  }
+  constexpr int kSpot = 32;
+  tlImage spot{kSpot, kSpot, {}};
+  for (int y = 0; y < kSpot; ++y) {
+    for (int x = 0; x < kSpot; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / (kSpot / 2.0f) - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / (kSpot / 2.0f) - 1.0f;
+      const float d = std::min(1.0f, std::sqrt(u * u + v * v));
+      const float fall = (1.0f - d * d) * (1.0f - d * d);
+      const auto level = static_cast<std::uint32_t>(std::lround(255.0f * fall));
+      spot.pixels.push_back(level << 24 | level << 16 | level << 8 | level);
+    }
+  }
+  return {{"EcoTextures/GRASS", grass}, {"FXtxtr/TreeShadow", spot}};
+}
+
 tlNamedImage tlCrateImage() {
   constexpr int kSize = 16, kPlank = 4;
   tlImage image{kSize, kSize, {}};

@@ -40,6 +40,20 @@ constexpr std::uint32_t kTlPaneColour = 0x80FFFFFF;
 tlNamedImage tlGrassImage();
 constexpr std::uint32_t kTlGrassColour = 0xFF4C8C34;
 // The sample level's flat patch "detailpatch" (8 × 8): one plain opaque brown.
+// The village's ground "turf": the yard's grass under a name of its own, so that it never meets the grass
+// sprite "GRASS" that the village's grass rule names (the texture archive keeps one texture a name).
+tlNamedImage tlTurfImage();
+
+// The village meadow's ground "meadow" (16 x 16): a yellower green than the village's grass, scattered as it is.
+tlNamedImage tlMeadowImage();
+constexpr std::uint32_t kTlMeadowColour = 0xFF6E9A30;
+
+// The ecosystem's own textures, by their path below the disc's root: the grass sprite "EcoTextures/GRASS"
+// (blades of green, opaque where they stand, clear between them) and the tree-shadow spot "FXtxtr/TreeShadow"
+// (white, brightest in the middle and falling off smoothly to black at the rim), which the shadow texture adds up.
+std::vector<tlNamedImage> tlEcosystemImages();
+constexpr std::uint32_t kTlGrassBlade = 0xFF3E7A22;
+
 tlNamedImage tlDetailPatchImage();
 constexpr std::uint32_t kTlDetailPatchColour = 0xFF8C6E46;
 // The patch's detail texture "patchgrain" (16 × 16): opaque squares of four texels, light and dark in turn,

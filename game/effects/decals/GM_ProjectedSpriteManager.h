@@ -48,10 +48,11 @@ class gmProjectedSpriteManager {
   // set and left so even when nothing is drawn.
   void Render(const gxTexture* texture) const;
 
-  // Until the ecosystem's shadow pass projects the scorches onto the ground, they are drawn after the scene as
-  // flat squares, their size across, centred on their ground position at their ground height, with the scorch
-  // texture: the sprite's grey level (its colour's low byte) is the square's strength, so a scorch fades out
-  // as its grey falls to black. Nothing before LoadTextures.
+  // The ecosystem's shadow texture takes the scorches too, but the disc's scorch texture is dark and adds
+  // almost nothing to the texture's green, so the scorches are also drawn after the scene as flat squares,
+  // their size across, centred on their ground position at their ground height, with the scorch texture: the
+  // sprite's grey level (its colour's low byte) is the square's strength, so a scorch fades out as its grey
+  // falls to black. Nothing before LoadTextures.
   void RenderScorches() const;
   static void RenderInstance() {
     if (s_instance != nullptr) s_instance->RenderScorches();

@@ -780,6 +780,12 @@ bool gmGame::Update() {
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
   }
   if (m_viewManager != nullptr) m_viewManager->Update(viewTime);
+  if (!gmFMVSystem::RequestsToHide()) {
+    if (gmEcosystemManager* ecosystem = gmEcosystemManager::s_instance) {
+      ecosystem->UpdateShadowProjection();
+      ecosystem->UpdatePrimaryFade();
+    }
+  }
   PublishSunWithoutTrees();
   if (gxxWaterEffect* water = gxxWaterEffect::s_instance)
     water->SetTimeStep(m_pauseState == PauseState_None ? simulationTime : 0.0f);
@@ -828,6 +834,9 @@ void gmGame::Render() {
   for (gmSubScene* subScene : m_subScenes)
     if (subScene != nullptr) subScene->UpdateRenderSurface(true);
   if (gmShaderManager* shaders = gmShaderManager::GetInstance()) shaders->LoadShaderGroup(gmShaderGroup_StaticScene);
+  // The tree shadows' texture, which the views project onto the ground.
+  if (gmEcosystemManager* ecosystem = gmEcosystemManager::s_instance; ecosystem != nullptr && !gmFMVSystem::RequestsToHide())
+    ecosystem->RenderShadowTexture();
   // The views cull between the world-placed effects' brackets: the placements seen this frame are placed and
   // shown, the others hidden.
   gmWorldPlacedEffects* placed = gmWorldPlacedEffects::GetInstance();

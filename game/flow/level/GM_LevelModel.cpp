@@ -160,16 +160,16 @@ void gmLevelModel::PostProcessScene() {
   gmTextureGroupUtil::AddTexturesToTextureGroup(this, gmManagedNodeType_StaticScene, true, kStaticDisplayList);
   if (shadows != nullptr && group != nullptr && !tree->IsTextureGroupResolved(gmManagedNodeType_StaticScene))
     shadows->CaptureTextures(group);
+  // The vegetation's promoted meshes, sprites and undergrowth, its grass and its tree shadows' textures (these
+  // with the level's group, before it is resolved).
+  gmEcosystemManager* ecosystem = gmEcosystemManager::s_instance;
+  if (ecosystem != nullptr) ecosystem->CaptureTextures(group);
   if (tree != nullptr) tree->ResolveTextureGroup(gmManagedNodeType_StaticScene);
   gmTextureGroupUtil::CompileStateBlocks(this, gmManagedNodeType_StaticScene, true, kStaticDisplayList);
   if (gmDetailTextureManager::s_instance != nullptr)
     gmDetailTextureManager::s_instance->CompileStateBlocks(group, region);
   if (shadows != nullptr && group != nullptr) shadows->CompileStateBlocks(group, region);
-  // The vegetation's promoted meshes, sprites and undergrowth: their textures and state blocks.
-  if (gmEcosystemManager* ecosystem = gmEcosystemManager::s_instance) {
-    ecosystem->CaptureTextures(group);
-    ecosystem->CompileStateBlocks(group, region);
-  }
+  if (ecosystem != nullptr) ecosystem->CompileStateBlocks(group, region);
   const struct {
     gmManagedNodeType type;
     int displayList;

@@ -7,7 +7,6 @@
 #include "game/effects/GM_LetterboxBars.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/environment/eco/ECO_SpriteGroup.h"
-#include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
@@ -68,8 +67,13 @@ void gmMorphonStateHost::SetSpriteDrawingMethod(int method) {
 }
 
 void gmMorphonStateHost::EnablePrimaryFade(bool enable) {
-  if (gmEcosystemManager::s_instance == nullptr) return;
-  gmCallRecord::Note(enable ? "gmEcosystemManager::EnablePrimaryFade" : "gmEcosystemManager::DisablePrimaryFade");
+  gmEcosystemManager* ecosystem = gmEcosystemManager::s_instance;
+  if (ecosystem == nullptr) return;
+  if (enable) {
+    ecosystem->EnablePrimaryFade();
+  } else {
+    ecosystem->DisablePrimaryFade();
+  }
 }
 
 bool gmMorphonStateHost::HasGizmite(std::uint64_t id) const {

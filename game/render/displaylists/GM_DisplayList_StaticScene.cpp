@@ -247,6 +247,8 @@ void gmDisplayList_StaticScene::SplatGrassCoverOntoNode(StaticSceneData* record)
     const int type = GrassTypeOf(attributes);
     if (type >= ecosystem->GetGrassTypeCount()) continue;
     const gmStaticSceneSplatSources::GrassType& grass = ecosystem->GetGrassType(type);
+    // A type whose block is not compiled yet draws nothing.
+    if (grass.renderStateBlock == nullptr) continue;
     const bool newType = type != lastType;
     lastType = type;
     if (!grass.animation) {
@@ -279,8 +281,15 @@ void gmDisplayList_StaticScene::SplatGrassCoverOntoNode(StaticSceneData* record)
 void gmDisplayList_StaticScene::SplatEcoShadowOntoNode(StaticSceneData* record) {
   const gmStaticSceneSplatSources::Ecosystem* ecosystem = gmStaticSceneSplatSources::GetEcosystem();
   if (ecosystem == nullptr) return;
+  // No block before the ecosystem's are compiled: nothing to splat with.
+  void* block = ecosystem->GetShadowRenderStateBlock();
+  if (block == nullptr) return;
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::SplatEcoShadowOntoNode");
-  device.SetStateBlock(ecosystem->GetShadowRenderStateBlock());
+  device.SetStateBlock(block);
+  if (const gxTexture* texture = ecosystem->GetShadowTexture()) {
+    device.SetTexture(0, texture);
+    device.SetTexture(1, texture);
+  }
   SplatElements(device, *record, kElementReceivesShadows, m_ecoShadowShaderBlock);
 }
 

@@ -40,6 +40,9 @@ class gmStaticSceneSplatSources {
     virtual const mlMatrix4x4& GetShadowProjection() const = 0;
     // The block for the current buffer arrangement of the ecosystem's render scheme.
     virtual void* GetShadowRenderStateBlock() const = 0;
+    // The shadow texture of that arrangement, bound over its block as the shadow splats (an 8-bit view with a
+    // palette of its own, like the casters'); null: the block's own.
+    virtual const gxTexture* GetShadowTexture() const { return nullptr; }
     virtual int GetGrassTypeCount() const = 0;
     virtual const GrassType& GetGrassType(int index) const = 0;
     // The weather's current ground mist, which drifts take: its "Opacity" and "AnimationSpeed", and the wind

@@ -1,9 +1,12 @@
-// The shield and detail-texture material assignments, read from databases as the archives read them: which
-// nodes each suits, what the shield does to a mesh's drawing, how a detail rule splits its list, fades and
-// marks its elements, the detail-texture manager's entries and their state blocks, and the limit of 32.
+// The shield, detail-texture and grass material assignments, read from databases as the archives read them:
+// which nodes each suits, what the shield does to a mesh's drawing, how a detail rule splits its list, fades and
+// marks its elements, the detail-texture manager's entries and their state blocks, the limit of 32, and the
+// grass rules' types registered with the ecosystem manager and the ground elements they mark.
 #include "game/effects/GM_DetailTextureManager.h"
 #include "game/effects/GM_MaterialAssignment_DetailTexture.h"
 #include "game/effects/GM_MaterialAssignment_Shield.h"
+#include "game/environment/GM_EcosystemManager.h"
+#include "game/environment/GM_MaterialAssignment_Grass.h"
 
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/support/QOR_StringFunctions.h"
@@ -48,10 +51,11 @@ std::string StaticDatabase() {
 std::string EffectsDatabase() {
   return DatabaseFile(gmGetDatabaseFilename_EffectsMaterialAssignment());
 }
-void WriteDictionary(const tsTempDataRoot& root) {
+// The sample's dictionary, or the village's, whose grass kind has its keys.
+void WriteDictionary(const tsTempDataRoot& root, const char* level = "Sample") {
   const std::string file = StaticDatabase();
   root.Write(file.substr(0, file.rfind('/') + 1) + "MATERIALS.TMD",
-             ts::SampleDataFile("Levels/Sample/Materials/materials.tmd"));
+             ts::SampleDataFile(std::string("Levels/") + level + "/Materials/materials.tmd"));
 }
 
 // One object of the kind, its fields given as (label, value as the text form writes it).
@@ -351,6 +355,97 @@ TEST_F(ShieldShaders, TheShieldPutsItsMeshInList23WithTheEffectsGroupsMembraneBl
   EXPECT_NE(plain.GetDisplayListIndex(), 23) << "only mesh surfaces";
   for (int i = 0; i < 2; ++i) EXPECT_EQ(mesh.GetElement(i).GetGeometrySet()->GetShaderBlock(), membrane) << i;
   EXPECT_EQ(mesh.GetElement(2).GetGeometrySet(), nullptr) << "an element without a set is skipped";
+}
+
+// Grass rules from the village's dictionary: matching list, sprite and density per rule.
+class GrassAssignments : public MaterialAssignments {
+ protected:
+  void SetUp() override {
+    MaterialAssignments::SetUp();
+    WriteDictionary(m_root, "Village");
+  }
+  void ReadGrass(gmMaterialAssignmentArchive& archive, const std::vector<std::string>& objects) {
+    m_root.Write(StaticDatabase(), Database("Grass", {"MatchingTextures", "SpriteTexture", "Density"}, objects));
+    gmInitialiseMaterialAssignmentArchiveForStaticScene(archive);
+  }
+  static std::string Grass(int id, const std::string& matching, const std::string& sprite, float density) {
+    return Object("Grass", id,
+                  {{"MatchingTextures", "\"" + matching + "\""}, {"SpriteTexture", "\"" + sprite + "\""},
+                   {"Density", std::to_string(density)}});
+  }
+  // A ground mesh with the grass attribute whose elements are all grass cover.
+  gxMeshSurface* Ground(const std::vector<const char*>& textures, const std::vector<int>& userTypes = {}) {
+    gxMeshSurface* mesh = Mesh("Ground", textures, userTypes);
+    mesh->SetFlags(mesh->GetFlags() | gmMaterialAssignment_Grass::c_grassAttribute);
+    for (int i = 0; i < mesh->GetElementCount(); ++i)
+      mesh->GetElement(i).SetAttribute(gmMaterialAssignment_Grass::c_grassCoverElementAttribute, true);
+    return mesh;
+  }
+};
+
+TEST_F(GrassAssignments, ARuleMarksOnlyGrassCoverTexturedWithOneOfItsNamesAsStoredInUpperCase) {
+  gmEcosystemManager manager;
+  gmMaterialAssignmentArchive archive;
+  ReadGrass(archive, {Grass(1, "Meadow,rock", "GRASS", 1.0f)});
+  ASSERT_EQ(archive.GetRuleCount(), 1);
+  auto* rule = dynamic_cast<gmMaterialAssignment_Grass*>(archive.GetRule(0));
+  ASSERT_NE(rule, nullptr);
+  EXPECT_EQ(rule->GetMatchingTextures(), (std::set<qorString>{"MEADOW", "ROCK"}));
+  ASSERT_EQ(manager.GetGrassTypeCount(), 1);
+  EXPECT_EQ(rule->GetGrassType(), 0);
+  // The type's defaults beside the density the rule gives.
+  const gmGrassParameters& type = manager.GetGrassType(0);
+  EXPECT_EQ(type.density, 1.0f);
+  EXPECT_FLOAT_EQ(type.densityMax, 0.028f);
+  EXPECT_EQ(type.distanceMin, 10.0f);
+  EXPECT_EQ(type.falloff, 8.0f);
+  EXPECT_EQ(type.renderStateBlock, nullptr);
+  EXPECT_EQ(type.texture, nullptr) << "no texture archive";
+  gxMeshSurface* ground = Ground({"MEADOW", "ROCK", "SAND", "meadow", ""}, {0x30, 0x30, 0x30, 0x30, 0x30});
+  EXPECT_TRUE(rule->Suits(*ground, "Level"));
+  archive.AssignMaterialProperties(*ground, "Level");
+  const int expected[] = {0x30, 0x30, 0x30, 0x30, 0x30};
+  for (int i = 0; i < ground->GetElementCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(UserType(ground->GetElement(i)), expected[i]) << "type 0: no bits added";
+  }
+  // Not grass cover: left alone whatever its texture.
+  gxMeshSurface* wall = Mesh("Wall", {"MEADOW"}, {0x30});
+  wall->SetFlags(wall->GetFlags() | gmMaterialAssignment_Grass::c_grassAttribute);
+  archive.AssignMaterialProperties(*wall, "Level");
+  EXPECT_EQ(UserType(wall->GetElement(0)), 0x30);
+  // No grass attribute on the node: not suited.
+  EXPECT_FALSE(rule->Suits(*Mesh("Plain", {"MEADOW"}), "Level"));
+}
+
+TEST_F(GrassAssignments, RulesGetTypesInTheOrderGatheredAndMarkTheLowBitsKeepingTheHighFour) {
+  gmEcosystemManager manager;
+  gmMaterialAssignmentArchive archive;
+  ReadGrass(archive, {Grass(1, "A", "GRASS", 1.0f), Grass(2, "B,C", "GRASS", 0.5f), Grass(3, "D", "GRASS", 0.0f)});
+  ASSERT_EQ(archive.GetRuleCount(), 3);
+  ASSERT_EQ(manager.GetGrassTypeCount(), 2) << "density 0 registers nothing";
+  EXPECT_EQ(static_cast<gmMaterialAssignment_Grass*>(archive.GetRule(0))->GetGrassType(), 0);
+  EXPECT_EQ(static_cast<gmMaterialAssignment_Grass*>(archive.GetRule(1))->GetGrassType(), 1);
+  EXPECT_TRUE(static_cast<gmMaterialAssignment_Grass*>(archive.GetRule(2))->GetMatchingTextures().empty());
+  EXPECT_EQ(manager.GetGrassType(1).density, 0.5f);
+  gxMeshSurface* ground = Ground({"A", "B", "C", "D", "E"}, {0x30, 0x3F, 0xA2, 0x30, 0x30});
+  archive.AssignMaterialProperties(*ground, "Level");
+  const int expected[] = {0x30, 0x31, 0xA1, 0x30, 0x30};
+  for (int i = 0; i < ground->GetElementCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(UserType(ground->GetElement(i)), expected[i]);
+  }
+}
+
+TEST_F(GrassAssignments, WithoutAnEcosystemManagerARuleRegistersAndMarksNothing) {
+  ASSERT_EQ(gmEcosystemManager::s_instance, nullptr);
+  gmMaterialAssignmentArchive archive;
+  ReadGrass(archive, {Grass(1, "A", "GRASS", 1.0f)});
+  auto* rule = static_cast<gmMaterialAssignment_Grass*>(archive.GetRule(0));
+  EXPECT_EQ(rule->GetGrassType(), -1);
+  gxMeshSurface* ground = Ground({"A"}, {0x30});
+  archive.AssignMaterialProperties(*ground, "Level");
+  EXPECT_EQ(UserType(ground->GetElement(0)), 0x30);
 }
 
 }  // namespace materialAssignmentsTest

@@ -1,8 +1,7 @@
-// The collection's clones of its types' collision models, the manager without an ecosystem, and the water's
-// ecosystem container (a new empty node).
+// The collection's clones of its types' collision models, and the water's ecosystem container (a new empty
+// node).
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/environment/eco/ECO_Collection.h"
-#include "game/environment/GM_EcosystemManager.h"
 #include "game/environment/GM_WaterHack.h"
 #include "graphics/scene/GX_SceneNode.h"
 
@@ -20,11 +19,6 @@ TEST(Ecosystem, ACollectionClonesItsTypesModels) {
   EXPECT_NE(clone.get(), collection.GetType(0).collisionModel.get());
   EXPECT_EQ(collection.CloneCollisionModel(1), nullptr);
   EXPECT_EQ(collection.CloneCollisionModel(ecoCollection::c_typeCount), nullptr);
-  EXPECT_TRUE(gmEcosystemManager_Startup());
-  EXPECT_EQ(gmEcosystemManager::s_instance->GetCollection(), nullptr);
-  EXPECT_EQ(gmEcosystemManager::s_instance->GetEcosystemMode(), 0);
-  gmEcosystemManager_Shutdown();
-  EXPECT_EQ(gmEcosystemManager::s_instance, nullptr);
   std::unique_ptr<gxSceneNode> container(gmWaterHack_CreateEcoContainer());
   ASSERT_NE(container, nullptr);
   EXPECT_EQ(container->GetFirstChild(), nullptr);

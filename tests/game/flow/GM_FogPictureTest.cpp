@@ -45,7 +45,9 @@ TEST(FogPicture, TheFarPostTakesTheFogTheNearOneBarelyAndTheSkyIsTheFogsColourOn
       {600, 120, kFogColour, "sky, right"},
       {300, 150, kFogColour, "sky between the posts"},
       // The ground before the walker, well inside the fog's start: its own colour.
-      {300, 330, 0xF8E8D8, "ground"},
+      // In the circle shadow of the soldier standing right of it, which the ecosystem's shadow texture lays on
+      // the sand (0xF8E8D8 in the open).
+      {300, 330, 0xD0C8B8, "ground in a circle shadow"},
   };
   for (const Case& c : cases) {
     // Each pixel on both fields' lines.

@@ -65,11 +65,14 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   for (const int y : {215, 216, 230}) EXPECT_EQ(tsRgb(first, 392, y), 0x383830u) << y;
 
   // The glass crate, on the picture's left, adds its light to what lies behind it: over the ground no channel is
-  // darker than the ground, which shows plain just right of it (a light soldier stands further right).
-  EXPECT_EQ(tsRgb(first, 150, 300), kGround) << "the ground beside the crate";
+  // darker than the ground just right of it (a light soldier stands further right), which lies in a creature's
+  // circle shadow, drawn through the ecosystem's shadow texture (kGround in the open).
+  constexpr std::uint32_t kShadedGround = 0xD8D0C0;
+  EXPECT_EQ(tsRgb(first, 150, 300), kShadedGround) << "the ground beside the crate";
   const std::uint32_t crate = tsRgb(first, 100, 300);
-  EXPECT_NE(crate, kGround) << "the crate over it";
-  for (const int shift : {0, 8, 16}) EXPECT_GE(tsChannel(crate, shift), tsChannel(kGround, shift)) << std::hex << crate;
+  EXPECT_NE(crate, kShadedGround) << "the crate over it";
+  for (const int shift : {0, 8, 16})
+    EXPECT_GE(tsChannel(crate, shift), tsChannel(kShadedGround, shift)) << std::hex << crate;
 }
 
 }  // namespace

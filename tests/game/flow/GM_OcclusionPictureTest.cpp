@@ -59,7 +59,9 @@ TEST(OcclusionPicture, WithOcclusionOnTheHiddenPostIsCulledAndTheOccluderPlaneNe
       {270, 123, kSky, kPost, "the post's top, right"},
       {160, 225, kWall, kWall, "the wall, right of the crate before it"},
       {400, 100, kSky, kSky, "the sky right of them"},
-      {300, 330, 0xF8E8D8, 0xF8E8D8, "the ground"},
+      // In the circle shadow of the soldier standing right of it, which the ecosystem's shadow texture lays on
+      // the sand whatever the occlusion (0xF8E8D8 in the open).
+      {300, 330, 0xD0C8B8, 0xD0C8B8, "the ground in a circle shadow"},
   };
   for (const Case& c : cases) {
     for (const int y : {c.y, c.y + 1}) {

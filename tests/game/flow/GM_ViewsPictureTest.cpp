@@ -69,7 +69,9 @@ TEST(ViewsPicture, FourPlayersSeeTheLevelInFourQuartersFor600Refreshes) {
       EXPECT_GT(sky, area / 5);
       EXPECT_GT(area - sky - black, area / 20) << "the level under the sky";
     }
-    EXPECT_GT(Count(picture, 0, 0, 320, 224, kGround), 320 * 224 / 10) << "the sand round player 0's robot";
+    // About half the sand in player 0's view lies in the circle shadows of its robot and the soldier beside it,
+    // which the ecosystem's shadow texture, drawn ahead of view 0's camera, lays on the ground.
+    EXPECT_GT(Count(picture, 0, 0, 320, 224, kGround), 320 * 224 / 20) << "the sand round player 0's robot";
   }
 }
 

@@ -41,10 +41,11 @@ TEST_F(GameEntryPicture, TheRoadAndANoIntroRunShowTheLevelAlike) {
     const char* what;
     int x, y;
   };
-  // Points of the direct run's picture, clear of the HUD, the robot and the soldiers.
+  // Points of the direct run's picture, clear of the HUD, the robot and the soldiers and their circle shadows
+  // (the road's run, later, has a soldier's shadow at the ground's right edge).
   const Point points[] = {{"sky above the crosshair", 320, 60}, {"sky on the left", 100, 170},
                           {"sky in the middle", 320, 150},      {"ground on the right", 560, 420},
-                          {"ground in the middle", 300, 420},   {"ground at the right edge", 620, 400}};
+                          {"ground in the middle", 300, 420},   {"ground right of the robot", 500, 430}};
   for (const Point& p : points) {
     const std::uint32_t a = road.At(p.x - directLeft + roadLeft, p.y - directTop + roadTop);
     const std::uint32_t b = direct.At(p.x, p.y);

@@ -140,12 +140,14 @@ TEST(GameJetBike, TheRobotJumpsOntoTheBikeRidesItFiresBothGunsInTurnAndJumpsOff)
   // Riding and firing (game frame 115): the robot's grey joints and white body on the bike in the middle, the
   // sunlit ground below it and beside it, the bike's road running straight out to the level's edge with the sky
   // beyond it at the right, the sky high at the left, a box's shaded side at the left. (The bottom of the view is
-  // the level's detail-textured patch, which the bike rides over.)
+  // the level's detail-textured patch, which the bike rides over.) The ground beside the robot at 290,340 and the
+  // box's side at 170,230 lie at the edges of creatures' circle shadows, which the ecosystem's shadow texture lays
+  // there (0xF8E8D8 and 0x685858 in the open).
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-230.png", picture));
   const std::pair<std::pair<int, int>, std::uint32_t> pixels[] = {
-      {{320, 310}, 0x787878}, {{310, 306}, 0xF8F8F8}, {{330, 306}, 0xF8F8F8}, {{290, 340}, 0xF8E8D8},
-      {{380, 330}, 0xF8E8D8}, {{600, 300}, 0xB8D8F0}, {{100, 150}, 0xB8D8F0}, {{170, 230}, 0x685858},
+      {{320, 310}, 0x787878}, {{310, 306}, 0xF8F8F8}, {{330, 306}, 0xF8F8F8}, {{290, 340}, 0xF0E0D0},
+      {{380, 330}, 0xF8E8D8}, {{600, 300}, 0xB8D8F0}, {{100, 150}, 0xB8D8F0}, {{170, 230}, 0x605050},
   };
   for (const auto& [at, colour] : pixels)
     EXPECT_EQ(picture.At(at.first, at.second) & 0xFFFFFF, colour)

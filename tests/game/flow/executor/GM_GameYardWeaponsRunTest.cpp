@@ -196,7 +196,9 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   ExpectPixels(folder, {
                            {"grunt 11 before it dies (refresh ~391)", 311, 326, 250, 0x787878},
                            {"grunt 11 before it dies", 311, 340, 265, 0x787878},
-                           {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x487828},
+                           // In the circle shadows of the row's grunts behind, which the ecosystem's shadow
+                           // texture lays on the grass (0x487828 without them).
+                           {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x305028},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
                            {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
                            {"the shots' marks", 801, 360, 243, 0x302008},
@@ -457,7 +459,8 @@ TEST_F(GameYardWeapons, TheClusterRocketsSalvoExplodesWithABoomAShakeAndAScorchT
                            {"the fireball", 586, 350, 235, 0xF8F858},
                            {"the scorch", 600, 300, 268, 0x080800},
                            {"the scorch", 600, 310, 268, 0x080800},
-                           {"the scorch, faded", 780, 300, 268, 0x183810},
+                           // The shadow texture carries the scorch too (0x183810 with the flat square alone).
+                           {"the scorch, faded", 780, 300, 268, 0x183010},
                            {"the scorch, faded", 780, 310, 268, 0x183008},
                        });
 }
