@@ -212,6 +212,9 @@ const char* const kEveryStatement =
     "thread Main Go\n{\n"
     "waitTime 1.5\n"
     "doAction a waitTime 0.5\n"
+    "doAction b specialEffect cameraShake 1 0.5 Vector3D(0,-0.5,0) 0.2\n"
+    "doAction c command WalkHeliant 0.5\n"
+    "doAction d specialEffect fadeToColor 0.5 Color(0,0,0,1)\n"
     "triggerEvent Done Float(2)\n"
     "triggerEvent Plain\n"
     "playSound \"NoSuch\" 0.25\n"
@@ -276,7 +279,7 @@ std::vector<std::string> Statements(gmCutSceneScript& script) {
 TEST_F(CutScenes, BothSerialisedFormsKeepEveryStatementOfEveryKind) {
   auto source = Compile(kEveryStatement);
   ASSERT_EQ(source->GetNumThreads(), 2);
-  ASSERT_EQ(source->GetThread(0)->GetNumStatements(), 41);
+  ASSERT_EQ(source->GetThread(0)->GetNumStatements(), 44);
   ASSERT_EQ(source->GetThread(1)->GetNumStatements(), 2);
   auto text = ThroughSerialised(kEveryStatement, false);
   auto binary = ThroughSerialised(kEveryStatement, true);
