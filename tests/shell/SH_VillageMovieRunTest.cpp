@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -148,12 +149,12 @@ TEST_F(VillageMovieRun, TheSquareShowsTheBarsFadesToBlackAndPlaysTheMoviesPictur
   } kPixels[] = {
       {kBars, "the top bar", 320, 20, 0x000000},
       {kBars, "the bottom bar", 320, 430, 0x000000},
-      {kBars, "sky between the bars", 600, 120, 0xA4C2E0},
+      {kBars, "sky between the bars", 600, 120, 0xB7D7EF},
       {kBlack, "black after the fade", 600, 120, 0x000000},
       {kBlack, "black after the fade", 320, 240, 0x000000},
       {kMovieEarly, "black above the picture", 320, 20, 0x000000},
       {kMovieEarly, "black below the picture", 320, 430, 0x000000},
-      {kAfter, "the sky again, the bars still in", 600, 120, 0xA5C3E1},
+      {kAfter, "the sky again, the bars still in", 600, 120, 0xB7D7EF},
       {kAfter, "the bars still in", 320, 20, 0x000000},
   };
   for (const auto& p : kPixels) EXPECT_EQ(Rgb(folder, p.frame, p.x, p.y), p.rgb) << p.what << " at " << p.frame;
@@ -259,6 +260,24 @@ TEST_F(VillageMovieRun, OnTheVillagesImageTheSquarePlaysTheMovieAndTheHQCallRing
 }  // namespace shVillageMovieRunTest
 
 namespace shVillageMovieRunTest {
+
+// In 24-bit colour the level's frame buffers leave room for its textures: the square, its ground, buildings
+// and HUD draw in their own colours, and not one pixel in the invalid texture's magenta.
+TEST_F(VillageMovieRun, In24BitColourTheLevelDrawsItsTexturesNotTheInvalidMagenta) {
+  ASSERT_EQ(s_statuses.at(0), 0) << s_outputs.at(0);
+  for (int frame : {kBars, kAfter}) {
+    tlImage picture;
+    const std::string file = s_first->folder.Folder() + "/game-screenshot-" + std::to_string(frame) + ".png";
+    ASSERT_TRUE(tlReadPng(file, picture)) << file;
+    // The invalid texture's colour, lit or fogged: strong red and blue, next to no green.
+    int magenta = 0;
+    for (std::uint32_t pixel : picture.pixels) {
+      const int r = tsChannel(pixel, 16), g = tsChannel(pixel, 8), b = tsChannel(pixel, 0);
+      magenta += r >= 0x60 && b >= 0x60 && 4 * g < std::min(r, b);
+    }
+    EXPECT_EQ(magenta, 0) << "at " << frame;
+  }
+}
 
 // From the movie's end the screen stays black until the level's picture comes back, fading in: no frame of
 // one flat colour (the level's background, cleared while the scheme changes back) shows between them.
