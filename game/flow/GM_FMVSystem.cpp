@@ -135,13 +135,21 @@ void gmFMVSystem::Startup() {
   s_lastUpdateDisplayRefreshCount = -1.0f;
 }
 
+void gmFMVSystem::StopMovie() {
+  if (m_theStream == nullptr) return;
+  Say(s_lastFileName, "stops");
+  m_theStream->Stop();
+  fmvSystem::DeleteStream(m_theStream);
+  m_theStream = nullptr;
+  m_theTexture = nullptr;
+  m_isStreamPlayPending = false;
+  if (gmGame* game = gmGame::GetInstance()) game->UnPause(gmGame::PauseState_Movie);
+  TakeBackLentMemory();
+  ReenableEffects();
+}
+
 void gmFMVSystem::Shutdown() {
-  if (m_theStream != nullptr) {
-    m_theStream->Stop();
-    fmvSystem::DeleteStream(m_theStream);
-    m_theStream = nullptr;
-    ReenableEffects();
-  }
+  StopMovie();
   fmvSystem::Shutdown();
   m_isInitialised = false;
   m_isStreamPlayPending = false;
@@ -254,6 +262,16 @@ void gmFMVSystem::Update() {
   if (!m_requestsToHide) ReenableEffects();
 }
 
+void gmFMVSystem::TakeBackLentMemory() {
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  if (device == nullptr) return;
+  // The device gives the memory back at its list boundaries; whole frames of the movie's scheme pass meanwhile.
+  for (int frame = 0; frame < c_framesToTakeBackMemory && g_stolenDMABufferMemory != nullptr; ++frame) {
+    g_dmaBufferMemoryToSteal = 1;
+    device->Flush(kFlushWholeFrames);
+  }
+}
+
 void gmFMVSystem::ReenableEffects() {
   gmCreatureSystem::ResumeForFMV();
   if (s_blurSaved) gxRenderSurfaceBlurEffects::g_enableBlurEffects = m_savedBlur;
@@ -269,9 +287,11 @@ void gmFMVSystem::ReenableEffects() {
   gmDisplayModeHooks::SetDisplayMode(utLocalisation::GetGlintorDisplayMode(), false);
   AdjustViews();
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    // The flushed frames clear in the movie's black, which the fade back in starts from; the level's own
+    // background colour comes back for its first frame (cleared in it, they would show as flat frames).
+    device->Flush(kFlushWholeFrames);
+    device->Flush(kFlushWholeFrames);
     device->SetRenderState(gxRenderState_BackgroundColor, m_savedBackgroundColour);
-    device->Flush(kFlushWholeFrames);
-    device->Flush(kFlushWholeFrames);
   }
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_DisplayListRender, true);
   if (m_thePlayMode == PlayMode_Widescreen) gxPS2Internal_UnsetDefaultTextureRegionSize();

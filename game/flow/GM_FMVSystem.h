@@ -34,6 +34,8 @@ class gmFMVSystem {
   static constexpr int c_skipCommand2 = 7;
   static constexpr int c_muteFramesAfterMovie = 5;
   static constexpr float c_fadeInSeconds = 1.0f;
+  // Whole-frame flushes a shutdown during a movie waits at most for the lent memory to come back.
+  static constexpr int c_framesToTakeBackMemory = 4;
   static constexpr unsigned int c_black = 0xFF000000u;
   static constexpr unsigned int c_white = 0xFFFFFFFFu;
   // A 384-line picture shows 360 in the widescreen mode: each v coordinate moves in by (384 - 360) / 1024, 12
@@ -44,6 +46,9 @@ class gmFMVSystem {
 
   static void Startup();
   static void Shutdown();
+  // Ends a movie that still plays when the game ends: the stream goes, the lent memory comes back and the
+  // game's scheme and effects with it, before anything else borrows the device's memory. Nothing without one.
+  static void StopMovie();
   // Stores the mode; modes 0 and 3 lend render memory and hide the game; every mode holds the weapons and
   // creatures still and blur off.
   static void SetPlayMode(int mode);
@@ -72,6 +77,9 @@ class gmFMVSystem {
   static const char* GetLastFileName();
 
  private:
+  // Hands the lent render memory back to the device before the game's scheme draws again.
+  static void TakeBackLentMemory();
+
   static bool m_isInitialised;
   static fmvStream* m_theStream;
   static bool m_isStreamPlayPending;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,11 @@ constexpr const char* kMovie = "FMV/CG/EP1/nIntro.pss";
 constexpr int kBars = 1105, kBlack = 1245, kMovieEarly = 1300, kMovieLate = 1395, kAfter = 1480;
 // The refreshes the movie is shown in (its first picture to its last).
 constexpr int kMovieFirst = 1283, kMovieLast = 1404;
+// After its last picture the screen stays black while the lent memory comes back; the level's own picture,
+// fading in from black, comes back at kLevelAgain.
+constexpr int kLevelAgain = 1416;
+// On the village's image a run that ends (its refreshes run out) while the movie plays.
+constexpr int kEndsInTheMovie = 1640;
 // The ringing prompt, on the village's image (its call rings at game frame 814, refresh 1867; the prompt is in by 1900).
 constexpr int kRinging = 1900;
 
@@ -96,25 +102,31 @@ class VillageMovieRun : public ::testing::Test {
     s_second = std::make_unique<Village24Bit>();
     s_image = std::make_unique<tsTempDataRoot>();
     s_image->Write("call.pad", std::string(kIntoTheSquare) + kToTheCall);
+    s_ending = std::make_unique<tsTempDataRoot>();
+    s_ending->Write("square.pad", kIntoTheSquare);
     std::string shots;
     for (int frame : {kBars, kBlack, kMovieEarly, kMovieLate, kAfter}) shots += " --game-screenshot " + std::to_string(frame);
+    for (int frame = kMovieLast + 1; frame <= kLevelAgain; ++frame) shots += " --game-screenshot " + std::to_string(frame);
     const std::string arguments = " --frames 1700 --pad-script square.pad --frame-hash --audio-out movie.wav" + shots + " 2>&1";
     s_statuses = testsupport::RunCommands(
         {ts::GameOnDiscCopyCommand(s_first->folder) + arguments, ts::GameOnDiscCopyCommand(s_second->folder) + arguments,
          "cd '" + s_image->Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + VillageImage().string() +
              "' --no-intro --headless --frames 2200 --pad-script call.pad --game-screenshot " +
-             std::to_string(kRinging) + " 2>&1"},
+             std::to_string(kRinging) + " 2>&1",
+         "cd '" + s_ending->Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + VillageImage().string() +
+             "' --no-intro --headless --frames " + std::to_string(kEndsInTheMovie) + " --pad-script square.pad 2>&1"},
         s_outputs);
   }
   static void TearDownTestSuite() {
     s_first.reset();
     s_second.reset();
     s_image.reset();
+    s_ending.reset();
   }
   void SetUp() override { ASSERT_TRUE(std::filesystem::exists(VillageImage())) << VillageImage(); }
 
   static inline std::unique_ptr<Village24Bit> s_first, s_second;
-  static inline std::unique_ptr<tsTempDataRoot> s_image;
+  static inline std::unique_ptr<tsTempDataRoot> s_image, s_ending;
   static inline std::vector<std::string> s_outputs;
   static inline std::vector<int> s_statuses;
 };
@@ -137,12 +149,12 @@ TEST_F(VillageMovieRun, TheSquareShowsTheBarsFadesToBlackAndPlaysTheMoviesPictur
   } kPixels[] = {
       {kBars, "the top bar", 320, 20, 0x000000},
       {kBars, "the bottom bar", 320, 430, 0x000000},
-      {kBars, "sky between the bars", 600, 120, 0xA4C2E0},
+      {kBars, "sky between the bars", 600, 120, 0xB7D7EF},
       {kBlack, "black after the fade", 600, 120, 0x000000},
       {kBlack, "black after the fade", 320, 240, 0x000000},
       {kMovieEarly, "black above the picture", 320, 20, 0x000000},
       {kMovieEarly, "black below the picture", 320, 430, 0x000000},
-      {kAfter, "the sky again, the bars still in", 600, 120, 0xA5C3E1},
+      {kAfter, "the sky again, the bars still in", 600, 120, 0xB7D7EF},
       {kAfter, "the bars still in", 320, 20, 0x000000},
   };
   for (const auto& p : kPixels) EXPECT_EQ(Rgb(folder, p.frame, p.x, p.y), p.rgb) << p.what << " at " << p.frame;
@@ -159,6 +171,27 @@ TEST_F(VillageMovieRun, TheSquareShowsTheBarsFadesToBlackAndPlaysTheMoviesPictur
       EXPECT_LE(std::abs(tsChannel(rgb, 8) - want.g), kTolerance) << "bar " << bar << " at " << frame << ": " << std::hex << rgb;
       EXPECT_LE(std::abs(tsChannel(rgb, 0) - want.b), kTolerance) << "bar " << bar << " at " << frame << ": " << std::hex << rgb;
     }
+  }
+  // The whole picture shows where the player puts it, centred on the 448 lines: from line 32 (the bars and
+  // the fade, drawn before it, do not cover its top).
+  for (int frame : {kMovieEarly, kMovieLate}) {
+    EXPECT_EQ(Rgb(folder, frame, 40, 31), 0x000000u) << "above the picture at " << frame;
+    for (int y : {32, 40, 60, 75, 200, 400, 410}) {
+      const std::uint32_t rgb = Rgb(folder, frame, 40, y);
+      EXPECT_LE(std::abs(tsChannel(rgb, 16) - tl::MovieFrames::c_bars[0].r) + std::abs(tsChannel(rgb, 8) - tl::MovieFrames::c_bars[0].g) +
+                    std::abs(tsChannel(rgb, 0) - tl::MovieFrames::c_bars[0].b),
+                3 * kTolerance)
+          << "the first bar at line " << y << " of " << frame << ": " << std::hex << rgb;
+    }
+  }
+  // Early in the movie the generator's square stands in the top row of macroblocks (its frame 13 at x 208 to
+  // 239): it shows at the picture's top lines.
+  for (const auto& [x, grey] : {std::pair{150, true}, std::pair{170, true}, std::pair{120, false}, std::pair{200, false}}) {
+    const std::uint32_t rgb = Rgb(folder, kMovieEarly, x, 40);
+    const int distance = std::abs(tsChannel(rgb, 16) - tl::MovieFrames::c_square.r) +
+                         std::abs(tsChannel(rgb, 8) - tl::MovieFrames::c_square.g) +
+                         std::abs(tsChannel(rgb, 0) - tl::MovieFrames::c_square.b);
+    EXPECT_EQ(distance <= 3 * kTolerance, grey) << "x " << x << " at the top: " << std::hex << rgb;
   }
   // Late in the movie the generator's square has come down a row of macroblocks: in its frame 56 (39 places a
   // row on 640 pixels) it stands at x 272 to 303. Its lower edge shows at the top of the picture; beside it,
@@ -222,6 +255,51 @@ TEST_F(VillageMovieRun, OnTheVillagesImageTheSquarePlaysTheMovieAndTheHQCallRing
   EXPECT_TRUE(Has(output, "gmHQCommLink: \"Levels/Village/Cinema/HQ_SampleCall.cs\" rings at game frame 814")) << output;
   // The call's prompt band at the bottom left.
   EXPECT_EQ(Rgb(s_image->Folder(), kRinging, 20, 378), 0x103038u);
+}
+
+}  // namespace shVillageMovieRunTest
+
+namespace shVillageMovieRunTest {
+
+// In 24-bit colour the level's frame buffers leave room for its textures: the square, its ground, buildings
+// and HUD draw in their own colours, and not one pixel in the invalid texture's magenta.
+TEST_F(VillageMovieRun, In24BitColourTheLevelDrawsItsTexturesNotTheInvalidMagenta) {
+  ASSERT_EQ(s_statuses.at(0), 0) << s_outputs.at(0);
+  for (int frame : {kBars, kAfter}) {
+    tlImage picture;
+    const std::string file = s_first->folder.Folder() + "/game-screenshot-" + std::to_string(frame) + ".png";
+    ASSERT_TRUE(tlReadPng(file, picture)) << file;
+    // The invalid texture's colour, lit or fogged: strong red and blue, next to no green.
+    int magenta = 0;
+    for (std::uint32_t pixel : picture.pixels) {
+      const int r = tsChannel(pixel, 16), g = tsChannel(pixel, 8), b = tsChannel(pixel, 0);
+      magenta += r >= 0x60 && b >= 0x60 && 4 * g < std::min(r, b);
+    }
+    EXPECT_EQ(magenta, 0) << "at " << frame;
+  }
+}
+
+// From the movie's end the screen stays black until the level's picture comes back, fading in: no frame of
+// one flat colour (the level's background, cleared while the scheme changes back) shows between them.
+TEST_F(VillageMovieRun, AfterTheMovieTheScreenStaysBlackUntilTheLevelFadesBackIn) {
+  ASSERT_EQ(s_statuses.at(0), 0) << s_outputs.at(0);
+  const std::string& folder = s_first->folder.Folder();
+  const int spots[][2] = {{600, 120}, {320, 240}, {100, 300}, {500, 60}};
+  for (int frame = kMovieLast + 1; frame < kLevelAgain; ++frame)
+    for (const auto& spot : spots) EXPECT_EQ(Rgb(folder, frame, spot[0], spot[1]), 0x000000u) << frame;
+  std::vector<std::uint32_t> again;
+  for (const auto& spot : spots) again.push_back(Rgb(folder, kLevelAgain, spot[0], spot[1]));
+  EXPECT_NE(again, std::vector<std::uint32_t>(again.size(), again[0])) << "the level's picture, not one colour";
+  EXPECT_LT(tsChannel(again[0], 0), 0x40) << "still dark: the fade in has only begun";
+}
+
+// The game ending while the movie plays ends cleanly: the movie stops and the game shuts down.
+TEST_F(VillageMovieRun, TheGameEndingWhileTheMoviePlaysShutsDownCleanly) {
+  const std::string& output = s_outputs.at(3);
+  EXPECT_EQ(s_statuses.at(3), 0) << output;
+  EXPECT_TRUE(Has(output, std::string("gmFMVSystem: ") + kMovie + " shows its first picture at game frame 610")) << output;
+  EXPECT_TRUE(Has(output, std::string("gmFMVSystem: ") + kMovie + " stops at game frame 610")) << output;
+  EXPECT_FALSE(Has(output, std::string("gmFMVSystem: ") + kMovie + " ends at game frame 610"));
 }
 
 }  // namespace shVillageMovieRunTest

@@ -558,6 +558,8 @@ void gmGame::Shutdown() {
   EndSoundFrame();
   BeginSoundFrame();
   EndSoundFrame();
+  // A movie still playing gives the device's memory back before the loading screen borrows it.
+  gmFMVSystem::StopMovie();
   if (!s_warpGateTransitionRunning) {
     Flush(kFlushTwoFrames);
     Flush(kFlushTwoFrames);
@@ -851,8 +853,6 @@ void gmGame::Render() {
     if (scheme != nullptr && (supersampling == nullptr || !supersampling->IsDownsampled()))
       scheme->DownsampleToFrontBuffer();
   }
-  // The movie's picture over the hidden scene, under the fader and the bars.
-  gmFMVSystem::Render();
   if (m_hubRequested) {
     if (m_fader != nullptr) m_fader->Render();
     if (m_letterbox != nullptr) m_letterbox->Render();
@@ -862,6 +862,8 @@ void gmGame::Render() {
     if (m_fader != nullptr) m_fader->Render();
     if (m_letterbox != nullptr) m_letterbox->Render();
   }
+  // The movie's picture last, over the UI, the fader and the bars: the whole frame shows where it is placed.
+  gmFMVSystem::Render();
   if (m_ui != nullptr) m_ui->RenderPopUpOverlay();
   if (states != nullptr) {
     states->ApplyBaseState();

@@ -6,6 +6,7 @@
 #include "game/render/textures/GM_TextureGroupSwitcher.h"
 #include "game/render/textures/GM_TextureGroupUtil.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
@@ -13,6 +14,7 @@
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 
+#include <algorithm>
 #include <string>
 
 gmSceneTreeManager* gmSceneTreeManager::s_instance = nullptr;
@@ -43,12 +45,25 @@ gmSceneTreeManager::gmSceneTreeManager(gxSceneNode* root, bool, bool noTextureGr
   Build(noTextureGroups);
 }
 
+int gmSceneTreeManager::TextureRegionSize(int schemeEnd, int memoryTop) {
+  const int room = memoryTop - schemeEnd - c_keptAfterTextureRegion;
+  if (room >= c_textureRegionSize) return c_textureRegionSize;
+  return std::max(c_smallestTextureRegion, room / c_textureRegionStep * c_textureRegionStep);
+}
+
 void gmSceneTreeManager::Build(bool noTextureGroups) {
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
     gxRenderScheme* scheme = device->GetRenderScheme();
-    gxVideoObjectAllocationContext context{scheme ? scheme->GetVideoPartition() : nullptr,
-                                           gxVideoObjectPlacement_PlaceAfter, 0};
-    m_textureRegion = device->CreateTextureGroupRegion(c_textureRegionSize, &context);
+    gxVideoMemoryPartition* schemePartition = scheme ? scheme->GetVideoPartition() : nullptr;
+    gxVideoObjectAllocationContext context{schemePartition, gxVideoObjectPlacement_PlaceAfter, 0};
+    int size = c_textureRegionSize;
+    if (schemePartition != nullptr) {
+      // The device's own areas (palettes, system textures) sit at the top of GS memory, where its default
+      // texture region ends.
+      const int top = g_gxPS2_defaultTextureRegionEnd > 0 ? g_gxPS2_defaultTextureRegionEnd : c_gsMemoryBytes;
+      size = TextureRegionSize(schemePartition->GetMemoryRange().end, top);
+    }
+    m_textureRegion = device->CreateTextureGroupRegion(size, &context);
     if (m_textureRegion) {
       m_textureRegion->SetAttribute(TextureRegionFixedSize, true);
       m_textureRegion->SetName("GM texture region");

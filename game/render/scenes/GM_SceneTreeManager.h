@@ -26,6 +26,19 @@ class gmSceneTreeManager {
   static constexpr int c_sun = gmManagedNodeType_Effects;
   // Bytes of the region every texture group is captured into.
   static constexpr int c_textureRegionSize = 1048576;
+  // What the level places in GS memory after the region: the two downsampled screens (256 KB), the occlusion
+  // buffer (16 KB) and the shadow surfaces (2 x 64 KB), and at least 256 KB left to the device's default
+  // texture region, where every texture outside a group is loaded.
+  static constexpr int c_keptAfterTextureRegion = (256 + 16 + 128 + 256) * 1024;
+  // A region made smaller than c_textureRegionSize is a whole number of these, and never below the last.
+  static constexpr int c_textureRegionStep = 65536;
+  static constexpr int c_smallestTextureRegion = 262144;
+  static constexpr int c_gsMemoryBytes = 4 * 1024 * 1024;
+
+  // The region's size after a render scheme whose partition ends at `schemeEnd`, GS memory being usable up to
+  // `memoryTop`: c_textureRegionSize while the room beyond c_keptAfterTextureRegion holds it (16-bit frame
+  // buffers), else that room (24-bit buffers take half as much again and leave too little for both).
+  static int TextureRegionSize(int schemeEnd, int memoryTop);
 
   // Builds the partitions under `root` (the second argument is not used); `noTextureGroups` leaves every type
   // without a group. Becomes the instance.

@@ -202,3 +202,101 @@ TEST_F(CutScenes, DamagedSerialisedCountsStopTheProgramNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// One statement of every kind, every command and every special effect, each with the words its kind reads.
+const char* const kEveryStatement =
+    "actor Hero Player\n"
+    "keyframeDef K1 (1 2 3) (1 0 0 0) 60\n"
+    "thread Main Go\n{\n"
+    "waitTime 1.5\n"
+    "doAction a waitTime 0.5\n"
+    "doAction b specialEffect cameraShake 1 0.5 Vector3D(0,-0.5,0) 0.2\n"
+    "doAction c command WalkHeliant 0.5\n"
+    "doAction d specialEffect fadeToColor 0.5 Color(0,0,0,1)\n"
+    "triggerEvent Done Float(2)\n"
+    "triggerEvent Plain\n"
+    "playSound \"NoSuch\" 0.25\n"
+    "keyframe Hero K1 timeToTake 1\n"
+    "cameraPunctuation Still 1\n"
+    "command DisableEarlyOut\n"
+    "command ConvertFromLocalSpace\n"
+    "command SetReferencePosition Sidekick\n"
+    "command WalkHeliant 2\n"
+    "command WarpInHeliant\n"
+    "command SuspendHeliant\n"
+    "command SetHeliantState 4\n"
+    "command HideHeliant\n"
+    "command ShowHeliant\n"
+    "command DisableCreatures\n"
+    "command EnableCreatures\n"
+    "command IntroduceEpisode CS_Empty\n"
+    "command EpisodeComplete\n"
+    "command EpisodeFailed\n"
+    "command ResumeGame\n"
+    "command TriggerCleanUp\n"
+    "command SwitchMidEpisodeTransition\n"
+    "command HQRequestConfirmation\n"
+    "command Linger 0.75\n"
+    "specialEffect fadeToColor 2 Color(0,0,0,1)\n"
+    "specialEffect fadeFromColor 1 Color(1,0.5,0,1)\n"
+    "specialEffect cropIn 1\n"
+    "specialEffect cropOut 0.5\n"
+    "specialEffect cameraShake 1 0.5 Vector3D(0,2,0) 0.2\n"
+    "specialEffect hudOn\n"
+    "specialEffect hudOff\n"
+    "specialEffect MotionBlurOn 1 0.4\n"
+    "specialEffect MotionBlurOff\n"
+    "specialEffect lensFilterOn 2 Color(0,0,1,1) 0.5\n"
+    "specialEffect lensFilterOff\n"
+    "specialEffect hqMessage 2 HQ_SAMPLE_LINE\n"
+    "specialEffect hqMessageOff\n"
+    "specialEffect sparkle 3\n"
+    "waitTime 0.25\n"
+    "}\n"
+    "thread After Done\n{\nspecialEffect cameraShake 2 1 Vector3D(1,0,0) 0.5\nwaitTime 1\n}\n";
+
+// Each statement's type and its text form written back, thread by thread.
+std::vector<std::string> Statements(gmCutSceneScript& script) {
+  std::vector<std::string> lines;
+  for (int t = 0; t < script.GetNumThreads(); ++t) {
+    gmCutSceneThread* thread = script.GetThread(t);
+    for (int s = 0; s < thread->GetNumStatements(); ++s) {
+      tsWritingSerialiser writer(false);
+      thread->GetStatement(s)->SaveSource(writer);
+      lines.push_back(std::to_string(t) + " " + std::to_string(thread->GetStatement(s)->GetType()) + " " + writer.Bytes());
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+// The ".cst" forms carry every statement, in both forms alike. Written back as text they match the source but
+// for what a record has no room for: the blur weight and the HQ brief's key, and the word of a command or an
+// effect the game does not know (read back as "Wait", with its time).
+TEST_F(CutScenes, BothSerialisedFormsKeepEveryStatementOfEveryKind) {
+  auto source = Compile(kEveryStatement);
+  ASSERT_EQ(source->GetNumThreads(), 2);
+  ASSERT_EQ(source->GetThread(0)->GetNumStatements(), 44);
+  ASSERT_EQ(source->GetThread(1)->GetNumStatements(), 2);
+  auto text = ThroughSerialised(kEveryStatement, false);
+  auto binary = ThroughSerialised(kEveryStatement, true);
+  const std::vector<std::string> fromText = Statements(*text);
+  EXPECT_EQ(Statements(*binary), fromText);
+  const std::vector<std::string> fromSource = Statements(*source);
+  ASSERT_EQ(fromText.size(), fromSource.size());
+  for (std::size_t i = 0; i < fromSource.size(); ++i) {
+    if (fromSource[i].find("MotionBlurOn") != std::string::npos || fromSource[i].find("hqMessage ") != std::string::npos ||
+        fromSource[i].find("Linger") != std::string::npos || fromSource[i].find("sparkle") != std::string::npos)
+      continue;
+    EXPECT_EQ(fromText[i], fromSource[i]) << "statement " << i;
+  }
+  for (gmCutSceneScript* script : {text.get(), binary.get()}) {
+    SCOPED_TRACE(script == text.get() ? "text" : "binary");
+    EXPECT_FLOAT_EQ(script->GetThread(0)->CalculateTotalTime(), source->GetThread(0)->CalculateTotalTime());
+    EXPECT_FLOAT_EQ(script->GetThread(1)->CalculateTotalTime(), 3.0f);
+    EXPECT_EQ(script->GetThread(1)->GetTriggerEventName(), "Done");
+  }
+}

@@ -332,3 +332,25 @@ TEST_F(SceneTree, TheTextureGroupSwitcherSetsStateBlockModeEvenWithGroupsOff) {
 }
 
 }  // namespace
+
+// The region keeps its megabyte beside 16-bit frame buffers; beside 24-bit ones (half as much memory again)
+// it takes what is left once the surfaces placed after it and the default texture region have theirs.
+TEST(SceneTreeRegionSize, AMegabyteBeside16BitBuffersAndWhatRemainsBeside24BitOnes) {
+  constexpr int kK = 1024;
+  constexpr int kTop = 0x3FBF00;  // below the device's palettes and system textures
+  const struct {
+    const char* what;
+    int schemeEnd, top, size;
+  } kCases[] = {
+      {"16-bit buffers (1,792 KB)", 1792 * kK, kTop, 1048576},
+      {"room for exactly a megabyte", kTop - gmSceneTreeManager::c_keptAfterTextureRegion - 1048576, kTop, 1048576},
+      {"24-bit buffers (2,688 KB)", 2688 * kK, kTop, 704 * kK},
+      {"a step short of a megabyte", kTop - gmSceneTreeManager::c_keptAfterTextureRegion - 1048575, kTop, 960 * kK},
+      {"nearly all memory taken", 3900 * kK, kTop, 256 * kK},
+      {"the whole memory usable", 2560 * kK, 4096 * kK, 832 * kK},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(gmSceneTreeManager::TextureRegionSize(c.schemeEnd, c.top), c.size) << c.what;
+  // Beside 24-bit buffers the region, the surfaces after it and the default region's least all fit below the top.
+  const int size = gmSceneTreeManager::TextureRegionSize(2688 * kK, kTop);
+  EXPECT_LE(2688 * kK + size + gmSceneTreeManager::c_keptAfterTextureRegion, kTop);
+}
