@@ -12,6 +12,7 @@
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/commands/GM_ActorWeaponSniping.h"
+#include "game/ai/commands/GM_FlyCircleStrafeAttack.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -356,6 +357,35 @@ void gmCreatureJetSniper::UpdateDecisionLogic(float dt) {
     UpdateGoals(dt);
   }
   knows->ClearMessageQueue();
+  ReportChanges();
+}
+
+void gmCreatureJetSniper::ReportChanges() {
+  gmActorJetSniper* body = Body();
+  if (body == nullptr) return;
+  const mlVector3D at = body->GetPosition();
+  for (int side = 0; side < 2; ++side) {
+    const auto* strafe =
+        dynamic_cast<const gmFlyCircleStrafeAttack*>(body->GetAttackCommand(gmActorJetSniper::Attack_StrafeLeft + side));
+    const int starts = strafe != nullptr ? strafe->GetStarts() : 0;
+    if (starts > m_reportedStrafes[side])
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gmCreatureJetSniper: %d strafes %s from (%.2f, %.2f, %.2f)\n", ObjectID(), side == 0 ? "left" : "right",
+          static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z)));
+    m_reportedStrafes[side] = starts;
+  }
+  const bool onTarget = IsSniper() && IsTargetingEnemyInterest();
+  if (onTarget != m_reportedOnTarget) {
+    const gmCreatureBase* enemy = GetKnowledgeModel()->GetEnemyInterest();
+    const mlVector3D there = enemy != nullptr ? enemy->GetPosition() : mlVector3DZero;
+    if (onTarget)
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gmCreatureJetSniper: %d beam on the robot at (%.2f, %.2f, %.2f)\n", ObjectID(), static_cast<double>(there.x),
+          static_cast<double>(there.y), static_cast<double>(there.z)));
+    else
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureJetSniper: %d beam off the robot\n", ObjectID()));
+    m_reportedOnTarget = onTarget;
+  }
 }
 
 void gmCreatureJetSniper::UpdateGoals(float dt) {

@@ -6,7 +6,11 @@
 // creature is made, naming the object and the value. Its decisions are a machine of modes, each choosing when
 // the current goal changes.
 //
-// Each change of mode is told on the debug output: "gmCreatureJetSniper: <id> mode <name>".
+// Each change is told on the debug output, with the creature's object id:
+//   "gmCreatureJetSniper: <id> mode <name>"
+//   "gmCreatureJetSniper: <id> strafes left|right from (x, y, z)"   (each circle strafe as it starts)
+//   "gmCreatureJetSniper: <id> beam on the robot at (x, y, z)" and "... beam off the robot" as its rifle's beam
+//   comes to rest on its enemy and leaves it
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/creature/GM_AIGoalParameters.h"
@@ -99,6 +103,7 @@ class gmCreatureJetSniper : public gmCreatureShadeling {
   void StopTrackingSound();
   void ReleaseHeldNode();
   int ObjectID() const;
+  void ReportChanges();
   // Shared by every sniper: built by the first one that finds it missing, deleted by the last one destroyed.
   static std::vector<gmCommandNode*>* s_SnipeNodes;
   static int s_snipeNodeUsers;
@@ -109,5 +114,7 @@ class gmCreatureJetSniper : public gmCreatureShadeling {
   std::vector<gmCommandNode*> m_patrolNodes;
   unsigned m_trackingVoice = 0;
   bool m_usesSnipeNodes = false;
+  int m_reportedStrafes[2] = {0, 0};
+  bool m_reportedOnTarget = false;
   gmAIGoalParameters m_goalParameters;
 };
