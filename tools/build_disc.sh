@@ -298,6 +298,8 @@ figure_archives=(
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/MediumGrunt.figure animation/MediumGrunt.zip"
   "Anim/LightGrunt.figure animation/LightGrunt.zip"
+  "Anim/ShieldArm.figure animation/ShieldArm.zip"
+  "Anim/JetSniper.figure animation/JetSniper.zip"
   "Anim/SpiderTank.figure animation/SpiderTank.zip"
   "Anim/Dropship.figure animation/Dropship.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"

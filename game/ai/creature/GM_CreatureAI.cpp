@@ -86,6 +86,13 @@ void gmCreatureAI::SetGoal(gmAiGoalType type, gmAIGoal* goal) {
   m_goals[type] = goal;
 }
 
+gmAIGoal* gmCreatureAI::TakeGoal(gmAiGoalType type) {
+  if (type < 0 || type >= AIGOAL_NONE) qorFatalErrorMinimal();
+  gmAIGoal* goal = m_goals[type];
+  m_goals[type] = nullptr;
+  return goal;
+}
+
 gmAIGoal* gmCreatureAI::GetGoal(gmAiGoalType type) const {
   if (type < 0 || type >= AIGOAL_NONE) return nullptr;
   return m_goals[type];

@@ -254,6 +254,8 @@ class gmCreatureAI : public gmCreatureBase {
   void JoinedSquad(gmSquad* squad, int slot);
   // Creature types fill their goal slots in their constructors; the creature owns the goal.
   void SetGoal(gmAiGoalType type, gmAIGoal* goal);
+  // Empties a slot without destroying its goal and returns the goal (for a goal that fills several slots).
+  gmAIGoal* TakeGoal(gmAiGoalType type);
   void Count(Hook hook, float dt) {
     ++m_hookCounts[hook];
     m_hookTimes[hook] = dt;

@@ -6,7 +6,7 @@
 #include "collision/PL_CollisionScene.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorEvenSimpler.h"
-#include "game/actors/actors/GM_ActorJetSniper.h"
+#include "game/enemies/soldiers/GM_ActorJetSniper.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/player/GM_MorphonCreature.h"

@@ -2,9 +2,10 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
+#include "game/actors/actors/GM_ActorArtilleryGuy.h"
 #include "game/actors/actors/GM_ActorBossGaleth.h"
 #include "game/actors/actors/GM_ActorHeavyGrunt.h"
-#include "game/actors/actors/GM_ActorJetSniper.h"
+#include "game/enemies/soldiers/GM_ActorJetSniper.h"
 #include "game/actors/actors/GM_ActorSuspended.h"
 #include "game/actors/animation/GM_CreatureMotion.h"
 #include "game/actors/GM_DamageDetails.h"
@@ -146,13 +147,13 @@ TEST_F(ActorSimple, OnlyTheShapeChangingBossesTransform) {
 }
 
 TEST_F(ActorSimple, TypedActorsShareTheirTypesDataAndFreeItAtShutdown) {
-  gmActorJetSniper::StaticStartup();
-  const gmActorTypeStaticData* data = gmActorJetSniper::GetStaticDataOfType();
+  gmActorArtilleryGuy::StaticStartup();
+  const gmActorTypeStaticData* data = gmActorArtilleryGuy::GetStaticDataOfType();
   ASSERT_NE(data, nullptr);
-  gmActorJetSniper::StaticStartup();
-  EXPECT_EQ(gmActorJetSniper::GetStaticDataOfType(), data) << "built once";
+  gmActorArtilleryGuy::StaticStartup();
+  EXPECT_EQ(gmActorArtilleryGuy::GetStaticDataOfType(), data) << "built once";
   {
-    gmActorJetSniper actor;
+    gmActorArtilleryGuy actor;
     EXPECT_EQ(actor.GetTypeStaticData(), data);
     actor.Startup();
     ASSERT_NE(actor.GetAnimationActor(), nullptr) << "a bare node keeps the place";
@@ -160,8 +161,8 @@ TEST_F(ActorSimple, TypedActorsShareTheirTypesDataAndFreeItAtShutdown) {
     EXPECT_EQ(actor.GetMixer(), nullptr);
     EXPECT_NE(actor.GetIdleCommand(), nullptr);
   }
-  gmActorJetSniper::StaticShutdown();
-  EXPECT_EQ(gmActorJetSniper::GetStaticDataOfType(), nullptr);
+  gmActorArtilleryGuy::StaticShutdown();
+  EXPECT_EQ(gmActorArtilleryGuy::GetStaticDataOfType(), nullptr);
 }
 
 TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialised) {

@@ -5,7 +5,7 @@
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/spawning/GM_CreatureFactoryMachineBase.h"
-#include "game/actors/creatures/GM_CreatureJetSniper.h"
+#include "game/enemies/soldiers/GM_CreatureJetSniper.h"
 #include "game/enemies/soldiers/GM_CreatureMediumGrunt.h"
 #include "game/actors/creatures/GM_CreatureTurretManned.h"
 #include "game/enemies/others/GM_IceBergRenderer.h"

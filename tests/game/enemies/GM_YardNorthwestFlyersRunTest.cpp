@@ -1,0 +1,93 @@
+// The yard's north-west pen, played headless on a copy of the yard with its pens and the pen's pad script
+// (tests/game/enemies/northwest_flyers.pad). The copy turns the warp gate to face the pen (145 degrees) and
+// leaves the row of soldiers east of the centre out. The robot walks towards the tower until the pen's
+// generator (1830) lets its three creatures out, then stands. The run shows, in order: the sniper (1820) atop
+// the tower tracking the robot with its red beam until it rests on it, then sniping it (a charged shot of
+// 30); the jet laser (1810) strafing to its left and later to its right over the pen; the shield-arm soldier
+// (1800), who saw the robot beyond its combat range, closing in curled up as a ball (its reflecting sphere on)
+// until it is near enough to fight, then unwrapped, firing both lasers. The pictures show the jet laser over
+// the pen and strafed across it, the sniper on the tower and his beam red on the robot and then white as it
+// charges, and the shield-arm soldier at his post and then rolling in as a ball. Two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace yardNorthwestFlyersRunTest {
+
+constexpr int c_frames = 760;
+
+std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(head, 0) == 0) return i;
+  return lines.size();
+}
+
+TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndTheShieldArmRollsInAndFires) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_flyers.pad");
+  ASSERT_FALSE(script.empty());
+  const std::vector<ts::GamePicturePixel> pictures = {
+      // The jet laser hovers high over the pen, left of the tower; strafing to its left it has crossed to the
+      // right of the picture, where the sky now shows in its first place.
+      {"the jet laser over the pen", 260, 248, 15, 0xF8F8F8},
+      {"the sky beside the jet laser", 260, 240, 15, 0xB8D8F0},
+      {"the jet laser strafed across", 275, 415, 10, 0xF8F8F8},
+      {"the sky where the jet laser hovered", 275, 248, 15, 0xB8D8F0},
+      // The shield-arm soldier at his post north of the tower, small on the horizon right of it.
+      {"the shield-arm soldier at his post", 275, 460, 222, 0xF8F8F8},
+      // The sniper stands atop the tower; its beam runs red from his rifle down past the tower's face to the
+      // robot, over the tower's lit face.
+      {"the sniper atop the tower", 290, 323, 80, 0xF8F8F8},
+      {"the sniper's red beam", 290, 340, 150, 0xF8A898},
+      {"the tower's lit face beside the beam", 290, 300, 160, 0xC8C8B8},
+      // Resting on the robot the beam charges: white.
+      {"the sniper's charging beam", 400, 330, 150, 0xF8F8F8},
+      // The shield-arm soldier's ball on the horizon left of the tower as it rolls in, the sky round it.
+      {"the shield-arm soldier's ball", 400, 240, 225, 0xF8F8F8},
+      {"the sky beside the ball", 400, 241, 226, 0xB8D8F0}};
+  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(145.0f)};
+  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, nullptr, true);
+  if (HasFatalFailure()) return;
+  ts::ExpectGamePicturePixels(runs[0], pictures);
+
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  const std::size_t out = Find(lines, "gmCreatureGenerator: generator 1830 brings creature ");
+  ASSERT_LT(out, lines.size()) << outputs[0];
+  for (const char* id : {"1800", "1810", "1820"})
+    EXPECT_LT(Find(lines, std::string("gmCreatureGenerator: generator 1830 brings creature ") + id), lines.size()) << id;
+  // The sniper: scanning, then sniping; the beam comes to rest on the robot, and its shot strikes it for 30.
+  const std::size_t sniping = Find(lines, "gmCreatureJetSniper: 1820 mode sniping", out);
+  ASSERT_LT(sniping, lines.size()) << outputs[0];
+  const std::size_t onRobot = Find(lines, "gmCreatureJetSniper: 1820 beam on the robot at (", sniping);
+  ASSERT_LT(onRobot, lines.size()) << outputs[0];
+  const std::size_t shot = Find(lines, "gmSniperRifleProjectile: SniperJS strikes an object at (", onRobot);
+  ASSERT_LT(shot, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 30.00 (hit type 0x2000, weapon type 39)", shot), shot + 3);
+  // The jet laser: from its patrol to combat, strafing left and then right.
+  const std::size_t combat = Find(lines, "gmCreatureJetSniper: 1810 mode combat", out);
+  ASSERT_LT(combat, lines.size()) << outputs[0];
+  const std::size_t left = Find(lines, "gmCreatureJetSniper: 1810 strafes left from (", combat);
+  ASSERT_LT(left, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmCreatureJetSniper: 1810 strafes right from (", left), lines.size()) << outputs[0];
+  // The shield-arm soldier: patrol (0x1002), closing in (0x1010) as a ball, combat (0x1020), then the lasers.
+  const std::size_t closing = Find(lines, "gmCreatureShieldArm: 1800 mode 0x1002 -> 0x1010", out);
+  ASSERT_LT(closing, lines.size()) << outputs[0];
+  EXPECT_EQ(lines[closing + 1], "gmCreatureShieldArm: 1800 goal 0 -> 12") << "leading the way to the robot";
+  const std::size_t ball = Find(lines, "gmCreatureShieldArm: 1800 ball on at (", closing);
+  ASSERT_LT(ball, lines.size()) << outputs[0];
+  const std::size_t fights = Find(lines, "gmCreatureShieldArm: 1800 mode 0x1010 -> 0x1020", ball);
+  ASSERT_LT(fights, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmCreatureShieldArm: 1800 ball off at (", fights), lines.size()) << "unwrapped to fight";
+}
+
+}  // namespace yardNorthwestFlyersRunTest

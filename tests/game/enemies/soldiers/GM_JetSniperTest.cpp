@@ -1,0 +1,343 @@
+// The jet sniper's body and mind: its chest's aim cone, the smoke as it weakens, the thruster that fires
+// against the way it flies, the strafe for a point in its own space, the getters' ranges; its mind's goals for
+// each behaviour (any other is fatal, naming the object), the shared snipe-node list and its users, the
+// carrier-launched laser's wait, and a squad leader's calls.
+#include "game/enemies/soldiers/GM_ActorJetSniper.h"
+#include "game/enemies/soldiers/GM_CreatureJetSniper.h"
+
+#include "animation/AN_AnimationManager.h"
+#include "files/data/DB_Database.h"
+#include "files/data/DB_DictionaryManager.h"
+#include "files/data/DB_Util.h"
+#include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/commands/GM_CommandNode.h"
+#include "game/actors/commands/GM_CommandNodeSystem.h"
+#include "game/ai/commands/GM_FlyToPosition.h"
+#include "game/ai/creature/GM_AIGoal.h"
+#include "game/ai/creature/GM_CreatureMessage.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/goals/GM_AIGoal_JetLaserCombat.h"
+#include "game/ai/goals/GM_AIGoal_JetLaserHulloxDeployment.h"
+#include "game/ai/goals/GM_AIGoal_JetLaserPatrol.h"
+#include "game/ai/goals/GM_AIGoal_JetLaserSearch.h"
+#include "game/ai/goals/GM_AIGoal_JetSniperScanning.h"
+#include "game/ai/goals/GM_AIGoal_JetSniperSniping.h"
+#include "game/ai/squads/GM_Squad.h"
+#include "game/enemies/soldiers/GM_ShadelingAI.h"
+#include "tests/game/ai/TS_AICreature.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace jetSniperTest {
+
+using J = gmActorJetSniper;
+
+// A body without its figure, at the origin facing +x, its chest there too.
+class JetBody : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anAnimationManager::Startup(500, 50, 50);
+    body = std::make_unique<J>();
+    body->Startup();
+    body->SetChestForTest(mlVector3DZero, mlQuaternionIdentity);
+  }
+  void TearDown() override {
+    body.reset();
+    anAnimationManager::Shutdown();
+  }
+  std::unique_ptr<J> body;
+};
+
+TEST_F(JetBody, APointIsAimableOnlyWithinEightyDegreesOfTheFacingAndNeverAtTheChestItself) {
+  struct Case {
+    const char* what;
+    mlVector3D point;
+    bool aimable;
+  };
+  const float c79 = std::cos(79.0f * 3.14159265f / 180.0f), s79 = std::sin(79.0f * 3.14159265f / 180.0f);
+  const float c81 = std::cos(81.0f * 3.14159265f / 180.0f), s81 = std::sin(81.0f * 3.14159265f / 180.0f);
+  for (const Case& c : {Case{"ahead", {10, 0, 0}, true}, Case{"79 degrees left", {10 * c79, 10 * s79, 0}, true},
+                        Case{"81 degrees left", {10 * c81, 10 * s81, 0}, false}, Case{"straight up", {0, 0, 10}, false},
+                        Case{"behind", {-10, 0, 0}, false}, Case{"the chest itself", {0, 0, 0}, false}}) {
+    EXPECT_EQ(body->CanAimTowardsPoint(c.point), c.aimable) << c.what;
+  }
+}
+
+TEST_F(JetBody, AnAimBehindIsStoredAndStartedButLeavesTheBeamWhereItWas) {
+  EXPECT_FALSE(body->AimProcedural(mlVector3D(-20, 0, 0), 1.0f));
+  EXPECT_TRUE(body->IsAiming()) << "the aim starts even out of the cone";
+  EXPECT_EQ(body->GetTargetAimPoint().x, -20.0f);
+  EXPECT_EQ(body->GetCurrentAimPoint().x, -20.0f) << "a fresh aim starts at its target";
+  EXPECT_EQ(body->GetAimRemaining(), 0.0f);
+  // A second point moves the aim towards it at the rate times the robot's run speed.
+  EXPECT_TRUE(body->AimProcedural(mlVector3D(20, 0, 0), 0.5f));
+  EXPECT_FLOAT_EQ(body->GetAimRemaining(), 40.0f);
+  EXPECT_FLOAT_EQ(body->GetAimSpeed(), 0.5f * J::GetAimMaxSpeed());
+  body->StopAimProcedural();
+  EXPECT_FALSE(body->IsAiming());
+}
+
+TEST_F(JetBody, SmokeStartsJustBelowHalfHealthWithJustUnderFortyParticlesFallingToTwenty) {
+  struct Case {
+    float health;
+    bool smoking;
+    int particles;
+  };
+  body->SetMaxHealth(100.0f);
+  for (const Case& c : {Case{100.0f, false, 0}, Case{50.0f, false, 0}, Case{49.9f, true, 39}, Case{25.0f, true, 30},
+                        Case{0.0f, true, 20}}) {
+    body->SetHealth(c.health);
+    body->Update(0.02f);
+    EXPECT_EQ((body->GetEffectFlags() & 1u) != 0, c.smoking) << c.health;
+    EXPECT_EQ(body->GetSmokeBlock().activeParticleCount.Get(), c.particles) << c.health;
+  }
+  EXPECT_NE(body->GetEffectFlags() & 2u, 0u) << "at no health the death explosion has started";
+}
+
+TEST_F(JetBody, TheThrusterAgainstTheFlightFiresTheLowerOfEqualOnesAndNoThrustFiresTheFirst) {
+  struct Case {
+    const char* what;
+    mlVector3D direction;
+    int thruster;
+    float radius;
+  };
+  for (const Case& c : {Case{"no thrust", {0, 0, 0}, 0, 0.0f}, Case{"forwards", {2, 0, 0}, 0, 2.0f},
+                        Case{"to the right (exhaust left): 3 before 4", {0, -1, 0}, 3, 1.0f},
+                        Case{"down and left (exhaust up and right)", {0, 1, -1}, 2, std::sqrt(2.0f)},
+                        Case{"backwards, long: every product below -1", {-5, 0, 0}, 0, 5.0f}}) {
+    body->ActivateThrusters(c.direction);
+    EXPECT_EQ(body->GetThrusterIndex(), c.thruster) << c.what;
+    EXPECT_FLOAT_EQ(body->GetThrusterBlock().radius.Get(), c.radius) << c.what;
+    EXPECT_EQ(body->GetThrustOn(), 1.0f);
+  }
+  body->DeactivateThrusters();
+  EXPECT_EQ(body->GetThrustOn(), 0.0f);
+}
+
+TEST_F(JetBody, TheStrafeFollowsTheLargestAxisOfThePointWithTiesToTheLaterTestAndAllTiesToX) {
+  struct Case {
+    mlVector3D point;
+    int flight;
+  };
+  for (const Case& c : {Case{{0, 0, 5}, J::Flight_Up}, Case{{1, 1, -5}, J::Flight_Down}, Case{{1, 5, 2}, J::Flight_Left},
+                        Case{{1, -5, 2}, J::Flight_Right}, Case{{-5, 1, 1}, J::Flight_Back}, Case{{5, 1, 1}, J::Flight_Forward},
+                        Case{{3, 3, 1}, J::Flight_Forward}, Case{{-3, 3, 1}, J::Flight_Back}, Case{{1, 3, 3}, J::Flight_Forward},
+                        Case{{2, 2, 2}, J::Flight_Forward}}) {
+    EXPECT_EQ(body->GetFlyingCommandStrafeTo(c.point), body->GetFlyingCommand(c.flight))
+        << c.point.x << " " << c.point.y << " " << c.point.z;
+  }
+}
+
+TEST_F(JetBody, ItsGettersAnswerOnlyInsideTheirTables) {
+  for (int i = 0; i < J::c_attackCommandCount; ++i) EXPECT_NE(body->GetAttackCommand(i), nullptr) << i;
+  EXPECT_EQ(body->GetAttackCommand(4), nullptr);
+  EXPECT_EQ(body->GetAttackCommand(-1), nullptr);
+  EXPECT_NE(body->GetFlyAircraftCommand(1), nullptr);
+  EXPECT_EQ(body->GetFlyAircraftCommand(2), nullptr);
+  EXPECT_EQ(body->GetFlyAircraftCommand(-1), nullptr);
+  EXPECT_EQ(body->GetLaunchCommand(), body->GetFlyingCommand(J::Flight_Launch));
+  EXPECT_EQ(body->GetLandCommand(), body->GetFlyingCommand(J::Flight_Land));
+  EXPECT_EQ(body->GetMoveCommand(), body->GetFlyAircraftCommand(0));
+  EXPECT_EQ(g_gmActorJetSniper_ShootAnimID, J::Anim_Shoot);
+}
+
+TEST_F(JetBody, AFlightGoesStraightToItsPointAtItsSpeedDoubledWhenWounded) {
+  auto* flight = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(J::Flight_Back));
+  ASSERT_NE(flight, nullptr);
+  body->SetMaxHealth(100.0f);
+  body->SetHealth(100.0f);
+  ASSERT_TRUE(flight->Start(mlVector3D(0, 0, 30)));
+  flight->Update(0.5f);
+  EXPECT_FLOAT_EQ(body->GetPosition().z, 15.0f) << "30 a second";
+  body->SetHealth(29.0f);
+  flight->Update(0.1f);
+  EXPECT_FLOAT_EQ(body->GetPosition().z, 21.0f) << "below 0.3 of its health, 60 a second";
+  flight->Update(1.0f);
+  EXPECT_EQ(body->GetPosition().z, 30.0f);
+  EXPECT_FALSE(flight->IsActive()) << "it ends at its point";
+}
+
+// ----- the mind -----
+
+const char* const kDictionary =
+    "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~CreatureJetSniper\n\t{\n"
+    "\t\tEnum \"False\" \"BehaviourType\" \"Sniper\" \"[Sniper,JetLaser,JetLaserFromBoss,Three]\"\n"
+    "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n\t}\n\t~CommandNode\n\t{\n"
+    "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n\t\tQuaternion \"False\" \"Orientation\" 1 0 0 0 \"\"\n"
+    "\t\tEnum \"False\" \"Hint\" \"Patrol\" \"[Patrol,Guard,Cover,Ambush,VehiclePath,BossPath,DropShip,Hint7,Hint8,Sentry,Hint10,Search,Transform,PatrolSearch,Hint14,Respawn,TowardsPlayer,Snipe]\"\n"
+    "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n\t}\n}\n";
+
+class JetMind : public ::testing::Test {
+ protected:
+  JetMind() {
+    dbDictionaryManager::Startup(true);
+    gmCreatureDataManager::Startup();
+    m_root.Write("creature.tmd", kDictionary);
+    EXPECT_NE(dbDictionaryManager::LoadDictionary("creature.tmd"), nullptr);
+  }
+  ~JetMind() override {
+    gmCommandNodeSystem::Shutdown();
+    m_database.reset();
+    gmCreatureDataManager::Shutdown();
+    dbDictionaryManager::Shutdown();
+  }
+  // Creatures 1 to 5 with the given behaviours at (0, 0, 10); command nodes: a patrol chain 10 -> 11 -> 12 (hint
+  // 10) beside them, with 12 linking back to 10 when `loop`, and two snipe nodes (hint 17).
+  void Load(const std::vector<int>& behaviours, bool loop = true) {
+    std::string text = "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n"
+                       "\t~CreatureJetSniper\n\t{\n\t\t\"BehaviourType\"\n\t\t\"Position\"\n\t}\n"
+                       "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Hint\"\n\t\t\"Links\"\n\t}\n}\n~Instances\n{\n";
+    for (std::size_t i = 0; i < behaviours.size(); ++i)
+      text += "\t~CreatureJetSniper\n\t{\n\t\tObjectId:       " + std::to_string(i + 1) + "\n\t\tNotDefault " +
+              std::to_string(behaviours[i]) + "\n\t\tNotDefault 0 0 10\n\t}\n";
+    const auto node = [](int id, const char* at, int hint, const std::string& links) {
+      return "\t~CommandNode\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n\t\tNotDefault " + at +
+             "\n\t\tNotDefault " + std::to_string(hint) + "\n\t\tNotDefault " + links + "\n\t}\n";
+    };
+    text += node(10, "5 0 10", 10, "1 11") + node(11, "10 0 10", 10, "1 12") +
+            node(12, "15 0 10", 10, loop ? "1 10" : "0") + node(20, "0 0 30", 17, "0") + node(21, "0 9 30", 17, "0");
+    text += "}\n";
+    m_root.Write("Levels/Test/creature.tdb", text);
+    m_database = std::make_unique<dbDatabase>();
+    ASSERT_TRUE(dbUtil::LoadDatabase(m_database.get(), "Levels/Test/creature", true, false));
+    gmCommandNodeSystem::Startup(*m_database);
+  }
+  const dbObject* Object(int id) { return m_database->GetObject(id); }
+
+  tsTempDataRoot m_root;
+  std::unique_ptr<dbDatabase> m_database;
+};
+
+class Sniper : public gmCreatureJetSniper {
+ public:
+  using gmCreatureJetSniper::gmCreatureJetSniper;
+  using gmCreatureAI::GetGoal;
+  using gmCreatureAI::SetGoal;
+  void Join(gmSquad& squad) { JoinedSquad(&squad, squad.AddMember(this)); }
+};
+
+template <class T>
+bool Is(const gmAIGoal* goal) {
+  return goal != nullptr && typeid(*goal) == typeid(T);
+}
+
+TEST_F(JetMind, EachBehaviourFillsItsSlotsOneGoalSharingTheUnattendedOnes) {
+  Load({0, 1, 2});
+  for (int behaviour = 0; behaviour <= 2; ++behaviour) {
+    SCOPED_TRACE(behaviour);
+    Sniper jet(Object(behaviour + 1));
+    const bool sniper = behaviour == 0;
+    EXPECT_EQ(jet.IsSniper(), sniper);
+    if (sniper) {
+      EXPECT_TRUE(Is<gmAIGoal_JetSniperScanning>(jet.GetGoal(AIGOAL_FIND_PLAYER)));
+      EXPECT_TRUE(Is<gmAIGoal_JetSniperSniping>(jet.GetGoal(AIGOAL_ATTACK_OPPONENT)));
+      for (gmAiGoalType slot : {AIGOAL_PATROL, AIGOAL_SUSPENDED_PATROL, AIGOAL_SQUAD_PATROL})
+        EXPECT_EQ(jet.GetGoal(slot), jet.GetGoal(AIGOAL_FIND_PLAYER)) << slot;
+      EXPECT_EQ(jet.GetGoal(AIGOAL_FOLLOW_NODES), nullptr);
+    } else {
+      EXPECT_TRUE(Is<gmAIGoal_JetLaserPatrol>(jet.GetGoal(AIGOAL_PATROL)));
+      EXPECT_TRUE(Is<gmAIGoal_JetLaserCombat>(jet.GetGoal(AIGOAL_ATTACK_OPPONENT)));
+      EXPECT_TRUE(Is<gmAIGoal_JetLaserSearch>(jet.GetGoal(AIGOAL_FIND_PLAYER)));
+      for (gmAiGoalType slot : {AIGOAL_SUSPENDED_PATROL, AIGOAL_SQUAD_PATROL})
+        EXPECT_EQ(jet.GetGoal(slot), jet.GetGoal(AIGOAL_PATROL)) << slot;
+      EXPECT_EQ(Is<gmAIGoal_JetLaserHulloxDeployment>(jet.GetGoal(AIGOAL_FOLLOW_NODES)), behaviour == 2);
+      EXPECT_EQ((jet.GetBehaviourFlags() & gmCreatureJetSniper::c_launchPending) != 0, behaviour == 2);
+    }
+    // Destroyed at the end of the scope, each shared goal once (a sanitizer run would see a second delete).
+  }
+}
+
+TEST_F(JetMind, ABehaviourOutsideZeroToTwoIsFatalNamingTheObjectAndTheValue) {
+  Load({3});
+  EXPECT_DEATH(Sniper jet(Object(1)), "behaviour type 3 is none of 0, 1 and 2");
+}
+
+TEST_F(JetMind, TheSnipeNodeListHoldsEverySnipeNodeAndLivesWhileASniperDoes) {
+  Load({0, 0, 1});
+  auto first = std::make_unique<Sniper>(Object(1));
+  ASSERT_NE(gmCreatureJetSniper::GetSnipeNodes(), nullptr);
+  EXPECT_EQ(gmCreatureJetSniper::GetSnipeNodes()->size(), 2u);
+  const std::vector<gmCommandNode*>* list = gmCreatureJetSniper::GetSnipeNodes();
+  auto second = std::make_unique<Sniper>(Object(2));
+  EXPECT_EQ(gmCreatureJetSniper::GetSnipeNodes(), list) << "the second sniper shares it";
+  EXPECT_EQ(gmCreatureJetSniper::GetSnipeNodeUsers(), 2);
+  { Sniper laser(Object(3)); }
+  EXPECT_EQ(gmCreatureJetSniper::GetSnipeNodeUsers(), 2) << "a jet laser is no user";
+  first.reset();
+  ASSERT_NE(gmCreatureJetSniper::GetSnipeNodes(), nullptr) << "the other sniper still uses it";
+  EXPECT_EQ(gmCreatureJetSniper::GetSnipeNodes()->size(), 2u);
+  second.reset();
+  EXPECT_EQ(gmCreatureJetSniper::GetSnipeNodes(), nullptr);
+}
+
+TEST_F(JetMind, ThePatrolNetworkIsGatheredFromTheNearestNodeWhichJoinsOnlyByALinkBack) {
+  for (bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "a loop" : "a chain");
+    Load({1}, loop);
+    Sniper jet(Object(1));
+    std::vector<int> ids;
+    for (const gmCommandNode* node : jet.GetPatrolNodes()) ids.push_back(node->GetID());
+    EXPECT_EQ(ids, loop ? std::vector<int>({11, 12, 10}) : std::vector<int>({11, 12}));
+    gmCommandNodeSystem::Shutdown();
+  }
+}
+
+TEST_F(JetMind, ALaserLaunchedFromTheCarrierWaitsUntilItsOpponentIsNearerThanFifty) {
+  Load({2});
+  Sniper jet(Object(1));
+  for (gmAiGoalType slot : {AIGOAL_ATTACK_OPPONENT, AIGOAL_FOLLOW_NODES}) {
+    std::vector<std::string>* log = new std::vector<std::string>;
+    jet.SetGoal(slot, new tsAI::Goal(&jet, "goal", *log));
+  }
+  jet.SetupInitialState();
+  ASSERT_EQ(jet.GetMode(), gmCreatureJetSniper::Mode_SpawningFromHullox);
+  for (float squared : {10000.0f, 2500.0f}) {
+    jet.GetKnowledgeModel()->m_distanceToEnemySq = squared;
+    jet.SpawningFromHulloxMode(0.1f);
+    EXPECT_EQ(jet.GetMode(), gmCreatureJetSniper::Mode_SpawningFromHullox) << squared;
+  }
+  jet.GetKnowledgeModel()->m_distanceToEnemySq = 2499.0f;
+  jet.SpawningFromHulloxMode(0.1f);
+  EXPECT_EQ(jet.GetMode(), gmCreatureJetSniper::Mode_Combat);
+  EXPECT_EQ(jet.GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
+  EXPECT_EQ(jet.GetBehaviourFlags() & gmCreatureJetSniper::c_launchPending, 0u);
+}
+
+TEST_F(JetMind, AnUnhurtLeaderOfFourCallsOneSubordinateAndOfFiveTwo) {
+  for (int members : {4, 5}) {
+    SCOPED_TRACE(members);
+    Load(std::vector<int>(static_cast<std::size_t>(members), 1));
+    std::vector<std::unique_ptr<Sniper>> jets;
+    gmSquad squad(1, 8);
+    for (int i = 1; i <= members; ++i) {
+      jets.push_back(std::make_unique<Sniper>(Object(i)));
+      jets.back()->SetStatus(gmCreatureBase::Status_Active);
+      jets.back()->Join(squad);
+    }
+    Sniper& leader = *jets[0];
+    ASSERT_TRUE(leader.LeadsASquad());
+    // Some member sees the opponent: the leader acts.
+    jets[1]->GetKnowledgeModel()->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE, true);
+    squad.Update(0.0f);
+    leader.PatrollingMode(0.1f);
+    int called = 0;
+    for (int i = 1; i < members; ++i)
+      if (jets[static_cast<std::size_t>(i)]->GetKnowledgeModel()->ReceivedMessage(gmCreatureMessage::MSG_ACTIVATE, false))
+        ++called;
+    EXPECT_EQ(called, members - 3);
+    EXPECT_EQ(leader.GetMode(), gmCreatureJetSniper::Mode_None) << "it stays patrolling";
+    for (auto& jet : jets) jet->LeaveSquad();
+    jets.clear();
+    gmCommandNodeSystem::Shutdown();
+  }
+}
+
+}  // namespace jetSniperTest
