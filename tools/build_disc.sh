@@ -295,6 +295,7 @@ figure_archives=(
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/MediumGrunt.figure animation/MediumGrunt.zip"
   "Anim/LightGrunt.figure animation/LightGrunt.zip"
+  "Anim/Sarge.figure animation/Sarge.zip"
   "Anim/SpiderTank.figure animation/SpiderTank.zip"
   "Anim/Dropship.figure animation/Dropship.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
