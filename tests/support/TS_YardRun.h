@@ -80,14 +80,15 @@ inline tsDiscChange YardGateFacingChange(float degrees) {
 }
 
 // The changes (after YardGruntsAtPeaceChanges) that put the ramp pen's two light grunts into the yard, with
-// the soldiers' "InitialState" in the yard's file dictionary: one 8 above the ramp's middle that drops onto it when
+// the soldiers' "InitialState" in the yard's file dictionary (before their squad's line, their last): one 8 above the ramp's middle that drops onto it when
 // it wakes (state 4), and one just above the ramp's top that drops onto it (state 6) and follows its nodes, the
 // first on the top, the second on the ground beyond, jumping off the top between them. They wake only once the
 // robot comes within some 20 of them, in view.
 inline std::vector<tsDiscChange> YardRampPenChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   std::vector<tsDiscChange> changes = {
-      {file, "\t\t\"Generate\"\n\t}\n", "\t\t\"Generate\"\n\t\t\"InitialState\"\n\t\t\"FirstNode\"\n\t}\n"},
+      {file, "\t\t\"Generate\"\n\t\t\"SquadID\"\n\t}\n",
+       "\t\t\"Generate\"\n\t\t\"InitialState\"\n\t\t\"FirstNode\"\n\t\t\"SquadID\"\n\t}\n"},
       {file, "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"",
        "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Links\"\n\t}\n\t~CreatureWarpGate\n\t{\n\t\t\"Position\""}};
   for (const char* place : {"10 -2 0", "12 0 0", "14 2 0"}) {
@@ -96,10 +97,10 @@ inline std::vector<tsDiscChange> YardRampPenChanges() {
   }
   changes.push_back({file, "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n",
                      "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       300\n\t\tNotDefault 0 28 9.5\n"
-                     "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 4\n\t\tDefault\n\t}\n"
+                     "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 4\n\t\tDefault\n\t\tDefault\n\t}\n"
                      "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       301\n\t\tNotDefault 0 30.5 4\n"
                      "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 6\n"
-                     "\t\tNotDefault 302\n\t}\n"
+                     "\t\tNotDefault 302\n\t\tDefault\n\t}\n"
                      "\t~CommandNode\n\t{\n\t\tObjectId:       302\n\t\tNotDefault 0 31 2.6\n\t\tNotDefault 1 303\n\t}\n"
                      "\t~CommandNode\n\t{\n\t\tObjectId:       303\n\t\tNotDefault 0 37 0\n\t\tDefault\n\t}\n"
                      "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"});
