@@ -4,6 +4,7 @@
 // in use, and a node that is not the pool's, or one given back twice, does not grow the free ring. A node's
 // parameter block points its trail ends at the node's own stores; a node deleted leaves its ring closed.
 #include "game/effects/GM_EffectInstancePool.h"
+
 #include "game/effects/GM_MotionTrailParameters.h"
 
 #include <gtest/gtest.h>
