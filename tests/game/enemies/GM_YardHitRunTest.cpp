@@ -31,7 +31,7 @@ std::string Script(int walkEnds) {
 // never reaches but whose making moves the soldiers' shared draws; the run's own arguments follow.
 std::string Command(const tsTempDataRoot& folder, const std::string& arguments) {
   const std::string copied = ts::YardDiscCopy(
-      folder, ts::YardCreaturesLeftOutChanges({1750, 1751, 1752, 1753, 1754, 1760, 1761, 1762}), true);
+      folder, ts::YardCreaturesLeftOutChanges(ts::YardSargePenIds()), true);
   if (!copied.empty()) return "echo 'no yard copy: " + copied + "'; false";
   return ts::GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
 }
