@@ -389,9 +389,10 @@ inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, in
 // copies besides. With `withPens` the copies keep the pens, their soldiers at peace too.
 inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                                const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
-                               const std::vector<tsDiscChange>& changes = {}, bool withPens = false) {
+                               const std::vector<tsDiscChange>& changes = {}, bool withPens = false,
+                               const std::vector<int>& leftOut = {}) {
   std::vector<tsDiscChange> peace = YardGruntsAtPeaceChanges();
-  if (withPens) peace = JoinedChanges(peace, YardPenSoldiersAtPeaceChanges());
+  if (withPens) peace = JoinedChanges(peace, YardPenSoldiersAtPeaceChanges(leftOut));
   TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(peace, changes), nullptr, withPens);
 }
 
