@@ -192,6 +192,11 @@ void gmActorSarge::StaticStartup() {
   }
   // The sword-trail pool is the level's: looked up again at each level.
   s_setupData->m_trailPool = dynamic_cast<gmActorSargeStaticData::TrailPool*>(gmEffectInstancePoolManager::GetPool(0));
+  if (s_setupData->m_trailPool != nullptr)
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorSarge: sword trails from a pool of %d\n",
+                                                                s_setupData->m_trailPool->GetCount()));
+  else
+    qorPlatformOutputDebugString("gmActorSarge: no sword-trail pool\n");
   if (s_explosionSetup == nullptr && gmShadelingExplosionManager::s_instance != nullptr)
     s_explosionSetup = gmShadelingExplosionManager::s_instance->GetExplosionSetup(c_explosionSetupName, c_prototypeName,
                                                                                   c_explosionEffect, c_limbEffect);
