@@ -1,9 +1,9 @@
 // The yard's north-west pen, played headless on a copy of the yard with its pens whose warp gate stands so that
 // the robot arrives 17 from the sergeant, facing him (the row and the grenade soldier left out, so that only the
-// pen fights), with the pad script tests/game/enemies/northwest_sarge.pad. The sergeant, his stealth suit off once he
-// takes his squad into combat, duels the robot with his sword (the thrust's trail drawn in the pictures, the sword
-// moves in turn), blocks, fires his missiles, and once the robot's shots have cut his squad to a quarter he fires
-// his flare and calls his generator, which lets two more soldiers out. Two runs draw alike.
+// pen fights), with the pad script tests/game/enemies/northwest_sarge.pad. The sergeant, his stealth suit off once
+// he takes his squad into combat, duels the robot with his sword (the thrust with its swing, the sword moves in
+// turn) and blocks, and once the robot's shots have cut his squad to a quarter he fires his flare and calls his
+// generator, which lets two more soldiers out. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
