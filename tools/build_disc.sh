@@ -300,6 +300,7 @@ figure_archives=(
   "Anim/LightGrunt.figure animation/LightGrunt.zip"
   "Anim/ShieldArm.figure animation/ShieldArm.zip"
   "Anim/JetSniper.figure animation/JetSniper.zip"
+  "Anim/Sarge.figure animation/Sarge.zip"
   "Anim/SpiderTank.figure animation/SpiderTank.zip"
   "Anim/Dropship.figure animation/Dropship.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"

@@ -1,14 +1,10 @@
 // The instance pool of an effect whose instances carry parameters of type P: every node is made with the
-// pool and kept on one of two lists, the free and the used. A node taken is the last of the free list and
-// goes to the end of the used list; a node given back goes to the end of the free list, so the node given
-// back last is the next one taken. Header-only.
+// pool and kept on one of two rings, each with a sentinel of its own, the free and the used. A node taken is
+// the last of the free ring and goes to the end of the used ring; a node given back goes to the end of the
+// free ring, so the node given back last is the next one taken. Header-only.
 #pragma once
 #include "game/effects/GM_EffectInstanceNode.h"
 #include "game/effects/GM_EffectInstancePoolBase.h"
-
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 template <typename P>
 class gmEffectInstancePool : public gmEffectInstancePoolBase {
@@ -18,40 +14,56 @@ class gmEffectInstancePool : public gmEffectInstancePoolBase {
   // `count` nodes (none for a count below 1), each with an instance of `effect`.
   gmEffectInstancePool(int count, const gmDataDrivenEffectArchive::Effect* effect)
       : gmEffectInstancePoolBase(count, effect) {
-    for (int i = 0; i < count; ++i) {
-      m_nodes.push_back(std::make_unique<Node>(effect));
-      m_free.push_back(m_nodes.back().get());
-    }
+    for (int i = 0; i < count; ++i) AddToPool(new Node(effect));
+  }
+  // Deletes the used nodes, then the free ones.
+  ~gmEffectInstancePool() override {
+    DeleteRing(m_used);
+    DeleteRing(m_free);
   }
 
+  // Appends a node (unlinked, the pool's from now on) at the end of the free ring.
+  void AddToPool(Node* node) {
+    if (node == nullptr) return;
+    node->Unlink();
+    node->LinkBefore(&m_free);
+  }
   // Null when every node is in use.
   Node* GetNewEffectInstance() {
-    if (m_free.empty()) return nullptr;
-    Node* node = m_free.back();
-    m_free.pop_back();
-    m_used.push_back(node);
+    Node* node = m_free.GetPrevious();
+    if (node == &m_free) return nullptr;
+    node->Unlink();
+    node->LinkBefore(&m_used);
     return node;
   }
-  // Unlinks the node from its list and puts it at the end of the free list; a node of another pool, or null,
+  // Unlinks the node from its ring and puts it at the end of the free ring; a node of another pool, or null,
   // is left alone.
   void SetFreeInstance(Node* node) {
-    if (node == nullptr) return;
-    if (!Unlink(m_used, node) && !Unlink(m_free, node)) return;
-    m_free.push_back(node);
+    if (node == nullptr || (!OnRing(m_used, node) && !OnRing(m_free, node))) return;
+    node->Unlink();
+    node->LinkBefore(&m_free);
   }
 
-  int GetFreeCount() const { return static_cast<int>(m_free.size()); }
-  int GetUsedCount() const { return static_cast<int>(m_used.size()); }
+  int GetFreeCount() const { return Count(m_free); }
+  int GetUsedCount() const { return Count(m_used); }
+  const Node& GetFreeSentinel() const { return m_free; }
+  const Node& GetUsedSentinel() const { return m_used; }
 
  private:
-  static bool Unlink(std::vector<Node*>& list, Node* node) {
-    auto it = std::find(list.begin(), list.end(), node);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
+  static bool OnRing(const Node& sentinel, const Node* node) {
+    for (const Node* at = sentinel.GetNext(); at != &sentinel; at = at->GetNext())
+      if (at == node) return true;
+    return false;
+  }
+  static int Count(const Node& sentinel) {
+    int n = 0;
+    for (const Node* at = sentinel.GetNext(); at != &sentinel; at = at->GetNext()) ++n;
+    return n;
+  }
+  static void DeleteRing(Node& sentinel) {
+    while (!sentinel.IsAlone()) delete sentinel.GetNext();
   }
 
-  std::vector<std::unique_ptr<Node>> m_nodes;
-  std::vector<Node*> m_free;
-  std::vector<Node*> m_used;
+  Node m_free{typename Node::Sentinel{}};
+  Node m_used{typename Node::Sentinel{}};
 };

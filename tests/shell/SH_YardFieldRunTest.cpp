@@ -27,13 +27,15 @@ tsDiscChange YardFieldGeneratorAt(const char* position) {
   return {"Levels/Yard/creature.tdb", head + "40 -6 0\n", head + position + "\n"};
 }
 
-// Two runs (ts::TwoYardRuns) on copies of the yard with its pens, the row and the pens' soldiers at peace, and
+// Two runs (ts::TwoYardRuns) on copies of the yard with its pens but the north-west one, the row and the pens'
+// soldiers at peace, and
 // `changes`; every ship has its body from the yard's drop-ship pool.
 void TwoFieldRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                   const std::vector<ts::GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                   const std::vector<tsDiscChange>& changes) {
-  const std::vector<tsDiscChange> peace =
-      ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges());
+  const std::vector<tsDiscChange> peace = ts::JoinedChanges(
+      ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges(ts::YardSargePenIds())),
+      ts::YardCreaturesLeftOutChanges(ts::YardSargePenIds()));
   ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(peace, changes), nullptr, true);
   if (outputs.empty()) return;
   EXPECT_EQ(outputs[0].find("gmCreatureDropShip: resumed without a drop-ship body"), std::string::npos)
@@ -63,7 +65,8 @@ std::vector<Landing> Landings(const std::string& output) {
   std::vector<Landing> landings;
   for (const std::string& line : Lines(output, "gmDropFromSkyCommand: lands at (")) {
     Landing l;
-    if (std::sscanf(line.c_str(), "gmDropFromSkyCommand: lands at (%f, %f, %f)", &l.x, &l.y, &l.z) == 3) landings.push_back(l);
+    if (std::sscanf(line.c_str(), "gmDropFromSkyCommand: lands at (%f, %f, %f)", &l.x, &l.y, &l.z) == 3)
+      landings.push_back(l);
   }
   return landings;
 }
@@ -99,8 +102,7 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  TwoFieldRuns(runs, script, 1900, pixels, outputs,
-                         {ts::YardGrenadierAwayChange()});
+  TwoFieldRuns(runs, script, 1900, pixels, outputs, {ts::YardGrenadierAwayChange()});
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
 
@@ -121,7 +123,8 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
   EXPECT_EQ(CountLines(out, "gmCreatureDropShip 1510: drops creature 1550 from slot 0 at "), 1);
   EXPECT_EQ(CountLines(out, "gmCreatureDropShip 1510: drops creature 1551 from slot 1 at "), 1);
   EXPECT_EQ(CountLines(out, "gmCreatureDropShip 1510: pauses; the doors close"), 1);
-  EXPECT_EQ(CountLines(out, "gmCreatureDropShip 1510: drops creature 1553 from slot 4 at "), 1) << "the tank from the rear";
+  EXPECT_EQ(CountLines(out, "gmCreatureDropShip 1510: drops creature 1553 from slot 4 at "), 1)
+      << "the tank from the rear";
   const std::vector<std::string> medium = Lines(out, "gmCreatureDropShip 1510: drops creature 1552 from slot ");
   ASSERT_EQ(medium.size(), 1u);
   int slot = -1;
@@ -150,8 +153,10 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
   ASSERT_GE(turns.size(), 2u) << out;
   float wanted = 0.0f, now = 0.0f;
   char side[8];
-  ASSERT_EQ(std::sscanf(turns.back().c_str(), "gmCreatureDropShip 1511: turns its %7s side to the player: heading %f wanted, %f now",
-                        side, &wanted, &now), 3);
+  ASSERT_EQ(std::sscanf(turns.back().c_str(),
+                        "gmCreatureDropShip 1511: turns its %7s side to the player: heading %f wanted, %f now", side,
+                        &wanted, &now),
+            3);
   EXPECT_LT(std::fabs(wanted - now), 10.0f) << "it has come round: " << turns.back();
   // The jets meet the ground under the ships.
   EXPECT_GE(CountLines(out, "gmDropShipThruster: a jet from "), 4);
@@ -175,7 +180,7 @@ TEST(YardField, TheBergsDriftRoundThePondAndSpawnTheirSoldiersAtTheRespawnNode) 
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   TwoFieldRuns(runs, script, 600, pixels, outputs,
-                         {YardFieldGeneratorAt("0 0 0"), ts::YardGrenadierAwayChange(), ts::YardGateFacingChange(57.0f)});
+               {YardFieldGeneratorAt("0 0 0"), ts::YardGrenadierAwayChange(), ts::YardGateFacingChange(57.0f)});
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
   EXPECT_EQ(CountLines(out, "gmCreatureIceBerg 1512: spawns creature 1555 at (21.00, 35.00, 0.00)"), 1) << out;
@@ -186,7 +191,8 @@ TEST(YardField, TheBergsDriftRoundThePondAndSpawnTheirSoldiersAtTheRespawnNode) 
       << "6 of the 10 to the next node, then within 4: " << arrivals[0];
   int jumps = 0;
   for (const std::string& line : arrivals)
-    jumps += line.find("node 1543 at") != std::string::npos && line.find("jumps on and spawns; next node 1540") != std::string::npos;
+    jumps += line.find("node 1543 at") != std::string::npos &&
+             line.find("jumps on and spawns; next node 1540") != std::string::npos;
   EXPECT_GE(jumps, 1);
   ts::ExpectGamePicturePixels(runs[0], pixels);
 }

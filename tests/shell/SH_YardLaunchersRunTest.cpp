@@ -1,7 +1,7 @@
 // The cannon and the impact gun on the yard (without its box pen), played headless. The soldiers fight the robot
-// from the start, the light grunts volleying from their row. The robot walks right to the launchers' row (y = -10) and back onto the
-// cannon (x = -2.5), steps towards the soldiers and holds R1 for its charge: the shell leaves at full charge and
-// bursts among the grunts, whose blast kills grunt 10 and grunt 11 (who has stepped out towards the robot's
+// from the start, the light grunts volleying from their row. The robot walks right to the launchers' row (y = -10) and
+// back onto the cannon (x = -2.5), steps towards the soldiers and holds R1 for its charge: the shell leaves at full
+// charge and bursts among the grunts, whose blast kills grunt 10 and grunt 11 (who has stepped out towards the robot's
 // right) and throws them up as rag dolls over its yellow dome; grunt 12, at the row's far end, stands beyond
 // its reach, lives on and fires at the robot from the side. The robot then walks the row again, slowly, just
 // onto the impact gun (x = -5), back towards the soldiers, and fires three shells, each bursting into eight
@@ -50,7 +50,9 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   for (tsTempDataRoot& folder : folders) {
     // The yard as shipped, but for the box pen's two soldiers: far off in the south-west they never come near,
     // but as they live they draw from the creatures' shared random numbers and move the row's fight.
-    ASSERT_EQ(ts::YardDiscCopy(folder, ts::YardCreaturesLeftOutChanges({1600, 1601}), true), "");
+    ASSERT_EQ(ts::YardDiscCopy(
+                  folder, ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardSargePenIds())), true),
+              "");
     folder.Write("launchers.pad", kScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +
                        " --frames 1800 --pad-script launchers.pad --frame-hash --game-screenshot 578"
@@ -84,8 +86,8 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   int impactGunDeaths = 0;
   for (const std::string& line : ts::OutputLines(out)) {
     int id = 0, state = 0, hit = 0, weapon = 0;
-    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state,
-                    &hit, &weapon) != 4)
+    if (std::sscanf(line.c_str(), "gmShadelingDeath: %d dies in state %d (hit type 0x%x, weapon %d)", &id, &state, &hit,
+                    &weapon) != 4)
       continue;
     if (weapon == 17 && hit == 0x10) {
       cannonDeaths.push_back(id);
@@ -116,7 +118,7 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
   ts::ExpectGamePicturePixels(folders[0], std::vector<ts::GamePicturePixel>(std::begin(pixels), std::end(pixels)));
 
   const std::vector<std::string> hashes[2] = {testsupport::LinesStartingWith(outputs[0], "frame "),
-                                               testsupport::LinesStartingWith(outputs[1], "frame ")};
+                                              testsupport::LinesStartingWith(outputs[1], "frame ")};
   ASSERT_EQ(hashes[0].size(), 1800u);
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 }

@@ -54,8 +54,8 @@ std::vector<tsDiscChange> StrandsYardChanges() {
     const std::string head = "\t\tObjectId:       " + std::to_string(g.id) + "\n\t\tNotDefault ";
     const std::string tail = "\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault true\n";
     // (The "Health" follows "Generate" in the dictionary, before the behaviour type the grunt's mind ignores.)
-    changes.push_back({file, head + g.from + tail + "\t\tNotDefault 2\n\t}",
-                       head + g.to + tail + "\t\tNotDefault 600\n\t\tNotDefault 2\n\t}"});
+    changes.push_back({file, head + g.from + tail + "\t\tNotDefault 2\n\t\tDefault\n\t}",
+                       head + g.to + tail + "\t\tNotDefault 600\n\t\tNotDefault 2\n\t\tDefault\n\t}"});
   }
   return changes;
 }

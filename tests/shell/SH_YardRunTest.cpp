@@ -83,10 +83,11 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (0.00, 0.00, 0.00) heading 0.0\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("gmCreatureSystem: 22 creatures from \"Levels/Yard/creature\", 4 active"), std::string::npos)
+  EXPECT_NE(output.find("gmCreatureSystem: 30 creatures from \"Levels/Yard/creature\", 5 active"), std::string::npos)
       << "the gate, three light grunts and the grenade soldier, with the robot and its sidekick; the hill's spider "
          "tank; the field's generator (active from the start), its two drop ships and two icebergs and their seven "
-         "passengers; the box pen's two medium soldiers";
+         "passengers; the box pen's two medium soldiers; the north-west pen's sergeant, his four soldiers, his "
+         "generator (active from the start) and its two soldiers";
 
   // The row ahead: each grunt sees the robot at the centre from where it was placed, is alarmed, goes from
   // patrol straight to combat (the robot in sight and in range) and fires its first volley without a step.
@@ -118,7 +119,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_EQ(picture.width, 640);
   // The sky's pale blue down to the horizon on row 229 and the grass's greens below it out to both edges (the
   // ground's far end, 64 ahead, is where the ground meets the sky); the row's left grunt reddened by the glow of
-  // its volley's bolt, the middle and the right one grey.
+  // its volley's bolt, the middle one reddened a little, the right one grey.
   const struct {
     const char* what;
     int x, y;
@@ -131,9 +132,9 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
       {"grass at the horizon, right", 634, 232, 0x487828},
       {"grass near", 60, 420, 0x407820},
       {"grass near, right", 600, 440, 0x407820},
-      {"the left grunt in its bolt's glow", 252, 240, 0x986860},
-      {"the left grunt's legs", 255, 268, 0x787070},
-      {"the middle grunt", 330, 240, 0x787878},
+      {"the left grunt in its bolt's glow", 252, 240, 0x906868},
+      {"the left grunt's legs", 255, 268, 0x807070},
+      {"the middle grunt, reddened by the glow", 330, 240, 0x807070},
       {"the middle grunt's legs", 330, 275, 0x787878},
       {"the right grunt", 440, 230, 0x787878},
   };

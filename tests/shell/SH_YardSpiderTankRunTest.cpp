@@ -40,9 +40,10 @@ std::vector<Footfall> Footfalls(const std::string& output) {
     Footfall f;
     char leg[16], side[16], what[16];
     float bx = 0, by = 0;
-    if (std::sscanf(line.c_str(),
-                    "gmActorSpiderTank 1410: the %15s %15s foot %15s at (%f, %f, %f), ground at %f; body at (%f, %f, %f)",
-                    leg, side, what, &f.x, &f.y, &f.z, &f.ground, &bx, &by, &f.bodyZ) != 10)
+    if (std::sscanf(
+            line.c_str(),
+            "gmActorSpiderTank 1410: the %15s %15s foot %15s at (%f, %f, %f), ground at %f; body at (%f, %f, %f)", leg,
+            side, what, &f.x, &f.y, &f.z, &f.ground, &bx, &by, &f.bodyZ) != 10)
       continue;
     f.lands = std::string(what) == "lands";
     falls.push_back(f);
@@ -79,7 +80,8 @@ TEST(YardSpiderTank, TheTankWalksTheHillOnItsLegsFiresAtTheRobotAndBurstsAndTwoR
   // The hill's tank alone: the field pen and the drop ships' pool left out.
   ts::TwoYardRuns(runs, script, 1000, pixels, outputs,
                   ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(),
-                                    {ts::YardFieldPenLeftOutChange(), ts::YardGateFacingChange(-58.6f),
+                                    {ts::YardFieldPenLeftOutChange(),
+                                     ts::YardGateFacingChange(-58.6f),
                                      ts::YardGrenadierAwayChange(),
                                      {"creature.tmd", "\"Health\" 400 \"Slider(0.000000,2000.000000)\"",
                                       "\"Health\" 40 \"Slider(0.000000,2000.000000)\""}}),
@@ -155,13 +157,14 @@ TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAl
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  // The box pen's two soldiers stay out: far off in the yard's south-west they never meet the tank, but as they
-  // live they draw from the creatures' shared random numbers and move the tank's choices (with them in, it never
-  // came up over the robot to stomp it in this run).
-  ts::TwoYardRunsAtPeace(runs, script, 700, pixels, outputs,
-                         ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
-                                           ts::YardCreaturesLeftOutChanges({1600, 1601})),
-                         true);
+  // The box pen's two soldiers (and the north-west pen's) stay out: far off in the yard's south-west they never meet
+  // the tank, but as they live they draw from the creatures' shared random numbers and move the tank's choices (with
+  // them in, it never came up over the robot to stomp it in this run).
+  ts::TwoYardRunsAtPeace(
+      runs, script, 700, pixels, outputs,
+      ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
+                        ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardSargePenIds()))),
+      true, ts::YardSargePenIds());
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
 
@@ -175,9 +178,10 @@ TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAl
     RobotAt(line, robotX, robotY);
     float fx = 0, fy = 0, fz = 0, ground = 0, bz = 0;
     char leg[16], side[16], what[16];
-    if (std::sscanf(line.c_str(),
-                    "gmActorSpiderTank 1410: the %15s %15s foot %15s at (%f, %f, %f), ground at %f; body at (%f, %f, %f)",
-                    leg, side, what, &fx, &fy, &fz, &ground, &bodyX, &bodyY, &bz) == 10)
+    if (std::sscanf(
+            line.c_str(),
+            "gmActorSpiderTank 1410: the %15s %15s foot %15s at (%f, %f, %f), ground at %f; body at (%f, %f, %f)", leg,
+            side, what, &fx, &fy, &fz, &ground, &bodyX, &bodyY, &bz) == 10)
       continue;
     float x = 0, y = 0, z = 0;
     if (std::sscanf(line.c_str(), "gmPunchCommand: 1410 strikes at %f %f %f", &x, &y, &z) != 3) continue;

@@ -25,7 +25,9 @@
 
 namespace ts {
 
-inline std::filesystem::path YardImage() { return BuiltDisc() / "yard.iso"; }
+inline std::filesystem::path YardImage() {
+  return BuiltDisc() / "yard.iso";
+}
 
 // The command that runs the game headless in `folder` on the yard's image; the run's own arguments follow.
 inline std::string YardCommand(const tsTempDataRoot& folder, const std::string& arguments) {
@@ -51,21 +53,21 @@ inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   const std::string grunt = "\t\tNotDefault true\n\t\tNotDefault 2\n";
   const std::string range = " \"Range(0.000000,500.000000)\"\n";
-  std::vector<tsDiscChange> changes = {
-      {file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
+  std::vector<tsDiscChange> changes = {{file, "\t\t\"Generate\"\n\t\t\"BehaviourType\"\n", "\t\t\"Generate\"\n"}};
   for (int i = 0; i < 3; ++i) changes.push_back({file, grunt, "\t\tNotDefault true\n"});
   // The light soldier's tuning, then the medium soldier's (the grenade soldier's too: it inherits it).
   changes.push_back({"creature.tmd", "\t\tInteger \"False\" \"VisibleRange\" 100" + range,
                      "\t\tInteger \"False\" \"VisibleRange\" 0" + range});
-  changes.push_back({"creature.tmd", "\t\tInteger \"False\" \"HearingRange\" 90" + range + "\t\tInteger \"False\" \"CombatRange\"",
-                     "\t\tInteger \"False\" \"HearingRange\" 0" + range + "\t\tInteger \"False\" \"PatrolRange\" 0" + range +
-                         "\t\tInteger \"False\" \"CombatRange\""});
+  changes.push_back({"creature.tmd",
+                     "\t\tInteger \"False\" \"HearingRange\" 90" + range + "\t\tInteger \"False\" \"CombatRange\"",
+                     "\t\tInteger \"False\" \"HearingRange\" 0" + range + "\t\tInteger \"False\" \"PatrolRange\" 0" +
+                         range + "\t\tInteger \"False\" \"CombatRange\""});
   changes.push_back({"creature.tmd", "\t\tFloat \"False\" \"AwarenessRange\" 40" + range,
                      "\t\tFloat \"False\" \"AwarenessRange\" 0" + range});
   changes.push_back({"creature.tmd", "\t\tFloat \"False\" \"AwarenessRange\" 5" + range,
-                     "\t\tFloat \"False\" \"AwarenessRange\" 0" + range + "\t\tInteger \"False\" \"VisibleRange\" 0" + range +
-                         "\t\tInteger \"False\" \"HearingRange\" 0" + range + "\t\tInteger \"False\" \"PatrolRange\" 0" +
-                         range});
+                     "\t\tFloat \"False\" \"AwarenessRange\" 0" + range + "\t\tInteger \"False\" \"VisibleRange\" 0" +
+                         range + "\t\tInteger \"False\" \"HearingRange\" 0" + range +
+                         "\t\tInteger \"False\" \"PatrolRange\" 0" + range});
   return changes;
 }
 
@@ -80,29 +82,32 @@ inline tsDiscChange YardGateFacingChange(float degrees) {
 }
 
 // The changes (after YardGruntsAtPeaceChanges) that put the ramp pen's two light grunts into the yard, with
-// the soldiers' "InitialState" in the yard's file dictionary: one 8 above the ramp's middle that drops onto it when
-// it wakes (state 4), and one just above the ramp's top that drops onto it (state 6) and follows its nodes, the
-// first on the top, the second on the ground beyond, jumping off the top between them. They wake only once the
-// robot comes within some 20 of them, in view.
+// the soldiers' "InitialState" in the yard's file dictionary (before their squad's line, their last): one 8 above the
+// ramp's middle that drops onto it when it wakes (state 4), and one just above the ramp's top that drops onto it (state
+// 6) and follows its nodes, the first on the top, the second on the ground beyond, jumping off the top between them.
+// They wake only once the robot comes within some 20 of them, in view.
 inline std::vector<tsDiscChange> YardRampPenChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   std::vector<tsDiscChange> changes = {
-      {file, "\t\t\"Generate\"\n\t}\n", "\t\t\"Generate\"\n\t\t\"InitialState\"\n\t\t\"FirstNode\"\n\t}\n"},
+      {file, "\t\t\"Generate\"\n\t\t\"SquadID\"\n\t}\n",
+       "\t\t\"Generate\"\n\t\t\"InitialState\"\n\t\t\"FirstNode\"\n\t\t\"SquadID\"\n\t}\n"},
       {file, "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"",
        "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Links\"\n\t}\n\t~CreatureWarpGate\n\t{\n\t\t\"Position\""}};
   for (const char* place : {"10 -2 0", "12 0 0", "14 2 0"}) {
-    const std::string record = std::string("\t\tNotDefault ") + place + "\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault true\n";
+    const std::string record =
+        std::string("\t\tNotDefault ") + place + "\n\t\tNotDefault 0 0 0 1\n\t\tNotDefault true\n";
     changes.push_back({file, record, record + "\t\tDefault\n\t\tDefault\n"});
   }
-  changes.push_back({file, "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n",
-                     "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       300\n\t\tNotDefault 0 28 9.5\n"
-                     "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 4\n\t\tDefault\n\t}\n"
-                     "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       301\n\t\tNotDefault 0 30.5 4\n"
-                     "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 6\n"
-                     "\t\tNotDefault 302\n\t}\n"
-                     "\t~CommandNode\n\t{\n\t\tObjectId:       302\n\t\tNotDefault 0 31 2.6\n\t\tNotDefault 1 303\n\t}\n"
-                     "\t~CommandNode\n\t{\n\t\tObjectId:       303\n\t\tNotDefault 0 37 0\n\t\tDefault\n\t}\n"
-                     "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"});
+  changes.push_back(
+      {file, "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n",
+       "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       300\n\t\tNotDefault 0 28 9.5\n"
+       "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 4\n\t\tDefault\n\t\tDefault\n\t}\n"
+       "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       301\n\t\tNotDefault 0 30.5 4\n"
+       "\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n\t\tNotDefault 6\n"
+       "\t\tNotDefault 302\n\t\tDefault\n\t}\n"
+       "\t~CommandNode\n\t{\n\t\tObjectId:       302\n\t\tNotDefault 0 31 2.6\n\t\tNotDefault 1 303\n\t}\n"
+       "\t~CommandNode\n\t{\n\t\tObjectId:       303\n\t\tNotDefault 0 37 0\n\t\tDefault\n\t}\n"
+       "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n"});
   return changes;
 }
 
@@ -198,14 +203,16 @@ inline tsDiscChange YardFieldPenLeftOutChange() {
   const std::string text = SampleDataFile(file);
   const std::size_t start = text.find("\t~CreatureGenerator\n\t{\n\t\tObjectId:       1500\n");
   const std::size_t end = text.find("\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n");
-  if (start == std::string::npos || end == std::string::npos || end < start) return {file, "(the field pen's block)", ""};
+  if (start == std::string::npos || end == std::string::npos || end < start)
+    return {file, "(the field pen's block)", ""};
   return {file, text.substr(start, end - start), ""};
 }
 
 // The changes (after YardGruntsAtPeaceChanges, on a copy with the pens) that keep the pens' light soldiers'
 // records in step with the dictionary: each loses its "BehaviourType" line, its last. (The pens' soldiers are at
 // peace through the species tuning YardGruntsAtPeaceChanges already changes.)
-inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges() {
+// The soldiers `skipped` keep their records as they are (for a copy that leaves them out).
+inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges(const std::vector<int>& skipped = {}) {
   const std::string file = "Levels/Yard/creature.tdb";
   const std::string text = SampleDataFile(file);
   const std::string head = "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       ";
@@ -213,7 +220,9 @@ inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges() {
   for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + head.size())) {
     const int id = std::atoi(text.c_str() + at + head.size());
     const std::size_t close = text.find("\n\t}\n", at);
-    if (close == std::string::npos || (id >= 10 && id <= 12)) continue;
+    bool skip = id >= 10 && id <= 12;
+    for (int other : skipped) skip = skip || other == id;
+    if (close == std::string::npos || skip) continue;
     const std::size_t last = text.rfind("\n\t\t", close - 1);
     const std::string record = text.substr(at, close - at);
     changes.push_back({file, record, text.substr(at, last - at)});
@@ -376,13 +385,14 @@ inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, in
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 }
 
-// The same on copies of the yard whose soldiers are at peace (YardGruntsAtPeaceChanges); `changes` are made to both copies besides.
-// With `withPens` the copies keep the pens, their soldiers at peace too.
+// The same on copies of the yard whose soldiers are at peace (YardGruntsAtPeaceChanges); `changes` are made to both
+// copies besides. With `withPens` the copies keep the pens, their soldiers at peace too.
 inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                                const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
-                               const std::vector<tsDiscChange>& changes = {}, bool withPens = false) {
+                               const std::vector<tsDiscChange>& changes = {}, bool withPens = false,
+                               const std::vector<int>& leftOut = {}) {
   std::vector<tsDiscChange> peace = YardGruntsAtPeaceChanges();
-  if (withPens) peace = JoinedChanges(peace, YardPenSoldiersAtPeaceChanges());
+  if (withPens) peace = JoinedChanges(peace, YardPenSoldiersAtPeaceChanges(leftOut));
   TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(peace, changes), nullptr, withPens);
 }
 
@@ -405,6 +415,19 @@ inline std::vector<tsDiscChange> YardCreaturesLeftOutChanges(const std::vector<i
     changes.push_back({file, text.substr(start, end + 4 - start), ""});
   }
   return changes;
+}
+
+// The records of the north-west pen's sergeant, his four soldiers, his generator and its two soldiers: for the
+// runs made on the yard before that pen, whose fights they would move by drawing from the creatures' shared
+// random numbers (or by coming to them).
+inline std::vector<int> YardSargePenIds() {
+  return {1750, 1751, 1752, 1753, 1754, 1760, 1761, 1762};
+}
+
+// Ids joined.
+inline std::vector<int> JoinedIds(std::vector<int> first, const std::vector<int>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
 }
 
 }  // namespace ts

@@ -80,6 +80,16 @@ def medium_grunt():
     return soldier(0.5) + [volume("Shield", "Box", "Shield", (0, 0, 0), (0.05, 0.2, 0.2))]
 
 
+def sarge():
+    """The sergeant: the soldiers' volumes half as large again (hips at 1.5), his head on "Head_geo", and his
+    main ball round the larger body."""
+    def scaled(v):
+        name, model, node, centre, radii = v
+        return volume(name, model, "Head_geo" if node == "Head" else node, tuple(1.5 * c for c in centre),
+                      tuple(1.5 * r for r in radii))
+    return [scaled(v) for v in soldier(0.5)]
+
+
 def sidekick(main_radius):
     """The small robot on two legs (body 0.75 up, head 0.4 above it). Its main ball sits on the body."""
     return [
@@ -132,6 +142,7 @@ ACTORS = {
     "Gantrix": sidekick(0.42),
     "LightGrunt": soldier(0.45),
     "MediumGrunt": medium_grunt(),
+    "Sarge": sarge(),
     "SpiderTank": spider_tank(),
     "Dropship": drop_ship(),
 }

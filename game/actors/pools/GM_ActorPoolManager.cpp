@@ -16,7 +16,7 @@
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/pools/GM_ActorPool.h"
-#include "game/actors/actors/GM_ActorSarge.h"
+#include "game/enemies/soldiers/GM_ActorSarge.h"
 #include "game/actors/actors/GM_ActorSentryDrone.h"
 #include "game/enemies/soldiers/GM_ActorShieldArm.h"
 #include "game/enemies/spidertank/GM_ActorSpiderTank.h"

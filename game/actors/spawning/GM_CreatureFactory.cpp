@@ -21,7 +21,7 @@
 #include "game/enemies/soldiers/GM_CreatureJetSniper.h"
 #include "game/enemies/soldiers/GM_CreatureLightGrunt.h"
 #include "game/enemies/soldiers/GM_CreatureMediumGrunt.h"
-#include "game/actors/creatures/GM_CreatureSarge.h"
+#include "game/enemies/soldiers/GM_CreatureSarge.h"
 #include "game/actors/spawning/GM_CreatureSectorGenerator.h"
 #include "game/actors/creatures/GM_CreatureSentryDrone.h"
 #include "game/enemies/soldiers/GM_CreatureShieldArm.h"

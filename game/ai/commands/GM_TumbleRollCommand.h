@@ -5,6 +5,15 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/commands/GM_RecordedCommand.h"
 
+// What an actor gives its tumble roll: the roll animations right and left, the animation it ends in, and the
+// roll's two timing points in seconds.
+struct gmTumbleRollPublicData {
+  int rightAnim = -1;
+  int leftAnim = -1;
+  int endAnim = -1;
+  float timings[2] = {0.0f, 0.0f};
+};
+
 class gmTumbleRollCommand : public gmRecordedCommand {
  public:
   explicit gmTumbleRollCommand(gmActorSimple* actor) : gmRecordedCommand(actor, "gmTumbleRollCommand") {}

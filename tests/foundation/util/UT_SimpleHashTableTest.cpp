@@ -29,6 +29,12 @@ TEST(SimpleHashTable, HashesAndMasks) {
   for (const Case& c : {Case{100, 63}, Case{64, 63}, Case{1, 0}, Case{255, 127}, Case{256, 255}}) {
     EXPECT_EQ(utSimpleHashTable<Named>::MaskFor(c.buckets), c.mask) << c.buckets;
   }
+  // The actor pools' table: 64 buckets, all of them used.
+  const utSimpleHashTable<Named> pools(64, 64);
+  EXPECT_EQ(pools.GetMask(), 63);
+  EXPECT_EQ(pools.HashFunction(""), 0);
+  EXPECT_EQ(pools.HashFunction("a"), 49);
+  EXPECT_EQ(pools.HashFunction("A"), 17);
   // A long name reaches the arithmetic shifts: every bucket stays inside the mask.
   const utSimpleHashTable<Named> small(100, 1);
   for (const char* name : {"gmCreatureTurretHulloxGuns", "\xff\xfe\x80 high bytes", "CreatureLightGrunt"}) {

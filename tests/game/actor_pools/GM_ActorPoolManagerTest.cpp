@@ -12,6 +12,8 @@
 #include "game/effects/datadriven/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectInstancePoolBase.h"
 #include "game/effects/GM_EffectInstancePoolManager.h"
+#include "game/effects/GM_MotionTrailParameters.h"
+#include "game/effects/GM_EffectInstancePool.h"
 #include "game/flow/level/GM_AnimLevelData.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/metagame/GM_MetaGame.h"
@@ -166,20 +168,57 @@ TEST_F(ActorPoolManager, TheCompanionsActorIsLentOnceUntilReleased) {
   EXPECT_NE(Manager().GetPlayerActor(2), nullptr);
 }
 
-TEST_F(ActorPoolManager, ASargePoolBringsItsSwordTrailEffectPool) {
+TEST_F(ActorPoolManager, EachSwordOrSlapFighterBringsItsTrailPoolThatLendsTheLastReturnedFirst) {
   gmDataDrivenEffectSystem effects;
   effects.StartupPhase1();
-  Level({"gmActorSarge"});
-  gmEffectInstancePoolBase* trails = gmEffectInstancePoolManager::GetPool(0);
-  ASSERT_NE(trails, nullptr);
-  EXPECT_EQ(trails->GetCount(), 3);
-  // The pool's effect is the archive's entry of that name (empty: the test disc has no effect file).
-  EXPECT_EQ(trails->GetEffect(), gmDataDrivenEffectArchive::GetInstance()->FindEffect("SargeSwordMotionTrail"));
-  EXPECT_EQ(trails->GetEffect()->GetEffect(), nullptr);
-  EXPECT_EQ(gmEffectInstancePoolManager::GetPool(1), nullptr);
+  Level({"gmActorSarge", "gmActorBossSkyrend", "gmActorBossHullox"});
+  using Trails = gmEffectInstancePool<gmMotionTrailParameters>;
+  struct Case {
+    int slot;
+    const char* effect;
+    int nodes;
+  };
+  for (const Case& c : {Case{0, "SargeSwordMotionTrail", 3}, Case{1, "SkyrendSwordMotionTrail", 3},
+                        Case{2, "HulloxSnapSlapTrail", 1}}) {
+    SCOPED_TRACE(c.effect);
+    auto* trails = dynamic_cast<Trails*>(gmEffectInstancePoolManager::GetPool(c.slot));
+    ASSERT_NE(trails, nullptr);
+    EXPECT_EQ(trails->GetCount(), c.nodes);
+    EXPECT_EQ(trails->GetFreeCount(), c.nodes);
+    // The pool's effect is the archive's entry of that name (empty: the test disc has no effect file).
+    EXPECT_EQ(trails->GetEffect(), gmDataDrivenEffectArchive::GetInstance()->FindEffect(c.effect));
+    std::vector<Trails::Node*> lent;
+    for (int i = 0; i < c.nodes; ++i) lent.push_back(trails->GetNewEffectInstance());
+    EXPECT_EQ(trails->GetNewEffectInstance(), nullptr) << "every node lent";
+    trails->SetFreeInstance(lent.front());
+    EXPECT_EQ(trails->GetNewEffectInstance(), lent.front()) << "the one just returned";
+    for (Trails::Node* node : lent) trails->SetFreeInstance(node);
+  }
   gmActorPoolManager::Shutdown();
-  EXPECT_EQ(gmEffectInstancePoolManager::GetPool(0), nullptr);
+  for (int slot = 0; slot < gmEffectInstancePoolManager::c_slotCount; ++slot)
+    EXPECT_EQ(gmEffectInstancePoolManager::GetPool(slot), nullptr);
   effects.Shutdown();
+}
+
+TEST_F(ActorPoolManager, ATrailPoolComesOnlyWithItsFightersPool) {
+  gmDataDrivenEffectSystem effects;
+  effects.StartupPhase1();
+  Level({"gmActorBossHullox"});
+  EXPECT_EQ(gmEffectInstancePoolManager::GetPool(0), nullptr);
+  EXPECT_EQ(gmEffectInstancePoolManager::GetPool(1), nullptr);
+  ASSERT_NE(gmEffectInstancePoolManager::GetPool(2), nullptr);
+  EXPECT_EQ(gmEffectInstancePoolManager::GetPool(2)->GetCount(), 1);
+  gmActorPoolManager::Shutdown();
+  effects.Shutdown();
+}
+
+TEST_F(ActorPoolManager, PoolsAreFoundByNameInTheTable) {
+  Level({"gmActorSarge", "gmActorLightGrunt"});
+  gmActorPoolBase* sarge = gmActorPoolManager::GetPool("gmActorSarge");
+  ASSERT_NE(sarge, nullptr);
+  EXPECT_EQ(sarge->GetName(), qorString("gmActorSarge"));
+  EXPECT_NE(gmActorPoolManager::GetPool("gmActorLightGrunt"), sarge);
+  EXPECT_EQ(gmActorPoolManager::GetPool("gmActorsarge"), nullptr) << "names match exactly";
 }
 
 TEST_F(ActorPoolManager, NamesWithoutAPoolAreFatal) {

@@ -29,7 +29,7 @@
 #include "game/player/GM_PlayerManager.h"
 #include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
 #include "game/ai/commands/GM_TumbleRollCommand.h"
-#include "game/actors/actors/GM_ActorSarge.h"
+#include "game/enemies/soldiers/GM_ActorSarge.h"
 #include "game/ai/actions/GM_Action_ShieldArmUnwrap.h"
 #include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/actions/GM_Action_Jump.h"
@@ -895,12 +895,13 @@ TEST_F(Actions, ATumbleRollsCopyKeepsItsArgumentsAndABodyWithoutTheCommandEndsAt
 }
 
 TEST_F(Actions, TheSargesBodyRollsThroughItsOwnCommandAndAGruntsHasNone) {
-  gmActorSarge sarge;
-  sarge.Startup();
-  auto* command = dynamic_cast<gmTumbleRollCommand*>(sarge.GetTumbleRollCommand());
+  gmActorSarge::StaticStartup();
+  auto sarge = std::make_unique<gmActorSarge>();
+  sarge->Startup();
+  auto* command = dynamic_cast<gmTumbleRollCommand*>(sarge->GetTumbleRollCommand());
   ASSERT_NE(command, nullptr);
   {
-    TypedSoldier soldier(sarge, gmCreatureAI::c_sargeType);
+    TypedSoldier soldier(*sarge, gmCreatureAI::c_sargeType);
     soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, mlVector3D(3, 4, 0), mlQuaternionIdentity, false,
                                                          mlVector3D(0, 1, 0)));
     soldier.GetCurrentAction()->Update(0.1f);
@@ -909,6 +910,8 @@ TEST_F(Actions, TheSargesBodyRollsThroughItsOwnCommandAndAGruntsHasNone) {
     soldier.ClearPlan(true);
     EXPECT_FALSE(command->IsActive());
   }
+  sarge.reset();
+  gmActorSarge::StaticShutdown();
   tsCommand::Actor& grunt = Make();
   EXPECT_EQ(static_cast<gmActorSimple&>(grunt).gmActorSimple::GetTumbleRollCommand(), nullptr);
 }

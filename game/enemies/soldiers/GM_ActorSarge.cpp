@@ -1,0 +1,647 @@
+#include "game/enemies/soldiers/GM_ActorSarge.h"
+
+#include "animation/AN_AnimationActor.h"
+#include "collision/PL_CollisionHelper.h"
+#include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionModelSphere.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_FatalError.h"
+#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/actors/GM_ActorGruntForm.h"
+#include "game/actors/actors/GM_ActorInterestPointInfo.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_ProceduralAnimData.h"
+#include "game/actors/commands/GM_IdleCommand.h"
+#include "game/actors/commands/GM_SearchCommand_Animated.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/ai/commands/GM_ActorWeaponBallistic.h"
+#include "game/ai/commands/GM_AlertCommand.h"
+#include "game/ai/commands/GM_AttackLooping.h"
+#include "game/ai/commands/GM_Command_TriggerLinkedCreatures.h"
+#include "game/ai/commands/GM_MeleeBarrageCommand.h"
+#include "game/ai/commands/GM_MeleeFlankCommand.h"
+#include "game/ai/commands/GM_MeleeSwordChargeCommand.h"
+#include "game/ai/commands/GM_MeleeSwordJumpCommand.h"
+#include "game/ai/commands/GM_MeleeSwordLungeCommand.h"
+#include "game/ai/commands/GM_MoveBiped.h"
+#include "game/ai/commands/GM_ShuffleBiped.h"
+#include "game/ai/commands/GM_SignalFlareCommand.h"
+#include "game/ai/commands/GM_SimpleAnim.h"
+#include "game/ai/commands/GM_SimpleAnimStaticData.h"
+#include "game/ai/commands/GM_TumbleRollCommand.h"
+#include "game/ai/commands/UT_SteeringPath.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/effects/GM_EffectInstancePoolManager.h"
+#include "game/enemies/commands/GM_DropFromSkyCommand.h"
+#include "game/enemies/commands/GM_KnockDownCommand.h"
+#include "game/enemies/commands/GM_PunchCommand.h"
+#include "game/enemies/commands/GM_ShadelingDeath.h"
+#include "game/enemies/commands/GM_ShadelingJump.h"
+#include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/enemies/commands/GM_ShadelingShield.h"
+#include "game/enemies/commands/GM_ShadelingShieldStaticData.h"
+#include "game/enemies/commands/GM_ShadelingTurn.h"
+#include "game/enemies/soldiers/GM_ActorSargeStaticData.h"
+#include "game/flow/collision/GM_CollisionMaterial.h"
+#include "game/weapons/GM_ShadelingExplosionManager.h"
+#include "game/weapons/GM_WeaponTypes.h"
+#include "game/weapons/dismember/GM_AnimationSourceDismember.h"
+#include "game/weapons/dismember/GM_DismemberSetup.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
+#include "sound/game/GM_SoundID.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+namespace gmActorSargeImpl {
+
+constexpr anAnimationPlaybackType kLoop = anAnimationPlaybackType_Loop;
+constexpr anAnimationPlaybackType kOnce = anAnimationPlaybackType_Hold;
+
+gmProceduralAnimData s_proceduralTable[] = {
+    {gmRagDollManager::c_sourceName, gmActorSarge::c_ragdollSlot, gmProceduralAnimData::c_unresolved},
+    {gmAnimationSourceDismember::c_name, gmActorSarge::c_explosionSlot, gmProceduralAnimData::c_unresolved},
+};
+constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
+
+// The steering records' columns: maximum speed, acceleration, turn rate, turn acceleration, look-ahead, slow
+// fraction, influence radius and velocity look-ahead time.
+utSteeringPath_StaticData* Steering(float speed, float acceleration, float turnRate, float turnAcceleration,
+                                    float lookAhead, float slow, float radius, float velocityLookAhead) {
+  auto* s = new utSteeringPath_StaticData();
+  s->maxSpeed = speed;
+  s->maxAcceleration = acceleration;
+  s->maxTurnRate = turnRate;
+  s->maxTurnAcceleration = turnAcceleration;
+  s->forceLookAhead = lookAhead;
+  s->slowFraction = slow;
+  s->influenceRadius = radius;
+  s->velocityLookAheadTime = velocityLookAhead;
+  return s;
+}
+
+// The blade from its hilt point to its tip in the hand's frame.
+constexpr mlVector3D c_bladeStart(0.5f, 0.0f, 0.0f);
+constexpr mlVector3D c_bladeEnd(4.5f, 0.0f, 0.0f);
+
+template <typename Record>
+Record* Sword(std::initializer_list<int> anims, std::initializer_list<float> timings, std::int16_t hand,
+              gmActorSargeStaticData::TrailPool* pool) {
+  auto* r = new Record();
+  r->SetAnims(anims);
+  r->SetTimings(timings);
+  r->hitNode = hand;
+  r->bladeStart = c_bladeStart;
+  r->bladeEnd = c_bladeEnd;
+  r->strikes = true;
+  r->trailPool = pool;
+  r->meleeType = 5;
+  r->damageScale = 1.0f;
+  return r;
+}
+
+float* Times(std::initializer_list<float> times) {
+  auto* out = new float[times.size()];
+  std::copy(times.begin(), times.end(), out);
+  return out;
+}
+
+int ObjectID(const gmCreatureBase* creature) {
+  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+}
+
+}  // namespace gmActorSargeImpl
+
+using namespace gmActorSargeImpl;
+
+const gmAnimData gmActorSarge::c_animTable[gmActorSarge::Anim_Count] = {
+    {"RUN", kLoop, 2},
+    {"NEUTRAL", kLoop, 2},
+    {"MELEESHUFFLE", kLoop, 2},
+    {"MELEESHUFFLE", kLoop, 2},
+    {"MELEESHUFFLE", kLoop, 2},
+    {"WALK", kLoop, 2},
+    {"SEARCH", kOnce, 2},
+    {"ALERTLEFT", kOnce, 2},
+    {"ALERTRIGHT", kOnce, 2},
+    {"ALERT1", kOnce, 2},
+    {"JUMPTAKEOFF", kOnce, 2},
+    {"JUMPARC", kOnce, 2},
+    {"JUMPLAND", kOnce, 2},
+    {"BLOCKUP", kOnce, 2},
+    {"BLOCKIDLE", kLoop, 2},
+    {"MELEESHUFFLE", kLoop, 2},
+    {"MELEETHRUST", kOnce, 2},
+    {"MELEEFINISH", kOnce, 2},
+    {"STRAFER", kLoop, 2},
+    {"STRAFEL", kLoop, 2},
+    {"MISSILESHOOT", kOnce, 2},
+    {"MISSILESHOOT", kOnce, 2},
+    {"GETBACKUPF", kOnce, 2},
+    {"GETBACKUPB", kOnce, 2},
+    {"FLARE", kOnce, 2},
+    {"AIMPACTFRONT", kOnce, 2},
+    {"AIMPACTREAR", kOnce, 2},
+    {"AIMPACTL", kOnce, 2},
+    {"AIMPACTR", kOnce, 2},
+    {"ROLLLEFT", kOnce, 2},
+    {"ROLLRIGHT", kOnce, 2},
+    {"SHUFFLESTRAIGHT", kLoop, 2},
+    {"SHUFFLESTRAIGHT", kLoop, 2},
+    {"SHUFFLESIDE", kLoop, 2},
+    {"SHUFFLESIDE", kLoop, 2},
+    {"NEUTRALHALT", kOnce, 2},
+    {"ALERTPOINT", kOnce, 2},
+    {"MELEEBARRAGE", kOnce, 2},
+    {"MELEEFLANKLEFT", kOnce, 2},
+    {"MELEEFLANKRIGHT", kOnce, 2},
+    {"BLOCKIMPACT", kOnce, 2},
+};
+
+gmActorSargeStaticData* gmActorSarge::s_setupData = nullptr;
+gmDismemberSetup* gmActorSarge::s_explosionSetup = nullptr;
+utSteeringPath_StaticData* gmActorSarge::s_patrolSteeringData = nullptr;
+utSteeringPath_StaticData* gmActorSarge::s_alertSteeringData = nullptr;
+utSteeringPath_StaticData* gmActorSarge::s_shuffleSteeringData = nullptr;
+gmMeleeSwordChargePublicData* gmActorSarge::s_meleeSwordChargeData = nullptr;
+gmMeleeSwordLungePublicData* gmActorSarge::s_meleeSwordLungeData = nullptr;
+gmMeleeSwordJumpPublicData* gmActorSarge::s_swordSlashDownData = nullptr;
+gmMeleeFlankPublicData* gmActorSarge::s_meleeFlankLeftData = nullptr;
+gmMeleeFlankPublicData* gmActorSarge::s_meleeFlankRightData = nullptr;
+gmMeleeBarragePublicData* gmActorSarge::s_meleeBarrageData = nullptr;
+gmTumbleRollPublicData* gmActorSarge::s_tumbleRollData = nullptr;
+gmSimpleAnimStaticData* gmActorSarge::s_squadHaltOrderData = nullptr;
+gmSimpleAnimStaticData* gmActorSarge::s_squadAttackOrderData = nullptr;
+gmShadelingShieldStaticData* gmActorSarge::s_shieldData = nullptr;
+
+void gmActorSarge::StaticStartup() {
+  if (s_setupData == nullptr) {
+    s_setupData = new gmActorSargeStaticData(c_typeName, c_prototypeName, c_sourceSetName, c_mixerSourceSet,
+                                             c_animTable, Anim_Count);
+    s_setupData->m_shadowSpotSize = c_shadowSpotSize;
+    s_setupData->SetNodes(c_centreNodeName, c_gunNodeName, c_headNodeName);
+    if (anAnimationActor* prototype = s_setupData->GetPrototypeActor()) {
+      gmRagDollManager::ApplySource(prototype);
+      s_setupData->m_leftHandNode = prototype->GetNodeIndex(qorString(c_leftHandNodeName));
+      s_setupData->m_missilePackNode = prototype->GetNodeIndex(qorString(c_missilePackNodeName));
+      s_setupData->m_gunNode = s_setupData->m_fireNode;
+    }
+  }
+  // The sword-trail pool is the level's: looked up again at each level.
+  s_setupData->m_trailPool = dynamic_cast<gmActorSargeStaticData::TrailPool*>(gmEffectInstancePoolManager::GetPool(0));
+  if (s_setupData->m_trailPool != nullptr)
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorSarge: sword trails from a pool of %d\n",
+                                                                s_setupData->m_trailPool->GetCount()));
+  else
+    qorPlatformOutputDebugString("gmActorSarge: no sword-trail pool\n");
+  if (s_explosionSetup == nullptr && gmShadelingExplosionManager::s_instance != nullptr)
+    s_explosionSetup = gmShadelingExplosionManager::s_instance->GetExplosionSetup(c_explosionSetupName, c_prototypeName,
+                                                                                  c_explosionEffect, c_limbEffect);
+  if (s_patrolSteeringData == nullptr) {
+    s_patrolSteeringData = Steering(6.3f, 15.0f, 1.5707964f, 3.4e37f, 2.0f, 0.4f, 8.0f, 0.1f);
+    s_alertSteeringData = Steering(24.0f, 30.0f, 7.5398226f, 140.0f, 4.0f, 0.5f, 9.0f, 0.1f);
+    s_shuffleSteeringData = Steering(5.4f, 15.0f, 7.5398226f, 140.0f, 4.0f, 0.5f, 8.0f, 0.1f);
+  }
+  if (s_meleeSwordChargeData == nullptr) {
+    const std::int16_t hand = s_setupData->m_leftHandNode;
+    gmActorSargeStaticData::TrailPool* pool = s_setupData->m_trailPool;
+    s_meleeSwordChargeData = Sword<gmMeleeSwordChargePublicData>({Anim_Run, Anim_MeleeFinish, Anim_MeleeShuffle},
+                                                                 {0.55f, 0.51f, 0.86f, 1.01f, 1.06f}, hand, pool);
+    s_meleeSwordLungeData =
+        Sword<gmMeleeSwordLungePublicData>({Anim_Run, Anim_MeleeThrust, Anim_MeleeShuffle}, {0.1f, 0.52f}, hand, pool);
+    s_swordSlashDownData =
+        Sword<gmMeleeSwordJumpPublicData>({Anim_MeleeFinish, Anim_MeleeShuffle}, {0.56f, 0.86f, 1.02f}, hand, pool);
+    s_meleeFlankLeftData = Sword<gmMeleeFlankPublicData>({Anim_MeleeFlankLeft, Anim_MeleeShuffle},
+                                                         {0.3f, 0.47f, 0.76f, 1.04f}, hand, pool);
+    s_meleeFlankLeftData->leftSide = true;
+    s_meleeFlankRightData = Sword<gmMeleeFlankPublicData>({Anim_MeleeFlankRight, Anim_MeleeShuffle},
+                                                          {0.3f, 0.47f, 0.76f, 1.04f}, hand, pool);
+    s_meleeFlankRightData->leftSide = false;
+    s_meleeBarrageData = Sword<gmMeleeBarragePublicData>(
+        {Anim_MeleeBarrage, Anim_MeleeShuffle},
+        {0.61f, 1.33f, 2.25f, 1.77f, 1.8f, 2.43f, 3.17f, 0.24f, 0.84f, 1.71f, 3.08f}, hand, pool);
+    s_tumbleRollData = new gmTumbleRollPublicData{Anim_RollRight, Anim_RollLeft, Anim_MeleeShuffle, {0.4f, 0.9f}};
+    s_squadHaltOrderData = new gmSimpleAnimStaticData{Anim_NeutralHalt, gmSoundID_None};
+    s_squadAttackOrderData = new gmSimpleAnimStaticData{Anim_AlertPoint, gmSoundID_None};
+    s_shieldData = new gmShadelingShieldStaticData();
+    s_shieldData->raiseAnim = Anim_BlockUp;
+    s_shieldData->holdAnim = Anim_BlockIdle;
+    s_shieldData->lowerAnim = -1;
+    s_shieldData->blockImpactAnim = Anim_BlockImpact;
+    s_shieldData->blockImpactSpeed = 2.0f;
+  } else {
+    for (gmMeleeSwordPublicData* r : std::initializer_list<gmMeleeSwordPublicData*>{
+             s_meleeSwordChargeData, s_meleeSwordLungeData, s_swordSlashDownData, s_meleeFlankLeftData,
+             s_meleeFlankRightData, s_meleeBarrageData})
+      r->trailPool = s_setupData->m_trailPool;
+  }
+}
+
+void gmActorSarge::StaticShutdown() {
+  delete s_setupData;
+  s_setupData = nullptr;
+  s_explosionSetup = nullptr;
+  delete s_patrolSteeringData;
+  delete s_alertSteeringData;
+  delete s_shuffleSteeringData;
+  s_patrolSteeringData = s_alertSteeringData = s_shuffleSteeringData = nullptr;
+  delete s_meleeSwordChargeData;
+  delete s_meleeSwordLungeData;
+  delete s_swordSlashDownData;
+  delete s_meleeFlankLeftData;
+  delete s_meleeFlankRightData;
+  delete s_meleeBarrageData;
+  delete s_tumbleRollData;
+  delete s_squadHaltOrderData;
+  delete s_squadAttackOrderData;
+  delete s_shieldData;
+  s_meleeSwordChargeData = nullptr;
+  s_meleeSwordLungeData = nullptr;
+  s_swordSlashDownData = nullptr;
+  s_meleeFlankLeftData = s_meleeFlankRightData = nullptr;
+  s_meleeBarrageData = nullptr;
+  s_tumbleRollData = nullptr;
+  s_squadHaltOrderData = s_squadAttackOrderData = nullptr;
+  s_shieldData = nullptr;
+  for (gmProceduralAnimData& entry : s_proceduralTable) entry.controllerIndex = gmProceduralAnimData::c_unresolved;
+}
+
+gmActorSarge::gmActorSarge() : gmActorShadeling(gmActorGruntForm::DataOrNone(s_setupData)) {
+  m_blockCollision = new plCollisionHelper();
+}
+
+gmActorSarge::~gmActorSarge() {
+  delete m_missileLauncher;
+  delete m_flareLauncher;
+  delete m_blockCollision;
+}
+
+anAnimationActor* gmActorSarge::MakeAnimationActor() {
+  if (s_setupData != nullptr && s_setupData->GetPrototypeActor() != nullptr)
+    return gmActorShadeling::MakeAnimationActor();
+  return gmActorGruntForm::MakeBareAnimationActor();
+}
+
+void gmActorSarge::Startup() {
+  gmActorShadeling::Startup();
+  if (gmAnimationMixer* mixer =
+          gmActorGruntForm::MakeMixer(GetAnimationActor(), s_setupData, c_animTable, Anim_Count)) {
+    mixer->SetupProceduralAnimations(s_proceduralTable, c_proceduralCount);
+    SetMixer(mixer);
+  }
+  SetupWeapons();
+  SetupCommands();
+  m_blockCollision->Setup(plCollisionModelSphere(mlVector3DZero, c_blockRadius),
+                          gmCollisionMaterial::s_cmReflectionShield);
+}
+
+anAnimationActorNodeData* gmActorSarge::GetMainWeaponNode() const {
+  anAnimationActor* actor = GetAnimationActor();
+  if (actor == nullptr || s_setupData == nullptr || s_setupData->m_missilePackNode < 0 ||
+      s_setupData->m_missilePackNode >= actor->GetNodeCount())
+    return nullptr;
+  return actor->GetNodeData(s_setupData->m_missilePackNode);
+}
+
+void gmActorSarge::SetupWeapons() {
+  m_missileLauncher = new gmActorWeapon(this);
+  gmActorWeaponSetup* missiles = m_missileLauncher->GetSetup();
+  missiles->weaponType = gmWeaponTypes::WeaponType_MissileSarge;
+  missiles->muzzleNodeIndex = s_setupData != nullptr ? s_setupData->m_missilePackNode : -1;
+  missiles->muzzleConstraintAngle = 1.5707964f;
+  missiles->aimMode = gmActorWeaponSetup::AimMode_NodeLocal;
+  missiles->muzzleOffset = mlVector3D(0.0f, 0.6f, -1.0f);
+  m_flareLauncher = new gmActorWeaponBallistic(this);
+  gmActorWeaponSetup* flare = m_flareLauncher->GetSetup();
+  flare->weaponType = gmWeaponTypes::WeaponType_Flare;
+  flare->muzzleNodeIndex = s_setupData != nullptr ? s_setupData->m_leftHandNode : -1;
+  flare->muzzleConstraintAngle = 0.0f;
+  flare->aimMode = gmActorWeaponSetup::AimMode_World;
+  flare->muzzleOffset = mlVector3D(1.8f, 0.0f, 0.0f);
+}
+
+void gmActorSarge::SetupCommands() {
+  gmAnimationMixer* mixer = GetMixer();
+  auto* run = new gmMoveBiped(this, s_alertSteeringData);
+  {
+    gmMoveBipedStaticData& d = run->GetStaticData();
+    d.anims[gmMoveBipedStaticData::Anim_Walk] = Anim_Run;
+    d.anims[gmMoveBipedStaticData::Anim_SidestepRight] = Anim_StrafeR;
+    d.anims[gmMoveBipedStaticData::Anim_SidestepLeft] = Anim_StrafeL;
+    d.anims[gmMoveBipedStaticData::Anim_Stop] = Anim_MeleeShuffle2;
+    d.weapons[0] = nullptr;
+    d.footstepSound = gmSoundID_BadBot_Footstep_Heavy;
+    d.footstepCountWalk = 2;
+    d.footstepTimesWalk = Times({0.08f, 0.39f});
+    d.surfaceFootsteps = true;
+  }
+  AddCommand(run);
+  m_alertMoveCommand = run;
+  auto* walk = new gmMoveBiped(this, s_patrolSteeringData);
+  {
+    gmMoveBipedStaticData& d = walk->GetStaticData();
+    d.anims[gmMoveBipedStaticData::Anim_Walk] = Anim_Walk;
+    d.anims[gmMoveBipedStaticData::Anim_Stop] = Anim_Neutral;
+    d.footstepSound = gmSoundID_BadBot_Footstep_Light;
+    d.footstepCountWalk = 2;
+    d.footstepTimesWalk = Times({0.0f, 0.5f});
+    d.surfaceFootsteps = true;
+  }
+  AddCommand(walk);
+  m_patrolMoveCommand = walk;
+  CorrectMoveCommand();
+  m_shuffleCommand = new gmShuffleBiped(this, s_shuffleSteeringData);
+  {
+    gmShuffleBipedStaticData& d = m_shuffleCommand->GetStaticData();
+    d.anims[gmShuffleBipedStaticData::Anim_Forwards] = Anim_ShuffleStraight1;
+    d.anims[gmShuffleBipedStaticData::Anim_Backwards] = Anim_ShuffleStraight2;
+    d.anims[gmShuffleBipedStaticData::Anim_Left] = Anim_ShuffleSide1;
+    d.anims[gmShuffleBipedStaticData::Anim_Right] = Anim_ShuffleSide2;
+    d.anims[gmShuffleBipedStaticData::Anim_Stop] = Anim_MeleeShuffle2;
+    d.sharedForwardBackward = true;
+    d.forwardPlaysForwards = false;
+    d.sharedLeftRight = true;
+    d.rightPlaysForwards = true;
+    d.forwardBackwardSpeed = 8.1f;
+    d.sidewaysSpeed = 3.0f;
+    d.animRateScale = 1.5f;
+    d.turnRateScale = 0.3f;
+    d.footstepSound = gmSoundID_BadBot_Footstep_Heavy;
+    d.footstepCount = 2;
+    d.footstepTimes = Times({0.0f, 0.37f});
+    d.extraFlag = true;
+  }
+  AddCommand(m_shuffleCommand);
+  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
+  {
+    gmDropFromSkyCommand::DropData& d = *m_dropFromSkyCommand->GetData();
+    d.fallAnim = Anim_JumpArc;
+    d.landingAnim = Anim_JumpLand;
+    d.sound = gmSoundID_BadBot_Jump_Land;
+    d.soundTime = 0.1f;
+    d.surfaceSound = true;
+  }
+  AddCommand(m_dropFromSkyCommand);
+  m_jumpCommand = new gmShadelingJump(this);
+  {
+    gmShadelingJump::JumpData& d = *m_jumpCommand->GetData();
+    d.takeOffAnim = Anim_JumpTakeOff;
+    d.inAirAnim = Anim_JumpArc;
+    d.landingAnim = Anim_JumpLand;
+    d.sound = gmSoundID_BadBot_Jump_Land;
+    d.soundTime = 0.1f;
+    d.surfaceSound = true;
+  }
+  AddCommand(m_jumpCommand);
+  m_shieldCommand = new gmShadelingShield(this, s_shieldData);
+  AddCommand(m_shieldCommand);
+  m_idleCommand = new gmIdleCommand(this);
+  m_idleCommand->SetAnimID(0, Anim_Neutral);
+  m_idleCommand->SetAnimID(1, Anim_Neutral);
+  m_idleCommand->SetAnimID(2, Anim_MeleeShuffle);
+  AddCommand(m_idleCommand);
+  m_loopingAttack = new gmAttackLooping(this);
+  {
+    gmAttackLoopingSetup& s = *m_loopingAttack->GetSetup();
+    s.fireAnim = mixer != nullptr ? Anim_MissileShoot : -1;
+    s.fireAnimSpeed = 1.0f;
+    s.aimAnim = -1;
+    s.turnAnimPositive = Anim_MeleeShuffle2;
+    s.turnAnimNegative = Anim_MeleeShuffle2;
+    s.aimHoldAnim = Anim_MeleeShuffle2;
+    s.idleAnim = Anim_MeleeShuffle2;
+    s.extraAnim = -1;
+    s.releaseTime = 0.9f;
+    s.weapons[0] = m_missileLauncher;
+    s.ownerValue = gmSoundID_Rocket;
+  }
+  AddCommand(m_loopingAttack);
+  m_attackCommands[0] = m_loopingAttack;
+  m_attackCommands[1] = m_loopingAttack;
+  auto* turn = new gmShadelingTurn(this);
+  turn->Data().turnSpeed = 6.2831855f;
+  turn->Data().leftTurnAnim = Anim_ShuffleSide1;
+  turn->Data().rightTurnAnim = Anim_ShuffleSide1;
+  turn->Data().meleeTurnAnim = Anim_MeleeShuffle;
+  AddCommand(turn);
+  m_turnCommand = turn;
+  m_searchCommand = new gmSearchCommand_Animated(this);
+  m_searchCommand->SetAnims(Anim_Search, Anim_AlertLeft, Anim_AlertRight);
+  AddCommand(m_searchCommand);
+  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
+  {
+    gmShadelingMeleeHitReaction::HitReactionData& d = *m_meleeHitReactionCommand->GetData();
+    d.knockBackAnim = -1;
+    d.behindAnim = Anim_ImpactRear;
+    d.frontAnim = Anim_ImpactFront;
+    d.rightAnim = Anim_ImpactR;
+    d.leftAnim = Anim_ImpactL;
+  }
+  AddCommand(m_meleeHitReactionCommand);
+  m_deathCommand = new gmShadelingDeath(this);
+  m_deathCommand->deathAnimation = -1;
+  m_deathCommand->ragdollSlot = c_ragdollSlot;
+  m_deathCommand->explosionSlot = c_explosionSlot;
+  if (s_explosionSetup != nullptr)
+    m_deathCommand->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, c_proceduralCount);
+  AddCommand(m_deathCommand);
+  if (mixer != nullptr) {
+    m_alertCommand = new gmAlertCommand(this);
+    m_alertCommand->GetStaticData()->anim = Anim_Alert1;
+    m_alertCommand->GetStaticData()->sound = gmSoundID_MediumGrunt_Exclame;
+    AddCommand(m_alertCommand);
+    // The sword thrust: its blow on the left hand, its trail along the blade.
+    m_punchCommand = new gmPunchCommand(this);
+    gmPunchCommand::PunchData& d = *m_punchCommand->GetData();
+    d.punchAnim = Anim_MeleeThrust;
+    d.followOnAnim = Anim_MeleeShuffle;
+    d.swingSound = gmSoundID_Sarge_Sword_Swipe;
+    d.swingPriority = 4;
+    d.swingTime = 0.33f;
+    d.hit.windowStart = 0.28f;
+    d.hit.windowEnd = 0.5f;
+    d.hit.strikingNode = s_setupData != nullptr ? s_setupData->m_leftHandNode : -1;
+    d.hit.radius = 1.2f;
+    d.hit.shakeStrength = 0.0f;
+    d.hit.strikeOffset = mlVector3D(3.5f, 0.0f, 0.0f);
+    d.hit.trailStart = c_bladeStart;
+    d.hit.trailEnd = c_bladeEnd;
+    d.meleeType = 5;
+    d.turnToTarget = true;
+    d.motionTrail = true;
+    d.trailPool = s_setupData != nullptr ? s_setupData->m_trailPool : nullptr;
+    AddCommand(m_punchCommand);
+  }
+  m_swordLeapCommand = new gmMeleeSwordJumpCommand(this, s_swordSlashDownData);
+  AddCommand(m_swordLeapCommand);
+  m_knockDownCommand = new gmKnockDownCommand(this);
+  {
+    gmKnockDownCommand::KnockDownData& d = *m_knockDownCommand->GetData();
+    d.knockDownAnim = -1;
+    d.getUpFrontAnim = Anim_GetBackUpF;
+    d.getUpBackAnim = Anim_GetBackUpB;
+    d.ragdollSlot = c_ragdollSlot;
+    d.resetAnim = Anim_MeleeShuffle2;
+  }
+  AddCommand(m_knockDownCommand);
+  m_reinforcementCommand = new gmCommand_TriggerLinkedCreatures(this);
+  m_reinforcementCommand->Data().anim = Anim_MeleeShuffle2;
+  m_reinforcementCommand->Data().activeTime = 0.1f;
+  AddCommand(m_reinforcementCommand);
+  m_flareCommand = new gmSignalFlareCommand(this);
+  m_flareCommand->Data().anim = Anim_Flare;
+  m_flareCommand->Data().weapon = m_flareLauncher;
+  m_flareCommand->Data().launchTime = 0.75f;
+  AddCommand(m_flareCommand);
+  m_swordChargeCommand = new gmMeleeSwordChargeCommand(this, s_meleeSwordChargeData);
+  AddCommand(m_swordChargeCommand);
+  m_swordLungeCommand = new gmMeleeSwordLungeCommand(this, s_meleeSwordLungeData);
+  AddCommand(m_swordLungeCommand);
+  m_flankLeftCommand = new gmMeleeFlankCommand(this, s_meleeFlankLeftData);
+  AddCommand(m_flankLeftCommand);
+  m_flankRightCommand = new gmMeleeFlankCommand(this, s_meleeFlankRightData);
+  AddCommand(m_flankRightCommand);
+  m_barrageCommand = new gmMeleeBarrageCommand(this, s_meleeBarrageData);
+  AddCommand(m_barrageCommand);
+  m_tumbleRollCommand = new gmTumbleRollCommand(this);
+  AddCommand(m_tumbleRollCommand);
+  // The squad's gestures play through the mixer: a body without its figure gives none.
+  if (mixer != nullptr) {
+    m_squadHaltCommand = new gmSimpleAnim(this, s_squadHaltOrderData);
+    AddCommand(m_squadHaltCommand);
+    m_squadAttackCommand = new gmSimpleAnim(this, s_squadAttackOrderData);
+    AddCommand(m_squadAttackCommand);
+  }
+}
+
+gmCommandBase* gmActorSarge::GetCommand(CommandIndex index) {
+  switch (static_cast<int>(index)) {
+    case Command_SignalFlare:
+      return m_flareCommand;
+    case Command_Reinforcements:
+      return m_reinforcementCommand;
+    case Command_SwordCharge:
+      return m_swordChargeCommand;
+    case Command_SwordLunge:
+      return m_swordLungeCommand;
+    case Command_Unused:
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("gmActorSarge: %d has no command 33\n", ObjectID(GetCreature())));
+      qorFatalErrorMinimal();
+    case Command_Punch:
+      return m_punchCommand;
+    case Command_SwordLeap:
+      return m_swordLeapCommand;
+    case Command_FlankLeft:
+      return m_flankLeftCommand;
+    case Command_FlankRight:
+      return m_flankRightCommand;
+    case Command_Barrage:
+      return m_barrageCommand;
+    case Command_TumbleRoll:
+      return m_tumbleRollCommand;
+    case Command_SquadHalt:
+      return m_squadHaltCommand;
+    case Command_SquadAttack:
+      return m_squadAttackCommand;
+    default:
+      return nullptr;
+  }
+}
+
+gmCommandBase* gmActorSarge::GetShuffleCommand() {
+  return m_shuffleCommand;
+}
+
+gmCommandBase* gmActorSarge::GetAttackCommand(int) {
+  return m_loopingAttack;
+}
+
+gmCommandBase* gmActorSarge::GetTumbleRollCommand() {
+  return m_tumbleRollCommand;
+}
+
+void gmActorSarge::UpdateAnimations(float dt) {
+  if (gmAnimationMixer* mixer = GetMixer())
+    mixer->UpdateAnimation(dt);
+  else
+    gmActorShadeling::UpdateAnimations(dt);
+}
+
+int gmActorSarge::GetAnim(int index) {
+  return index >= 0 && index < Anim_Count ? index : -1;
+}
+
+void gmActorSarge::StartAnim(int index, float, bool) {
+  if (gmAnimationMixer* mixer = GetMixer()) mixer->StartAnim(index, c_defaultStartAnimDesc);
+}
+
+void gmActorSarge::StopAnim(int index) {
+  if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
+}
+
+bool gmActorSarge::IsDead() const {
+  if (gmActorSimple::IsDead()) return true;
+  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
+}
+
+void gmActorSarge::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
+  gmActorShadeling::DoInitialise(position, orientation, creature);
+  gmActorGruntForm::PlaceBody(*this, creature);
+  const anAnimationActor* figure = GetAnimationActor();
+  auto carries = [figure](const gmActorWeapon* weapon) {
+    const int node = weapon->GetSetup()->muzzleNodeIndex;
+    return figure != nullptr && node >= 0 && node < figure->GetNodeCount();
+  };
+  if (carries(m_missileLauncher)) m_missileLauncher->Initialise(creature, nullptr);
+  if (carries(m_flareLauncher)) m_flareLauncher->Initialise(creature, nullptr);
+  m_blockCollision->SetUserData(creature);
+  SetBlockLive(false);
+  if (m_idleCommand != nullptr) {
+    m_idleCommand->SetIdleType(1);
+    m_idleCommand->Start();
+  }
+}
+
+void gmActorSarge::DoUninitialise() {
+  SetBlockLive(false);
+  m_missileLauncher->Uninitialise();
+  m_flareLauncher->Uninitialise();
+  gmActorShadeling::DoUninitialise();
+  gmActorGruntForm::ReleaseBody(*this);
+}
+
+void gmActorSarge::SetBlockLive(bool live) {
+  if (live == m_blockLive) return;
+  m_blockLive = live;
+  if (live) {
+    if (plCollisionManager::IsRunning()) m_blockCollision->Enable();
+  } else {
+    m_blockCollision->Disable();
+  }
+  const mlVector3D at = GetModelCentre();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorSarge.block %d %s at (%.2f, %.2f)\n",
+                                                              ObjectID(GetCreature()), live ? "raised" : "lowered",
+                                                              static_cast<double>(at.x), static_cast<double>(at.y)));
+}
+
+void gmActorSarge::Update(float dt) {
+  gmCreatureAI* creature = GetAICreature();
+  gmKnowledgeModel* knows = creature != nullptr ? creature->GetKnowledgeModel() : nullptr;
+  if (knows != nullptr && knows->GetEnemyInterest() != nullptr) {
+    m_missileLauncher->GetInterest()->SetInterest(knows->GetEnemyInterest());
+    m_flareLauncher->GetInterest()->SetInterest(knows->GetEnemyInterest());
+  }
+  gmActorShadeling::Update(dt);
+  gmAnimationMixer* mixer = GetMixer();
+  const bool holding = mixer != nullptr && mixer->IsPlaying(Anim_BlockIdle);
+  const bool dying = creature != nullptr && creature->IsStateFlagSet(c_dyingFlag);
+  SetBlockLive(holding && !dying);
+  if (m_blockLive) {
+    m_blockCollision->transform.SetRotation(mlQuaternionIdentity);
+    m_blockCollision->transform.SetTranslation(GetModelCentre());
+  }
+}

@@ -1,0 +1,106 @@
+// The yard's north-west pen, played headless on a copy of the yard with its pens whose warp gate stands so that
+// the robot arrives 17 from the sergeant, facing him (the row and the grenade soldier left out, so that only the
+// pen fights), with the pad script tests/game/enemies/northwest_sarge.pad. The sergeant, his stealth suit off once
+// he takes his squad into combat, duels the robot with his sword (the thrust with its swing, the sword moves in
+// turn) and blocks, and once the robot's shots have cut his squad to a quarter he fires his flare and calls his
+// generator, which lets two more soldiers out. Two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace yardSargeRunTest {
+
+constexpr int c_frames = 1800;
+
+// Warp gate 0 moved and turned so that the robot arrives at (-20, 30) facing the sergeant at (-30, 44).
+tsDiscChange GateBeforeThePen() {
+  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n",
+          "\t\tNotDefault -11.86 18.6 0\n\t\tNotDefault 0.4579 0 0 0.8890\n"};
+}
+
+std::size_t Find(const std::string& output, const std::string& line, std::size_t from = 0) {
+  return output.find(line, from);
+}
+
+TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHisReinforcements) {
+  const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge.pad");
+  ASSERT_FALSE(script.empty());
+  std::vector<tsDiscChange> changes = {GateBeforeThePen()};
+  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
+  // Pictures of the fight (looked at): the robot arrived, the pen's soldiers before it, grass where the sergeant
+  // will stand; the sergeant at the robot's right, his block raised; his thrust; after his call.
+  const std::vector<ts::GamePicturePixel> pictures = {
+      {"grass at the robot's right, before the sergeant comes", 60, 600, 300, 0x407820},
+      {"the tower's face beyond the soldiers", 60, 405, 235, 0xD0D0B8},
+      {"the sergeant beside the robot, his block raised", 380, 600, 300, 0xF8F8F8},
+      {"the sergeant's shoulders", 380, 590, 200, 0xF8F8F8},
+      {"the sky", 380, 320, 100, 0xB8D8F0},
+      {"the sergeant as his thrust strikes", 568, 600, 300, 0xF8F8F8},
+      {"the sergeant after his call", 1300, 600, 300, 0xF8F8F8}};
+  tsTempDataRoot runs[2];
+  std::vector<std::string> commands, outputs;
+  for (tsTempDataRoot& folder : runs) {
+    ASSERT_EQ(ts::YardDiscCopy(folder, changes, true), "");
+    folder.Write("run.pad", script);
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(c_frames) +
+                       " --frame-hash --pad-script run.pad" + ts::GameScreenshotArguments(pictures) + " 2>&1");
+  }
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0].substr(0, 3000);
+  ASSERT_EQ(statuses[1], 0) << outputs[1].substr(0, 3000);
+  const std::string& output = outputs[0];
+  if (const char* keep = std::getenv("ROBOTS_KEEP_SARGE_RUN")) {
+    std::FILE* f = std::fopen((std::string(keep) + "/output.txt").c_str(), "w");
+    if (f != nullptr) {
+      std::fputs(output.c_str(), f);
+      std::fclose(f);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(runs[0].Folder()))
+      if (entry.path().extension() == ".png")
+        std::filesystem::copy_file(entry.path(), std::string(keep) + "/" + entry.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+  }
+  // The sergeant's road: his suit off as he leads his squad into combat, the duel (a block, the thrust with its
+  // swing, the sword moves in turn), then at a quarter of his squad the flare and the call, once.
+  std::size_t at = 0;
+  for (const char* line :
+       {"gmCreatureSarge.cloak 1750 off\n", "gmCreatureAI.squad 1750 leads squad 7 into combat\n",
+        "gmCreatureSarge.goal 1750 melee ", "gmActorSarge.block 1750 raised at ", "gmActorSarge.block 1750 lowered at ",
+        "gmPunchCommand: 1750 strikes at ", "gmPunchCommand: 1750 swings, sound 364 ",
+        "gmMeleeSwordChargeCommand: 1750 plays 0\n", "gmMeleeFlankCommand: 1750 plays 38\n",
+        "gmMeleeBarrageCommand: 1750 plays 37\n", "gmCreatureSarge.reinforcements 1750 calls with 1 of 4 left\n",
+        "gmCreatureSarge.goal 1750 reinforcements ", "gmSignalFlareCommand: 1750 fires a flare at ",
+        "gmCreatureGenerator: generator 1760 brings creature 1762\n",
+        "gmCreatureGenerator: generator 1760 brings creature 1761\n",
+        "gmCommand_TriggerLinkedCreatures: 1750 calls generator 1760\n", "gmCreatureSarge.goal 1750 melee "}) {
+    const std::size_t next = Find(output, line, at);
+    ASSERT_NE(next, std::string::npos) << "after " << at << ": " << line;
+    at = next;
+  }
+  int calls = 0, flares = 0;
+  for (const std::string& line : ts::OutputLines(output)) {
+    if (line.rfind("gmCreatureSarge.reinforcements 1750 ", 0) == 0) ++calls;
+    if (line.rfind("gmSignalFlareCommand: 1750 ", 0) == 0) ++flares;
+  }
+  EXPECT_EQ(calls, 1) << "the call comes once";
+  EXPECT_EQ(flares, 1);
+  ts::ExpectGamePicturePixels(runs[0], pictures);
+  std::vector<std::string> hashes[2];
+  for (int run = 0; run < 2; ++run)
+    for (const std::string& line : ts::OutputLines(outputs[run]))
+      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
+  EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(c_frames));
+  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+}
+
+}  // namespace yardSargeRunTest
