@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -273,12 +274,18 @@ TEST_F(Spawners, SpawnPointsInTurnGoRoundTheThreeAndWithoutPointsTheSpawnersOwnP
   for (int id : {2, 3, 4, 5, 7}) level.push_back(DormantGrunt(id));
   Start(level);
   EXPECT_EQ(Plain()->GetUtil().GetSpawnPointScheme(), gmCreatureSpawnerUtil::Scheme_Sequential);
-  Frames(8);
+  // Where each stands on the frame it comes out (a soldier that has seen the robot walks off at once after).
+  std::map<int, float> cameOutAt;
+  for (int frame = 0; frame < 8; ++frame) {
+    Frames(1);
+    for (int id = 2; id <= 5; ++id)
+      if (Spawned(id) && !cameOutAt.count(id)) cameOutAt[id] = C(id)->GetPosition().x;
+  }
   const float expected[] = {10, 12, 14, 10};
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(Spawned(2 + i)) << i;
     EXPECT_EQ(C(2 + i)->GetInitialData()->GetPosition().x, expected[i]) << i;
-    EXPECT_EQ(C(2 + i)->GetPosition().x, expected[i]) << "stands there";
+    EXPECT_EQ(cameOutAt[2 + i], expected[i]) << "stands there";
   }
   EXPECT_EQ(C(7)->GetPosition().x, 9.0f) << "the spawner's own place";
   EXPECT_EQ(C(7)->GetPosition().y, 1.0f);
@@ -287,8 +294,10 @@ TEST_F(Spawners, SpawnPointsInTurnGoRoundTheThreeAndWithoutPointsTheSpawnersOwnP
 TEST_F(Spawners, RandomSpawnPointsAreAmongThePoints) {
   StartWith(PlainSpawner("abcd", {2, 3, 4, 5}), 4);
   Frames(8);
+  // Where each was put, not where it stands now: a soldier that has seen the robot is already walking.
   for (int id = 2; id <= 5; ++id) {
-    const float x = C(id)->GetPosition().x;
+    ASSERT_TRUE(Spawned(id)) << id;
+    const float x = C(id)->GetInitialData()->GetPosition().x;
     EXPECT_TRUE(x == 10.0f || x == 12.0f) << x;
   }
 }
