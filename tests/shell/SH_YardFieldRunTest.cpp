@@ -34,8 +34,8 @@ void TwoFieldRuns(tsTempDataRoot (&runs)[2], const std::string& script, int fram
                   const std::vector<ts::GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                   const std::vector<tsDiscChange>& changes) {
   const std::vector<tsDiscChange> peace = ts::JoinedChanges(
-      ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges(ts::YardSargePenIds())),
-      ts::YardCreaturesLeftOutChanges(ts::YardSargePenIds()));
+      ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges(ts::YardNorthWestPenIds())),
+      ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()));
   ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(peace, changes), nullptr, true);
   if (outputs.empty()) return;
   EXPECT_EQ(outputs[0].find("gmCreatureDropShip: resumed without a drop-ship body"), std::string::npos)

@@ -51,7 +51,7 @@ TEST(YardLaunchersRun, TheCannonsBlastAndTheImpactGunsShrapnelKillTheGrunts) {
     // The yard as shipped, but for the box pen's two soldiers: far off in the south-west they never come near,
     // but as they live they draw from the creatures' shared random numbers and move the row's fight.
     ASSERT_EQ(ts::YardDiscCopy(
-                  folder, ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardSargePenIds())), true),
+                  folder, ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardNorthWestPenIds())), true),
               "");
     folder.Write("launchers.pad", kScript);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) +

@@ -163,8 +163,8 @@ TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAl
   ts::TwoYardRunsAtPeace(
       runs, script, 700, pixels, outputs,
       ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
-                        ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardSargePenIds()))),
-      true, ts::YardSargePenIds());
+                        ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardNorthWestPenIds()))),
+      true, ts::YardNorthWestPenIds());
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
 

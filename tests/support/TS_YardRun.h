@@ -424,10 +424,21 @@ inline std::vector<int> YardSargePenIds() {
   return {1750, 1751, 1752, 1753, 1754, 1760, 1761, 1762};
 }
 
+// The records of the north-west pen's shield-arm soldier, jet laser and sniper and of the generator that lets
+// them out (their command nodes stay: nothing walks them without their creatures).
+inline std::vector<int> YardFlyersPenIds() {
+  return {1800, 1810, 1820, 1830};
+}
+
 // Ids joined.
 inline std::vector<int> JoinedIds(std::vector<int> first, const std::vector<int>& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
+}
+
+// Every creature of the north-west pen: for the runs made on the yard before it.
+inline std::vector<int> YardNorthWestPenIds() {
+  return JoinedIds(YardSargePenIds(), YardFlyersPenIds());
 }
 
 }  // namespace ts

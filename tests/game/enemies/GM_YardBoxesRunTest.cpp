@@ -48,7 +48,7 @@ TEST(YardBoxes, TheGrenadeSoldierFightsBehindHisShieldTheRiflemanHidesBehindTheB
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(227.0f)};
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
   // The north-west pen's sergeant, his squad and his reinforcements, who would come to the fight.
-  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges(ts::YardSargePenIds()));
+  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()));
   changes = ts::JoinedChanges(changes, ts::YardPickupsOnlyChanges({}));
   changes.push_back({"Levels/Yard/creature.tdb", "\t\tObjectId:       1600\n\t\tNotDefault -33 -28 0\n",
                      "\t\tObjectId:       1600\n\t\tNotDefault -19.5 -20.5 0\n"});

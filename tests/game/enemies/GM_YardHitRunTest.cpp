@@ -31,7 +31,7 @@ std::string Script(int walkEnds) {
 // never reaches but whose making moves the soldiers' shared draws; the run's own arguments follow.
 std::string Command(const tsTempDataRoot& folder, const std::string& arguments) {
   const std::string copied = ts::YardDiscCopy(
-      folder, ts::YardCreaturesLeftOutChanges(ts::YardSargePenIds()), true);
+      folder, ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()), true);
   if (!copied.empty()) return "echo 'no yard copy: " + copied + "'; false";
   return ts::GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
 }

@@ -53,7 +53,8 @@ TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndT
       {"the shield-arm soldier's ball", 400, 240, 225, 0xF8F8F8},
       {"the sky beside the ball", 400, 241, 226, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(145.0f)};
-  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
+  changes = ts::JoinedChanges(changes,
+                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds())));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, nullptr, true);

@@ -36,7 +36,8 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge.pad");
   ASSERT_FALSE(script.empty());
   std::vector<tsDiscChange> changes = {GateBeforeThePen()};
-  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
+  changes = ts::JoinedChanges(changes,
+                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
   // Pictures of the fight (looked at): the robot arrived, the pen's soldiers before it, grass where the sergeant
   // will stand; the sergeant at the robot's right, his block raised; his thrust; after his call.
   const std::vector<ts::GamePicturePixel> pictures = {
