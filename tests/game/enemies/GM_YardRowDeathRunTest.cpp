@@ -114,7 +114,9 @@ TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFl
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::vector<ts::GamePicturePixel> pixels = {
       {"grass where the rag doll will fall", 505, 294, 250, 0x488028},
-      {"grass where the rag doll will fall", 505, 300, 255, 0x488028},
+      // At the edge of a soldier's circle shadow, which the ecosystem's shadow texture lays on the grass
+      // (0x488028 in the open).
+      {"grass where the rag doll will fall", 505, 300, 255, 0x487828},
       {"sky before the bursts", 505, 96, 6, 0xB8D8F0},
       {"sky before the bursts", 505, 390, 30, 0xB8D8F0},
       {"a rag doll thrown down on the grass under the blast", 520, 294, 250, 0x787878},

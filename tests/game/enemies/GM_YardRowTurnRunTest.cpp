@@ -33,7 +33,8 @@ TEST(YardRowTurn, TheNearestSoldierFightsTheFlankingRobotFromItsPlaceAndAimsAfte
       {"the sky over soldier 10's helmet", 140, 175, 205, 0xB8D8F0},
       {"the grass on soldier 10's left", 140, 150, 250, 0x407828},
       {"the grass on soldier 10's right", 140, 200, 250, 0x407820},
-      {"the grass under soldier 10's feet", 140, 168, 303, 0x407820},
+      // In its circle shadow, which the ecosystem's shadow texture lays on the grass (0x407820 in the open).
+      {"the grass under soldier 10's feet, in its shadow", 140, 168, 303, 0x284020},
   };
   tsTempDataRoot folder;
   ASSERT_EQ(ts::YardDiscCopy(folder), "");
