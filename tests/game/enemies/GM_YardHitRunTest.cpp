@@ -1,4 +1,5 @@
-// The light soldiers hit and knocked down in the yard, played headless on its own image. Shot from the front
+// The light soldiers hit and knocked down in the yard, played headless on a copy of its image without the
+// north-west pen's heavy soldiers. Shot from the front
 // while they fight (the row's walk, tests/game/enemies/row.pad: the robot's blaster and its shots' splash strike
 // the row), a soldier's attack gives way to the flinch its hit reaction chose by side: the front one. The robot
 // walks right onto the launchers' row (y = -10) and back along it, taking each launcher it passes, and holds R1
@@ -34,12 +35,12 @@ TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionK
   std::vector<std::string> commands;
   for (int i = 0; i < 2; ++i) {
     folders[i].Write("knockdown.pad", Script(walkEnds[i]));
-    commands.push_back(ts::YardCommand(folders[i], "--frames 900 --pad-script knockdown.pad"));
+    commands.push_back(ts::YardWithoutHeavyPenCommand(folders[i], "--frames 900 --pad-script knockdown.pad"));
   }
   const std::string row = ts::CheckoutFile("tests/game/enemies/row.pad");
   ASSERT_FALSE(row.empty());
   folders[2].Write("row.pad", row);
-  commands.push_back(ts::YardCommand(folders[2], "--frames 600 --pad-script row.pad"));
+  commands.push_back(ts::YardWithoutHeavyPenCommand(folders[2], "--frames 600 --pad-script row.pad"));
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
