@@ -27,14 +27,16 @@ tsDiscChange YardFieldGeneratorAt(const char* position) {
   return {"Levels/Yard/creature.tdb", head + "40 -6 0\n", head + position + "\n"};
 }
 
-// Two runs (ts::TwoYardRuns) on copies of the yard with its pens, the row and the pens' soldiers at peace, and
-// `changes`; every ship has its body from the yard's drop-ship pool.
+// Two runs (ts::TwoYardRuns) on copies of the yard with its pens (but the north-west pen's heavy soldiers, their
+// model and pool), the row and the pens' soldiers at peace, and `changes`; every ship has its body from the yard's
+// drop-ship pool.
 void TwoFieldRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                   const std::vector<ts::GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                   const std::vector<tsDiscChange>& changes) {
-  const std::vector<tsDiscChange> peace =
-      ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges());
-  ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(peace, changes), nullptr, true);
+  const std::vector<tsDiscChange> peace = ts::JoinedChanges(
+      ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges()), ts::YardHeavyPenLeftOutChanges());
+  ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(peace, changes), ts::YardHeavyPoolLeftOut,
+                  true);
   if (outputs.empty()) return;
   EXPECT_EQ(outputs[0].find("gmCreatureDropShip: resumed without a drop-ship body"), std::string::npos)
       << "the pool gives each ship its body";

@@ -157,11 +157,13 @@ TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAl
   std::vector<std::string> outputs;
   // The box pen's two soldiers stay out: far off in the yard's south-west they never meet the tank, but as they
   // live they draw from the creatures' shared random numbers and move the tank's choices (with them in, it never
-  // came up over the robot to stomp it in this run).
+  // came up over the robot to stomp it in this run); so do the north-west pen's heavy soldiers, their model and
+  // their pool.
   ts::TwoYardRunsAtPeace(runs, script, 700, pixels, outputs,
-                         ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
-                                           ts::YardCreaturesLeftOutChanges({1600, 1601})),
-                         true);
+                         ts::JoinedChanges(ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
+                                                             ts::YardCreaturesLeftOutChanges({1600, 1601})),
+                                           ts::YardHeavyPenLeftOutChanges()),
+                         true, ts::YardHeavyPoolLeftOut);
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
 

@@ -421,13 +421,14 @@ inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, in
 }
 
 // The same on copies of the yard whose soldiers are at peace (YardGruntsAtPeaceChanges); `changes` are made to both copies besides.
-// With `withPens` the copies keep the pens, their soldiers at peace too.
+// With `withPens` the copies keep the pens, their soldiers at peace too; `prepare` finishes each copy.
 inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                                const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
-                               const std::vector<tsDiscChange>& changes = {}, bool withPens = false) {
+                               const std::vector<tsDiscChange>& changes = {}, bool withPens = false,
+                               std::string (*prepare)(const tsTempDataRoot&) = nullptr) {
   std::vector<tsDiscChange> peace = YardGruntsAtPeaceChanges();
   if (withPens) peace = JoinedChanges(peace, YardPenSoldiersAtPeaceChanges());
-  TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(peace, changes), nullptr, withPens);
+  TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(peace, changes), prepare, withPens);
 }
 
 // The changes that leave the records of the creatures `ids` out of the yard's creature file (each a

@@ -220,7 +220,13 @@ void gmActorHeavyGrunt::StaticShutdown() {
   for (gmProceduralAnimData& entry : gmActorHeavyGruntImpl::s_proceduralTable) entry.controllerIndex = gmProceduralAnimData::c_unresolved;
 }
 
-gmActorHeavyGrunt::gmActorHeavyGrunt() : gmActorShadeling(gmActorGruntForm::DataOrNone(s_setupData)) {
+gmActorHeavyGrunt::gmActorHeavyGrunt() : gmActorShadeling(gmActorGruntForm::DataOrNone(s_setupData)) {}
+
+void gmActorHeavyGrunt::MakeSmoke() {
+  if (m_smokeEffect != nullptr) return;
+  // Made at the body's first use rather than with the body: the effect keeps a list of its instances, and a
+  // list grown while the pool builds its bodies in their blocks would hold a piece of a block after the body
+  // that made it is gone.
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
   const gmDataDrivenEffectHandle* smoke =
       archive != nullptr ? archive->GetEffect(c_smokeEffectName, s_BossSmokeEffectParametersDescription) : nullptr;
@@ -488,6 +494,7 @@ int gmActorHeavyGrunt::Id() const {
 void gmActorHeavyGrunt::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
   gmActorShadeling::DoInitialise(position, orientation, creature);
   gmActorGruntForm::PlaceBody(*this, creature);
+  MakeSmoke();
   if (gmAnimationMixer* mixer = GetMixer()) mixer->DoInitialise();
   // A launcher is carried only on a figure that has its shoulder.
   for (gmActorWeaponHoming* launcher : {m_leftLauncher, m_rightLauncher}) {
@@ -531,7 +538,7 @@ void gmActorHeavyGrunt::DoInitialise(const mlVector3D& position, const mlQuatern
 }
 
 void gmActorHeavyGrunt::DoUninitialise() {
-  if (m_smokeActive) m_smokeEffect->EndEffect();
+  if (m_smokeActive && m_smokeEffect != nullptr) m_smokeEffect->EndEffect();
   m_smokeActive = false;
   if (m_fightingBoss) {
     if (gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData()) episode->GetHeliantData()->SetFightingBoss(false);
@@ -770,13 +777,13 @@ void gmActorHeavyGrunt::UpdateSmoke() {
     const int intensity = static_cast<int>(static_cast<float>(c_smokeMaxIntensity) * (1.0f - 2.0f * f));
     if (!m_smokeActive) {
       m_smokeActive = true;
-      m_smokeEffect->StartEffect();
+      if (m_smokeEffect != nullptr) m_smokeEffect->StartEffect();
       qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorHeavyGrunt: %d smoke on %d\n", Id(), intensity));
     }
     m_smokeParameters.intensity = intensity;
   } else if (m_smokeActive) {
     m_smokeActive = false;
-    m_smokeEffect->EndEffect();
+    if (m_smokeEffect != nullptr) m_smokeEffect->EndEffect();
     qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorHeavyGrunt: %d smoke off\n", Id()));
   }
   if (m_smokeNode != nullptr && GetAnimationActor() != nullptr) {

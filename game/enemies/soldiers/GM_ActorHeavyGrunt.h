@@ -170,6 +170,7 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   int GetDefeatCinemas() const { return m_defeatCinemas; }
   bool IsSmokeActive() const { return m_smokeActive; }
   int GetSmokeIntensity() const { return m_smokeParameters.intensity; }
+  // Null until the body's first use.
   const gmDataDrivenEffectInstance* GetSmokeEffect() const { return m_smokeEffect; }
   gmActorWeaponHoming* GetLeftLauncher() const { return m_leftLauncher; }
   gmActorWeaponHoming* GetRightLauncher() const { return m_rightLauncher; }
@@ -200,6 +201,8 @@ class gmActorHeavyGrunt : public gmActorShadeling {
     float lastCorrection = 0.0f;
   };
 
+  // The smoke's instance, once.
+  void MakeSmoke();
   void UpdateBoss(float dt);
   // False: the heroes' Vitrion is spent, and the body does nothing more this frame.
   bool BossAllowsUpdate() const;
