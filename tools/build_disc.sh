@@ -297,6 +297,7 @@ figure_archives=(
   "Anim/Gantrix.figure animation/morphons/game/Gantrix.zip"
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/MediumGrunt.figure animation/MediumGrunt.zip"
+  "Anim/HeavyGrunt.figure animation/HeavyGrunt.zip"
   "Anim/LightGrunt.figure animation/LightGrunt.zip"
   "Anim/ShieldArm.figure animation/ShieldArm.zip"
   "Anim/JetSniper.figure animation/JetSniper.zip"

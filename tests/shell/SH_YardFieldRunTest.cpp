@@ -27,16 +27,17 @@ tsDiscChange YardFieldGeneratorAt(const char* position) {
   return {"Levels/Yard/creature.tdb", head + "40 -6 0\n", head + position + "\n"};
 }
 
-// Two runs (ts::TwoYardRuns) on copies of the yard with its pens but the north-west one, the row and the pens'
-// soldiers at peace, and
-// `changes`; every ship has its body from the yard's drop-ship pool.
+// Two runs (ts::TwoYardRuns) on copies of the yard with its pens but the north-west one (its creatures, the heavy
+// soldiers' model and pool), the row and the pens' soldiers at peace, and `changes`; every ship has its body from the
+// yard's drop-ship pool.
 void TwoFieldRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                   const std::vector<ts::GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                   const std::vector<tsDiscChange>& changes) {
   const std::vector<tsDiscChange> peace = ts::JoinedChanges(
       ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges(ts::YardNorthWestPenIds())),
-      ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()));
-  ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(peace, changes), nullptr, true);
+      ts::JoinedChanges(ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()), ts::YardHeavyPenLeftOutChanges()));
+  ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(peace, changes), ts::YardHeavyPoolLeftOut,
+                  true);
   if (outputs.empty()) return;
   EXPECT_EQ(outputs[0].find("gmCreatureDropShip: resumed without a drop-ship body"), std::string::npos)
       << "the pool gives each ship its body";

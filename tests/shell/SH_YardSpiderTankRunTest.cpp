@@ -157,14 +157,16 @@ TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAl
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  // The box pen's two soldiers (and the north-west pen's) stay out: far off in the yard's south-west they never meet
-  // the tank, but as they live they draw from the creatures' shared random numbers and move the tank's choices (with
-  // them in, it never came up over the robot to stomp it in this run).
+  // The box pen's two soldiers (and the north-west pen's creatures, the heavy soldiers' model and pool) stay out: far
+  // off in the yard's south-west they never meet the tank, but as they live they draw from the creatures' shared
+  // random numbers and move the tank's choices (with them in, it never came up over the robot to stomp it in this run).
   ts::TwoYardRunsAtPeace(
       runs, script, 700, pixels, outputs,
-      ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
-                        ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardNorthWestPenIds()))),
-      true, ts::YardNorthWestPenIds());
+      ts::JoinedChanges(
+          ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
+                            ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardNorthWestPenIds()))),
+          ts::YardHeavyPenLeftOutChanges()),
+      true, ts::YardNorthWestPenIds(), ts::YardHeavyPoolLeftOut);
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];
 

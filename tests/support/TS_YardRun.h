@@ -230,11 +230,12 @@ inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges(const std::vector
   return changes;
 }
 
-// Takes the drop ships' model and actor pool out of a yard disc copy's animation data ("" when done, else what
-// went wrong): the pool's start-up and the model's load move every other yard run. The copy's
-// "Levels/Yard/AnimConfig.gtxt" loses "Dropship.zip" and "gmActorDropShip", and its binary form leaves the
-// archive, so the game reads the text.
-inline std::string YardDropShipPoolLeftOut(const tsTempDataRoot& folder) {
+// Takes `lines` (each a model's archive or an actor pool's name, as the file lists them) out of a yard disc copy's
+// animation data ("" when done, else what went wrong): a pool's start-up and its model's load move every other
+// yard run. The copy's "Levels/Yard/AnimConfig.gtxt" loses each line in both its blocks, and its binary form
+// leaves the archive, so the game reads the text.
+inline std::string YardAnimConfigLinesLeftOut(const tsTempDataRoot& folder, const std::vector<std::string>& lines,
+                                              const std::string& what) {
   const std::string archive = folder.Folder() + "/GMD/gmd.zip";
   const std::string member = "Levels/Yard/AnimConfig.gtxt";
   const std::string stage = folder.Folder() + "/pool";
@@ -246,19 +247,48 @@ inline std::string YardDropShipPoolLeftOut(const tsTempDataRoot& folder) {
     std::ifstream in(stage + "/" + member, std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  int taken = 0;
-  for (const std::string line : {"\t\t\tDropship.zip\n", "\t\t\tgmActorDropShip\n"})
+  std::size_t taken = 0;
+  for (const std::string& name : lines) {
+    const std::string line = "\t\t\t" + name + "\n";
     for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at)) {
       text.erase(at, line.size());
       ++taken;
     }
-  if (taken != 4) return member + " names the drop ship's model and pool " + std::to_string(taken) + " times, not 4";
+  }
+  if (taken != 2 * lines.size())
+    return member + " names " + what + " " + std::to_string(taken) + " times, not " + std::to_string(2 * lines.size());
   std::ofstream(stage + "/" + member, std::ios::binary) << text;
   if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0)
     return "cannot add " + member;
-  if (std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin >/dev/null").c_str()) != 0)
-    return "cannot take out the binary form";
+  // (A copy whose text was changed before has no binary form left to take out.)
+  std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin >/dev/null 2>&1").c_str());
   return "";
+}
+
+// The drop ships' and the heavy soldiers' models and actor pools taken out of a yard disc copy's animation data:
+// the yard as the runs without the pens know it.
+inline std::string YardDropShipPoolLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(folder, {"Dropship.zip", "gmActorDropShip", "HeavyGrunt.zip", "gmActorHeavyGrunt"},
+                                    "the drop ship's and the heavy soldier's models and pools");
+}
+
+// The changes (on a copy with the pens) that leave the north-west pen's heavy soldiers out: their block of
+// records (from its comment line to the next pen's or the pickups' records) and their type's dictionary entry.
+// With YardHeavyPoolLeftOut the yard is as the other pens' runs knew it.
+inline std::vector<tsDiscChange> YardHeavyPenLeftOutChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string text = SampleDataFile(file);
+  const std::size_t start = text.find("\t// The north-west pen's heavy soldiers");
+  const std::size_t end = start == std::string::npos ? start : text.find("\t~CommandNode\n\t{\n\t\tObjectId:       1703\n", start);
+  const std::size_t close = end == std::string::npos ? end : text.find("\n\t}\n", end);
+  const std::size_t entry = text.find("\t~CreatureHeavyGrunt\n\t{\n\t\t\"Position\"");
+  const std::size_t entryEnd = entry == std::string::npos ? entry : text.find("\t}\n", entry);
+  if (close == std::string::npos || entryEnd == std::string::npos) return {{file, "(the heavy soldiers' pen)", ""}};
+  return {{file, text.substr(entry, entryEnd + 3 - entry), ""}, {file, text.substr(start, close + 4 - start), ""}};
+}
+
+inline std::string YardHeavyPoolLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(folder, {"HeavyGrunt.zip", "gmActorHeavyGrunt"}, "the heavy soldier's model and pool");
 }
 
 // Copies the built disc to `folder` so that it starts in the yard, and makes `changes` besides; "" when done,
@@ -283,6 +313,20 @@ inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<
 // plays those runs differently. A copy that cannot be made gives a command that fails, saying why.
 inline std::string YardCopyCommand(const tsTempDataRoot& folder, const std::string& arguments) {
   std::string copied = YardDiscCopy(folder);
+  if (!copied.empty()) {
+    for (char& c : copied) c = c == '\'' ? '"' : c;
+    return "echo 'no yard copy: " + copied + "'; false";
+  }
+  return GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
+}
+
+// The command that runs the game headless in `folder` on a copy of the built disc that starts in the yard with its
+// pens but without the north-west pen's heavy soldiers, their model and pool (YardHeavyPenLeftOutChanges,
+// YardHeavyPoolLeftOut): for the runs made on the yard's image before it held them. A copy that cannot be made
+// gives a command that fails, saying why.
+inline std::string YardWithoutHeavyPenCommand(const tsTempDataRoot& folder, const std::string& arguments) {
+  std::string copied = YardDiscCopy(folder, YardHeavyPenLeftOutChanges(), true);
+  if (copied.empty()) copied = YardHeavyPoolLeftOut(folder);
   if (!copied.empty()) {
     for (char& c : copied) c = c == '\'' ? '"' : c;
     return "echo 'no yard copy: " + copied + "'; false";
@@ -386,14 +430,16 @@ inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, in
 }
 
 // The same on copies of the yard whose soldiers are at peace (YardGruntsAtPeaceChanges); `changes` are made to both
-// copies besides. With `withPens` the copies keep the pens, their soldiers at peace too.
+// copies besides. With `withPens` the copies keep the pens, their soldiers at peace too, but the soldiers `leftOut`
+// (whose records the copy leaves out); `prepare` finishes each copy.
 inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                                const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                                const std::vector<tsDiscChange>& changes = {}, bool withPens = false,
-                               const std::vector<int>& leftOut = {}) {
+                               const std::vector<int>& leftOut = {},
+                               std::string (*prepare)(const tsTempDataRoot&) = nullptr) {
   std::vector<tsDiscChange> peace = YardGruntsAtPeaceChanges();
   if (withPens) peace = JoinedChanges(peace, YardPenSoldiersAtPeaceChanges(leftOut));
-  TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(peace, changes), nullptr, withPens);
+  TwoYardRuns(runs, script, frames, pixels, outputs, JoinedChanges(peace, changes), prepare, withPens);
 }
 
 // The changes that leave the records of the creatures `ids` out of the yard's creature file (each a

@@ -90,6 +90,30 @@ def sarge():
     return [scaled(v) for v in soldier(0.5)]
 
 
+def heavy_grunt():
+    """The heavy soldier (hips at 1.6, chest 0.45 above, head 0.6 above the chest): the grunt's parts half as big
+    again, on its own joints, and its launcher pods on the shoulders."""
+    return [
+        volume("Standard", "Sphere", "Actor", (0, 0, 1.7), (0.8, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 1.5), (2.0, 0, 0)),
+        volume("Head", "Sphere", "Head_geo", (0, 0, 0), (0.2, 0, 0)),
+        volume("UpperBody", "Capsule", "Spine", (0, 0, 0.1), (0.4, 0, 0.2)),
+        volume("LowerBody", "Sphere", "Hips", (0, 0, 0), (0.32, 0, 0)),
+        volume("LeftUpperArm", "Capsule", "LeftUpperArm", (0, 0, -0.2), (0.14, 0, 0.15)),
+        volume("LeftForeArm", "Capsule", "LeftForearm", (0, 0, -0.2), (0.13, 0, 0.15)),
+        volume("RightUpperArm", "Capsule", "RightUpperArm", (0, 0, -0.2), (0.14, 0, 0.15)),
+        volume("RightForeArm", "Capsule", "RightForearm", (0, 0, -0.2), (0.13, 0, 0.15)),
+        volume("LeftThigh", "Capsule", "LeftThigh", (0, 0, -0.3), (0.18, 0, 0.2)),
+        volume("LeftShin", "Capsule", "LeftShin", (0, 0, -0.3), (0.18, 0, 0.2)),
+        volume("LeftFoot", "Box", "LeftFoot", (0.05, 0, -0.05), (0.22, 0.12, 0.08)),
+        volume("RightThigh", "Capsule", "RightThigh", (0, 0, -0.3), (0.18, 0, 0.2)),
+        volume("RightShin", "Capsule", "RightShin", (0, 0, -0.3), (0.18, 0, 0.2)),
+        volume("RightFoot", "Box", "RightFoot", (0.05, 0, -0.05), (0.22, 0.12, 0.08)),
+        volume("LeftLauncher", "Sphere", "LLauncher", (0, 0, 0), (0.18, 0, 0)),
+        volume("RightLauncher", "Sphere", "RLauncher", (0, 0, 0), (0.18, 0, 0)),
+    ]
+
+
 def sidekick(main_radius):
     """The small robot on two legs (body 0.75 up, head 0.4 above it). Its main ball sits on the body."""
     return [
@@ -143,6 +167,7 @@ ACTORS = {
     "LightGrunt": soldier(0.45),
     "MediumGrunt": medium_grunt(),
     "Sarge": sarge(),
+    "HeavyGrunt": heavy_grunt(),
     "SpiderTank": spider_tank(),
     "Dropship": drop_ship(),
 }

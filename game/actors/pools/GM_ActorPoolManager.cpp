@@ -10,7 +10,7 @@
 #include "game/actors/actors/GM_ActorBossSkyrend.h"
 #include "game/enemies/dropship/GM_ActorDropShip.h"
 #include "game/actors/actors/GM_ActorGuerrilla.h"
-#include "game/actors/actors/GM_ActorHeavyGrunt.h"
+#include "game/enemies/soldiers/GM_ActorHeavyGrunt.h"
 #include "game/actors/actors/GM_ActorJetBike.h"
 #include "game/enemies/soldiers/GM_ActorJetSniper.h"
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"

@@ -15,7 +15,7 @@
 #include "game/actors/spawning/GM_CreatureFactoryMachine.h"
 #include "game/actors/spawning/GM_CreatureGenerator.h"
 #include "game/actors/creatures/GM_CreatureGuerrilla.h"
-#include "game/actors/creatures/GM_CreatureHeavyGrunt.h"
+#include "game/enemies/soldiers/GM_CreatureHeavyGrunt.h"
 #include "game/enemies/others/GM_CreatureIceBerg.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/enemies/soldiers/GM_CreatureJetSniper.h"

@@ -50,6 +50,8 @@ TEST(YardBoxes, TheGrenadeSoldierFightsBehindHisShieldTheRiflemanHidesBehindTheB
   // The north-west pen's sergeant, his squad and his reinforcements, who would come to the fight.
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()));
   changes = ts::JoinedChanges(changes, ts::YardPickupsOnlyChanges({}));
+  // The north-west pen's heavy soldiers, their model and pool left out: the yard as this pen's run knows it.
+  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
   changes.push_back({"Levels/Yard/creature.tdb", "\t\tObjectId:       1600\n\t\tNotDefault -33 -28 0\n",
                      "\t\tObjectId:       1600\n\t\tNotDefault -19.5 -20.5 0\n"});
   // Two runs; the robot's hits slow the game's clock now and then, so the run draws a few more refreshes than
@@ -58,6 +60,7 @@ TEST(YardBoxes, TheGrenadeSoldierFightsBehindHisShieldTheRiflemanHidesBehindTheB
   std::vector<std::string> commands, outputs;
   for (tsTempDataRoot& folder : runs) {
     ASSERT_EQ(ts::YardDiscCopy(folder, changes, true), "");
+    ASSERT_EQ(ts::YardHeavyPoolLeftOut(folder), "");
     folder.Write("run.pad", script);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(c_frames) +
                        " --frame-hash --pad-script run.pad" + ts::GameScreenshotArguments(pictures) + " 2>&1");

@@ -1,5 +1,6 @@
 // The light soldiers hit and knocked down in the yard, played headless on a copy of its image without the
-// north-west pen's sergeant and his men. Shot from the front while they fight (the row's walk, tests/game/enemies/row.pad: the robot's blaster and its shots' splash strike
+// north-west pen (its sergeant and his men, its flyers and shield-arm soldier, its heavy soldiers). Shot from the front
+// while they fight (the row's walk, tests/game/enemies/row.pad: the robot's blaster and its shots' splash strike
 // the row), a soldier's attack gives way to the flinch its hit reaction chose by side: the front one. The robot
 // walks right onto the launchers' row (y = -10) and back along it, taking each launcher it passes, and holds R1
 // at the row of soldiers with the last one it took. The scrambler's bolts knock each soldier down, where its
@@ -27,11 +28,15 @@ std::string Script(int walkEnds) {
          " 0 - 128 128 128 128\n150 0 R1\n170 0 -\n";
 }
 
-// A copy of the yard with its pens but without the north-west pen's sergeant and his men, whom the row's fight
-// never reaches but whose making moves the soldiers' shared draws; the run's own arguments follow.
+// A copy of the yard with its pens but without the north-west pen's creatures (and the heavy soldiers' model and
+// pool), whom the row's fight never reaches but whose making moves the soldiers' shared draws; the run's own
+// arguments follow.
 std::string Command(const tsTempDataRoot& folder, const std::string& arguments) {
-  const std::string copied = ts::YardDiscCopy(
-      folder, ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()), true);
+  std::string copied = ts::YardDiscCopy(
+      folder,
+      ts::JoinedChanges(ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()), ts::YardHeavyPenLeftOutChanges()),
+      true);
+  if (copied.empty()) copied = ts::YardHeavyPoolLeftOut(folder);
   if (!copied.empty()) return "echo 'no yard copy: " + copied + "'; false";
   return ts::GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
 }

@@ -55,9 +55,10 @@ TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndT
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(145.0f)};
   changes = ts::JoinedChanges(changes,
                               ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds())));
+  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, nullptr, true);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);
   if (HasFatalFailure()) return;
   ts::ExpectGamePicturePixels(runs[0], pictures);
 

@@ -38,6 +38,7 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
   std::vector<tsDiscChange> changes = {GateBeforeThePen()};
   changes = ts::JoinedChanges(changes,
                               ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
+  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
   // Pictures of the fight (looked at): the robot arrived, the pen's soldiers before it, grass where the sergeant
   // will stand; the sergeant at the robot's right, his block raised; his thrust; after his call.
   const std::vector<ts::GamePicturePixel> pictures = {
@@ -52,6 +53,7 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
   std::vector<std::string> commands, outputs;
   for (tsTempDataRoot& folder : runs) {
     ASSERT_EQ(ts::YardDiscCopy(folder, changes, true), "");
+    ASSERT_EQ(ts::YardHeavyPoolLeftOut(folder), "");
     folder.Write("run.pad", script);
     commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(c_frames) +
                        " --frame-hash --pad-script run.pad" + ts::GameScreenshotArguments(pictures) + " 2>&1");

@@ -5,7 +5,7 @@
 #include "animation/AN_AnimationActorNodeData.h"
 #include "animation/AN_AnimationManager.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
-#include "game/actors/actors/GM_ActorHeavyGrunt.h"
+#include "game/enemies/soldiers/GM_ActorHeavyGrunt.h"
 #include "game/enemies/soldiers/GM_ActorLightGrunt.h"
 #include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
@@ -159,20 +159,21 @@ TEST_F(GruntPicture, AnInitialisedGruntHangsUnderTheLevelOfDetailSwitcher) {
 }
 
 // Each soldier's body carries a gun of its own bolt type: the light soldier's "LaserLG", the medium's
-// "LaserMG"; the heavy one keeps the test weapon's until its own is built.
-TEST_F(GruntPicture, TheLightAndMediumSoldiersGunsFireTheirOwnBolts) {
+// "LaserMG", the heavy's "LaserHG".
+TEST_F(GruntPicture, TheLightMediumAndHeavySoldiersGunsFireTheirOwnBolts) {
   // With the disc's model when the source folder is there, on a bare node without it.
   LoadGrunt();
   gmActorLightGrunt::StaticStartup();
   gmActorMediumGrunt::StaticStartup();
   gmActorHeavyGrunt::StaticStartup();
-  // The light and medium soldiers carry their guns as the soldiers' main weapon.
+  // The soldiers carry their guns as their main weapon.
   const auto gunType = [](auto& actor) {
     actor.Startup();
     GruntCreature soldier(actor);
     const gmActorWeapon* weapon = nullptr;
     if constexpr (std::is_same_v<std::decay_t<decltype(actor)>, gmActorLightGrunt> ||
-                  std::is_same_v<std::decay_t<decltype(actor)>, gmActorMediumGrunt>)
+                  std::is_same_v<std::decay_t<decltype(actor)>, gmActorMediumGrunt> ||
+                  std::is_same_v<std::decay_t<decltype(actor)>, gmActorHeavyGrunt>)
       weapon = actor.GetMainWeapon();
     else
       weapon = actor.GetWeapon();
@@ -183,7 +184,7 @@ TEST_F(GruntPicture, TheLightAndMediumSoldiersGunsFireTheirOwnBolts) {
   gmActorHeavyGrunt heavy;
   EXPECT_EQ(gunType(light), gmWeaponTypes::WeaponType_LaserLG);
   EXPECT_EQ(gunType(medium), gmWeaponTypes::WeaponType_LaserMG);
-  EXPECT_EQ(gunType(heavy), gmWeaponTypes::WeaponType_TestWeapon);
+  EXPECT_EQ(gunType(heavy), gmWeaponTypes::WeaponType_LaserHG);
   gmActorMediumGrunt::StaticShutdown();
   gmActorHeavyGrunt::StaticShutdown();
 }

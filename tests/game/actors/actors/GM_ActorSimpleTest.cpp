@@ -4,7 +4,6 @@
 #include "animation/AN_AnimationManager.h"
 #include "game/actors/actors/GM_ActorArtilleryGuy.h"
 #include "game/actors/actors/GM_ActorBossGaleth.h"
-#include "game/actors/actors/GM_ActorHeavyGrunt.h"
 #include "game/enemies/soldiers/GM_ActorJetSniper.h"
 #include "game/actors/actors/GM_ActorSuspended.h"
 #include "game/actors/animation/GM_CreatureMotion.h"
@@ -29,7 +28,7 @@ namespace {
 // An AI creature of a type, with the given actor as its body, moving at a velocity.
 class Soldier : public gmCreatureAI {
  public:
-  Soldier(std::uint64_t type, gmActorBase& actor) : gmCreatureAI(nullptr, type, "gmActorHeavyGrunt"), m_actor(actor) {
+  Soldier(std::uint64_t type, gmActorBase& actor) : gmCreatureAI(nullptr, type, "gmActorArtilleryGuy"), m_actor(actor) {
     actor.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
     SetActor(&actor);
   }
@@ -74,7 +73,7 @@ TEST_F(ActorSimple, AJetSnipersBlurStartsAtTenUnitsASecondAndItsStealthSuitWins)
     EXPECT_EQ(actor.GetEffectSwitcher()->GetEffect(), k.effect) << k.speed << (k.stealth ? " in stealth" : "");
     EXPECT_EQ(actor.GetEffectSwitcher()->GetMotionVector().y, k.speed);
   }
-  gmActorHeavyGrunt grunt;
+  gmActorArtilleryGuy grunt;
   grunt.Startup();
   Soldier heavy(0x1000, grunt);
   heavy.Move(mlVector3D(0.0f, 30.0f, 0.0f));
@@ -91,7 +90,7 @@ TEST_F(ActorSimple, AnElectricHitRestartsTheInterestCountdownAndTheWeaponsFlashD
   };
   for (const Case& k : {Case{1024, 9, 4, 20.0f}, Case{1024, -1, 15, 20.0f}, Case{1, 16, 4, 0.0f},
                         Case{1, 13, 0, 0.0f}}) {
-    gmActorHeavyGrunt actor;
+    gmActorArtilleryGuy actor;
     actor.Startup();
     Soldier soldier(0x1000, actor);
     gmDamageDetails damage;
@@ -106,7 +105,7 @@ TEST_F(ActorSimple, AnElectricHitRestartsTheInterestCountdownAndTheWeaponsFlashD
 }
 
 TEST_F(ActorSimple, InitialisingTakesTheApproximateHeightAndResetsTheAlert) {
-  gmActorHeavyGrunt actor;
+  gmActorArtilleryGuy actor;
   actor.Startup();
   EXPECT_FALSE(actor.IsAlert()) << "never initialised";
   EXPECT_EQ(actor.GetAICreature(), nullptr);
@@ -124,7 +123,7 @@ TEST_F(ActorSimple, InitialisingTakesTheApproximateHeightAndResetsTheAlert) {
     EXPECT_FALSE(soldier.IsAlert());
     soldier.SetAlert(true);
     actor.Uninitialise();
-    gmActorHeavyGrunt other;
+    gmActorArtilleryGuy other;
     other.Startup();
     Soldier next(0x1000, other);
     EXPECT_TRUE(soldier.IsAlert()) << "another actor's initialise leaves this creature alone";
@@ -133,7 +132,7 @@ TEST_F(ActorSimple, InitialisingTakesTheApproximateHeightAndResetsTheAlert) {
 }
 
 TEST_F(ActorSimple, OnlyTheShapeChangingBossesTransform) {
-  gmActorHeavyGrunt grunt;
+  gmActorArtilleryGuy grunt;
   EXPECT_EXIT(grunt.StartTransformToRobot(false), ::testing::ExitedWithCode(1),
               "Command Type Transform is not implemented by gmCreatureBase \\*\\.");
   EXPECT_EXIT(grunt.StartTransformToVehicle(true), ::testing::ExitedWithCode(1), "Command Type Transform");

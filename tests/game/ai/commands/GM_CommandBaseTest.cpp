@@ -1,7 +1,7 @@
 #include "game/ai/commands/GM_CommandBase.h"
 
 #include "animation/AN_AnimationManager.h"
-#include "game/actors/actors/GM_ActorHeavyGrunt.h"
+#include "game/actors/actors/GM_ActorArtilleryGuy.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/commands/GM_DeathCommand.h"
 #include "game/ai/commands/GM_MoveCommand.h"
@@ -49,14 +49,14 @@ class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
     anAnimationManager::Startup(500, 50, 50);
-    actor = new gmActorHeavyGrunt;
+    actor = new gmActorArtilleryGuy;
     actor->Startup();
   }
   void TearDown() override {
     delete actor;
     anAnimationManager::Shutdown();
   }
-  gmActorHeavyGrunt* actor = nullptr;
+  gmActorArtilleryGuy* actor = nullptr;
 };
 
 TEST_F(Commands, AMoveCommandOverridingNothingKeepsTheDefaults) {

@@ -1,0 +1,154 @@
+// The heavy soldier's figure as the disc holds it ("animation/HeavyGrunt.zip", made from
+// data/Anim/HeavyGrunt.figure), loaded as a level loads it: the prototype carries every node the soldier's data
+// and body name (its hit locations, the ragdoll's joints and bones of body type 3, the dismemberment's list, the
+// chest, pelvis, feet, ankles, wrists and fire nodes), and a mixer over the soldier's 23-row table finds each clip
+// with the table's playback. A body made on it turns its chest, has its four effectors and its missile volley
+// with both release instants inside "MISSILESHOOT".
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationManager.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/ai/commands/GM_ActorWeaponHoming.h"
+#include "game/ai/commands/GM_AttackHeavyGruntMissile.h"
+#include "game/enemies/soldiers/GM_ActorHeavyGrunt.h"
+#include "game/enemies/soldiers/GM_ActorHeavyGruntStaticData.h"
+#include "game/flow/models/GM_ModelArchive.h"
+#include "game/weapons/ragdoll/GM_RagDollJointDatabase.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_SampleFigure.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace heavyGruntFigureTest {
+
+using G = gmActorHeavyGrunt;
+
+class HeavyGruntFigure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!figure.Found()) GTEST_SKIP() << "no source folder";
+    ASSERT_EQ(figure.error, "");
+    ASSERT_EQ(tl::WalkerScene(figure.nodes).Error(), "");
+    root.Write("Anim/HeavyGrunt.gbin", figure.Write(true));
+    scene.reset(gxSceneManager::LoadSceneNode("Anim/HeavyGrunt", gxSceneFileFormat_Binary));
+    ASSERT_NE(scene, nullptr);
+    prototype = anAnimationManager::FindPrototype(qorString(G::c_prototypeName));
+    ASSERT_NE(prototype, nullptr);
+    actor = std::make_unique<anAnimationActor>(prototype, false);
+    mixer.Startup(actor.get(), G::c_mixerSourceSet, nullptr);
+    mixer.SetupAnimations(G::c_animTable, G::Anim_Count, nullptr);
+  }
+
+  bool HasNode(const std::string& name) const { return actor->GetNodeData(qorString(name.c_str())) != nullptr; }
+
+  const ts::SampleFigure figure{"HeavyGrunt"};
+  ts::GraphicsLibrary graphics;
+  tsTempDataRoot root;
+  std::unique_ptr<gxSceneNode> scene;
+  anAnimationPrototype* prototype = nullptr;
+  std::unique_ptr<anAnimationActor> actor;
+  gmAnimationMixer mixer;
+};
+
+TEST_F(HeavyGruntFigure, ItHasEveryNodeTheSoldiersBodyHitLocationsRagdollAndDismembermentName) {
+  for (const char* node : {G::c_centreNodeName, G::c_gunNodeName, G::c_headNodeName, G::c_upperBodyNodeName,
+                           G::c_pelvisNodeName, G::c_leftFootNodeName, G::c_rightFootNodeName,
+                           G::c_leftShoulderNodeName, G::c_rightShoulderNodeName})
+    EXPECT_TRUE(HasNode(node)) << node;
+  for (const char* effector : G::c_effectorNames) EXPECT_TRUE(HasNode(effector)) << effector;
+
+  const std::string hits = ts::SampleDataFile("collision/HitLocation/HitLocation_HeavyGrunt.tdb");
+  ASSERT_FALSE(hits.empty());
+  std::vector<std::string> fields = ts::MatchingNames(hits, std::regex(R"re(^\s*NotDefault "([^"]+)"\s*$)re"));
+  std::set<std::string> attached;
+  for (std::size_t i = 2; i < fields.size(); i += 3) attached.insert(fields[i]);
+  attached.erase("Actor");
+  EXPECT_GE(attached.size(), 15u);
+  for (const std::string& node : attached) EXPECT_TRUE(HasNode(node)) << "hit location on " << node;
+
+  const std::vector<std::string> dismember = ts::MatchingNames(
+      ts::SampleDataFile("Animation/Explosions/dismembernodes_HeavyGrunt.txt"), std::regex(R"re(^\s*"([^"]+)"\s*$)re"));
+  ASSERT_EQ(dismember.size(), 18u);
+  for (std::size_t i = 0; i < dismember.size(); i += 3) {
+    EXPECT_TRUE(HasNode(dismember[i])) << "limb " << dismember[i + 1];
+    if (dismember[i + 2] != "Nothing" && dismember[i + 2] != "BoundingVolume")
+      EXPECT_TRUE(HasNode(dismember[i + 2])) << "limb " << dismember[i + 1];
+  }
+
+  gmRagDollJointDatabase joints;
+  for (int j = 0; j < gmRagDollJointDatabase::c_numJoints; ++j)
+    EXPECT_TRUE(HasNode(joints.GetJointName(3, j))) << "joint " << j << " " << joints.GetJointName(3, j);
+  for (int b = 0; b < gmRagDollJointDatabase::c_numBones; ++b)
+    EXPECT_TRUE(HasNode(joints.GetBoneName(3, b))) << "bone " << b;
+}
+
+TEST_F(HeavyGruntFigure, EveryRowOfTheTableIsAClipOfTheSetWithTheTablesPlayback) {
+  for (int row = 0; row < G::Anim_Count; ++row) {
+    ASSERT_TRUE(mixer.AnimExists(row)) << G::c_animTable[row].name;
+    // Rows 1 and 17 share the clip "MELEEIDLE", once and repeating: the mixer keeps one playback for both.
+    if (row != G::Anim_MeleeIdle && row != G::Anim_MeleeIdleLoop)
+      EXPECT_EQ(mixer.GetPlaybackType(row), G::c_animTable[row].playbackType) << G::c_animTable[row].name;
+    EXPECT_GT(mixer.GetLength(row), 0.1f) << G::c_animTable[row].name;
+    EXPECT_LE(mixer.GetLength(row), 3.0f) << G::c_animTable[row].name;
+  }
+  const std::set<int> loops = {G::Anim_Idle, G::Anim_Walk, G::Anim_MeleeIdleLoop, G::Anim_RunUpper, G::Anim_RunLower};
+  for (int row = 0; row < G::Anim_Count; ++row)
+    EXPECT_EQ(G::c_animTable[row].playbackType == anAnimationPlaybackType_Loop, loops.count(row) == 1) << row;
+  // Both launchers fire inside the volley's clip; the drop holds a pose 0.9 s into the landing.
+  EXPECT_GT(mixer.GetLength(G::Anim_MissileShoot), G::c_leftLauncherTime);
+  EXPECT_GT(mixer.GetLength(G::Anim_JumpLand), G::c_dropPoseTime);
+  // Every row but the repeating "MELEEIDLE" is supported.
+  for (int row = 0; row < G::Anim_Count; ++row)
+    EXPECT_EQ(((G::c_supportedAnims >> row) & 1u) != 0, row != G::Anim_MeleeIdleLoop) << row;
+}
+
+TEST_F(HeavyGruntFigure, TheBodyOnItsFigureTurnsItsChestAndCarriesItsLaserAndLaunchers) {
+  gmModelArchive archive;
+  G::StaticStartup();
+  {
+    G body;
+    body.Startup();
+    ASSERT_NE(body.GetMixer(), nullptr);
+    const gmActorHeavyGruntStaticData* data = G::GetStaticDataOfType();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_laserFireNode, actor->GetNodeIndex(qorString("RForeArm")));
+    EXPECT_EQ(data->m_leftShoulderFireNode, actor->GetNodeIndex(qorString("LUpperArm")));
+    EXPECT_EQ(data->m_rightShoulderFireNode, actor->GetNodeIndex(qorString("RUpperArm")));
+    EXPECT_EQ(data->m_upperBodyNode, actor->GetNodeIndex(qorString("Chest")));
+    for (int i = 0; i < gmActorHeavyGruntStaticData::c_limbCount; ++i) {
+      EXPECT_GE(data->m_effectorNodes[i], 0) << G::c_effectorNames[i];
+      EXPECT_GE(data->m_effectorControllers[i], 0) << G::c_effectorNames[i];
+    }
+    ASSERT_NE(body.GetUpperBodyController(), nullptr);
+    ASSERT_NE(body.GetMainWeapon(), nullptr);
+    EXPECT_EQ(body.GetMainWeapon()->GetSetup()->weaponType, gmWeaponTypes::WeaponType_LaserHG);
+    EXPECT_EQ(body.GetMainWeapon()->GetSetup()->muzzleNodeIndex, data->m_laserFireNode);
+    EXPECT_EQ(body.GetLeftLauncher()->GetSetup()->weaponType, gmWeaponTypes::WeaponType_MissileHG);
+    EXPECT_EQ(body.GetRightLauncher()->GetSetup()->muzzleNodeIndex, data->m_rightShoulderFireNode);
+    ASSERT_NE(body.GetMissileAttack(), nullptr);
+    EXPECT_EQ(body.GetMissileAttack()->GetSetup()->fireAnim, G::Anim_MissileShoot);
+    EXPECT_EQ(body.GetMissileAttack()->GetSetup()->barrels[0].weapon, body.GetRightLauncher());
+    EXPECT_EQ(body.GetMissileAttack()->GetSetup()->barrels[1].weapon, body.GetLeftLauncher());
+    EXPECT_NE(body.GetPunchCommand(), nullptr) << "the stomp";
+    EXPECT_EQ(body.GetMeleeComboCommand(), nullptr);
+    EXPECT_EQ(body.GetCrouchCommand(), nullptr);
+    EXPECT_EQ(body.GetEvadeCommand(), nullptr);
+    EXPECT_EQ(body.GetShieldCommand(), nullptr);
+    // The chest starts square to the body: its forward is the body's.
+    const mlVector3D forward = body.GetChestForward();
+    EXPECT_NEAR(forward.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
+  }
+  G::StaticShutdown();
+}
+
+}  // namespace heavyGruntFigureTest
