@@ -54,8 +54,8 @@ gmProceduralAnimData s_proceduralTable[] = {
 };
 constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
 
-constexpr anAnimationPlaybackType kLoop = anAnimationPlaybackType_Loop;
-constexpr anAnimationPlaybackType kOnce = anAnimationPlaybackType_Hold;
+using gmShadelingPlayback::kLoop;
+using gmShadelingPlayback::kOnce;
 constexpr anAnimationPlaybackType kStop = static_cast<anAnimationPlaybackType>(0);
 
 constexpr int c_brake = gmSoundID_JetSniper_Brake;

@@ -41,8 +41,8 @@ gmProceduralAnimData s_proceduralTable[] = {
 };
 constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
 
-constexpr anAnimationPlaybackType kLoop = anAnimationPlaybackType_Loop;
-constexpr anAnimationPlaybackType kOnce = anAnimationPlaybackType_Hold;
+using gmShadelingPlayback::kLoop;
+using gmShadelingPlayback::kOnce;
 
 }  // namespace
 

@@ -59,8 +59,8 @@
 
 namespace gmActorMediumGruntImpl {
 
-constexpr anAnimationPlaybackType kLoop = anAnimationPlaybackType_Loop;
-constexpr anAnimationPlaybackType kOnce = anAnimationPlaybackType_Hold;
+using gmShadelingPlayback::kLoop;
+using gmShadelingPlayback::kOnce;
 
 // The type's procedural controllers: "ragdoll" in slot 2 and the burst "EXPLODE" in slot 1, resolved by name.
 gmProceduralAnimData s_proceduralTable[] = {

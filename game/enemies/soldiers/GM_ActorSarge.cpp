@@ -58,8 +58,8 @@
 
 namespace gmActorSargeImpl {
 
-constexpr anAnimationPlaybackType kLoop = anAnimationPlaybackType_Loop;
-constexpr anAnimationPlaybackType kOnce = anAnimationPlaybackType_Hold;
+using gmShadelingPlayback::kLoop;
+using gmShadelingPlayback::kOnce;
 
 gmProceduralAnimData s_proceduralTable[] = {
     {gmRagDollManager::c_sourceName, gmActorSarge::c_ragdollSlot, gmProceduralAnimData::c_unresolved},
@@ -266,7 +266,8 @@ void gmActorSarge::StaticShutdown() {
   s_tumbleRollData = nullptr;
   s_squadHaltOrderData = s_squadAttackOrderData = nullptr;
   s_shieldData = nullptr;
-  for (gmProceduralAnimData& entry : s_proceduralTable) entry.controllerIndex = gmProceduralAnimData::c_unresolved;
+  for (gmProceduralAnimData& entry : gmActorSargeImpl::s_proceduralTable)
+    entry.controllerIndex = gmProceduralAnimData::c_unresolved;
 }
 
 gmActorSarge::gmActorSarge() : gmActorShadeling(gmActorGruntForm::DataOrNone(s_setupData)) {
@@ -289,7 +290,7 @@ void gmActorSarge::Startup() {
   gmActorShadeling::Startup();
   if (gmAnimationMixer* mixer =
           gmActorGruntForm::MakeMixer(GetAnimationActor(), s_setupData, c_animTable, Anim_Count)) {
-    mixer->SetupProceduralAnimations(s_proceduralTable, c_proceduralCount);
+    mixer->SetupProceduralAnimations(gmActorSargeImpl::s_proceduralTable, gmActorSargeImpl::c_proceduralCount);
     SetMixer(mixer);
   }
   SetupWeapons();
@@ -446,7 +447,8 @@ void gmActorSarge::SetupCommands() {
   m_deathCommand->ragdollSlot = c_ragdollSlot;
   m_deathCommand->explosionSlot = c_explosionSlot;
   if (s_explosionSetup != nullptr)
-    m_deathCommand->SetExplosionSource(s_explosionSetup->source, s_proceduralTable, c_proceduralCount);
+    m_deathCommand->SetExplosionSource(s_explosionSetup->source, gmActorSargeImpl::s_proceduralTable,
+                                       gmActorSargeImpl::c_proceduralCount);
   AddCommand(m_deathCommand);
   if (mixer != nullptr) {
     m_alertCommand = new gmAlertCommand(this);

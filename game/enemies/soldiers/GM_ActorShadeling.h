@@ -4,10 +4,18 @@
 // direction handed to the hit reaction, and a soldier who loses the ground under him dropping from the sky.
 // Each soldier type supplies its animations, weapons and commands.
 #pragma once
+#include "animation/AN_AnimationController.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "sound/game/GM_SoundID.h"
 
 #include <cstdint>
+
+// How a row of a soldier's animation table plays: round and round, or once, holding its last frame. Each
+// soldier's table names them through using-declarations.
+namespace gmShadelingPlayback {
+inline constexpr anAnimationPlaybackType kLoop = anAnimationPlaybackType_Loop;
+inline constexpr anAnimationPlaybackType kOnce = anAnimationPlaybackType_Hold;
+}  // namespace gmShadelingPlayback
 
 class anAnimationActor;
 class anAnimationActorNodeData;

@@ -53,8 +53,8 @@ gmProceduralAnimData s_proceduralTable[] = {
 };
 constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
 
-constexpr anAnimationPlaybackType kLoop = anAnimationPlaybackType_Loop;
-constexpr anAnimationPlaybackType kOnce = anAnimationPlaybackType_Hold;
+using gmShadelingPlayback::kLoop;
+using gmShadelingPlayback::kOnce;
 
 // A steering record from the record defaults with the values of one of its moves (the second value keeps 15).
 utSteeringPath_StaticData* Steering(float maxSpeed, float turnRate, float turnAcceleration, float lookAhead,
