@@ -27,7 +27,7 @@
 
 namespace yardBoxesRunTest {
 
-constexpr int c_frames = 1060;
+constexpr int c_frames = 1010;
 
 // The index of the first line at or after `from` that starts with `head`; lines.size() when there is none.
 std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
@@ -52,8 +52,8 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
       {"the broken shield's plate gone", 860, 322, 219, 0x685858},
       {"the box face where the plate stood", 860, 335, 210, 0x685858},
       {"no plate on the rifleman's forearm", 860, 633, 256, 0x685858},
-      // The grenade soldier dead and burst: nothing of him, nor of his shield, where he stood.
-      {"nothing where the grenade soldier stood", 1040, 335, 210, 0x685858}};
+      // The grenade soldier dead and burst, his limbs flown: nothing of him, nor of his shield, before the boxes.
+      {"nothing where the grenade soldier stood", 1000, 335, 210, 0x685858}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(227.0f)};
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
   changes = ts::JoinedChanges(changes, ts::YardPickupsOnlyChanges({}));
