@@ -2,11 +2,13 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/animation/GM_StartAnimDesc.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -68,6 +70,14 @@ bool gmEvadeCommand::Start(const utCubicBezierData& path, const mlVector3D& targ
   const mlVector3D d = target - actor->GetPosition();
   const float side = d.x * r.y - d.y * r.x + d.z * r.z;
   m_activeSet = side < 0.0f ? Set_Left : Set_Right;
+  {
+    const gmCreatureBase* creature = actor->GetCreature();
+    const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+    const mlVector3D at = actor->GetPosition();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmEvadeCommand: %d leaps with set %d (%s) from %.2f %.2f %.2f towards %.2f %.2f %.2f\n", id, m_activeSet,
+        m_activeSet == Set_Left ? "left" : "right", at.x, at.y, at.z, target.x, target.y, target.z));
+  }
 
   m_modifier = modifier;
   m_targetOrientation = targetOrientation;

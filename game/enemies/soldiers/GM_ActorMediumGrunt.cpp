@@ -542,6 +542,7 @@ void gmActorMediumGrunt::DoInitialise(const mlVector3D& position, const mlQuater
     m_shieldCollision->SetUserData(creature);
     if (plCollisionManager::IsRunning()) m_shieldCollision->Enable();
   }
+  ShowRiotShieldPlate(stands);
   if (gmAnimationMixer* mixer = GetMixer()) mixer->SetActiveAnimSet(stands ? 1 : 0);
   if (gmCreatureEffectSwitcher* switcher = GetEffectSwitcher()) switcher->SetRenderStateBlockIndex(stands ? 1 : 0);
   StandBreathing();
@@ -593,6 +594,11 @@ void gmActorMediumGrunt::Update(float dt) {
 
 void gmActorMediumGrunt::UpdateRiotShield(float dt) {
   if (!IsRiotShieldStanding()) return;
+  // A soldier whose health is spent, dying or dead, holds no shield: it neither stops shots nor is drawn.
+  if (GetHealth() <= 0.0f) {
+    DropRiotShield();
+    return;
+  }
   mlTransform node;
   if (m_shieldNodeData != nullptr) {
     GetAnimationActor()->BuildLocalToWorldTransform(node, m_shieldNodeData);
@@ -628,16 +634,40 @@ void gmActorMediumGrunt::PlaceRiotShield(const mlTransform& node, const mlQuater
   m_shieldPlaced = true;
 }
 
-void gmActorMediumGrunt::BreakRiotShield(const mlTransform& node) {
+void gmActorMediumGrunt::TakeRiotShieldDown() {
   m_shieldHealth = 0.0f;
   m_shieldUp = false;
   m_shieldEffect->EndEffect();
   m_shieldCollision->Disable();
+  ShowRiotShieldPlate(false);
+  if (gmAnimationMixer* mixer = GetMixer()) mixer->SetActiveAnimSet(0);
+}
+
+void gmActorMediumGrunt::ShowRiotShieldPlate(bool shown) {
+  anAnimationActor* figure = GetAnimationActor();
+  anAnimationActorNodeData* plate = figure != nullptr ? figure->GetNodeData(qorString(c_plateNodeName)) : nullptr;
+  if (plate != nullptr) plate->SetVisible(shown);
+}
+
+bool gmActorMediumGrunt::IsRiotShieldPlateShown() const {
+  const anAnimationActor* figure = GetAnimationActor();
+  const anAnimationActorNodeData* plate = figure != nullptr ? figure->GetNodeData(qorString(c_plateNodeName)) : nullptr;
+  return plate != nullptr && (plate->flags & anAnimationActorNodeData::kFlagVisible) != 0;
+}
+
+void gmActorMediumGrunt::DropRiotShield() {
+  TakeRiotShieldDown();
+  const gmCreatureBase* creature = GetCreature();
+  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorMediumGrunt.shield %d goes with its soldier\n", id));
+}
+
+void gmActorMediumGrunt::BreakRiotShield(const mlTransform& node) {
+  TakeRiotShieldDown();
   ++m_shieldBreaks;
   m_breakParameters.position = node.GetTranslation();
   m_breakParameters.orientation = node.GetRotation();
   m_breakEffect->StartEffect();
-  if (gmAnimationMixer* mixer = GetMixer()) mixer->SetActiveAnimSet(0);
   const gmCreatureBase* creature = GetCreature();
   const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
   const mlVector3D at = node.GetTranslation();

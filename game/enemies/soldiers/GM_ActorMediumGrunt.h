@@ -10,7 +10,9 @@
 // render-state block; the shield's reflecting collision rides the forearm, tilts when struck and regrows at the
 // type's "ShieldRegenerationRate", and once its health is spent the shield shatters ("MediumGruntRiotShieldExplode",
 // the debug line "gmActorMediumGrunt.shield <id> breaks at (x, y)") for the rest of this use of the body. Each
-// stroke tilts it by where it lands: "gmActorMediumGrunt.tilt <id> struck at height <z>: <radians>".
+// stroke tilts it by where it lands: "gmActorMediumGrunt.tilt <id> struck at height <z>: <radians>". The figure's
+// plate ("Shield") is drawn only while the shield stands; a soldier whose own health is spent loses his standing
+// shield without the shatter ("gmActorMediumGrunt.shield <id> goes with its soldier").
 #pragma once
 #include "game/actors/animation/GM_AnimData.h"
 #include "foundation/maths/ML_Quaternion.h"
@@ -145,6 +147,8 @@ class gmActorMediumGrunt : public gmActorShadeling {
   float GetRiotShieldWobble() const { return m_wobble; }
   // Standing: the collision is on.
   bool IsRiotShieldStanding() const;
+  // The figure's plate is drawn: only while the shield stands.
+  bool IsRiotShieldPlateShown() const;
   int GetRiotShieldBreaks() const { return m_shieldBreaks; }
   const plCollisionHelper* GetRiotShieldCollision() const { return m_shieldCollision; }
   const gmDataDrivenEffectInstance* GetRiotShieldEffect() const { return m_shieldEffect; }
@@ -171,6 +175,11 @@ class gmActorMediumGrunt : public gmActorShadeling {
   };
   void UpdateRiotShield(float dt);
   void BreakRiotShield(const mlTransform& node);
+  // Effect off, collision off, plate hidden, animation set 0: what a break and a death share.
+  void TakeRiotShieldDown();
+  // The soldier's health is spent: the shield goes with him, without the break's effect.
+  void DropRiotShield();
+  void ShowRiotShieldPlate(bool shown);
   void PlaceRiotShield(const mlTransform& node, const mlQuaternion& wobble);
   bool CreatureHas(std::uint32_t bit) const;
 

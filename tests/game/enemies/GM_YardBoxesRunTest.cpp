@@ -2,13 +2,16 @@
 // the pen's pad script (tests/game/enemies/boxes.pad). The copy turns the warp gate to face the pen (227
 // degrees), leaves out the row of soldiers east of the centre (their light soldiers and grenade soldier wake as
 // the robot arrives and follow it into the pen, firing), takes every companion pickup away so that R1 keeps the
-// robot's own blaster ("MachineGun1"), and puts the pen's grenade soldier (1600, riot shield and grenades) on
-// the robot's road, north-east of the boxes, where it meets the robot. The run shows, in order: the grenade
-// soldier fighting the robot with his shield up and throwing a grenade at it, never taking cover; the robot's
-// sidekick's gun striking the shield, each stroke tilting it and taking some of its health; the pen's rifleman
-// (1601, no shield) taking cover and reaching a cover point behind the boxes, hidden from the robot, then coming
-// out past the boxes' east end, outside the pen's combat zone (8 round (-28, -26)), where he leaves cover,
-// closes in and punches. Two runs draw alike.
+// robot's own blaster ("MachineGun1"), puts the pen's grenade soldier (1600, riot shield and grenades) on the
+// robot's road, north-east of the boxes, where it meets the robot, and gives grenade soldiers 160 "Health" in
+// place of their 90, so that he outlives his shield. The run shows, in order: the grenade soldier fighting the
+// robot with his shield up (its plate drawn on his forearm) and throwing a grenade at it, never taking cover
+// while it stands; the robot's sidekick's gun striking the shield, each stroke tilting it and taking some of its
+// health, until the seventh leaves none and the shield breaks (its plate no longer drawn, no stroke after it);
+// the pen's rifleman (1601, no shield, so no plate) taking cover and reaching a cover point behind the boxes,
+// hidden from the robot, then coming out past the boxes' east end, outside the pen's combat zone (8 round
+// (-28, -26)), where he leaves cover, closes in and punches; then the grenade soldier's death, after which
+// nothing of him stands where he fought. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -24,7 +27,7 @@
 
 namespace yardBoxesRunTest {
 
-constexpr int c_frames = 720;
+constexpr int c_frames = 1010;
 
 // The index of the first line at or after `from` that starts with `head`; lines.size() when there is none.
 std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
@@ -33,7 +36,7 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& head,
   return lines.size();
 }
 
-TEST(YardBoxes, TheGrenadeSoldierFightsBehindHisShieldTheRiflemanHidesBehindTheBoxesThenLeavesTheZoneAndPunches) {
+TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHidesBehindTheBoxesThenLeavesTheZoneAndPunches) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/boxes.pad");
   ASSERT_FALSE(script.empty());
@@ -41,10 +44,16 @@ TEST(YardBoxes, TheGrenadeSoldierFightsBehindHisShieldTheRiflemanHidesBehindTheB
       // The robot before the boxes, the rifleman at his cover point behind them: the boxes' sunlit face where
       // the row stands between them.
       {"the boxes hiding the rifleman", 360, 240, 260, 0xB8A898},
-      // The grenade soldier before the robot, his riot shield's dark plate up on his right.
-      {"the grenade soldier's shield plate", 430, 405, 235, 0x383830},
+      // The grenade soldier before the robot, the plate of his standing shield on his forearm, over the boxes.
+      {"the grenade soldier's shield plate", 430, 335, 210, 0x787878},
       // The rifleman out of cover at the robot's right, punching.
-      {"the rifleman beside the robot", 500, 612, 290, 0x787878}};
+      {"the rifleman beside the robot", 500, 612, 290, 0x787878},
+      // The shield broken: where its plate was, the boxes' shaded face; and the rifleman's forearm carries none.
+      {"the broken shield's plate gone", 860, 322, 219, 0x685858},
+      {"the box face where the plate stood", 860, 335, 210, 0x685858},
+      {"no plate on the rifleman's forearm", 860, 633, 256, 0x685858},
+      // The grenade soldier dead and burst, his limbs flown: nothing of him, nor of his shield, before the boxes.
+      {"nothing where the grenade soldier stood", 1000, 335, 210, 0x685858}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(227.0f)};
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
   // The north-west pen's sergeant, his squad and his reinforcements, who would come to the fight.
@@ -54,6 +63,9 @@ TEST(YardBoxes, TheGrenadeSoldierFightsBehindHisShieldTheRiflemanHidesBehindTheB
   changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
   changes.push_back({"Levels/Yard/creature.tdb", "\t\tObjectId:       1600\n\t\tNotDefault -33 -28 0\n",
                      "\t\tObjectId:       1600\n\t\tNotDefault -19.5 -20.5 0\n"});
+  const std::string grenadeType = "\t\t:CreatureMediumGrunt\n\t\tBool \"False\" \"HasGrenades\" true \"\"\n";
+  changes.push_back({"creature.tmd", grenadeType,
+                     grenadeType + "\t\tInteger \"False\" \"Health\" 160 \"Slider(0.000000,1000.000000)\"\n"});
   // Two runs; the robot's hits slow the game's clock now and then, so the run draws a few more refreshes than
   // its frames: both draw the same ones.
   tsTempDataRoot runs[2];
@@ -77,31 +89,51 @@ TEST(YardBoxes, TheGrenadeSoldierFightsBehindHisShieldTheRiflemanHidesBehindTheB
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The grenade soldier: in combat he throws a grenade (he alone carries them in this copy) and never takes
-  // cover while his shield stands.
+  // The grenade soldier: in combat he throws a grenade (he alone carries them in this copy).
   const std::size_t combat = Find(lines, "gmCreatureMediumGrunt.mode 1600 combat");
   ASSERT_LT(combat, lines.size()) << outputs[0];
   EXPECT_LT(Find(lines, "gmWeaponBase2: GrenadeMG Fire", combat), lines.size()) << "his grenade";
-  EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.incover 1600 "), lines.size()) << "no cover behind a shield";
-  EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.goal 1600 cover"), lines.size());
   // Each stroke on the shield tilts it by half a radian, forwards when it lands at or below the shield's
-  // centre, back above it, and takes its health below the grenade soldier's full 20.
+  // centre, back above it, and takes its health below the grenade soldier's full 20; the strokes come faster
+  // than it regrows, and the seventh leaves it none.
   int strokes = 0;
+  float last = 20.0f;
+  std::size_t lastStroke = 0;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     float height = 0, tilt = 0, amount = 0, health = 0;
     char weapon[32];
     if (std::sscanf(lines[i].c_str(), "gmActorMediumGrunt.tilt 1600 struck at height %f: %f", &height, &tilt) != 2)
       continue;
     ++strokes;
+    lastStroke = i;
     EXPECT_EQ(std::fabs(tilt), 0.5f) << lines[i];
     ASSERT_EQ(std::sscanf(lines[i + 1].c_str(),
                           "gmWeaponDirectCollisionHandler: %31s strikes the riot shield of 1600 for %f, shield health %f",
                           weapon, &amount, &health),
               3)
         << lines[i + 1];
-    EXPECT_LT(health, 20.0f) << lines[i + 1];
+    EXPECT_EQ(amount, 6.0f) << lines[i + 1];
+    EXPECT_LT(health, last) << lines[i + 1];
+    last = health;
   }
-  EXPECT_GE(strokes, 2);
+  EXPECT_EQ(strokes, 7);
+  EXPECT_EQ(last, 0.0f);
+  // The update after the last stroke breaks it, once, where his forearm holds it; no stroke lands on it after.
+  const std::size_t breaks = Find(lines, "gmActorMediumGrunt.shield 1600 breaks at (", lastStroke);
+  ASSERT_LT(breaks, lines.size()) << outputs[0];
+  float bx = 0, by = 0;
+  ASSERT_EQ(std::sscanf(lines[breaks].c_str(), "gmActorMediumGrunt.shield 1600 breaks at (%f, %f)", &bx, &by), 2);
+  EXPECT_LT(std::hypot(bx + 19.5f, by + 20.5f), 1.0f) << lines[breaks];
+  EXPECT_EQ(Find(lines, "gmActorMediumGrunt.shield 1600 breaks", breaks + 1), lines.size()) << "once";
+  // While his shield stands he never takes cover.
+  for (const char* head : {"gmCreatureMediumGrunt.incover 1600 ", "gmCreatureMediumGrunt.goal 1600 cover"}) {
+    const std::size_t cover = Find(lines, head);
+    EXPECT_GT(cover, breaks) << (cover < lines.size() ? lines[cover] : head);
+  }
+  // He dies after it, his shield already gone: nothing is left to go with him.
+  const std::size_t dies = Find(lines, "gmShadelingDeath: 1600 dies", breaks);
+  ASSERT_LT(dies, lines.size()) << outputs[0];
+  EXPECT_EQ(Find(lines, "gmActorMediumGrunt.shield 1600 goes"), lines.size());
   EXPECT_EQ(Find(lines, "gmActorMediumGrunt.tilt 1601 "), lines.size()) << "the rifleman has no shield";
 
   // The rifleman takes cover and reaches a cover point south of the boxes (y = -27.8), hidden from the robot
