@@ -162,7 +162,7 @@ TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
   tsTempDataRoot folder;
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(
-      {VillageCommand(folder, "village_forest_look.pad", "look", "--game-screenshot 200", 300)}, outputs);
+      {VillageCommand(folder, "village_forest_look.pad", "look", "--game-screenshot 200", 420)}, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   tlImage shot;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/look/game-screenshot-200.png", shot));
@@ -237,12 +237,12 @@ TEST(VillageForestRun, TheMeadowGrowsGrassAndTheFirsShadowsDarkenTheGroundAtThei
   unshaded.Write("village_forest_look.pad", ts::CheckoutFile("tests/shell/village_forest_look.pad"));
   const std::string unshadedCommand = "cd '" + unshaded.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                                       "' --data-root '" + unshaded.Folder() +
-                                      "' --host-files --no-intro --headless --frames 300 --pad-script "
+                                      "' --host-files --no-intro --headless --frames 420 --pad-script "
                                       "village_forest_look.pad --game-screenshot 200 2>&1";
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(
-      {VillageCommand(folder, "village_forest_look.pad", "look", "--game-screenshot 200", 300),
-       VillageCommand(folder, "village_forest_look.pad", "again", "--game-screenshot 200", 300), unshadedCommand},
+      {VillageCommand(folder, "village_forest_look.pad", "look", "--game-screenshot 200", 420),
+       VillageCommand(folder, "village_forest_look.pad", "again", "--game-screenshot 200", 420), unshadedCommand},
       outputs);
   for (std::size_t i = 0; i < statuses.size(); ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
   tlImage shot, unshadedShot;

@@ -35,7 +35,7 @@ void TwoFieldRuns(tsTempDataRoot (&runs)[2], const std::string& script, int fram
                   const std::vector<tsDiscChange>& changes) {
   const std::vector<tsDiscChange> peace = ts::JoinedChanges(
       ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges(ts::YardNorthWestPenIds())),
-      ts::JoinedChanges(ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()), ts::YardHeavyPenLeftOutChanges()));
+      ts::YardNorthWestPenLeftOutChanges());
   ts::TwoYardRuns(runs, script, frames, pixels, outputs, ts::JoinedChanges(peace, changes), ts::YardHeavyPoolLeftOut,
                   true);
   if (outputs.empty()) return;

@@ -1,11 +1,10 @@
-// The yard, the disc's second level, played headless from its own image (build/disc/yard.iso; the arrival on a copy
-// of it without the north-west pen's heavy soldiers, whose creatures move the level's shared random numbers and so
-// the row's first volleys): the robot arrives
-// through warp gate 0 at the centre facing +x; the three light grunts stand in a row 10 to 14 ahead and the
+// The yard, the disc's second level, played headless from copies of its image (build/disc/yard.iso) without the
+// north-west pen, whose creatures move the level's shared random numbers and whose sniper meets the walk west: the
+// robot arrives through warp gate 0 at the centre facing +x; the three light grunts stand in a row 10 to 14 ahead and the
 // grenade soldier behind them; each light grunt sees the robot from where it stands, is alarmed, goes from patrol
 // to combat and fires its first volley from there; the first picture shows the grass to the horizon under the
-// sky, with the grunts ahead, the left one in its bolt's glow. Walking over to y = 5 and then west takes the eight companion pickups one after the other, each
-// where it lies, 2.5 apart.
+// sky, with the grunts ahead, the left one in its bolt's glow. Walking over to y = 5 and then west takes the eight
+// companion pickups one after the other, each where it lies, 2.5 apart.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -24,7 +23,6 @@
 
 namespace shYardRunTest {
 
-using ts::YardCommand;
 using ts::YardImage;
 
 std::vector<std::string> Lines(const std::string& output) { return ts::OutputLines(output); }
@@ -79,19 +77,19 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_TRUE(std::filesystem::exists(YardImage())) << YardImage();
   tsTempDataRoot folder;
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(ts::YardWithoutHeavyPenCommand(folder, "--frames 400 --game-screenshot 100"), output),
-            0)
+  ASSERT_EQ(
+      testsupport::RunCommand(ts::YardWithoutNorthWestPenCommand(folder, "--frames 400 --game-screenshot 100"), output),
+      0)
       << output;
   const std::vector<std::string> lines = Lines(output);
 
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (0.00, 0.00, 0.00) heading 0.0\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("gmCreatureSystem: 30 creatures from \"Levels/Yard/creature\", 5 active"), std::string::npos)
+  EXPECT_NE(output.find("gmCreatureSystem: 22 creatures from \"Levels/Yard/creature\", 4 active"), std::string::npos)
       << "the gate, three light grunts and the grenade soldier, with the robot and its sidekick; the hill's spider "
          "tank; the field's generator (active from the start), its two drop ships and two icebergs and their seven "
-         "passengers; the box pen's two medium soldiers; the north-west pen's sergeant, his four soldiers, his "
-         "generator (active from the start) and its two soldiers";
+         "passengers; the box pen's two medium soldiers (the copy leaves the north-west pen out)";
 
   // The row ahead: each grunt sees the robot at the centre from where it was placed, is alarmed, goes from
   // patrol straight to combat (the robot in sight and in range) and fires its first volley without a step.
@@ -123,7 +121,7 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
   ASSERT_EQ(picture.width, 640);
   // The sky's pale blue down to the horizon on row 229 and the grass's greens below it out to both edges (the
   // ground's far end, 64 ahead, is where the ground meets the sky); the row's left grunt reddened by the glow of
-  // its volley's bolt, the middle one reddened a little, the right one grey.
+  // its volley's bolt, the middle and the right one grey.
   const struct {
     const char* what;
     int x, y;
@@ -136,9 +134,9 @@ TEST(YardRun, TheRobotArrivesAtTheCentreFacingPlusXWithTheGruntsInARowAheadOnGra
       {"grass at the horizon, right", 634, 232, 0x487828},
       {"grass near", 60, 420, 0x407820},
       {"grass near, right", 600, 440, 0x407820},
-      {"the left grunt in its bolt's glow", 252, 240, 0x906868},
-      {"the left grunt's legs", 255, 268, 0x807070},
-      {"the middle grunt, reddened by the glow", 330, 240, 0x807070},
+      {"the left grunt in its bolt's glow", 252, 240, 0x986860},
+      {"the left grunt's legs", 255, 268, 0x787070},
+      {"the middle grunt", 330, 240, 0x787878},
       {"the middle grunt's legs", 330, 275, 0x787878},
       {"the right grunt", 440, 230, 0x787878},
   };
@@ -153,7 +151,10 @@ TEST(YardRun, WalkingWestAlongYFiveTakesTheEightCompanionsWhereTheyLie) {
   tsTempDataRoot folder;
   folder.Write("along.pad", kAlongThePickups);
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(YardCommand(folder, "--frames 700 --pad-script along.pad"), output), 0) << output;
+  ASSERT_EQ(testsupport::RunCommand(ts::YardWithoutNorthWestPenCommand(folder, "--frames 700 --pad-script along.pad"),
+                                    output),
+            0)
+      << output;
 
   // Each pickup taken, with the robot's place then: the middle of its feet on the last stride before it.
   struct Taken {

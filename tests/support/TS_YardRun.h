@@ -320,20 +320,6 @@ inline std::string YardCopyCommand(const tsTempDataRoot& folder, const std::stri
   return GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
 }
 
-// The command that runs the game headless in `folder` on a copy of the built disc that starts in the yard with its
-// pens but without the north-west pen's heavy soldiers, their model and pool (YardHeavyPenLeftOutChanges,
-// YardHeavyPoolLeftOut): for the runs made on the yard's image before it held them. A copy that cannot be made
-// gives a command that fails, saying why.
-inline std::string YardWithoutHeavyPenCommand(const tsTempDataRoot& folder, const std::string& arguments) {
-  std::string copied = YardDiscCopy(folder, YardHeavyPenLeftOutChanges(), true);
-  if (copied.empty()) copied = YardHeavyPoolLeftOut(folder);
-  if (!copied.empty()) {
-    for (char& c : copied) c = c == '\'' ? '"' : c;
-    return "echo 'no yard copy: " + copied + "'; false";
-  }
-  return GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
-}
-
 // The same with its soldiers at peace (YardGruntsAtPeaceChanges).
 inline std::string YardAtPeaceDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {}) {
   std::vector<tsDiscChange> all = YardGruntsAtPeaceChanges();
@@ -482,9 +468,30 @@ inline std::vector<int> JoinedIds(std::vector<int> first, const std::vector<int>
   return first;
 }
 
-// Every creature of the north-west pen: for the runs made on the yard before it.
+// The sergeant's and the flyers' creatures of the north-west pen.
 inline std::vector<int> YardNorthWestPenIds() {
   return JoinedIds(YardSargePenIds(), YardFlyersPenIds());
+}
+
+// The changes that leave the whole north-west pen out of a copy with the pens: those creatures' records and the
+// heavy soldiers' block and dictionary entry (with YardHeavyPoolLeftOut, their model and pool too).
+inline std::vector<tsDiscChange> YardNorthWestPenLeftOutChanges() {
+  return JoinedChanges(YardCreaturesLeftOutChanges(YardNorthWestPenIds()), YardHeavyPenLeftOutChanges());
+}
+
+// The command that runs the game headless in `folder` on a copy of the built disc that starts in the yard with its
+// pens but without the north-west one (YardNorthWestPenLeftOutChanges, YardHeavyPoolLeftOut), `changes` made
+// besides: for the runs made on the yard's image before it held that pen. A copy that cannot be made gives a
+// command that fails, saying why.
+inline std::string YardWithoutNorthWestPenCommand(const tsTempDataRoot& folder, const std::string& arguments,
+                                                  const std::vector<tsDiscChange>& changes = {}) {
+  std::string copied = YardDiscCopy(folder, JoinedChanges(YardNorthWestPenLeftOutChanges(), changes), true);
+  if (copied.empty()) copied = YardHeavyPoolLeftOut(folder);
+  if (!copied.empty()) {
+    for (char& c : copied) c = c == '\'' ? '"' : c;
+    return "echo 'no yard copy: " + copied + "'; false";
+  }
+  return GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
 }
 
 }  // namespace ts

@@ -28,19 +28,6 @@ std::string Script(int walkEnds) {
          " 0 - 128 128 128 128\n150 0 R1\n170 0 -\n";
 }
 
-// A copy of the yard with its pens but without the north-west pen's creatures (and the heavy soldiers' model and
-// pool), whom the row's fight never reaches but whose making moves the soldiers' shared draws; the run's own
-// arguments follow.
-std::string Command(const tsTempDataRoot& folder, const std::string& arguments) {
-  std::string copied = ts::YardDiscCopy(
-      folder,
-      ts::JoinedChanges(ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()), ts::YardHeavyPenLeftOutChanges()),
-      true);
-  if (copied.empty()) copied = ts::YardHeavyPoolLeftOut(folder);
-  if (!copied.empty()) return "echo 'no yard copy: " + copied + "'; false";
-  return ts::GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
-}
-
 TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionKnockThemDown) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   tsTempDataRoot folders[3];
@@ -48,28 +35,29 @@ TEST(YardHitRun, ShotSoldiersFlinchByTheSideHitAndScramblerBoltsAndADarkVitrionK
   std::vector<std::string> commands;
   for (int i = 0; i < 2; ++i) {
     folders[i].Write("knockdown.pad", Script(walkEnds[i]));
-    commands.push_back(Command(folders[i], "--frames 900 --pad-script knockdown.pad"));
+    commands.push_back(ts::YardWithoutNorthWestPenCommand(folders[i], "--frames 900 --pad-script knockdown.pad"));
   }
   const std::string row = ts::CheckoutFile("tests/game/enemies/row.pad");
   ASSERT_FALSE(row.empty());
   folders[2].Write("row.pad", row);
-  commands.push_back(Command(folders[2], "--frames 600 --pad-script row.pad"));
+  commands.push_back(ts::YardWithoutNorthWestPenCommand(folders[2], "--frames 600 --pad-script row.pad"));
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
 
-  // Struck as it fights, a soldier of the row picks the flinch of the side it was struck from. (Between its volleys no attack is running to give way, so the pick is read
-  // from the hit reaction itself.)
+  // Struck as it fights, a soldier of the row picks the flinch of the side it was struck from. (Between its volleys no
+  // attack is running to give way, so the pick is read from the hit reaction itself.)
   const std::vector<std::string> flinches = testsupport::LinesStartingWith(outputs[2], "gmShadelingMeleeHitReaction: ");
   ASSERT_FALSE(flinches.empty()) << outputs[2];
   int fromTheFront = 0;
   for (const std::string& line : flinches) {
     int id = 0, animation = 0;
     float x = 0, y = 0, fx = 0, fy = 0, hx = 0, hy = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(),
-                          "gmShadelingMeleeHitReaction: %d at (%f, %f) facing (%f, %f) hit along (%f, %f) picks animation %d",
-                          &id, &x, &y, &fx, &fy, &hx, &hy, &animation),
-              8)
+    ASSERT_EQ(
+        std::sscanf(line.c_str(),
+                    "gmShadelingMeleeHitReaction: %d at (%f, %f) facing (%f, %f) hit along (%f, %f) picks animation %d",
+                    &id, &x, &y, &fx, &fy, &hx, &hy, &animation),
+        8)
         << line;
     EXPECT_TRUE(id >= 10 && id <= 12) << line;
     // Facing against the hit it is struck from the front ("IMPACTFRONT", 12); with it, from behind

@@ -42,7 +42,7 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
   // Pictures of the fight (looked at): the robot arrived, the pen's soldiers before it, grass where the sergeant
   // will stand; the sergeant at the robot's right, his block raised; his thrust; after his call.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"grass at the robot's right, before the sergeant comes", 60, 600, 300, 0x407820},
+      {"grass at the robot's right in a soldier's circle shadow, before the sergeant comes", 60, 600, 300, 0x386820},
       {"the tower's face beyond the soldiers", 60, 405, 235, 0xD0D0B8},
       {"the sergeant beside the robot, his block raised", 380, 600, 300, 0xF8F8F8},
       {"the sergeant's shoulders", 380, 590, 200, 0xF8F8F8},
