@@ -74,20 +74,9 @@ void gmCreatureShieldArm::SetupInitialState() {
   ReportChanges();
 }
 
-int gmCreatureShieldArm::ObjectID() const {
-  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-}
-
 bool gmCreatureShieldArm::ActorIsAlert() const {
   const auto* body = dynamic_cast<const gmActorSimple*>(GetActor());
   return body != nullptr ? body->IsAlert() : IsAlert();
-}
-
-void gmCreatureShieldArm::SetActorAlert(bool alert) {
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    body->SetAlert(alert);
-  else
-    SetAlert(alert);
 }
 
 void gmCreatureShieldArm::DoStateChange(std::uint64_t newFlags) {
