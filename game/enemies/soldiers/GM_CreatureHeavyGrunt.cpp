@@ -46,10 +46,6 @@ const dbObject* RolePositionMarker(const dbObject* object) {
 // The guard goal's value, as the AI core gives its own guard goal.
 constexpr float c_guardValue = gmCreatureAI::c_guardPositionValue;
 
-gmCreatureMessage::Type Msg(int type) {
-  return static_cast<gmCreatureMessage::Type>(type);
-}
-
 }  // namespace gmCreatureHeavyGruntImpl
 
 gmCreatureBaseStaticData* gmCreatureHeavyGrunt::s_staticData = nullptr;
@@ -161,11 +157,11 @@ void gmCreatureHeavyGrunt::UpdateDecisionLogic(float dt) {
       UpdateDecisionLogicSquadSubordinate(dt);
   } else {
     // Each is taken on its own, so each is consumed.
-    knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgActivated), true);
-    const bool friendDied = knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgFriendDied), true);
-    const bool alarm = knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgAlarm), true);
-    const bool impact = knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgImpact), true);
-    const bool projectile = knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgProjectile), true);
+    knows->ReceivedMessage(Msg(gmShadelingAI::c_msgActivated), true);
+    const bool friendDied = knows->ReceivedMessage(Msg(gmShadelingAI::c_msgFriendDied), true);
+    const bool alarm = knows->ReceivedMessage(Msg(gmShadelingAI::c_msgAlarm), true);
+    const bool impact = knows->ReceivedMessage(Msg(gmShadelingAI::c_msgImpact), true);
+    const bool projectile = knows->ReceivedMessage(Msg(gmShadelingAI::c_msgProjectile), true);
     const bool sound = knows->NeedToReactToSound(true);
     const bool mindful = knows->MindfulOfTarget();
     if (impact || projectile || friendDied || alarm || knows->IsFlagSet(gmKnowledgeModel::KNOW_CAN_SEE)) {

@@ -47,16 +47,6 @@ namespace gmCreatureSargeImpl {
 
 using AI = gmShadelingAI;
 
-gmCreatureMessage::Type Msg(int type) {
-  return static_cast<gmCreatureMessage::Type>(type);
-}
-
-bool Flag(const dbObject* object, const qorString& name) {
-  if (object == nullptr) return false;
-  dbData* data = gmCreatureDataField::Find(*object, name, dbDataType_Bool);
-  return data != nullptr && data->GetDataBool();
-}
-
 const char* ModeName(std::uint64_t flags) {
   if ((flags & AI::c_fleeingExplosion) != 0) return "fleeing";
   if ((flags & AI::c_gatheringFriends) != 0) return "gathering";

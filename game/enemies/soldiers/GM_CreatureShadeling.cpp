@@ -54,6 +54,16 @@ int gmCreatureShadeling::ObjectID() const {
   return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
 }
 
+gmCreatureMessage::Type gmCreatureShadeling::Msg(int type) {
+  return static_cast<gmCreatureMessage::Type>(type);
+}
+
+bool gmCreatureShadeling::Flag(const dbObject* object, const qorString& name) {
+  if (object == nullptr) return false;
+  dbData* data = gmCreatureDataField::Find(*object, name, dbDataType_Bool);
+  return data != nullptr && data->GetDataBool();
+}
+
 float gmCreatureShadeling::Uniform(float a, float b) {
   return a + (b - a) * static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
 }

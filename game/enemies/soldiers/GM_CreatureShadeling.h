@@ -4,7 +4,9 @@
 // that skips a decision while a hit reaction, knock-down, jump or drop runs. Each soldier type supplies its
 // decision logic and goal choice.
 #pragma once
+#include "foundation/support/QOR_String.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureMessage.h"
 
 #include <cstdint>
 
@@ -56,6 +58,10 @@ class gmCreatureShadeling : public gmCreatureAI {
 
   // The placement's object id (-1 without one), as the debug lines name the soldier.
   int ObjectID() const;
+  // A message type from the soldiers' own message numbers.
+  static gmCreatureMessage::Type Msg(int type);
+  // The placement's bool field `name` (false without a data object or the field).
+  static bool Flag(const dbObject* object, const qorString& name);
   // A draw uniform in [a, b] from the game's shared random source.
   static float Uniform(float a, float b);
   // Makes the body alert or not; a body-less creature keeps its alertness itself.
