@@ -73,12 +73,11 @@ gmCreatureHeavyGrunt::gmCreatureHeavyGrunt(const dbObject* object)
 gmCreatureHeavyGrunt::~gmCreatureHeavyGrunt() = default;
 
 void gmCreatureHeavyGrunt::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
+  CreateStaticData(s_staticData);
 }
 
 void gmCreatureHeavyGrunt::StaticShutdown() {
-  delete s_staticData;
-  s_staticData = nullptr;
+  DestroyStaticData(s_staticData);
 }
 
 void gmCreatureHeavyGrunt::SetupCreatureTraits() {

@@ -49,12 +49,11 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
 gmCreatureLightGrunt::~gmCreatureLightGrunt() = default;
 
 void gmCreatureLightGrunt::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
+  CreateStaticData(s_staticData);
 }
 
 void gmCreatureLightGrunt::StaticShutdown() {
-  delete s_staticData;
-  s_staticData = nullptr;
+  DestroyStaticData(s_staticData);
 }
 
 void gmCreatureLightGrunt::SetupInitialState() {

@@ -90,15 +90,14 @@ float gmCreatureMediumGrunt::s_riotShieldInitialHealth = 100.0f;
 float gmCreatureMediumGrunt::s_riotShieldRegenerationRate = 4.0f;
 
 void gmCreatureMediumGrunt::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
+  CreateStaticData(s_staticData);
   s_riotShieldInitialHealth = gmCreatureDataManager::GetFloat(c_creatureType, DataElement_ShieldHealth, s_riotShieldInitialHealth);
   s_riotShieldRegenerationRate =
       gmCreatureDataManager::GetFloat(c_creatureType, DataElement_ShieldRegenerationRate, s_riotShieldRegenerationRate);
 }
 
 void gmCreatureMediumGrunt::StaticShutdown() {
-  delete s_staticData;
-  s_staticData = nullptr;
+  DestroyStaticData(s_staticData);
 }
 
 gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* data)

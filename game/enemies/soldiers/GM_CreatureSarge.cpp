@@ -123,12 +123,11 @@ gmCreatureSarge::gmCreatureSarge(const dbObject* data) : gmCreatureShadeling(dat
 gmCreatureSarge::~gmCreatureSarge() = default;
 
 void gmCreatureSarge::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
+  CreateStaticData(s_staticData);
 }
 
 void gmCreatureSarge::StaticShutdown() {
-  delete s_staticData;
-  s_staticData = nullptr;
+  DestroyStaticData(s_staticData);
 }
 
 void gmCreatureSarge::Startup(const dbObject* object) {

@@ -3,6 +3,7 @@
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/actors/GM_CreatureBaseStaticData.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
@@ -49,6 +50,15 @@ gmCreatureShadeling::gmCreatureShadeling(const dbObject* data, std::uint64_t typ
 }
 
 gmCreatureShadeling::~gmCreatureShadeling() = default;
+
+void gmCreatureShadeling::CreateStaticData(gmCreatureBaseStaticData*& data) {
+  if (data == nullptr) data = new gmCreatureBaseStaticData();
+}
+
+void gmCreatureShadeling::DestroyStaticData(gmCreatureBaseStaticData*& data) {
+  delete data;
+  data = nullptr;
+}
 
 int gmCreatureShadeling::ObjectID() const {
   return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;

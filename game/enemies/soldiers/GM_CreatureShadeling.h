@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class dbObject;
+class gmCreatureBaseStaticData;
 
 class gmCreatureShadeling : public gmCreatureAI {
  public:
@@ -56,6 +57,9 @@ class gmCreatureShadeling : public gmCreatureAI {
   // The squad formation (a gmSquadFormation::Type) a leader's initial state sets.
   virtual void SetFirstFormation(int type);
 
+  // A type's shared data, made on its first start-up and freed at shut-down.
+  static void CreateStaticData(gmCreatureBaseStaticData*& data);
+  static void DestroyStaticData(gmCreatureBaseStaticData*& data);
   // The placement's object id (-1 without one), as the debug lines name the soldier.
   int ObjectID() const;
   // A message type from the soldiers' own message numbers.
