@@ -143,17 +143,13 @@ void gmCreatureHeavyGrunt::TakeDamage(const gmDamageDetails& details) {
 }
 
 void gmCreatureHeavyGrunt::UpdateDecisionLogic(float dt) {
-  gmCreatureAI::UpdateDecisionLogic(dt);
-  if (ConsiderEarlyOutOnDecisionLogic()) {
+  if (StartDecision(dt)) {
     ReportChanges();
     return;
   }
   gmKnowledgeModel* knows = GetKnowledgeModel();
   if (IsInASquad()) {
-    if (LeadsASquad())
-      UpdateDecisionLogicSquadLeader(dt, 0);
-    else
-      UpdateDecisionLogicSquadSubordinate(dt);
+    UpdateSquadDecision(dt);
   } else {
     // Each is taken on its own, so each is consumed.
     knows->ReceivedMessage(Msg(gmShadelingAI::c_msgActivated), true);

@@ -258,10 +258,7 @@ void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
     // 6. A squad member follows its squad's logic.
     if (IsInASquad()) {
       if (!IsStateFlagSet(AI::c_fleeingExplosion)) {
-        if (LeadsASquad())
-          UpdateDecisionLogicSquadLeader(dt, 0);
-        else
-          UpdateDecisionLogicSquadSubordinate(dt);
+        UpdateSquadDecision(dt);
       }
       decided = true;
     }

@@ -216,6 +216,18 @@ bool gmCreatureShadeling::ConsiderEarlyOutOnDecisionLogic() {
   return false;
 }
 
+bool gmCreatureShadeling::StartDecision(float dt) {
+  gmCreatureAI::UpdateDecisionLogic(dt);
+  return ConsiderEarlyOutOnDecisionLogic();
+}
+
+void gmCreatureShadeling::UpdateSquadDecision(float dt) {
+  if (LeadsASquad())
+    UpdateDecisionLogicSquadLeader(dt, 0);
+  else
+    UpdateDecisionLogicSquadSubordinate(dt);
+}
+
 bool gmCreatureShadeling::CanChangeGoals() {
   if (IsStateFlagSet(gmShadelingAI::c_scripted)) return false;
   if (GetCurrentGoalType() != gmShadelingAI::c_goalGuardPosition) return true;

@@ -60,6 +60,10 @@ class gmCreatureShadeling : public gmCreatureAI {
   // A type's shared data, made on its first start-up and freed at shut-down.
   static void CreateStaticData(gmCreatureBaseStaticData*& data);
   static void DestroyStaticData(gmCreatureBaseStaticData*& data);
+  // The AI core's decision step, then the early out: true when this update decides nothing more.
+  bool StartDecision(float dt);
+  // A squad member's decision: the leader's (with no special orders) or a subordinate's.
+  void UpdateSquadDecision(float dt);
   // The placement's object id (-1 without one), as the debug lines name the soldier.
   int ObjectID() const;
   // A message type from the soldiers' own message numbers.

@@ -115,18 +115,14 @@ void gmCreatureShieldArm::UpdatePatrolSearchLogic() {
 }
 
 void gmCreatureShieldArm::UpdateDecisionLogic(float dt) {
-  gmCreatureAI::UpdateDecisionLogic(dt);
-  if (ConsiderEarlyOutOnDecisionLogic()) {
+  if (StartDecision(dt)) {
     ReportChanges();
     return;
   }
   gmKnowledgeModel* knows = GetKnowledgeModel();
   if (CanChangeGoals()) {
     if (IsInASquad()) {
-      if (LeadsASquad())
-        UpdateDecisionLogicSquadLeader(dt, 0);
-      else
-        UpdateDecisionLogicSquadSubordinate(dt);
+      UpdateSquadDecision(dt);
     } else {
       if (IsStateFlagSet(gmShadelingAI::c_patrol | gmShadelingAI::c_search)) UpdatePatrolSearchLogic();
       if (IsStateFlagSet(gmShadelingAI::c_search)) {
