@@ -46,14 +46,6 @@ const dbObject* RolePositionMarker(const dbObject* object) {
 // The guard goal's value, as the AI core gives its own guard goal.
 constexpr float c_guardValue = gmCreatureAI::c_guardPositionValue;
 
-float Uniform(float a, float b) {
-  return a + (b - a) * static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
-}
-
-gmCreatureMessage::Type Msg(int type) {
-  return static_cast<gmCreatureMessage::Type>(type);
-}
-
 }  // namespace gmCreatureHeavyGruntImpl
 
 gmCreatureBaseStaticData* gmCreatureHeavyGrunt::s_staticData = nullptr;
@@ -65,12 +57,7 @@ gmCreatureHeavyGrunt::gmCreatureHeavyGrunt(const dbObject* object)
   SetGoal(AIGOAL_KAMIKAZE, new gmAIGoal_Kamikaze2(this));
   SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
   SetGoal(AIGOAL_MELEE, new gmAIGoal_Melee_HeavyGrunt(this));
-  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
-  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
-  SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
-  SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
-  SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
+  SetFollowAndSquadGoals();
   // Its own guard goal in place of the one the AI made from the same marker (SetGoal deletes that one).
   if (const dbObject* marker = gmCreatureHeavyGruntImpl::RolePositionMarker(object))
     SetGoal(AIGOAL_GUARD_POSITION, new gmAIGoal_GuardPosition_HeavyGrunt(this, marker, gmCreatureHeavyGruntImpl::c_guardValue));
@@ -86,12 +73,11 @@ gmCreatureHeavyGrunt::gmCreatureHeavyGrunt(const dbObject* object)
 gmCreatureHeavyGrunt::~gmCreatureHeavyGrunt() = default;
 
 void gmCreatureHeavyGrunt::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
+  CreateStaticData(s_staticData);
 }
 
 void gmCreatureHeavyGrunt::StaticShutdown() {
-  delete s_staticData;
-  s_staticData = nullptr;
+  DestroyStaticData(s_staticData);
 }
 
 void gmCreatureHeavyGrunt::SetupCreatureTraits() {
@@ -127,17 +113,6 @@ void gmCreatureHeavyGrunt::SetMeleeTime(float elapsed) {
   if (gmGameTime::s_instance != nullptr) m_meleeTimer.SetTime(elapsed, 0.0f);
 }
 
-int gmCreatureHeavyGrunt::ObjectID() const {
-  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-}
-
-void gmCreatureHeavyGrunt::SetBodyAlert(bool alert) {
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    body->SetAlert(alert);
-  else
-    SetAlert(alert);
-}
-
 void gmCreatureHeavyGrunt::ReportChanges() {
   const gmAiGoalType goal = GetCurrentGoalType();
   if (goal != m_reportedGoal) {
@@ -158,7 +133,7 @@ void gmCreatureHeavyGrunt::TakeDamage(const gmDamageDetails& details) {
   if ((details.hitType & c_enragingDamage) != 0) SetStateFlag(c_enraged);
   if (details.amount > 0.0f) {
     const float range = gmCreatureDataManager::GetFloat(this, DataElement_CommunicationRange, c_defaultCommunicationRange);
-    const float delay = gmCreatureHeavyGruntImpl::Uniform(c_helpDelayShortest, c_helpDelayLongest);
+    const float delay = Uniform(c_helpDelayShortest, c_helpDelayLongest);
     gmCreatureMessageManager::BroadCastMessage(gmCreatureMessage::MSG_IMPACT, range, this, c_helpTypes,
                                                gmCreatureMessageManager::BROADCAST_RANDOM_DELAY, delay);
     ++m_helpCalls;
@@ -168,38 +143,34 @@ void gmCreatureHeavyGrunt::TakeDamage(const gmDamageDetails& details) {
 }
 
 void gmCreatureHeavyGrunt::UpdateDecisionLogic(float dt) {
-  gmCreatureAI::UpdateDecisionLogic(dt);
-  if (ConsiderEarlyOutOnDecisionLogic()) {
+  if (StartDecision(dt)) {
     ReportChanges();
     return;
   }
   gmKnowledgeModel* knows = GetKnowledgeModel();
   if (IsInASquad()) {
-    if (LeadsASquad())
-      UpdateDecisionLogicSquadLeader(dt, 0);
-    else
-      UpdateDecisionLogicSquadSubordinate(dt);
+    UpdateSquadDecision(dt);
   } else {
     // Each is taken on its own, so each is consumed.
-    knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgActivated), true);
-    const bool friendDied = knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgFriendDied), true);
-    const bool alarm = knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgAlarm), true);
-    const bool impact = knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgImpact), true);
-    const bool projectile = knows->ReceivedMessage(gmCreatureHeavyGruntImpl::Msg(gmShadelingAI::c_msgProjectile), true);
+    knows->ReceivedMessage(Msg(gmShadelingAI::c_msgActivated), true);
+    const bool friendDied = knows->ReceivedMessage(Msg(gmShadelingAI::c_msgFriendDied), true);
+    const bool alarm = knows->ReceivedMessage(Msg(gmShadelingAI::c_msgAlarm), true);
+    const bool impact = knows->ReceivedMessage(Msg(gmShadelingAI::c_msgImpact), true);
+    const bool projectile = knows->ReceivedMessage(Msg(gmShadelingAI::c_msgProjectile), true);
     const bool sound = knows->NeedToReactToSound(true);
     const bool mindful = knows->MindfulOfTarget();
     if (impact || projectile || friendDied || alarm || knows->IsFlagSet(gmKnowledgeModel::KNOW_CAN_SEE)) {
       ClearStateFlag(gmShadelingAI::c_patrol | gmShadelingAI::c_search);
       SetStateFlag(gmShadelingAI::c_combat);
-      SetBodyAlert(true);
+      SetActorAlert(true);
     } else if (IsStateFlagSet(gmShadelingAI::c_combat) || sound || mindful) {
       ClearStateFlag(gmShadelingAI::c_combat | gmShadelingAI::c_patrol);
       SetStateFlag(gmShadelingAI::c_search);
-      SetBodyAlert(true);
+      SetActorAlert(true);
     } else if (!IsStateFlagSet(gmShadelingAI::c_alert)) {
       ClearStateFlag(gmShadelingAI::c_combat | gmShadelingAI::c_search);
       SetStateFlag(gmShadelingAI::c_patrol);
-      SetBodyAlert(false);
+      SetActorAlert(false);
     }
     const gmActorBase* body = GetActor();
     const float maxHealth = GetMaxHealth();

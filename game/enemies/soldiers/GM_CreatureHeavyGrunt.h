@@ -75,8 +75,6 @@ class gmCreatureHeavyGrunt : public gmCreatureShadeling {
 
  private:
   bool MeleeAllowed() const;
-  void SetBodyAlert(bool alert);
-  int ObjectID() const;
   void ReportChanges();
 
   static gmCreatureBaseStaticData* s_staticData;

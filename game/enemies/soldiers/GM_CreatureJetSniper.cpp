@@ -141,10 +141,6 @@ gmCreatureJetSniper::~gmCreatureJetSniper() {
   }
 }
 
-int gmCreatureJetSniper::ObjectID() const {
-  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-}
-
 gmActorJetSniper* gmCreatureJetSniper::Body() const {
   return dynamic_cast<gmActorJetSniper*>(GetActor());
 }

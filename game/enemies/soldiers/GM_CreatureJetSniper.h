@@ -102,7 +102,6 @@ class gmCreatureJetSniper : public gmCreatureShadeling {
   void SetMode(ModeFunction mode);
   void StopTrackingSound();
   void ReleaseHeldNode();
-  int ObjectID() const;
   void ReportChanges();
   // Shared by every sniper: built by the first one that finds it missing, deleted by the last one destroyed.
   static std::vector<gmCommandNode*>* s_SnipeNodes;

@@ -49,12 +49,11 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
 gmCreatureLightGrunt::~gmCreatureLightGrunt() = default;
 
 void gmCreatureLightGrunt::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
+  CreateStaticData(s_staticData);
 }
 
 void gmCreatureLightGrunt::StaticShutdown() {
-  delete s_staticData;
-  s_staticData = nullptr;
+  DestroyStaticData(s_staticData);
 }
 
 void gmCreatureLightGrunt::SetupInitialState() {
@@ -155,8 +154,7 @@ void gmCreatureLightGrunt::AlertReaction(const char* why) {
 }
 
 void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
-  gmCreatureAI::UpdateDecisionLogic(dt);
-  if (ConsiderEarlyOutOnDecisionLogic()) {
+  if (StartDecision(dt)) {
     // Its messages wait for the next decision.
     ReportChanges();
     return;
@@ -169,10 +167,7 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   }
   if (CanChangeGoals()) {
     if (IsInASquad()) {
-      if (LeadsASquad())
-        UpdateDecisionLogicSquadLeader(dt, 0);
-      else
-        UpdateDecisionLogicSquadSubordinate(dt);
+      UpdateSquadDecision(dt);
     } else {
       // Each taken on its own: every one of them is consumed.
       knows->ReceivedMessage(gmCreatureMessage::MSG_ACTIVATE, true);

@@ -45,16 +45,6 @@ namespace gmCreatureMediumGruntImpl {
 
 using AI = gmShadelingAI;
 
-bool Flag(const dbObject* object, const qorString& name) {
-  if (object == nullptr) return false;
-  dbData* data = gmCreatureDataField::Find(*object, name, dbDataType_Bool);
-  return data != nullptr && data->GetDataBool();
-}
-
-gmCreatureMessage::Type Msg(int type) {
-  return static_cast<gmCreatureMessage::Type>(type);
-}
-
 const char* ModeName(std::uint64_t flags) {
   if ((flags & AI::c_fleeingExplosion) != 0) return "fleeing";
   if ((flags & AI::c_onJetBike) != 0) return "jetbike";
@@ -100,15 +90,14 @@ float gmCreatureMediumGrunt::s_riotShieldInitialHealth = 100.0f;
 float gmCreatureMediumGrunt::s_riotShieldRegenerationRate = 4.0f;
 
 void gmCreatureMediumGrunt::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
+  CreateStaticData(s_staticData);
   s_riotShieldInitialHealth = gmCreatureDataManager::GetFloat(c_creatureType, DataElement_ShieldHealth, s_riotShieldInitialHealth);
   s_riotShieldRegenerationRate =
       gmCreatureDataManager::GetFloat(c_creatureType, DataElement_ShieldRegenerationRate, s_riotShieldRegenerationRate);
 }
 
 void gmCreatureMediumGrunt::StaticShutdown() {
-  delete s_staticData;
-  s_staticData = nullptr;
+  DestroyStaticData(s_staticData);
 }
 
 gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* data)
@@ -121,8 +110,8 @@ gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* data)
   SetGoal(AIGOAL_GATHER_FRIENDS, new gmAIGoal_GatherFriends(this));
   // (No goal follows a friend or rides a seat yet: those slots stay empty and their modes fall back.)
   SetFollowAndSquadGoals();
-  if (gmCreatureMediumGruntImpl::Flag(data, gmCreatureDB::c_hasShield)) m_equipment |= c_equipShield;
-  if (gmCreatureMediumGruntImpl::Flag(data, gmCreatureDB::c_hasGrenades)) m_equipment |= c_equipGrenades;
+  if (Flag(data, gmCreatureDB::c_hasShield)) m_equipment |= c_equipShield;
+  if (Flag(data, gmCreatureDB::c_hasGrenades)) m_equipment |= c_equipGrenades;
   GetTraits().SetFlags(m_equipment);
 }
 
@@ -251,7 +240,6 @@ void gmCreatureMediumGrunt::FleeExplosionDecisionLogic(float dt) {
 
 void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
   using AI = gmShadelingAI;
-  using gmCreatureMediumGruntImpl::Msg;
   gmCreatureAI::UpdateDecisionLogic(dt);
   gmKnowledgeModel* knows = GetKnowledgeModel();
   // 1. A countdown spent on a projectile long gone is drawn again.
@@ -270,10 +258,7 @@ void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
     // 6. A squad member follows its squad's logic.
     if (IsInASquad()) {
       if (!IsStateFlagSet(AI::c_fleeingExplosion)) {
-        if (LeadsASquad())
-          UpdateDecisionLogicSquadLeader(dt, 0);
-        else
-          UpdateDecisionLogicSquadSubordinate(dt);
+        UpdateSquadDecision(dt);
       }
       decided = true;
     }
@@ -353,7 +338,7 @@ void gmCreatureMediumGrunt::UpdateCoverLogic(float dt) {
   const float s = knows->m_coverOpportunity.GetSuitability();
   const float d = DistanceOutsideZone();
   m_coverTimer -= dt;
-  if (knows->ReceivedMessage(gmCreatureMediumGruntImpl::Msg(gmShadelingAI::c_msgLeaveCover), true)) LeaveCover();
+  if (knows->ReceivedMessage(Msg(gmShadelingAI::c_msgLeaveCover), true)) LeaveCover();
   if (!IsInCover()) {
     const gmKnowledgeModel::LastAttack* attack = knows->GetLastAttackKnowledge();
     const float now = gmCreatureSystem::GetCreatureGameTime();
@@ -385,7 +370,6 @@ void gmCreatureMediumGrunt::UpdateCoverLogic(float dt) {
 
 void gmCreatureMediumGrunt::UpdatePatrolSearchLogic() {
   using AI = gmShadelingAI;
-  using gmCreatureMediumGruntImpl::Msg;
   gmKnowledgeModel* knows = GetKnowledgeModel();
   knows->ReceivedMessage(Msg(AI::c_msgActivated), true);
   bool alarmed = knows->ReceivedMessage(Msg(AI::c_msgFriendDied), true);
@@ -459,7 +443,6 @@ gmAiGoalType gmCreatureMediumGrunt::ChooseCombatGoal() {
 
 void gmCreatureMediumGrunt::UpdateGoals(float dt) {
   using AI = gmShadelingAI;
-  using gmCreatureMediumGruntImpl::Msg;
   if (IsStateFlagSet(AI::c_dying)) return;
   gmAIGoal* current = GetCurrentGoal();
   if (current != nullptr && !current->Interruptable() && !current->Finished()) {

@@ -47,16 +47,6 @@ namespace gmCreatureSargeImpl {
 
 using AI = gmShadelingAI;
 
-gmCreatureMessage::Type Msg(int type) {
-  return static_cast<gmCreatureMessage::Type>(type);
-}
-
-bool Flag(const dbObject* object, const qorString& name) {
-  if (object == nullptr) return false;
-  dbData* data = gmCreatureDataField::Find(*object, name, dbDataType_Bool);
-  return data != nullptr && data->GetDataBool();
-}
-
 const char* ModeName(std::uint64_t flags) {
   if ((flags & AI::c_fleeingExplosion) != 0) return "fleeing";
   if ((flags & AI::c_gatheringFriends) != 0) return "gathering";
@@ -121,12 +111,7 @@ gmCreatureSarge::gmCreatureSarge(const dbObject* data) : gmCreatureShadeling(dat
   SetGoal(AIGOAL_FLEE_EXPLOSION, new gmAIGoal_SargeFleeExplosion(this));
   SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));
   SetGoal(AIGOAL_CALL_REINFORCEMENTS, new gmAIGoal_Sarge_CallInReinforcements(this));
-  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
-  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
-  SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
-  SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
-  SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
+  SetFollowAndSquadGoals();
   SetGoal(AIGOAL_SQUAD_COMMAND, new gmAIGoal_SargeSquadCommand(this));
   if (Flag(data, gmCreatureDB::c_HasStealthSuit)) {
     auto* suit = new gmStealthSuit();
@@ -138,16 +123,11 @@ gmCreatureSarge::gmCreatureSarge(const dbObject* data) : gmCreatureShadeling(dat
 gmCreatureSarge::~gmCreatureSarge() = default;
 
 void gmCreatureSarge::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = new gmCreatureBaseStaticData();
+  CreateStaticData(s_staticData);
 }
 
 void gmCreatureSarge::StaticShutdown() {
-  delete s_staticData;
-  s_staticData = nullptr;
-}
-
-float gmCreatureSarge::Uniform(float a, float b) {
-  return a + (b - a) * static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
+  DestroyStaticData(s_staticData);
 }
 
 void gmCreatureSarge::Startup(const dbObject* object) {
@@ -190,15 +170,11 @@ void gmCreatureSarge::SetupInitialState() {
   ReportMode();
 }
 
-int gmCreatureSarge::Id() const {
-  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-}
-
 void gmCreatureSarge::ReportMode() {
   const std::uint64_t mode = GetStateFlags() & gmCreatureAI::AISTATE_EXCLUSIVE_MASK;
   if (mode == m_reportedMode) return;
   m_reportedMode = mode;
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureSarge.mode %d %s flags 0x%" PRIx64 "\n", Id(),
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureSarge.mode %d %s flags 0x%" PRIx64 "\n", ObjectID(),
                                                               ModeName(mode),
                                                               static_cast<std::uint64_t>(GetStateFlags())));
 }
@@ -207,16 +183,9 @@ void gmCreatureSarge::ReportGoal() {
   const gmAiGoalType goal = GetCurrentGoalType();
   if (goal == m_reportedGoal) return;
   m_reportedGoal = goal;
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureSarge.goal %d %s flags 0x%" PRIx64 "\n", Id(),
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureSarge.goal %d %s flags 0x%" PRIx64 "\n", ObjectID(),
                                                               GoalName(goal),
                                                               static_cast<std::uint64_t>(GetStateFlags())));
-}
-
-void gmCreatureSarge::SetBodyAlert(bool alert) {
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    body->SetAlert(alert);
-  else
-    SetAlert(alert);
 }
 
 bool gmCreatureSarge::BodyIsAlert() const {
@@ -225,10 +194,10 @@ bool gmCreatureSarge::BodyIsAlert() const {
 }
 
 void gmCreatureSarge::DoStateChange(std::uint64_t newFlags) {
-  SetBodyAlert(false);
+  SetActorAlert(false);
   const std::uint64_t kept = GetStateFlags() & ~c_exclusiveModes;
   SetStateFlagExclusive(newFlags | kept);
-  if ((newFlags & c_alertModes) != 0) SetBodyAlert(true);
+  if ((newFlags & c_alertModes) != 0) SetActorAlert(true);
   ReportMode();
 }
 
@@ -252,7 +221,7 @@ void gmCreatureSarge::UpdateStealthSuit() {
   if (static_cast<int>(on) == m_reportedSuit) return;
   m_reportedSuit = on ? 1 : 0;
   qorPlatformOutputDebugString(
-      qorInternal::FormatDebugString("gmCreatureSarge.cloak %d %s\n", Id(), on ? "on" : "off"));
+      qorInternal::FormatDebugString("gmCreatureSarge.cloak %d %s\n", ObjectID(), on ? "on" : "off"));
 }
 
 bool gmCreatureSarge::ConsiderEarlyOutOnDecisionLogic() {
@@ -307,7 +276,7 @@ void gmCreatureSarge::UpdateDecisionLogic(float dt) {
       if (!IsStateFlagSet(AI::c_fleeingExplosion)) UpdateDecisionLogicSquadLeader(dt, 1);
       if (GetSquad() != nullptr && GetSquad()->MemberCount(0) < 2) {
         qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureSarge.squad %d leaves his squad of %d\n",
-                                                                    Id(), GetSquad()->MemberCount(0)));
+                                                                    ObjectID(), GetSquad()->MemberCount(0)));
         LeaveSquad();
       }
     } else if (!IsStateFlagSet(AI::c_fleeingExplosion)) {
@@ -315,7 +284,7 @@ void gmCreatureSarge::UpdateDecisionLogic(float dt) {
       const float maxSearch = gmCreatureDataManager::GetFloat(this, DataElement_MaxSearchTime, c_defaultMaxSearchTime);
       auto giveUp = [&]() {
         SetStateFlagExclusive(c_giveUp);
-        SetBodyAlert(false);
+        SetActorAlert(false);
         ReportMode();
         ResetBehaviour(false);
       };
@@ -431,7 +400,7 @@ void gmCreatureSarge::UpdateGoals(float dt) {
   if (g == AIGOAL_NONE && GetGoal(AIGOAL_GUARD_POSITION) != nullptr && IsAlert()) g = AIGOAL_GUARD_POSITION;
   if (g == AIGOAL_NONE && IsStateFlagSet(AI::c_followingFriend) && GetGoal(AIGOAL_FOLLOW_CREATURE) != nullptr) {
     g = AIGOAL_FOLLOW_CREATURE;
-    SetBodyAlert(true);
+    SetActorAlert(true);
   }
   if (g == AIGOAL_NONE && IsStateFlagSet(AI::c_patrol))
     g = IfHeld(IsSubordinateInASquad() ? AIGOAL_SQUAD_PATROL : AIGOAL_PATROL);
@@ -451,7 +420,7 @@ void gmCreatureSarge::UpdateGoals(float dt) {
       ReleaseMeleeToken();
       m_reinforcementsAvailable = false;
       qorPlatformOutputDebugString(
-          qorInternal::FormatDebugString("gmCreatureSarge.reinforcements %d calls with %d of %d left\n", Id(),
+          qorInternal::FormatDebugString("gmCreatureSarge.reinforcements %d calls with %d of %d left\n", ObjectID(),
                                          GetSquad()->MemberCount(0) - 1, m_initialSquadSize));
       g = AIGOAL_CALL_REINFORCEMENTS;
     }

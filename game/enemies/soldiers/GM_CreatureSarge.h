@@ -75,15 +75,12 @@ class gmCreatureSarge : public gmCreatureShadeling {
   void DoInitialise() override;
 
  private:
-  static float Uniform(float a, float b);
-  void SetBodyAlert(bool alert);
   bool BodyIsAlert() const;
   void UpdateStealthSuit();
   bool MeleeAllowed();
   bool ReinforcementsDue() const;
   // The goal if the creature has its slot, else none.
   gmAiGoalType IfHeld(gmAiGoalType goal) const;
-  int Id() const;
   void ReportMode();
   void ReportGoal();
 

@@ -3,6 +3,7 @@
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/actors/GM_CreatureBaseStaticData.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
@@ -50,8 +51,27 @@ gmCreatureShadeling::gmCreatureShadeling(const dbObject* data, std::uint64_t typ
 
 gmCreatureShadeling::~gmCreatureShadeling() = default;
 
+void gmCreatureShadeling::CreateStaticData(gmCreatureBaseStaticData*& data) {
+  if (data == nullptr) data = new gmCreatureBaseStaticData();
+}
+
+void gmCreatureShadeling::DestroyStaticData(gmCreatureBaseStaticData*& data) {
+  delete data;
+  data = nullptr;
+}
+
 int gmCreatureShadeling::ObjectID() const {
   return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+}
+
+gmCreatureMessage::Type gmCreatureShadeling::Msg(int type) {
+  return static_cast<gmCreatureMessage::Type>(type);
+}
+
+bool gmCreatureShadeling::Flag(const dbObject* object, const qorString& name) {
+  if (object == nullptr) return false;
+  dbData* data = gmCreatureDataField::Find(*object, name, dbDataType_Bool);
+  return data != nullptr && data->GetDataBool();
 }
 
 float gmCreatureShadeling::Uniform(float a, float b) {
@@ -194,6 +214,18 @@ bool gmCreatureShadeling::ConsiderEarlyOutOnDecisionLogic() {
   for (gmAIActionType holding : AI::c_holdingActions)
     if (action->GetType() == holding) return true;
   return false;
+}
+
+bool gmCreatureShadeling::StartDecision(float dt) {
+  gmCreatureAI::UpdateDecisionLogic(dt);
+  return ConsiderEarlyOutOnDecisionLogic();
+}
+
+void gmCreatureShadeling::UpdateSquadDecision(float dt) {
+  if (LeadsASquad())
+    UpdateDecisionLogicSquadLeader(dt, 0);
+  else
+    UpdateDecisionLogicSquadSubordinate(dt);
 }
 
 bool gmCreatureShadeling::CanChangeGoals() {

@@ -4,11 +4,14 @@
 // that skips a decision while a hit reaction, knock-down, jump or drop runs. Each soldier type supplies its
 // decision logic and goal choice.
 #pragma once
+#include "foundation/support/QOR_String.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureMessage.h"
 
 #include <cstdint>
 
 class dbObject;
+class gmCreatureBaseStaticData;
 
 class gmCreatureShadeling : public gmCreatureAI {
  public:
@@ -54,8 +57,19 @@ class gmCreatureShadeling : public gmCreatureAI {
   // The squad formation (a gmSquadFormation::Type) a leader's initial state sets.
   virtual void SetFirstFormation(int type);
 
+  // A type's shared data, made on its first start-up and freed at shut-down.
+  static void CreateStaticData(gmCreatureBaseStaticData*& data);
+  static void DestroyStaticData(gmCreatureBaseStaticData*& data);
+  // The AI core's decision step, then the early out: true when this update decides nothing more.
+  bool StartDecision(float dt);
+  // A squad member's decision: the leader's (with no special orders) or a subordinate's.
+  void UpdateSquadDecision(float dt);
   // The placement's object id (-1 without one), as the debug lines name the soldier.
   int ObjectID() const;
+  // A message type from the soldiers' own message numbers.
+  static gmCreatureMessage::Type Msg(int type);
+  // The placement's bool field `name` (false without a data object or the field).
+  static bool Flag(const dbObject* object, const qorString& name);
   // A draw uniform in [a, b] from the game's shared random source.
   static float Uniform(float a, float b);
   // Makes the body alert or not; a body-less creature keeps its alertness itself.

@@ -74,20 +74,9 @@ void gmCreatureShieldArm::SetupInitialState() {
   ReportChanges();
 }
 
-int gmCreatureShieldArm::ObjectID() const {
-  return GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
-}
-
 bool gmCreatureShieldArm::ActorIsAlert() const {
   const auto* body = dynamic_cast<const gmActorSimple*>(GetActor());
   return body != nullptr ? body->IsAlert() : IsAlert();
-}
-
-void gmCreatureShieldArm::SetActorAlert(bool alert) {
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    body->SetAlert(alert);
-  else
-    SetAlert(alert);
 }
 
 void gmCreatureShieldArm::DoStateChange(std::uint64_t newFlags) {
@@ -126,18 +115,14 @@ void gmCreatureShieldArm::UpdatePatrolSearchLogic() {
 }
 
 void gmCreatureShieldArm::UpdateDecisionLogic(float dt) {
-  gmCreatureAI::UpdateDecisionLogic(dt);
-  if (ConsiderEarlyOutOnDecisionLogic()) {
+  if (StartDecision(dt)) {
     ReportChanges();
     return;
   }
   gmKnowledgeModel* knows = GetKnowledgeModel();
   if (CanChangeGoals()) {
     if (IsInASquad()) {
-      if (LeadsASquad())
-        UpdateDecisionLogicSquadLeader(dt, 0);
-      else
-        UpdateDecisionLogicSquadSubordinate(dt);
+      UpdateSquadDecision(dt);
     } else {
       if (IsStateFlagSet(gmShadelingAI::c_patrol | gmShadelingAI::c_search)) UpdatePatrolSearchLogic();
       if (IsStateFlagSet(gmShadelingAI::c_search)) {

@@ -48,9 +48,7 @@ class gmCreatureShieldArm : public gmCreatureShadeling {
   float GetBaseSightRangeSquared() const { return m_baseSightRangeSquared; }
 
  private:
-  int ObjectID() const;
   bool ActorIsAlert() const;
-  void SetActorAlert(bool alert);
   void ReportChanges();
 
   float m_baseSightRangeSquared;

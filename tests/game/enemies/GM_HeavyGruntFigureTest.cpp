@@ -15,6 +15,7 @@
 #include "game/flow/models/GM_ModelArchive.h"
 #include "game/weapons/ragdoll/GM_RagDollJointDatabase.h"
 #include "graphics/scene/GX_SceneManager.h"
+#include "tests/game/enemies/TS_SoldierFigure.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleFigure.h"
@@ -32,31 +33,11 @@ namespace heavyGruntFigureTest {
 
 using G = gmActorHeavyGrunt;
 
-class HeavyGruntFigure : public ::testing::Test {
+class HeavyGruntFigure : public tsSoldierFigure::SoldierFigure {
  protected:
-  void SetUp() override {
-    if (!figure.Found()) GTEST_SKIP() << "no source folder";
-    ASSERT_EQ(figure.error, "");
-    ASSERT_EQ(tl::WalkerScene(figure.nodes).Error(), "");
-    root.Write("Anim/HeavyGrunt.gbin", figure.Write(true));
-    scene.reset(gxSceneManager::LoadSceneNode("Anim/HeavyGrunt", gxSceneFileFormat_Binary));
-    ASSERT_NE(scene, nullptr);
-    prototype = anAnimationManager::FindPrototype(qorString(G::c_prototypeName));
-    ASSERT_NE(prototype, nullptr);
-    actor = std::make_unique<anAnimationActor>(prototype, false);
-    mixer.Startup(actor.get(), G::c_mixerSourceSet, nullptr);
-    mixer.SetupAnimations(G::c_animTable, G::Anim_Count, nullptr);
-  }
+  HeavyGruntFigure()
+      : SoldierFigure({"HeavyGrunt", G::c_prototypeName, G::c_mixerSourceSet, G::c_animTable, G::Anim_Count}) {}
 
-  bool HasNode(const std::string& name) const { return actor->GetNodeData(qorString(name.c_str())) != nullptr; }
-
-  const ts::SampleFigure figure{"HeavyGrunt"};
-  ts::GraphicsLibrary graphics;
-  tsTempDataRoot root;
-  std::unique_ptr<gxSceneNode> scene;
-  anAnimationPrototype* prototype = nullptr;
-  std::unique_ptr<anAnimationActor> actor;
-  gmAnimationMixer mixer;
 };
 
 TEST_F(HeavyGruntFigure, ItHasEveryNodeTheSoldiersBodyHitLocationsRagdollAndDismembermentName) {
@@ -66,29 +47,14 @@ TEST_F(HeavyGruntFigure, ItHasEveryNodeTheSoldiersBodyHitLocationsRagdollAndDism
     EXPECT_TRUE(HasNode(node)) << node;
   for (const char* effector : G::c_effectorNames) EXPECT_TRUE(HasNode(effector)) << effector;
 
-  const std::string hits = ts::SampleDataFile("collision/HitLocation/HitLocation_HeavyGrunt.tdb");
-  ASSERT_FALSE(hits.empty());
-  std::vector<std::string> fields = ts::MatchingNames(hits, std::regex(R"re(^\s*NotDefault "([^"]+)"\s*$)re"));
   std::set<std::string> attached;
-  for (std::size_t i = 2; i < fields.size(); i += 3) attached.insert(fields[i]);
-  attached.erase("Actor");
+  ASSERT_NO_FATAL_FAILURE(HitLocationNodes(attached));
   EXPECT_GE(attached.size(), 15u);
   for (const std::string& node : attached) EXPECT_TRUE(HasNode(node)) << "hit location on " << node;
 
-  const std::vector<std::string> dismember = ts::MatchingNames(
-      ts::SampleDataFile("Animation/Explosions/dismembernodes_HeavyGrunt.txt"), std::regex(R"re(^\s*"([^"]+)"\s*$)re"));
-  ASSERT_EQ(dismember.size(), 18u);
-  for (std::size_t i = 0; i < dismember.size(); i += 3) {
-    EXPECT_TRUE(HasNode(dismember[i])) << "limb " << dismember[i + 1];
-    if (dismember[i + 2] != "Nothing" && dismember[i + 2] != "BoundingVolume")
-      EXPECT_TRUE(HasNode(dismember[i + 2])) << "limb " << dismember[i + 1];
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectDismembermentNodes());
 
-  gmRagDollJointDatabase joints;
-  for (int j = 0; j < gmRagDollJointDatabase::c_numJoints; ++j)
-    EXPECT_TRUE(HasNode(joints.GetJointName(3, j))) << "joint " << j << " " << joints.GetJointName(3, j);
-  for (int b = 0; b < gmRagDollJointDatabase::c_numBones; ++b)
-    EXPECT_TRUE(HasNode(joints.GetBoneName(3, b))) << "bone " << b;
+  ExpectRagdollNodes(3);
 }
 
 TEST_F(HeavyGruntFigure, EveryRowOfTheTableIsAClipOfTheSetWithTheTablesPlayback) {
@@ -101,8 +67,7 @@ TEST_F(HeavyGruntFigure, EveryRowOfTheTableIsAClipOfTheSetWithTheTablesPlayback)
     EXPECT_LE(mixer.GetLength(row), 3.0f) << G::c_animTable[row].name;
   }
   const std::set<int> loops = {G::Anim_Idle, G::Anim_Walk, G::Anim_MeleeIdleLoop, G::Anim_RunUpper, G::Anim_RunLower};
-  for (int row = 0; row < G::Anim_Count; ++row)
-    EXPECT_EQ(G::c_animTable[row].playbackType == anAnimationPlaybackType_Loop, loops.count(row) == 1) << row;
+  ExpectLoopingRows(loops);
   // Both launchers fire inside the volley's clip; the drop holds a pose 0.9 s into the landing.
   EXPECT_GT(mixer.GetLength(G::Anim_MissileShoot), G::c_leftLauncherTime);
   EXPECT_GT(mixer.GetLength(G::Anim_JumpLand), G::c_dropPoseTime);

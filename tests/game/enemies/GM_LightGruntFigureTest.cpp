@@ -8,6 +8,7 @@
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/weapons/ragdoll/GM_RagDollJointDatabase.h"
 #include "graphics/scene/GX_SceneManager.h"
+#include "tests/game/enemies/TS_SoldierFigure.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleFigure.h"
@@ -58,25 +59,16 @@ const gmAnimData c_table[Rows] = {
     {"MELEEIDLE", L, 2}, {"DRAWGUN", H, 2},        {"GETBACKUPF", H, 2},     {"GETBACKUPB", H, 2},
 };
 
-class LightGruntFigure : public ::testing::Test {
+class LightGruntFigure : public tsSoldierFigure::SoldierFigure {
  protected:
+  LightGruntFigure() : SoldierFigure({"LightGrunt", "AnimProto_LightGrunt", "LightGrunt", c_table, Rows}) {}
+
   void SetUp() override {
-    if (!figure.Found()) GTEST_SKIP() << "no source folder";
-    ASSERT_EQ(figure.error, "");
-    ASSERT_EQ(tl::WalkerScene(figure.nodes).Error(), "");
-    root.Write("Anim/LightGrunt.gbin", figure.Write(true));
-    scene.reset(gxSceneManager::LoadSceneNode("Anim/LightGrunt", gxSceneFileFormat_Binary));
-    ASSERT_NE(scene, nullptr);
-    prototype = anAnimationManager::FindPrototype(qorString("AnimProto_LightGrunt"));
-    ASSERT_NE(prototype, nullptr);
-    actor = std::make_unique<anAnimationActor>(prototype, false);
-    mixer.Startup(actor.get(), "LightGrunt", nullptr);
-    mixer.SetupAnimations(c_table, Rows, nullptr);
+    SoldierFigure::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     for (const char* node : {"Head", "Hips", "RightForearm", "LeftFoot", "RightFoot"})
       rest[node] = actor->GetActorSpacePosition(actor->GetNodeData(qorString(node)));
   }
-
-  bool HasNode(const std::string& name) const { return actor->GetNodeData(qorString(name.c_str())) != nullptr; }
 
   // Where the node is in the actor's frame after `seconds` (above 0: an update of no time leaves the pose as it
   // was) of the clip `row` alone, started at once.
@@ -93,49 +85,23 @@ class LightGruntFigure : public ::testing::Test {
   // Where the node stands before any clip has played.
   mlVector3D Rest(const char* node) const { return rest.at(node); }
 
-  const ts::SampleFigure figure{"LightGrunt"};
-  ts::GraphicsLibrary graphics;
-  tsTempDataRoot root;
-  std::unique_ptr<gxSceneNode> scene;
-  anAnimationPrototype* prototype = nullptr;
-  std::unique_ptr<anAnimationActor> actor;
-  gmAnimationMixer mixer;
   std::map<std::string, mlVector3D> rest;
 };
-
 
 TEST_F(LightGruntFigure, ItHasEveryNodeTheSoldiersHitLocationsRagdollAndDismembermentName) {
   for (const char* node : {"Fulcrum", "RForeArm", "Head"}) EXPECT_TRUE(HasNode(node)) << node;
 
-  // Each hit location's attach node (the fifth field of a record; "Actor" is the actor itself).
-  const std::string hits = ts::SampleDataFile("collision/HitLocation/HitLocation_LightGrunt.tdb");
-  ASSERT_FALSE(hits.empty());
-  std::vector<std::string> fields = ts::MatchingNames(hits, std::regex(R"re(^\s*NotDefault "([^"]+)"\s*$)re"));
+  // Each hit location's attach node.
   std::set<std::string> attached;
-  for (std::size_t i = 2; i < fields.size(); i += 3) attached.insert(fields[i]);
-  attached.erase("Actor");
+  ASSERT_NO_FATAL_FAILURE(HitLocationNodes(attached));
   EXPECT_GE(attached.size(), 13u) << "head, spine, hips, both arms' and legs' parts";
   for (const std::string& node : attached) EXPECT_TRUE(HasNode(node)) << "hit location on " << node;
 
-  // The dismemberment's triples: a limb's node, its name, the node below it ("Nothing" or the bounding volume).
-  const std::vector<std::string> dismember = ts::MatchingNames(
-      ts::SampleDataFile("Animation/Explosions/dismembernodes_LightGrunt.txt"), std::regex(R"re(^\s*"([^"]+)"\s*$)re"));
-  ASSERT_EQ(dismember.size(), 18u);
-  for (std::size_t i = 0; i < dismember.size(); i += 3) {
-    EXPECT_TRUE(HasNode(dismember[i])) << "limb " << dismember[i + 1];
-    if (dismember[i + 2] != "Nothing" && dismember[i + 2] != "BoundingVolume")
-      EXPECT_TRUE(HasNode(dismember[i + 2])) << "limb " << dismember[i + 1];
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectDismembermentNodes());
 
   // The ragdoll's body type 1: every joint but the weapon hand (which it puts on the right forearm), every bone.
-  gmRagDollJointDatabase joints;
-  for (int j = 0; j < gmRagDollJointDatabase::c_numJoints; ++j) {
-    const std::string name = joints.GetJointName(1, j);
-    if (name != "LFIRE") EXPECT_TRUE(HasNode(name)) << "joint " << j << " " << name;
-  }
+  ExpectRagdollNodes(1, "LFIRE");
   EXPECT_FALSE(HasNode("LFIRE"));
-  for (int b = 0; b < gmRagDollJointDatabase::c_numBones; ++b)
-    EXPECT_TRUE(HasNode(joints.GetBoneName(1, b))) << "bone " << b;
 }
 
 TEST_F(LightGruntFigure, EveryRowOfTheTableIsAShortClipOfTheSet) {

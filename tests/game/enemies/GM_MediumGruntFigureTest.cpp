@@ -15,6 +15,7 @@
 #include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/weapons/ragdoll/GM_RagDollJointDatabase.h"
 #include "graphics/scene/GX_SceneManager.h"
+#include "tests/game/enemies/TS_SoldierFigure.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleFigure.h"
@@ -32,31 +33,11 @@ namespace {
 
 using G = gmActorMediumGrunt;
 
-class MediumGruntFigure : public ::testing::Test {
+class MediumGruntFigure : public tsSoldierFigure::SoldierFigure {
  protected:
-  void SetUp() override {
-    if (!figure.Found()) GTEST_SKIP() << "no source folder";
-    ASSERT_EQ(figure.error, "");
-    ASSERT_EQ(tl::WalkerScene(figure.nodes).Error(), "");
-    root.Write("Anim/MediumGrunt.gbin", figure.Write(true));
-    scene.reset(gxSceneManager::LoadSceneNode("Anim/MediumGrunt", gxSceneFileFormat_Binary));
-    ASSERT_NE(scene, nullptr);
-    prototype = anAnimationManager::FindPrototype(qorString(G::c_prototypeName));
-    ASSERT_NE(prototype, nullptr);
-    actor = std::make_unique<anAnimationActor>(prototype, false);
-    mixer.Startup(actor.get(), G::c_mixerSourceSet, nullptr);
-    mixer.SetupAnimations(G::c_animTable, G::Anim_Count, nullptr);
-  }
+  MediumGruntFigure()
+      : SoldierFigure({"MediumGrunt", G::c_prototypeName, G::c_mixerSourceSet, G::c_animTable, G::Anim_Count}) {}
 
-  bool HasNode(const std::string& name) const { return actor->GetNodeData(qorString(name.c_str())) != nullptr; }
-
-  const ts::SampleFigure figure{"MediumGrunt"};
-  ts::GraphicsLibrary graphics;
-  tsTempDataRoot root;
-  std::unique_ptr<gxSceneNode> scene;
-  anAnimationPrototype* prototype = nullptr;
-  std::unique_ptr<anAnimationActor> actor;
-  gmAnimationMixer mixer;
 };
 
 TEST_F(MediumGruntFigure, ItHasEveryNodeTheSoldiersBodyHitLocationsRagdollAndDismembermentName) {
@@ -67,30 +48,15 @@ TEST_F(MediumGruntFigure, ItHasEveryNodeTheSoldiersBodyHitLocationsRagdollAndDis
   ASSERT_NE(shield, nullptr);
   EXPECT_EQ(shield, actor->GetNodeData(qorString("RForeArm")));
 
-  const std::string hits = ts::SampleDataFile("collision/HitLocation/HitLocation_MediumGrunt.tdb");
-  ASSERT_FALSE(hits.empty());
-  std::vector<std::string> fields = ts::MatchingNames(hits, std::regex(R"re(^\s*NotDefault "([^"]+)"\s*$)re"));
   std::set<std::string> attached;
-  for (std::size_t i = 2; i < fields.size(); i += 3) attached.insert(fields[i]);
-  attached.erase("Actor");
+  ASSERT_NO_FATAL_FAILURE(HitLocationNodes(attached));
   EXPECT_TRUE(attached.count("Shield")) << "the shield has a hit location of its own";
   EXPECT_GE(attached.size(), 14u);
   for (const std::string& node : attached) EXPECT_TRUE(HasNode(node)) << "hit location on " << node;
 
-  const std::vector<std::string> dismember = ts::MatchingNames(
-      ts::SampleDataFile("Animation/Explosions/dismembernodes_MediumGrunt.txt"), std::regex(R"re(^\s*"([^"]+)"\s*$)re"));
-  ASSERT_EQ(dismember.size(), 18u);
-  for (std::size_t i = 0; i < dismember.size(); i += 3) {
-    EXPECT_TRUE(HasNode(dismember[i])) << "limb " << dismember[i + 1];
-    if (dismember[i + 2] != "Nothing" && dismember[i + 2] != "BoundingVolume")
-      EXPECT_TRUE(HasNode(dismember[i + 2])) << "limb " << dismember[i + 1];
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectDismembermentNodes());
 
-  gmRagDollJointDatabase joints;
-  for (int j = 0; j < gmRagDollJointDatabase::c_numJoints; ++j)
-    EXPECT_TRUE(HasNode(joints.GetJointName(5, j))) << "joint " << j << " " << joints.GetJointName(5, j);
-  for (int b = 0; b < gmRagDollJointDatabase::c_numBones; ++b)
-    EXPECT_TRUE(HasNode(joints.GetBoneName(5, b))) << "bone " << b;
+  ExpectRagdollNodes(5);
 }
 
 TEST_F(MediumGruntFigure, EveryRowOfTheTableIsAShortClipOfTheSetWithTheTablesPlayback) {
@@ -102,8 +68,7 @@ TEST_F(MediumGruntFigure, EveryRowOfTheTableIsAShortClipOfTheSetWithTheTablesPla
   }
   // The repeating rows.
   std::set<int> loops = {0, 1, 2, 3, 4, 8, 23, 25, 30, 31, 35, 36, 37, 38, 53, 54, 55, 56, 57, 58, 59};
-  for (int row = 0; row < G::Anim_Count; ++row)
-    EXPECT_EQ(G::c_animTable[row].playbackType == anAnimationPlaybackType_Loop, loops.count(row) == 1) << row;
+  ExpectLoopingRows(loops);
 }
 
 TEST_F(MediumGruntFigure, TheShieldSetPlaysTheShieldVersionsOfTheEquivalentAnimations) {

@@ -29,6 +29,7 @@
 #include "game/weapons/GM_WeaponTypes.h"
 #include "game/weapons/ragdoll/GM_RagDollJointDatabase.h"
 #include "graphics/scene/GX_SceneManager.h"
+#include "tests/game/enemies/TS_SoldierFigure.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleFigure.h"
@@ -46,33 +47,14 @@ namespace sargeFigureTest {
 
 using S = gmActorSarge;
 
-class SargeFigure : public ::testing::Test {
+class SargeFigure : public tsSoldierFigure::SoldierFigure {
  protected:
-  void SetUp() override {
-    if (!figure.Found()) GTEST_SKIP() << "no source folder";
-    ASSERT_EQ(figure.error, "");
-    root.Write("Anim/Sarge.gbin", figure.Write(true));
-    scene.reset(gxSceneManager::LoadSceneNode("Anim/Sarge", gxSceneFileFormat_Binary));
-    ASSERT_NE(scene, nullptr);
-    prototype = anAnimationManager::FindPrototype(qorString(S::c_prototypeName));
-    ASSERT_NE(prototype, nullptr);
-    actor = std::make_unique<anAnimationActor>(prototype, false);
-    mixer.Startup(actor.get(), S::c_mixerSourceSet, nullptr);
-    mixer.SetupAnimations(S::c_animTable, S::Anim_Count, nullptr);
-  }
-
-  bool HasNode(const std::string& name) const { return actor->GetNodeData(qorString(name.c_str())) != nullptr; }
+  SargeFigure()
+      : SoldierFigure({"Sarge", S::c_prototypeName, S::c_mixerSourceSet, S::c_animTable, S::Anim_Count, false}) {}
   static gmCommandBase* Command(S& body, int index) {
     return body.GetCommand(static_cast<gmActorSimple::CommandIndex>(index));
   }
 
-  const ts::SampleFigure figure{"Sarge"};
-  ts::GraphicsLibrary graphics;
-  tsTempDataRoot root;
-  std::unique_ptr<gxSceneNode> scene;
-  anAnimationPrototype* prototype = nullptr;
-  std::unique_ptr<anAnimationActor> actor;
-  gmAnimationMixer mixer;
 };
 
 TEST_F(SargeFigure, ItHasEveryNodeHisBodyHitLocationsRagdollAndDismembermentName) {
@@ -80,30 +62,14 @@ TEST_F(SargeFigure, ItHasEveryNodeHisBodyHitLocationsRagdollAndDismembermentName
                            S::c_missilePackNodeName, S::c_swordNodeName})
     EXPECT_TRUE(HasNode(node)) << node;
 
-  const std::string hits = ts::SampleDataFile("collision/HitLocation/HitLocation_Sarge.tdb");
-  ASSERT_FALSE(hits.empty());
-  std::vector<std::string> fields = ts::MatchingNames(hits, std::regex(R"re(^\s*NotDefault "([^"]+)"\s*$)re"));
   std::set<std::string> attached;
-  for (std::size_t i = 2; i < fields.size(); i += 3) attached.insert(fields[i]);
-  attached.erase("Actor");
+  ASSERT_NO_FATAL_FAILURE(HitLocationNodes(attached));
   EXPECT_GE(attached.size(), 12u);
   for (const std::string& node : attached) EXPECT_TRUE(HasNode(node)) << "hit location on " << node;
 
-  const std::vector<std::string> dismember = ts::MatchingNames(
-      ts::SampleDataFile("Animation/Explosions/dismembernodes_Sarge.txt"), std::regex(R"re(^\s*"([^"]+)"\s*$)re"));
-  ASSERT_EQ(dismember.size(), 18u);
-  for (std::size_t i = 0; i < dismember.size(); i += 3) {
-    EXPECT_TRUE(HasNode(dismember[i])) << "limb " << dismember[i + 1];
-    if (dismember[i + 2] != "Nothing" && dismember[i + 2] != "BoundingVolume") {
-      EXPECT_TRUE(HasNode(dismember[i + 2])) << "limb " << dismember[i + 1];
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectDismembermentNodes());
 
-  gmRagDollJointDatabase joints;
-  for (int j = 0; j < gmRagDollJointDatabase::c_numJoints; ++j)
-    EXPECT_TRUE(HasNode(joints.GetJointName(3, j))) << "joint " << j << " " << joints.GetJointName(3, j);
-  for (int b = 0; b < gmRagDollJointDatabase::c_numBones; ++b)
-    EXPECT_TRUE(HasNode(joints.GetBoneName(3, b))) << "bone " << b;
+  ExpectRagdollNodes(3);
 }
 
 TEST_F(SargeFigure, EveryRowOfTheTableIsAClipOfTheSetWithTheTablesPlayback) {
@@ -111,9 +77,9 @@ TEST_F(SargeFigure, EveryRowOfTheTableIsAClipOfTheSetWithTheTablesPlayback) {
   for (int row = 0; row < S::Anim_Count; ++row) {
     ASSERT_TRUE(mixer.AnimExists(row)) << S::c_animTable[row].name;
     EXPECT_EQ(mixer.GetPlaybackType(row), S::c_animTable[row].playbackType) << S::c_animTable[row].name;
-    EXPECT_EQ(S::c_animTable[row].playbackType == anAnimationPlaybackType_Loop, loops.count(row) == 1) << row;
     EXPECT_GT(mixer.GetLength(row), 0.1f) << S::c_animTable[row].name;
   }
+  ExpectLoopingRows(loops);
   // Every row but the two strafes, the first volley and the right flank is supported.
   for (int row = 0; row < S::Anim_Count; ++row) {
     const bool unsupported = row == 18 || row == 19 || row == 20 || row == 39;
