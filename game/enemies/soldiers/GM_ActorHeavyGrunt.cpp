@@ -342,16 +342,7 @@ void gmActorHeavyGrunt::SetupCommands() {
   m_idleCommand->SetAnimID(1, Anim_Idle);
   m_idleCommand->SetAnimID(2, Anim_MeleeIdle);
   AddCommand(m_idleCommand);
-  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
-  {
-    gmDropFromSkyCommand::DropData& d = *m_dropFromSkyCommand->GetData();
-    d.fallAnim = Anim_JumpArc;
-    d.landingAnim = Anim_JumpLand;
-    d.sound = gmSoundID_BadBot_Jump_Land;
-    d.soundTime = 0.1f;
-    d.surfaceSound = true;
-  }
-  AddCommand(m_dropFromSkyCommand);
+  AddDropFromSkyCommand(Anim_JumpArc, Anim_JumpLand, 0.1f);
   // Its shooting is its own update's: the attack command does nothing.
   auto* attack = new gmAttackNull(this);
   AddCommand(attack);
@@ -379,16 +370,7 @@ void gmActorHeavyGrunt::SetupCommands() {
   m_searchCommand = new gmSearchCommand_Animated(this);
   m_searchCommand->SetAnims(Anim_Search, -1, -1);
   AddCommand(m_searchCommand);
-  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
-  {
-    gmShadelingMeleeHitReaction::HitReactionData& d = *m_meleeHitReactionCommand->GetData();
-    d.knockBackAnim = Anim_ImpactFront;
-    d.behindAnim = -1;
-    d.frontAnim = -1;
-    d.rightAnim = -1;
-    d.leftAnim = -1;
-  }
-  AddCommand(m_meleeHitReactionCommand);
+  AddMeleeHitReactionCommand(Anim_ImpactFront, -1, -1, -1, -1, gmShadelingMeleeHitReaction::c_noLimit);
   m_heavyDeath = new gmHeavyGruntDeath(this);
   m_heavyDeath->deathAnimation = -1;
   m_heavyDeath->ragdollSlot = -1;
@@ -397,23 +379,8 @@ void gmActorHeavyGrunt::SetupCommands() {
     m_heavyDeath->SetExplosionSource(s_explosionSetup->source, gmActorHeavyGruntImpl::s_proceduralTable, gmActorHeavyGruntImpl::c_proceduralCount);
   AddCommand(m_heavyDeath);
   m_deathCommand = m_heavyDeath;
-  if (mixer != nullptr) {
-    m_alertCommand = new gmAlertCommand(this);
-    m_alertCommand->GetStaticData()->anim = Anim_Alert1;
-    m_alertCommand->GetStaticData()->sound = gmSoundID_HeavyGrunt_Exclame;
-    AddCommand(m_alertCommand);
-  }
-  m_jumpCommand = new gmShadelingJump(this);
-  {
-    gmShadelingJump::JumpData& d = *m_jumpCommand->GetData();
-    d.takeOffAnim = Anim_JumpTakeOff;
-    d.inAirAnim = Anim_JumpArc;
-    d.landingAnim = Anim_JumpLand;
-    d.sound = gmSoundID_BadBot_Jump_Land;
-    d.soundTime = 0.1f;
-    d.surfaceSound = true;
-  }
-  AddCommand(m_jumpCommand);
+  AddAlertCommand(Anim_Alert1, gmSoundID_HeavyGrunt_Exclame);
+  AddJumpCommand(Anim_JumpTakeOff, Anim_JumpArc, Anim_JumpLand, 0.1f);
   m_knockDownCommand = new gmKnockDownCommand(this);
   {
     gmKnockDownCommand::KnockDownData& d = *m_knockDownCommand->GetData();
