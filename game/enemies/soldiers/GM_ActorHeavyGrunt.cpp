@@ -241,8 +241,7 @@ gmActorHeavyGrunt::~gmActorHeavyGrunt() {
 }
 
 anAnimationActor* gmActorHeavyGrunt::MakeAnimationActor() {
-  if (s_setupData != nullptr && s_setupData->GetPrototypeActor() != nullptr) return gmActorShadeling::MakeAnimationActor();
-  return gmActorGruntForm::MakeBareAnimationActor();
+  return MakeFigureOrBareNode(s_setupData);
 }
 
 anAnimationActorNodeData* gmActorHeavyGrunt::Node(std::int16_t index) const {
@@ -427,11 +426,6 @@ void gmActorHeavyGrunt::StartAnim(int index, float, bool) {
 
 void gmActorHeavyGrunt::StopAnim(int index) {
   if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
-}
-
-bool gmActorHeavyGrunt::IsDead() const {
-  if (gmActorSimple::IsDead()) return true;
-  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
 }
 
 bool gmActorHeavyGrunt::IsBossBody() const {

@@ -150,7 +150,7 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   int GetAnim(int index) override;
   void StartAnim(int index, float blend, bool loop) override;
   void StopAnim(int index) override;
-  bool IsDead() const override;
+  bool IsDead() const override { return DeadOnceItsDeathHasPlayed(); }
   // The patrol walk while not alert; alert, the kamikaze run for an enraged creature, else the alert run.
   void CorrectMoveCommand() override;
   gmCommandBase* GetMeleeComboCommand() override { return nullptr; }

@@ -281,9 +281,7 @@ gmActorSarge::~gmActorSarge() {
 }
 
 anAnimationActor* gmActorSarge::MakeAnimationActor() {
-  if (s_setupData != nullptr && s_setupData->GetPrototypeActor() != nullptr)
-    return gmActorShadeling::MakeAnimationActor();
-  return gmActorGruntForm::MakeBareAnimationActor();
+  return MakeFigureOrBareNode(s_setupData);
 }
 
 void gmActorSarge::Startup() {
@@ -540,11 +538,6 @@ void gmActorSarge::StopAnim(int index) {
   if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
 }
 
-bool gmActorSarge::IsDead() const {
-  if (gmActorSimple::IsDead()) return true;
-  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
-}
-
 void gmActorSarge::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
   gmActorShadeling::DoInitialise(position, orientation, creature);
   gmActorGruntForm::PlaceBody(*this, creature);
@@ -557,10 +550,7 @@ void gmActorSarge::DoInitialise(const mlVector3D& position, const mlQuaternion& 
   if (carries(m_flareLauncher)) m_flareLauncher->Initialise(creature, nullptr);
   m_blockCollision->SetUserData(creature);
   SetBlockLive(false);
-  if (m_idleCommand != nullptr) {
-    m_idleCommand->SetIdleType(1);
-    m_idleCommand->Start();
-  }
+  StandBreathing();
 }
 
 void gmActorSarge::DoUninitialise() {

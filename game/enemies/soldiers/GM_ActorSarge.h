@@ -160,7 +160,7 @@ class gmActorSarge : public gmActorShadeling {
   int GetAnim(int index) override;
   void StartAnim(int index, float blend, bool loop) override;
   void StopAnim(int index) override;
-  bool IsDead() const override;
+  bool IsDead() const override { return DeadOnceItsDeathHasPlayed(); }
 
   gmActorWeapon* GetMissileLauncher() const { return m_missileLauncher; }
   gmActorWeaponBallistic* GetFlareLauncher() const { return m_flareLauncher; }

@@ -186,8 +186,7 @@ gmActorShieldArm::~gmActorShieldArm() {
 }
 
 anAnimationActor* gmActorShieldArm::MakeAnimationActor() {
-  if (s_setupData != nullptr && s_setupData->GetPrototypeActor() != nullptr) return gmActorShadeling::MakeAnimationActor();
-  return gmActorGruntForm::MakeBareAnimationActor();
+  return MakeFigureOrBareNode(s_setupData);
 }
 
 void gmActorShieldArm::Startup() {
@@ -427,21 +426,13 @@ void gmActorShieldArm::StopAnim(int index) {
   if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
 }
 
-bool gmActorShieldArm::IsDead() const {
-  if (gmActorSimple::IsDead()) return true;
-  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
-}
-
 void gmActorShieldArm::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
                                     gmCreatureBase* creature) {
   gmActorShadeling::DoInitialise(position, orientation, creature);
   gmActorGruntForm::PlaceBody(*this, creature);
   if (m_secondWeapon != nullptr && gmActorShieldArmImpl::HasNode(GetAnimationActor(), m_secondWeapon->GetSetup()->muzzleNodeIndex))
     m_secondWeapon->Initialise(creature, nullptr);
-  if (m_idleCommand != nullptr) {
-    m_idleCommand->SetIdleType(1);
-    m_idleCommand->Start();
-  }
+  StandBreathing();
 }
 
 void gmActorShieldArm::DoUninitialise() {

@@ -124,7 +124,7 @@ class gmActorShieldArm : public gmActorShadeling {
   void UpdateAnimations(float dt) override;
   std::uint64_t GetSupportedAnimIDs() const override { return c_supportedAnims; }
   void CorrectMoveCommand() override;
-  bool IsDead() const override;
+  bool IsDead() const override { return DeadOnceItsDeathHasPlayed(); }
 
   // 45: the roll; 47: the unwrap; any other index: none.
   gmCommandBase* GetCommand(CommandIndex index) override;
