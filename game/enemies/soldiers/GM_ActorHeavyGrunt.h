@@ -41,7 +41,6 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   static constexpr const char* c_prototypeName = "AnimProto_HeavyGrunt";
   static constexpr const char* c_sourceSetName = "AnimSourceSet_HeavyGrunt";
   static constexpr const char* c_mixerSourceSet = "HeavyGrunt";
-  static constexpr const char* c_centreNodeName = "Fulcrum";
   static constexpr const char* c_targetNodeName = "Chest";
   static constexpr const char* c_gunNodeName = "RForeArm";
   static constexpr const char* c_headNodeName = "Head";
@@ -56,8 +55,6 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   static constexpr const char* c_effectorNames[gmActorHeavyGruntStaticData::c_limbCount] = {"RAnkle", "LAnkle",
                                                                                             "RWrist", "LWrist"};
   static constexpr const char* c_explosionSetupName = "HeavyGrunt";
-  static constexpr const char* c_explosionEffect = "BadBot Explosion";
-  static constexpr const char* c_limbEffect = "BadBot Limb Detach";
   static constexpr const char* c_smokeEffectName = "BossDamageSmoke";
   static constexpr const char* c_defeatCinema = "CS_HeavyGruntDefeated";
   static constexpr float c_shadowSpotSize = 3.5f;

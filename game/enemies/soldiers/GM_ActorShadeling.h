@@ -47,6 +47,11 @@ using gmShadelingAnimType = int;
 
 class gmActorShadeling : public gmActorSimple {
  public:
+  // Every soldier's figure has its model centre on this node; its burst and a limb coming off show these
+  // effects.
+  static constexpr const char* c_centreNodeName = "Fulcrum";
+  static constexpr const char* c_explosionEffect = "BadBot Explosion";
+  static constexpr const char* c_limbEffect = "BadBot Limb Detach";
   // The creature datum "ScaleRobotSize" is a percentage.
   static constexpr int c_defaultScaleRobotSize = 100;
   static constexpr float c_scaleRobotSizeUnit = 0.01f;
