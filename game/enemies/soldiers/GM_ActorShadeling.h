@@ -157,6 +157,9 @@ class gmActorShadeling : public gmActorSimple {
                        gmProceduralAnimData* proceduralTable, int proceduralCount);
   void AddKnockDownCommand(int knockDownAnim, int getUpFrontAnim, int getUpBackAnim, int ragdollSlot,
                            int resetAnim);
+  // The single-shot gun (attack command 0): `shotCount` shots from the main weapon on `fireAnim` (-1: none),
+  // each released `releaseTime` into it.
+  void AddSingleShotGun(int fireAnim, int shotCount, float releaseTime);
 
   // Filled by the soldier type's start-up; the command list owns the commands, the body its main weapon.
   gmActorWeapon* m_mainWeapon = nullptr;
