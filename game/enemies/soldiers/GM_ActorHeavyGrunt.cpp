@@ -565,15 +565,17 @@ void gmActorHeavyGrunt::UpdateDropPose() {
   mixer->SetPlaybackSpeed(Anim_JumpLand, 0.0f);
 }
 
-mlVector3D gmActorHeavyGrunt::GetChestForward() const {
-  mlVector3D y(0.0f, 1.0f, 0.0f);
+mlVector3D gmActorHeavyGrunt::GetChestAxisY() const {
   if (m_chestNode != nullptr && GetAnimationActor() != nullptr) {
     mlTransform world;
     GetAnimationActor()->BuildLocalToWorldTransform(world, m_chestNode);
-    y = world.GetRotation().TransformVectorY();
-  } else {
-    y = GetOrientation().TransformVectorY();
+    return world.GetRotation().TransformVectorY();
   }
+  return GetOrientation().TransformVectorY();
+}
+
+mlVector3D gmActorHeavyGrunt::GetChestForward() const {
+  const mlVector3D y = GetChestAxisY();
   return mlVector3D(y.y, -y.x, y.z);
 }
 
@@ -581,14 +583,7 @@ void gmActorHeavyGrunt::UpdateAimAndFire(float dt) {
   gmCreatureAI* creature = GetAICreature();
   if (creature == nullptr || creature->IsStateFlagSet(gmShadelingAI::c_dying)) return;
   gmKnowledgeModel* knows = creature->GetKnowledgeModel();
-  mlVector3D y(0.0f, 1.0f, 0.0f);
-  if (m_chestNode != nullptr && GetAnimationActor() != nullptr) {
-    mlTransform world;
-    GetAnimationActor()->BuildLocalToWorldTransform(world, m_chestNode);
-    y = world.GetRotation().TransformVectorY();
-  } else {
-    y = GetOrientation().TransformVectorY();
-  }
+  const mlVector3D y = GetChestAxisY();
   const mlVector3D chestForward(y.y, -y.x, y.z);
   mlVector3D side(-y.x, -y.y, 0.0f);
   if (!side.NormaliseSafe()) side = mlVector3DZero;

@@ -204,6 +204,8 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   // False: the heroes' Vitrion is spent, and the body does nothing more this frame.
   bool BossAllowsUpdate() const;
   void UpdateDropPose();
+  // The chest's own Y axis in the world; the body's while the figure has no chest.
+  mlVector3D GetChestAxisY() const;
   void UpdateAimAndFire(float dt);
   void UpdateLegs();
   void UpdateRunUpperBlend(float dt);
