@@ -241,8 +241,7 @@ gmActorHeavyGrunt::~gmActorHeavyGrunt() {
 }
 
 anAnimationActor* gmActorHeavyGrunt::MakeAnimationActor() {
-  if (s_setupData != nullptr && s_setupData->GetPrototypeActor() != nullptr) return gmActorShadeling::MakeAnimationActor();
-  return gmActorGruntForm::MakeBareAnimationActor();
+  return MakeFigureOrBareNode(s_setupData);
 }
 
 anAnimationActorNodeData* gmActorHeavyGrunt::Node(std::int16_t index) const {
@@ -342,16 +341,7 @@ void gmActorHeavyGrunt::SetupCommands() {
   m_idleCommand->SetAnimID(1, Anim_Idle);
   m_idleCommand->SetAnimID(2, Anim_MeleeIdle);
   AddCommand(m_idleCommand);
-  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
-  {
-    gmDropFromSkyCommand::DropData& d = *m_dropFromSkyCommand->GetData();
-    d.fallAnim = Anim_JumpArc;
-    d.landingAnim = Anim_JumpLand;
-    d.sound = gmSoundID_BadBot_Jump_Land;
-    d.soundTime = 0.1f;
-    d.surfaceSound = true;
-  }
-  AddCommand(m_dropFromSkyCommand);
+  AddDropFromSkyCommand(Anim_JumpArc, Anim_JumpLand, 0.1f);
   // Its shooting is its own update's: the attack command does nothing.
   auto* attack = new gmAttackNull(this);
   AddCommand(attack);
@@ -379,16 +369,7 @@ void gmActorHeavyGrunt::SetupCommands() {
   m_searchCommand = new gmSearchCommand_Animated(this);
   m_searchCommand->SetAnims(Anim_Search, -1, -1);
   AddCommand(m_searchCommand);
-  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
-  {
-    gmShadelingMeleeHitReaction::HitReactionData& d = *m_meleeHitReactionCommand->GetData();
-    d.knockBackAnim = Anim_ImpactFront;
-    d.behindAnim = -1;
-    d.frontAnim = -1;
-    d.rightAnim = -1;
-    d.leftAnim = -1;
-  }
-  AddCommand(m_meleeHitReactionCommand);
+  AddMeleeHitReactionCommand(Anim_ImpactFront, -1, -1, -1, -1, gmShadelingMeleeHitReaction::c_noLimit);
   m_heavyDeath = new gmHeavyGruntDeath(this);
   m_heavyDeath->deathAnimation = -1;
   m_heavyDeath->ragdollSlot = -1;
@@ -397,23 +378,8 @@ void gmActorHeavyGrunt::SetupCommands() {
     m_heavyDeath->SetExplosionSource(s_explosionSetup->source, gmActorHeavyGruntImpl::s_proceduralTable, gmActorHeavyGruntImpl::c_proceduralCount);
   AddCommand(m_heavyDeath);
   m_deathCommand = m_heavyDeath;
-  if (mixer != nullptr) {
-    m_alertCommand = new gmAlertCommand(this);
-    m_alertCommand->GetStaticData()->anim = Anim_Alert1;
-    m_alertCommand->GetStaticData()->sound = gmSoundID_HeavyGrunt_Exclame;
-    AddCommand(m_alertCommand);
-  }
-  m_jumpCommand = new gmShadelingJump(this);
-  {
-    gmShadelingJump::JumpData& d = *m_jumpCommand->GetData();
-    d.takeOffAnim = Anim_JumpTakeOff;
-    d.inAirAnim = Anim_JumpArc;
-    d.landingAnim = Anim_JumpLand;
-    d.sound = gmSoundID_BadBot_Jump_Land;
-    d.soundTime = 0.1f;
-    d.surfaceSound = true;
-  }
-  AddCommand(m_jumpCommand);
+  AddAlertCommand(Anim_Alert1, gmSoundID_HeavyGrunt_Exclame);
+  AddJumpCommand(Anim_JumpTakeOff, Anim_JumpArc, Anim_JumpLand, 0.1f);
   m_knockDownCommand = new gmKnockDownCommand(this);
   {
     gmKnockDownCommand::KnockDownData& d = *m_knockDownCommand->GetData();
@@ -460,11 +426,6 @@ void gmActorHeavyGrunt::StartAnim(int index, float, bool) {
 
 void gmActorHeavyGrunt::StopAnim(int index) {
   if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
-}
-
-bool gmActorHeavyGrunt::IsDead() const {
-  if (gmActorSimple::IsDead()) return true;
-  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
 }
 
 bool gmActorHeavyGrunt::IsBossBody() const {
@@ -604,15 +565,17 @@ void gmActorHeavyGrunt::UpdateDropPose() {
   mixer->SetPlaybackSpeed(Anim_JumpLand, 0.0f);
 }
 
-mlVector3D gmActorHeavyGrunt::GetChestForward() const {
-  mlVector3D y(0.0f, 1.0f, 0.0f);
+mlVector3D gmActorHeavyGrunt::GetChestAxisY() const {
   if (m_chestNode != nullptr && GetAnimationActor() != nullptr) {
     mlTransform world;
     GetAnimationActor()->BuildLocalToWorldTransform(world, m_chestNode);
-    y = world.GetRotation().TransformVectorY();
-  } else {
-    y = GetOrientation().TransformVectorY();
+    return world.GetRotation().TransformVectorY();
   }
+  return GetOrientation().TransformVectorY();
+}
+
+mlVector3D gmActorHeavyGrunt::GetChestForward() const {
+  const mlVector3D y = GetChestAxisY();
   return mlVector3D(y.y, -y.x, y.z);
 }
 
@@ -620,14 +583,7 @@ void gmActorHeavyGrunt::UpdateAimAndFire(float dt) {
   gmCreatureAI* creature = GetAICreature();
   if (creature == nullptr || creature->IsStateFlagSet(gmShadelingAI::c_dying)) return;
   gmKnowledgeModel* knows = creature->GetKnowledgeModel();
-  mlVector3D y(0.0f, 1.0f, 0.0f);
-  if (m_chestNode != nullptr && GetAnimationActor() != nullptr) {
-    mlTransform world;
-    GetAnimationActor()->BuildLocalToWorldTransform(world, m_chestNode);
-    y = world.GetRotation().TransformVectorY();
-  } else {
-    y = GetOrientation().TransformVectorY();
-  }
+  const mlVector3D y = GetChestAxisY();
   const mlVector3D chestForward(y.y, -y.x, y.z);
   mlVector3D side(-y.x, -y.y, 0.0f);
   if (!side.NormaliseSafe()) side = mlVector3DZero;

@@ -41,7 +41,6 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   static constexpr const char* c_prototypeName = "AnimProto_HeavyGrunt";
   static constexpr const char* c_sourceSetName = "AnimSourceSet_HeavyGrunt";
   static constexpr const char* c_mixerSourceSet = "HeavyGrunt";
-  static constexpr const char* c_centreNodeName = "Fulcrum";
   static constexpr const char* c_targetNodeName = "Chest";
   static constexpr const char* c_gunNodeName = "RForeArm";
   static constexpr const char* c_headNodeName = "Head";
@@ -56,8 +55,6 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   static constexpr const char* c_effectorNames[gmActorHeavyGruntStaticData::c_limbCount] = {"RAnkle", "LAnkle",
                                                                                             "RWrist", "LWrist"};
   static constexpr const char* c_explosionSetupName = "HeavyGrunt";
-  static constexpr const char* c_explosionEffect = "BadBot Explosion";
-  static constexpr const char* c_limbEffect = "BadBot Limb Detach";
   static constexpr const char* c_smokeEffectName = "BossDamageSmoke";
   static constexpr const char* c_defeatCinema = "CS_HeavyGruntDefeated";
   static constexpr float c_shadowSpotSize = 3.5f;
@@ -150,7 +147,7 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   int GetAnim(int index) override;
   void StartAnim(int index, float blend, bool loop) override;
   void StopAnim(int index) override;
-  bool IsDead() const override;
+  bool IsDead() const override { return DeadOnceItsDeathHasPlayed(); }
   // The patrol walk while not alert; alert, the kamikaze run for an enraged creature, else the alert run.
   void CorrectMoveCommand() override;
   gmCommandBase* GetMeleeComboCommand() override { return nullptr; }
@@ -207,6 +204,8 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   // False: the heroes' Vitrion is spent, and the body does nothing more this frame.
   bool BossAllowsUpdate() const;
   void UpdateDropPose();
+  // The chest's own Y axis in the world; the body's while the figure has no chest.
+  mlVector3D GetChestAxisY() const;
   void UpdateAimAndFire(float dt);
   void UpdateLegs();
   void UpdateRunUpperBlend(float dt);

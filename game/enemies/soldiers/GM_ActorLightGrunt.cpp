@@ -158,15 +158,7 @@ void gmActorLightGrunt::SetupCommands() {
   AddCommand(m_patrolMoveCommand);
   CorrectMoveCommand();
   if (m_attackCommands[0] == nullptr) {
-    auto* gun = new gmAttackSimpleGun(this);
-    gmAttackSimpleGunSetup& shot = *gun->GetSetup();
-    shot.fireAnim = mixer != nullptr ? Anim_Shoot : -1;
-    shot.shotCount = c_singleShots;
-    shot.releaseTime = c_shotReleaseTime;
-    shot.weapons[0] = m_mainWeapon;
-    shot.ownerValue = 0;
-    AddCommand(gun);
-    m_attackCommands[0] = gun;
+    AddSingleShotGun(mixer != nullptr ? Anim_Shoot : -1, c_singleShots, c_shotReleaseTime);
   }
   // Drops on "JUMPARC" and lands on "JUMPLAND" with the sound of the ground under it 0.1 s into the landing.
   AddDropFromSkyCommand(Anim_JumpArc, Anim_JumpLand, c_landingSoundTime);

@@ -43,7 +43,6 @@ class gmActorLightGrunt : public gmActorShadeling {
   static constexpr const char* c_prototypeName = "AnimProto_LightGrunt";
   static constexpr const char* c_sourceSetName = "AnimSourceSet_LightGrunt";
   static constexpr const char* c_mixerSourceSet = "LightGrunt";
-  static constexpr const char* c_centreNodeName = "Fulcrum";
   static constexpr const char* c_gunNodeName = "RForeArm";
   static constexpr const char* c_headNodeName = "Head";
   // The rows of its animation table: the animation ids its commands are set with.
@@ -95,8 +94,6 @@ class gmActorLightGrunt : public gmActorShadeling {
   static constexpr int c_explosionSlot = 1;
   static constexpr int c_ragdollPool = 1;
   static constexpr const char* c_explosionSetupName = "LightGrunt";
-  static constexpr const char* c_explosionEffect = "BadBot Explosion";
-  static constexpr const char* c_limbEffect = "BadBot Limb Detach";
   // The landing sound's time into "JUMPLAND", after a jump or a drop.
   static constexpr float c_landingSoundTime = 0.1f;
   // Null while the level has no dismemberment setups.

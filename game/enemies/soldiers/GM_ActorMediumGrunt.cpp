@@ -397,18 +397,8 @@ void gmActorMediumGrunt::SetupCommands() {
   m_idleCommand->SetAnimID(1, Anim_Idle);
   m_idleCommand->SetAnimID(2, Anim_MeleeIdle2);
   AddCommand(m_idleCommand);
-  auto* gun = new gmAttackSimpleGun(this);
-  {
-    gmAttackSimpleGunSetup& s = *gun->GetSetup();
-    // Without its figure (a level without the model) there is no shot to play: it fires without one.
-    s.fireAnim = mixer != nullptr ? Anim_Shoot : -1;
-    s.shotCount = 2;
-    s.releaseTime = 0.05f;
-    s.weapons[0] = m_mainWeapon;
-    s.ownerValue = 0;
-  }
-  AddCommand(gun);
-  m_attackCommands[0] = gun;
+  // Without its figure (a level without the model) there is no shot to play: it fires without one.
+  AddSingleShotGun(mixer != nullptr ? Anim_Shoot : -1, 2, 0.05f);
   auto* loop = new gmAttackLooping(this);
   {
     gmAttackLoopingSetup& s = *loop->GetSetup();

@@ -42,9 +42,8 @@ class gmActorMediumGrunt : public gmActorShadeling {
   static constexpr const char* c_prototypeName = "AnimProto_MediumGrunt";
   static constexpr const char* c_sourceSetName = "AnimSourceSet_MediumGrunt";
   static constexpr const char* c_mixerSourceSet = "MediumGrunt";
-  // Its figure's nodes: the model centre (also what others aim at), the gun hand, the head, the shield forearm
-  // (the first node whose name begins so) and the right hand.
-  static constexpr const char* c_centreNodeName = "Fulcrum";
+  // Its figure's nodes beside the model centre (also what others aim at): the gun hand, the head, the shield
+  // forearm (the first node whose name begins so) and the right hand.
   static constexpr const char* c_gunNodeName = "LHand";
   static constexpr const char* c_headNodeName = "Head";
   static constexpr const char* c_shieldNodePrefix = "RForeArm";
@@ -56,8 +55,6 @@ class gmActorMediumGrunt : public gmActorShadeling {
   static constexpr const char* c_shieldEffectName = "MediumGruntRiotShield";
   static constexpr const char* c_breakEffectName = "MediumGruntRiotShieldExplode";
   static constexpr const char* c_explosionSetupName = "MediumGrunt";
-  static constexpr const char* c_explosionEffect = "BadBot Explosion";
-  static constexpr const char* c_limbEffect = "BadBot Limb Detach";
   static constexpr float c_defaultShieldHealth = 100.0f;
   static constexpr float c_gunOffset = 1.6f;
   static constexpr float c_shadowSpotSize = 3.0f;

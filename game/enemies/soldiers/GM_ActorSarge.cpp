@@ -281,9 +281,7 @@ gmActorSarge::~gmActorSarge() {
 }
 
 anAnimationActor* gmActorSarge::MakeAnimationActor() {
-  if (s_setupData != nullptr && s_setupData->GetPrototypeActor() != nullptr)
-    return gmActorShadeling::MakeAnimationActor();
-  return gmActorGruntForm::MakeBareAnimationActor();
+  return MakeFigureOrBareNode(s_setupData);
 }
 
 void gmActorSarge::Startup() {
@@ -376,27 +374,8 @@ void gmActorSarge::SetupCommands() {
     d.extraFlag = true;
   }
   AddCommand(m_shuffleCommand);
-  m_dropFromSkyCommand = new gmDropFromSkyCommand(this);
-  {
-    gmDropFromSkyCommand::DropData& d = *m_dropFromSkyCommand->GetData();
-    d.fallAnim = Anim_JumpArc;
-    d.landingAnim = Anim_JumpLand;
-    d.sound = gmSoundID_BadBot_Jump_Land;
-    d.soundTime = 0.1f;
-    d.surfaceSound = true;
-  }
-  AddCommand(m_dropFromSkyCommand);
-  m_jumpCommand = new gmShadelingJump(this);
-  {
-    gmShadelingJump::JumpData& d = *m_jumpCommand->GetData();
-    d.takeOffAnim = Anim_JumpTakeOff;
-    d.inAirAnim = Anim_JumpArc;
-    d.landingAnim = Anim_JumpLand;
-    d.sound = gmSoundID_BadBot_Jump_Land;
-    d.soundTime = 0.1f;
-    d.surfaceSound = true;
-  }
-  AddCommand(m_jumpCommand);
+  AddDropFromSkyCommand(Anim_JumpArc, Anim_JumpLand, 0.1f);
+  AddJumpCommand(Anim_JumpTakeOff, Anim_JumpArc, Anim_JumpLand, 0.1f);
   m_shieldCommand = new gmShadelingShield(this, s_shieldData);
   AddCommand(m_shieldCommand);
   m_idleCommand = new gmIdleCommand(this);
@@ -432,29 +411,12 @@ void gmActorSarge::SetupCommands() {
   m_searchCommand = new gmSearchCommand_Animated(this);
   m_searchCommand->SetAnims(Anim_Search, Anim_AlertLeft, Anim_AlertRight);
   AddCommand(m_searchCommand);
-  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
-  {
-    gmShadelingMeleeHitReaction::HitReactionData& d = *m_meleeHitReactionCommand->GetData();
-    d.knockBackAnim = -1;
-    d.behindAnim = Anim_ImpactRear;
-    d.frontAnim = Anim_ImpactFront;
-    d.rightAnim = Anim_ImpactR;
-    d.leftAnim = Anim_ImpactL;
-  }
-  AddCommand(m_meleeHitReactionCommand);
-  m_deathCommand = new gmShadelingDeath(this);
-  m_deathCommand->deathAnimation = -1;
-  m_deathCommand->ragdollSlot = c_ragdollSlot;
-  m_deathCommand->explosionSlot = c_explosionSlot;
-  if (s_explosionSetup != nullptr)
-    m_deathCommand->SetExplosionSource(s_explosionSetup->source, gmActorSargeImpl::s_proceduralTable,
-                                       gmActorSargeImpl::c_proceduralCount);
-  AddCommand(m_deathCommand);
+  AddMeleeHitReactionCommand(-1, Anim_ImpactRear, Anim_ImpactFront, Anim_ImpactR, Anim_ImpactL,
+                             gmShadelingMeleeHitReaction::c_noLimit);
+  AddDeathCommand(-1, c_ragdollSlot, c_explosionSlot, s_explosionSetup, gmActorSargeImpl::s_proceduralTable,
+                  gmActorSargeImpl::c_proceduralCount);
   if (mixer != nullptr) {
-    m_alertCommand = new gmAlertCommand(this);
-    m_alertCommand->GetStaticData()->anim = Anim_Alert1;
-    m_alertCommand->GetStaticData()->sound = gmSoundID_MediumGrunt_Exclame;
-    AddCommand(m_alertCommand);
+    AddAlertCommand(Anim_Alert1, gmSoundID_MediumGrunt_Exclame);
     // The sword thrust: its blow on the left hand, its trail along the blade.
     m_punchCommand = new gmPunchCommand(this);
     gmPunchCommand::PunchData& d = *m_punchCommand->GetData();
@@ -479,16 +441,7 @@ void gmActorSarge::SetupCommands() {
   }
   m_swordLeapCommand = new gmMeleeSwordJumpCommand(this, s_swordSlashDownData);
   AddCommand(m_swordLeapCommand);
-  m_knockDownCommand = new gmKnockDownCommand(this);
-  {
-    gmKnockDownCommand::KnockDownData& d = *m_knockDownCommand->GetData();
-    d.knockDownAnim = -1;
-    d.getUpFrontAnim = Anim_GetBackUpF;
-    d.getUpBackAnim = Anim_GetBackUpB;
-    d.ragdollSlot = c_ragdollSlot;
-    d.resetAnim = Anim_MeleeShuffle2;
-  }
-  AddCommand(m_knockDownCommand);
+  AddKnockDownCommand(-1, Anim_GetBackUpF, Anim_GetBackUpB, c_ragdollSlot, Anim_MeleeShuffle2);
   m_reinforcementCommand = new gmCommand_TriggerLinkedCreatures(this);
   m_reinforcementCommand->Data().anim = Anim_MeleeShuffle2;
   m_reinforcementCommand->Data().activeTime = 0.1f;
@@ -585,11 +538,6 @@ void gmActorSarge::StopAnim(int index) {
   if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
 }
 
-bool gmActorSarge::IsDead() const {
-  if (gmActorSimple::IsDead()) return true;
-  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
-}
-
 void gmActorSarge::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
   gmActorShadeling::DoInitialise(position, orientation, creature);
   gmActorGruntForm::PlaceBody(*this, creature);
@@ -602,10 +550,7 @@ void gmActorSarge::DoInitialise(const mlVector3D& position, const mlQuaternion& 
   if (carries(m_flareLauncher)) m_flareLauncher->Initialise(creature, nullptr);
   m_blockCollision->SetUserData(creature);
   SetBlockLive(false);
-  if (m_idleCommand != nullptr) {
-    m_idleCommand->SetIdleType(1);
-    m_idleCommand->Start();
-  }
+  StandBreathing();
 }
 
 void gmActorSarge::DoUninitialise() {

@@ -43,15 +43,12 @@ class gmActorSarge : public gmActorShadeling {
   static constexpr const char* c_prototypeName = "AnimProto_Sarge";
   static constexpr const char* c_sourceSetName = "AnimSourceSet_Sarge";
   static constexpr const char* c_mixerSourceSet = "Sarge";
-  static constexpr const char* c_centreNodeName = "Fulcrum";
   static constexpr const char* c_gunNodeName = "Gun_geo";
   static constexpr const char* c_headNodeName = "Head_geo";
   static constexpr const char* c_swordNodeName = "Blade1_geo";
   static constexpr const char* c_leftHandNodeName = "LHand";
   static constexpr const char* c_missilePackNodeName = "RBicep";
   static constexpr const char* c_explosionSetupName = "Sarge";
-  static constexpr const char* c_explosionEffect = "BadBot Explosion";
-  static constexpr const char* c_limbEffect = "BadBot Limb Detach";
   static constexpr float c_shadowSpotSize = 3.0f;
   // The block: a sphere at the model centre with the reflecting material.
   static constexpr float c_blockRadius = 5.5f;
@@ -160,7 +157,7 @@ class gmActorSarge : public gmActorShadeling {
   int GetAnim(int index) override;
   void StartAnim(int index, float blend, bool loop) override;
   void StopAnim(int index) override;
-  bool IsDead() const override;
+  bool IsDead() const override { return DeadOnceItsDeathHasPlayed(); }
 
   gmActorWeapon* GetMissileLauncher() const { return m_missileLauncher; }
   gmActorWeaponBallistic* GetFlareLauncher() const { return m_flareLauncher; }

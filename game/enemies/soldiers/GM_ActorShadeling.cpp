@@ -17,6 +17,7 @@
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AlertCommand.h"
 #include "game/ai/commands/GM_AttackLooping.h"
+#include "game/ai/commands/GM_AttackSimpleGun.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/commands/GM_CrouchCommand.h"
 #include "game/ai/commands/GM_EvadeCommand.h"
@@ -235,6 +236,18 @@ void gmActorShadeling::AddKnockDownCommand(int knockDownAnim, int getUpFrontAnim
   down.ragdollSlot = ragdollSlot;
   down.resetAnim = resetAnim;
   AddCommand(m_knockDownCommand);
+}
+
+void gmActorShadeling::AddSingleShotGun(int fireAnim, int shotCount, float releaseTime) {
+  auto* gun = new gmAttackSimpleGun(this);
+  gmAttackSimpleGunSetup& shot = *gun->GetSetup();
+  shot.fireAnim = fireAnim;
+  shot.shotCount = shotCount;
+  shot.releaseTime = releaseTime;
+  shot.weapons[0] = m_mainWeapon;
+  shot.ownerValue = 0;
+  AddCommand(gun);
+  m_attackCommands[0] = gun;
 }
 
 float gmActorShadeling::GetAnimWeightForType(gmShadelingAnimType) {

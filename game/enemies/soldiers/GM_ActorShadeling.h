@@ -47,6 +47,11 @@ using gmShadelingAnimType = int;
 
 class gmActorShadeling : public gmActorSimple {
  public:
+  // Every soldier's figure has its model centre on this node; its burst and a limb coming off show these
+  // effects.
+  static constexpr const char* c_centreNodeName = "Fulcrum";
+  static constexpr const char* c_explosionEffect = "BadBot Explosion";
+  static constexpr const char* c_limbEffect = "BadBot Limb Detach";
   // The creature datum "ScaleRobotSize" is a percentage.
   static constexpr int c_defaultScaleRobotSize = 100;
   static constexpr float c_scaleRobotSizeUnit = 0.01f;
@@ -152,6 +157,9 @@ class gmActorShadeling : public gmActorSimple {
                        gmProceduralAnimData* proceduralTable, int proceduralCount);
   void AddKnockDownCommand(int knockDownAnim, int getUpFrontAnim, int getUpBackAnim, int ragdollSlot,
                            int resetAnim);
+  // The single-shot gun (attack command 0): `shotCount` shots from the main weapon on `fireAnim` (-1: none),
+  // each released `releaseTime` into it.
+  void AddSingleShotGun(int fireAnim, int shotCount, float releaseTime);
 
   // Filled by the soldier type's start-up; the command list owns the commands, the body its main weapon.
   gmActorWeapon* m_mainWeapon = nullptr;

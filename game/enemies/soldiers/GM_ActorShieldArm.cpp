@@ -186,8 +186,7 @@ gmActorShieldArm::~gmActorShieldArm() {
 }
 
 anAnimationActor* gmActorShieldArm::MakeAnimationActor() {
-  if (s_setupData != nullptr && s_setupData->GetPrototypeActor() != nullptr) return gmActorShadeling::MakeAnimationActor();
-  return gmActorGruntForm::MakeBareAnimationActor();
+  return MakeFigureOrBareNode(s_setupData);
 }
 
 void gmActorShieldArm::Startup() {
@@ -274,17 +273,7 @@ void gmActorShieldArm::SetupCommands() {
   m_idleCommand->SetAnimID(1, Anim_Idle);
   m_idleCommand->SetAnimID(2, Anim_AlertIdle2);
   AddCommand(m_idleCommand);
-  auto* gun = new gmAttackSimpleGun(this);
-  {
-    gmAttackSimpleGunSetup& s = *gun->GetSetup();
-    s.fireAnim = mixer != nullptr ? Anim_Shoot : -1;
-    s.shotCount = 2;
-    s.releaseTime = 0.05f;
-    s.weapons[0] = m_mainWeapon;
-    s.ownerValue = 0;
-  }
-  AddCommand(gun);
-  m_attackCommands[0] = gun;
+  AddSingleShotGun(mixer != nullptr ? Anim_Shoot : -1, 2, 0.05f);
   auto* loop = new gmAttackLooping(this);
   {
     gmAttackLoopingSetup& s = *loop->GetSetup();
@@ -317,40 +306,11 @@ void gmActorShieldArm::SetupCommands() {
   m_searchCommand = new gmSearchCommand_Animated(this);
   m_searchCommand->SetAnims(Anim_Search, Anim_SearchRight, Anim_SearchLeft);
   AddCommand(m_searchCommand);
-  m_meleeHitReactionCommand = new gmShadelingMeleeHitReaction(this);
-  {
-    gmShadelingMeleeHitReaction::HitReactionData& hit = *m_meleeHitReactionCommand->GetData();
-    hit.knockBackAnim = Anim_Placeholder;
-    hit.behindAnim = Anim_HitBack;
-    hit.frontAnim = Anim_HitFront;
-    hit.rightAnim = Anim_HitRight;
-    hit.leftAnim = Anim_HitLeft;
-    hit.longestFlinch = 0.3f;
-  }
-  AddCommand(m_meleeHitReactionCommand);
-  m_deathCommand = new gmShadelingDeath(this);
-  m_deathCommand->deathAnimation = Anim_Placeholder;
-  m_deathCommand->ragdollSlot = c_ragdollSlot;
-  m_deathCommand->explosionSlot = c_explosionSlot;
-  if (s_explosionSetup != nullptr)
-    m_deathCommand->SetExplosionSource(s_explosionSetup->source, gmActorShieldArmImpl::s_proceduralTable, gmActorShieldArmImpl::c_proceduralCount);
-  AddCommand(m_deathCommand);
-  if (mixer != nullptr) {
-    m_alertCommand = new gmAlertCommand(this);
-    m_alertCommand->GetStaticData()->anim = Anim_Alert;
-    m_alertCommand->GetStaticData()->sound = gmSoundID_MediumGrunt_Exclame;
-    AddCommand(m_alertCommand);
-  }
-  m_knockDownCommand = new gmKnockDownCommand(this);
-  {
-    gmKnockDownCommand::KnockDownData& down = *m_knockDownCommand->GetData();
-    down.knockDownAnim = Anim_Placeholder;
-    down.getUpFrontAnim = Anim_GetUpFront;
-    down.getUpBackAnim = Anim_GetUpBack;
-    down.ragdollSlot = c_ragdollSlot;
-    down.resetAnim = Anim_AlertIdle;
-  }
-  AddCommand(m_knockDownCommand);
+  AddMeleeHitReactionCommand(Anim_Placeholder, Anim_HitBack, Anim_HitFront, Anim_HitRight, Anim_HitLeft, 0.3f);
+  AddDeathCommand(Anim_Placeholder, c_ragdollSlot, c_explosionSlot, s_explosionSetup,
+                  gmActorShieldArmImpl::s_proceduralTable, gmActorShieldArmImpl::c_proceduralCount);
+  AddAlertCommand(Anim_Alert, gmSoundID_MediumGrunt_Exclame);
+  AddKnockDownCommand(Anim_Placeholder, Anim_GetUpFront, Anim_GetUpBack, c_ragdollSlot, Anim_AlertIdle);
   // The roll aside fires both lasers on the way; the unwrap is a leap into robot form.
   m_rollCommand = new gmEvadeCommand(this);
   {
@@ -456,21 +416,13 @@ void gmActorShieldArm::StopAnim(int index) {
   if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
 }
 
-bool gmActorShieldArm::IsDead() const {
-  if (gmActorSimple::IsDead()) return true;
-  return GetHealth() <= 0.0f && (m_deathCommand == nullptr || !m_deathCommand->IsActive());
-}
-
 void gmActorShieldArm::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
                                     gmCreatureBase* creature) {
   gmActorShadeling::DoInitialise(position, orientation, creature);
   gmActorGruntForm::PlaceBody(*this, creature);
   if (m_secondWeapon != nullptr && gmActorShieldArmImpl::HasNode(GetAnimationActor(), m_secondWeapon->GetSetup()->muzzleNodeIndex))
     m_secondWeapon->Initialise(creature, nullptr);
-  if (m_idleCommand != nullptr) {
-    m_idleCommand->SetIdleType(1);
-    m_idleCommand->Start();
-  }
+  StandBreathing();
 }
 
 void gmActorShieldArm::DoUninitialise() {

@@ -35,7 +35,6 @@ class gmActorShieldArm : public gmActorShadeling {
   static constexpr const char* c_prototypeName = "AnimProto_ShieldArm";
   static constexpr const char* c_sourceSetName = "AnimSourceSet_ShieldArm";
   static constexpr const char* c_mixerSourceSet = "ShieldArm";
-  static constexpr const char* c_centreNodeName = "Fulcrum";
   static constexpr const char* c_leftGunNodeName = "LForeArm";
   static constexpr const char* c_rightGunNodeName = "RForeArm";
   static constexpr const char* c_headNodeName = "Head_geo";
@@ -43,8 +42,6 @@ class gmActorShieldArm : public gmActorShadeling {
   static constexpr int c_ballRollLayer = 4;
   static constexpr float c_shadowSpotSize = 3.0f;
   static constexpr const char* c_explosionSetupName = "ShieldArm";
-  static constexpr const char* c_explosionEffect = "BadBot Explosion";
-  static constexpr const char* c_limbEffect = "BadBot Limb Detach";
   // The ball's reflecting sphere.
   static constexpr float c_ballRadius = 7.0f;
   // The lasers: the quarter turn they aim within, the time between shots, where they sit on the forearm, and
@@ -124,7 +121,7 @@ class gmActorShieldArm : public gmActorShadeling {
   void UpdateAnimations(float dt) override;
   std::uint64_t GetSupportedAnimIDs() const override { return c_supportedAnims; }
   void CorrectMoveCommand() override;
-  bool IsDead() const override;
+  bool IsDead() const override { return DeadOnceItsDeathHasPlayed(); }
 
   // 45: the roll; 47: the unwrap; any other index: none.
   gmCommandBase* GetCommand(CommandIndex index) override;
