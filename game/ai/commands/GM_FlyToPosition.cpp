@@ -43,7 +43,10 @@ void gmFlyToPosition::Start(utPathResult* path) {
 }
 
 void gmFlyToPosition::Update(float dt) {
-  if (m_mode != nullptr) (this->*m_mode)(dt);
+  if (m_mode == &gmMoveCommand::ActiveMode)
+    ActiveMode(dt);
+  else if (m_mode != nullptr)
+    NullMode(dt);
 }
 
 bool gmFlyToPosition::IsWithinRangeOfEnd(float range) {

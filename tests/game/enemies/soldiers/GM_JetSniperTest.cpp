@@ -292,11 +292,11 @@ TEST_F(JetMind, ThePatrolNetworkIsGatheredFromTheNearestNodeWhichJoinsOnlyByALin
 
 TEST_F(JetMind, ALaserLaunchedFromTheCarrierWaitsUntilItsOpponentIsNearerThanFifty) {
   Load({2});
+  std::vector<std::string> logs[2];  // outlive the goals that write to them
   Sniper jet(Object(1));
-  for (gmAiGoalType slot : {AIGOAL_ATTACK_OPPONENT, AIGOAL_FOLLOW_NODES}) {
-    std::vector<std::string>* log = new std::vector<std::string>;
-    jet.SetGoal(slot, new tsAI::Goal(&jet, "goal", *log));
-  }
+  int next = 0;
+  for (gmAiGoalType slot : {AIGOAL_ATTACK_OPPONENT, AIGOAL_FOLLOW_NODES})
+    jet.SetGoal(slot, new tsAI::Goal(&jet, "goal", logs[next++]));
   jet.SetupInitialState();
   ASSERT_EQ(jet.GetMode(), gmCreatureJetSniper::Mode_SpawningFromHullox);
   for (float squared : {10000.0f, 2500.0f}) {
