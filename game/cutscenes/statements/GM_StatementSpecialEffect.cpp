@@ -164,8 +164,8 @@ void gmStatementSpecialEffect::Serialise(pkSerialiser& serialiser) {
       return;
   }
   if (!serialiser.Input()) return;
-  // The parameter read back gives the effect its value, as the script's text does: a fade goes to its own
-  // colour, a shake shakes by its own vector.
+  // Read back, the parameter sets the effect's value just as loading the script's text does: a fade gets its
+  // colour, a shake its vector.
   m_parameter = std::make_unique<gmCutSceneParameter>(text);
   if (m_effect == CameraShake) {
     m_shake = m_parameter->GetVector3D();
