@@ -162,10 +162,9 @@ TEST(YardSpiderTank, TheTankStompsTheRobotThatStandsCloseUnderItAndTwoRunsDrawAl
   // random numbers and move the tank's choices (with them in, it never came up over the robot to stomp it in this run).
   ts::TwoYardRunsAtPeace(
       runs, script, 700, pixels, outputs,
-      ts::JoinedChanges(
-          ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
-                            ts::YardCreaturesLeftOutChanges(ts::JoinedIds({1600, 1601}, ts::YardNorthWestPenIds()))),
-          ts::YardHeavyPenLeftOutChanges()),
+      ts::JoinedChanges(ts::JoinedChanges({ts::YardGateFacingChange(-58.6f), ts::YardGrenadierAwayChange()},
+                                          ts::YardCreaturesLeftOutChanges({1600, 1601})),
+                        ts::YardNorthWestPenLeftOutChanges()),
       true, ts::YardNorthWestPenIds(), ts::YardHeavyPoolLeftOut);
   if (HasFatalFailure()) return;
   const std::string& out = outputs[0];

@@ -56,11 +56,10 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
       {"nothing where the grenade soldier stood", 1000, 335, 210, 0x685858}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(227.0f)};
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
-  // The north-west pen's sergeant, his squad and his reinforcements, who would come to the fight.
-  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges(ts::YardNorthWestPenIds()));
+  // The north-west pen left out (with the heavy soldiers' model and pool, below): its creatures would come to the
+  // fight; the yard as this pen's run knows it.
+  changes = ts::JoinedChanges(changes, ts::YardNorthWestPenLeftOutChanges());
   changes = ts::JoinedChanges(changes, ts::YardPickupsOnlyChanges({}));
-  // The north-west pen's heavy soldiers, their model and pool left out: the yard as this pen's run knows it.
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
   changes.push_back({"Levels/Yard/creature.tdb", "\t\tObjectId:       1600\n\t\tNotDefault -33 -28 0\n",
                      "\t\tObjectId:       1600\n\t\tNotDefault -19.5 -20.5 0\n"});
   const std::string grenadeType = "\t\t:CreatureMediumGrunt\n\t\tBool \"False\" \"HasGrenades\" true \"\"\n";
