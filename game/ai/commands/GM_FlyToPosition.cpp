@@ -8,6 +8,7 @@
 #include "game/enemies/soldiers/GM_FlyingActor.h"
 
 #include <cmath>
+#include <functional>
 
 gmFlyToPosition::gmFlyToPosition(gmActorSimple* actor, const gmFlyingCommandStaticData* data)
     : gmMoveCommand(actor), m_data(data) {
@@ -43,10 +44,7 @@ void gmFlyToPosition::Start(utPathResult* path) {
 }
 
 void gmFlyToPosition::Update(float dt) {
-  if (m_mode == &gmMoveCommand::ActiveMode)
-    ActiveMode(dt);
-  else if (m_mode != nullptr)
-    NullMode(dt);
+  if (m_mode != nullptr) std::invoke(m_mode, this, dt);
 }
 
 bool gmFlyToPosition::IsWithinRangeOfEnd(float range) {
