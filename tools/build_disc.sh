@@ -42,7 +42,8 @@
 #               (final media) unless started with --host-files
 #   yard.iso    the same disc, its configuration's "levelDirectory" "Levels/Yard/": the game starts in the yard
 #               (level_images below; put it in the drive with --disc-image)
-#   village.iso the same disc, its "levelDirectory" "Levels/Village/": the game starts in the village
+#   village.iso the same disc, its "levelDirectory" "Levels/Village/" and "render24bit" on: the game starts in
+#               the village and draws in 24-bit colour
 #   GMD/FMV/    the movies, outside the archives: generate_movies' and those the levels' cinema playlists name
 # Each step is a function; further archives, loose files, the IOP folder and the ISO-9660 image join as
 # steps of their own.
@@ -851,7 +852,7 @@ build_iop_folder() {
 # the configuration's switches named after it: IMAGE DIRECTORY [SWITCH...].
 level_images=(
   "yard.iso Levels/Yard/"
-  "village.iso Levels/Village/"
+  "village.iso Levels/Village/ render24bit"
 )
 
 # write_image FOLDER IMAGE: FOLDER (all but the images and the build's own dot files) -> IMAGE below the disc

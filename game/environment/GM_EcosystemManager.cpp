@@ -64,6 +64,10 @@ constexpr unsigned long kAlpha1Register = 0x42;
 constexpr unsigned long kTest1Register = 0x47;
 // (0 - Cs) x Ad + Cs: the grass's colour scaled by one minus the ground's alpha.
 constexpr unsigned long kGrassAlpha1 = 0x12;
+// (0 - 0) x As + Cs: the grass's own colour, for a frame buffer that keeps no alpha.
+constexpr unsigned long kGrassAlpha1WithoutFrameAlpha = 0x0A;
+// The back buffer format (render state 26) of 24-bit colour, whose pixels hold no alpha.
+constexpr int kBackBufferFormat24Bit = 2;
 // (Cs - Cd) x As + Cd: the shadow blends by its alpha.
 constexpr unsigned long kShadowAlpha1 = 0x44;
 // Alpha test on, passing alpha >= 0; depth test on, passing depth >= the buffer's.
@@ -357,7 +361,10 @@ void gmEcosystemManager::CompileStateBlocks(gxTextureGroup* levelGroup, gxTextur
   // The grass: the still types first, then the drifts with the blend and texture blend written anew.
   if (gxTextureGroup* grass = tree->GetTextureGroup(gmManagedNodeType_Grass); grass != nullptr && region != nullptr) {
     region->BeginStateBlockCompile(grass);
-    SetGSRegister(kAlpha1Register, kGrassAlpha1);
+    // A 24-bit frame buffer keeps no alpha, and the GS reads its alpha as 1.0: scaled by one minus that, every
+    // blade would be black. There the grass takes its own colour, as it does over a 16-bit ground of alpha 0.
+    const bool frameHasAlpha = device->GetRenderState(gxRenderState_BackBufferFormat) != kBackBufferFormat24Bit;
+    SetGSRegister(kAlpha1Register, frameHasAlpha ? kGrassAlpha1 : kGrassAlpha1WithoutFrameAlpha);
     for (gmGrassParameters& type : m_grassTypes) {
       if (type.renderStateBlock == nullptr) type.renderStateBlock = device->CreateStateBlock();
     }
@@ -457,8 +464,9 @@ void gmEcosystemManager::MakeShadowSurfaces() {
   const gxVideoMemoryRange top = user->GetMemoryRange();
   // After what video memory holds once the level's textures and the shadow casters have their places (as the
   // casters' own surfaces go), the second arrangement's after the first's: nothing drawn while the views
-  // render lies there. Where the second does not fit in the user's video memory (the larger buffers of a
-  // 50 Hz display), both arrangements draw into, and project from, the first.
+  // render lies there. Where the second does not fit in the user's video memory beside the default texture
+  // region's least (the larger buffers of a 50 Hz display, 24-bit colour), both arrangements draw into, and
+  // project from, the first.
   gxVideoMemoryObject* after = nullptr;
   for (int i = 0; i < 2; ++i) {
     gxVideoObjectAllocationContext context{after, gxVideoObjectPlacement_PlaceAfter, 4};
@@ -466,7 +474,9 @@ void gmEcosystemManager::MakeShadowSurfaces() {
                                                            gxRenderSurfaceType_Texture, &context);
     if (surface != nullptr) {
       const gxVideoMemoryRange& range = surface->GetMemoryRange();
-      if (range.end - range.start < kShadowSurfaceBytes || range.end > top.end) {
+      // The second leaves the device's default texture region its least, or it is not made.
+      const int kept = i == 0 ? 0 : gmSceneTreeManager::c_leastDefaultTextureRegion;
+      if (range.end - range.start < kShadowSurfaceBytes || range.end + kept > top.end) {
         device->DeleteRenderSurface(surface);
         surface = nullptr;
       }

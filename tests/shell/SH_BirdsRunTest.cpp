@@ -68,12 +68,12 @@ TEST(BirdsRun, EachLevelsFlockCrossesTheSkyAndTwoRunsShowTheSame) {
        village.string(),
        "village_birds_look.pad",
        460,
-       {{220, 414, 13, 0xF8F8F8, "a bird's top in the sun"},
-        {220, 414, 14, 0xF8F8F8, "a bird's top in the sun"},
-        {220, 256, 33, kSky, "sky before the flock comes"},
+       {{220, 414, 13, 0xF9F9FA, "a bird's top in the sun"},
+        {220, 414, 14, 0xECEEEF, "a bird's top in the sun"},
+        {220, 256, 33, 0xB7D7EF, "sky before the flock comes"},
         {260, 414, 13, kSky, "sky the flock has left"},
-        {260, 256, 33, 0x787878, "a bird's shaded side"},
-        {260, 256, 34, 0x787878, "a bird's shaded side"}}},
+        {260, 256, 33, 0x838688, "a bird's shaded side"},
+        {260, 256, 34, 0x8F99A0, "a bird's shaded side"}}},
   };
   tsTempDataRoot folder;
   std::vector<std::string> commands;

@@ -81,8 +81,9 @@ TEST(ConfigSwitchRun, EachBoolSwitchFlippedAlonePlaysTheLevelAndEndsWithStatusZe
       EXPECT_EQ(statuses[k], 0) << outputs[k];
       EXPECT_NE(outputs[k].find(kShutdownEnd), std::string::npos) << outputs[k];
       // Without the game's executor there is no level to play; every other flip plays it.
-      if (flipped.label != "\"runInGame\"")
+      if (flipped.label != "\"runInGame\"") {
         EXPECT_NE(outputs[k].find("first game frame at refresh"), std::string::npos) << outputs[k];
+      }
     }
   }
 }

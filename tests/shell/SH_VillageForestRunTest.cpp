@@ -84,12 +84,12 @@ TEST(VillageForestRun, TheWalkerNorthMeetsATrunkAndTheWalkerEastNone) {
     int shot, x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"a crown's dark stripe against the sky", kSpriteShot, 90, 160, 0x308028},
-      {"a far crown's light stripe", kSpriteShot, 35, 215, 0x286828},
-      {"a far crown's dark stripe", kSpriteShot, 10, 215, 0x206020},
-      {"the sky beside the forest", kSpriteShot, 150, 120, 0xB8D8F0},
-      {"a near fir's sunlit needles before the camera", kNearShot, 150, 120, 0x307028},
-      {"the same spot once the camera is among the firs: a shaded side", kMeshShot, 150, 120, 0x102810},
+      {"a crown's dark stripe against the sky", kSpriteShot, 90, 160, 0x35812D},
+      {"a far crown's light stripe", kSpriteShot, 35, 215, 0x2C6928},
+      {"a far crown's dark stripe", kSpriteShot, 10, 215, 0x256022},
+      {"the sky beside the forest", kSpriteShot, 150, 120, 0xB7D7EF},
+      {"a near fir's sunlit needles before the camera", kNearShot, 150, 120, 0x2A6024},
+      {"the same spot once the camera is among the firs: a shaded side", kMeshShot, 150, 120, 0x132D11},
   };
   for (const auto& p : pixels) {
     tlImage image;
@@ -125,20 +125,20 @@ TEST(VillageForestRun, TheNearFirsSwayBeforeAStillCamera) {
   const int frames[3] = {300, 340, 400};
   for (int i = 0; i < 3; ++i)
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/stand/game-screenshot-" + std::to_string(frames[i]) + ".png", shots[i]));
-  constexpr std::uint32_t kSky = 0xB8D8F0;
+  constexpr std::uint32_t kSky = 0xB7D7EF;
   const struct {
     const char* what;
     int x, y;
     std::uint32_t rgb[3];
   } pixels[] = {
-      {"a crown's shaded edge swings in over the sky", 70, 101, {kSky, 0x082808, 0x082808}},
-      {"a crown's edge swings in later, part over the sky", 128, 128, {kSky, kSky, 0x587870}},
-      {"a crown's edge swings away, leaving the sky", 123, 116, {0x183810, kSky, kSky}},
+      {"a crown's shaded edge swings in over the sky", 70, 101, {kSky, 0x0F280E, 0x0F280E}},
+      {"a crown's edge swings in later, part over the sky", 128, 128, {0xB2D2E8, kSky, 0x5B7E73}},
+      {"a crown's edge swings away, leaving the sky", 123, 116, {0x193E15, kSky, kSky}},
       // The bark's foot in the firs' shadow, which the shadow texture lays over the ground there (0x503818 in
       // the open).
-      {"a trunk's bark below a crown, still", 142, 230, {0x483818, 0x483818, 0x483818}},
-      {"the needles' sunlit bands in a crown, still", 60, 150, {0x307028, 0x307028, 0x307028}},
-      {"a farther fir, still", 180, 180, {0x287820, 0x287820, 0x287820}},
+      {"a trunk's bark below a crown, still", 142, 230, {0x493A1A, 0x493A1A, 0x493A1A}},
+      {"the needles' sunlit bands in a crown, still", 60, 150, {0x2F7128, 0x2F7128, 0x2F7128}},
+      {"a farther fir, still", 180, 180, {0x347F2C, 0x347F2C, 0x347F2C}},
       {"the sky at the right, still", 500, 100, {kSky, kSky, kSky}},
   };
   for (const auto& p : pixels) {
@@ -171,12 +171,12 @@ TEST(VillageForestRun, TheFirsSeenFromTheGateStandAmongTheirBushesAndRocks) {
     int x, y;
     std::uint32_t rgb;
   } pixels[] = {
-      {"a bush's leaves before the lowest needles", 152, 224, 0x204810},
-      {"the same bush lower down", 152, 226, 0x204810},
+      {"a bush's leaves before the lowest needles", 152, 224, 0x27521B},
+      {"the same bush lower down", 152, 226, 0x264C19},
       // In the firs' shadow on the ground behind it (0x183008 before the firs cast shadows).
-      {"a bush's leaves in front of the shaded ground", 280, 235, 0x102808},
-      {"a rock's stone beside the first bushes", 181, 233, 0x484840},
-      {"the trunk beside the first bush", 146, 224, 0x483018},
+      {"a bush's leaves in front of the shaded ground", 280, 235, 0x1A3211},
+      {"a rock's stone beside the first bushes", 181, 233, 0x515749},
+      {"the trunk beside the first bush", 146, 224, 0x442D15},
   };
   for (const auto& p : pixels) EXPECT_EQ(shot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
 }
@@ -201,8 +201,8 @@ TEST(VillageForestRun, ANearFirsCrownFadesInOverSixFrames) {
     int x, y;
     std::uint32_t rgb[6];
   } pixels[] = {
-      {560, 100, {0xB8D8F0, 0x88A8B8, 0x507868, 0x385040, 0x204028, 0x183818}},
-      {620, 200, {0xB8D8F0, 0x98B8C0, 0x587870, 0x406048, 0x204028, 0x183018}},
+      {560, 100, {0xB7D7EF, 0x98B9CC, 0x678988, 0x456557, 0x2E4C35, 0x214222}},
+      {620, 200, {0xB7D7EF, 0xA4C5D5, 0x749592, 0x4E715F, 0x315038, 0x1E3C20}},
   };
   for (std::size_t i = 0; i < frames.size(); ++i) {
     tlImage shot;
@@ -261,18 +261,18 @@ TEST(VillageForestRun, TheMeadowGrowsGrassAndTheFirsShadowsDarkenTheGroundAtThei
       {"bare turf, lit, before the robot", 600, 420, 0x407820},
   };
   for (const auto& p : unshadedPixels) EXPECT_EQ(unshadedShot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
-  constexpr std::uint32_t kLitTurf = 0x407820;
+  constexpr std::uint32_t kLitTurf = 0x437A25;
   const struct {
     const char* what;
     int x, y;
     std::uint32_t rgb;
   } pixels[] = {
       {"bare turf, lit, before the robot", 600, 420, kLitTurf},
-      {"bare turf, lit, at the left", 150, 420, kLitTurf},
-      {"grass blades over the meadow", 300, 300, 0x285010},
-      {"grass blades over the meadow at the left", 200, 270, 0x183808},
-      {"the ground at the firs' feet in their shadow", 530, 242, 0x304828},
-      {"the ground at the firs' feet in their shadow, further right", 560, 242, 0x305028},
+      {"bare turf, lit, at the left", 150, 420, 0x407823},
+      {"grass blades over the meadow", 300, 300, 0x2D5414},
+      {"grass blades over the meadow at the left", 200, 270, 0x1E380D},
+      {"the ground at the firs' feet in their shadow", 530, 242, 0x325033},
+      {"the ground at the firs' feet in their shadow, further right", 560, 242, 0x32532C},
   };
   for (const auto& p : pixels) EXPECT_EQ(shot.At(p.x, p.y) & 0xFFFFFFu, p.rgb) << p.what;
   // Shadowed ground is darker than the lit turf: less red and green, and less in all; its blue is the shadow

@@ -102,15 +102,15 @@ TEST_F(VillageHQCallRun, TheAnsweredCallShowsItsPromptBarsBriefAndReplyAndTheGam
     int x, y;
     std::uint32_t rgb;
   } kPixels[] = {
-      {kRinging, "the call's prompt band", 20, 378, 0x183038},
+      {kRinging, "the call's prompt band", 20, 378, 0x18363A},
       {kMessage, "the top bar", 320, 20, 0x000000},
       {kMessage, "the bottom bar", 320, 430, 0x000000},
-      {kMessage, "the brief's band over the HUD", 140, 82, 0x385070},
-      {kMessage, "grass where the prompt was", 20, 378, 0x407820},
-      {kReply, "the reply's prompt band", 20, 378, 0x103030},
-      {kReply, "sky: the bars are gone", 320, 20, 0xB8D8F0},
-      {kAfter, "the HUD's bar again", 140, 82, 0xF8F8F8},
-      {kAfter, "grass: no prompt", 20, 378, 0x407820},
+      {kMessage, "the brief's band over the HUD", 140, 82, 0x385073},
+      {kMessage, "grass where the prompt was", 20, 378, 0x417824},
+      {kReply, "the reply's prompt band", 20, 378, 0x163437},
+      {kReply, "sky: the bars are gone", 320, 20, 0xB7D7EF},
+      {kAfter, "the HUD's bar again", 140, 82, 0xFEFEFE},
+      {kAfter, "grass: no prompt", 20, 378, 0x417824},
   };
   for (const auto& p : kPixels) {
     EXPECT_EQ(Rgb(folder, p.frame, p.x, p.y), p.rgb) << p.what << " at refresh " << p.frame;

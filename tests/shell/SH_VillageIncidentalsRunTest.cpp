@@ -72,14 +72,15 @@ void ExpectASecondRunAlike(const tsTempDataRoot& folder, const char* pad, const 
   EXPECT_EQ(again, hashes) << "a second run shows the same pictures";
 }
 
-constexpr std::uint32_t kSky = 0xB8D8F0;
+// The village's image draws in 24-bit colour: the sky's pale blue, the HUD's white.
+constexpr std::uint32_t kSky = 0xB7D7EF;
+constexpr std::uint32_t kWhite = 0xFEFEFE;
 
 // Refresh 1700: the robot stands at (-12, 8) facing east; the crates of the first row (x 14 to 23, 2.4 high)
 // stand ahead, one under the aiming ring and one further left, with a barrel beyond it, on the grass and under
 // the sky. Each shows its own texture, lit: a crate's light planks with their dark seams, the barrel's dark red
 // staves girt by grey hoops.
-constexpr std::uint32_t kPlank = 0xC08848;
-constexpr std::uint32_t kSeam = 0x583818;
+constexpr std::uint32_t kPlank = 0xBF8949;
 TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePictures) {
   tsTempDataRoot folder;
   const std::string output =
@@ -90,8 +91,8 @@ TEST(VillageIncidentalsRun, TheCratesStandEastOfTheSquareAndTwoRunsShowTheSamePi
   const struct {
     int x, y;
     std::uint32_t rgb;
-  } pixels[] = {{240, 210, kPlank},   {240, 215, kSeam},    {240, 220, kPlank},   {325, 238, kSeam},
-                {165, 200, 0x682818}, {165, 210, 0x686068}, {175, 180, kSky}, {100, 232, 0x407820}};
+  } pixels[] = {{240, 210, kPlank},   {240, 215, 0x7A5228},    {240, 220, kPlank},   {325, 238, 0x623F1D},
+                {165, 200, 0x6A2A1C}, {165, 210, 0x6D696C}, {175, 180, kSky}, {100, 232, 0x457C27}};
   for (const auto& p : pixels) EXPECT_EQ(tsRgb(picture, p.x, p.y), p.rgb) << p.x << ", " << p.y;
 
   ExpectASecondRunAlike(folder, "village_crates.pad", output, 1200);
@@ -121,10 +122,9 @@ TEST(VillageIncidentalsRun, ShotCratesBurstIntoPlanksThatFlyFallAndAreGone) {
   EXPECT_EQ(output.find(", 12.00, 0.00) bursts"), std::string::npos) << "the second row stands";
   EXPECT_EQ(output.find("\"Barrel\""), std::string::npos) << "the barrels stand";
 
-  constexpr std::uint32_t kGrass = 0x488028;
-  const FramePixel pixels[] = {{1406, 310, 240, kPlank},    {1406, 325, 245, kSeam}, {1406, 300, 210, kSky},
-                {1452, 300, 205, kSeam},     {1452, 325, 245, 0x508830}, {1612, 330, 240, kGrass},
-                {1612, 300, 210, kSky},      {1612, 350, 205, kSky}};
+  const FramePixel pixels[] = {{1406, 310, 240, kPlank},    {1406, 325, 245, 0x5B3A1A}, {1406, 300, 210, kSky},
+                {1452, 300, 205, 0x5D3B1A},     {1452, 325, 245, 0x4E842E}, {1612, 330, 240, 0x4E852F},
+                {1612, 300, 210, kSky},      {1612, 350, 205, 0xB8D7EF}};
   ExpectPixels(folder, pixels);
 
   // The game's screenshots run on past the refreshes asked for when the last one falls beyond them (how many
@@ -159,9 +159,9 @@ TEST(VillageIncidentalsRun, TheGatesLeafRisesAsTheRobotComesNear) {
   const std::string output = PlayVillage(folder, "village_gate.pad",
                                          "--frames 2260 --frame-hash --game-screenshot 1960 --game-screenshot 2200");
   EXPECT_NE(output.find(kGathered), std::string::npos) << output;
-  const FramePixel pixels[] = {{1960, 270, 230, kPlank}, {1960, 270, 190, kPlank}, {1960, 270, 60, kSky},    {1960, 220, 200, 0xF8F8F8},
-                {2200, 250, 300, 0x488028}, {2200, 300, 180, 0xB88040}, {2200, 200, 150, 0xF8F8F8},
-                {2200, 270, 30, kSeam},     {2200, 300, 80, kSeam}};
+  const FramePixel pixels[] = {{1960, 270, 230, kPlank}, {1960, 270, 190, 0xA3733C}, {1960, 270, 60, kSky},    {1960, 220, 200, kWhite},
+                {2200, 250, 300, 0x4A812B}, {2200, 300, 180, 0xB98547}, {2200, 200, 150, kWhite},
+                {2200, 270, 30, 0x5C3A1A},     {2200, 300, 80, 0x5B3A1A}};
   ExpectPixels(folder, pixels);
   // The game's screenshots run on past the refreshes asked for: the second run is held to those.
   ExpectASecondRunAlike(folder, "village_gate.pad", output, 2260);
@@ -208,13 +208,12 @@ TEST(VillageIncidentalsRun, TheEastQuartersDoorLeverGateLiftAndBridgeWorkOnTheRo
   EXPECT_NEAR(sagAt("0"), 0.55, 0.1) << "at rest";
   EXPECT_GT(sagAt("1"), 1.5) << "under the robot";
   EXPECT_EQ(output.find("the player off the bridge"), std::string::npos) << "it stays on";
-  constexpr std::uint32_t kWhite = 0xF8F8F8;
-  // (A plank turned from the light reads 0xB88040.)
-  const FramePixel pixels[] = {{2600, 5, 200, kWhite},   {2600, 600, 300, kWhite}, {2600, 300, 120, kSky},   {2600, 250, 320, 0x508830},
-                {2600, 350, 150, 0xB88040}, {2840, 220, 300, kPlank}, {2840, 500, 282, kSeam},  {2840, 300, 230, 0x487828},
+  // (A plank turned from the light reads 0xB98547.)
+  const FramePixel pixels[] = {{2600, 5, 200, kWhite},   {2600, 600, 300, kWhite}, {2600, 300, 120, kSky},   {2600, 250, 320, 0x538933},
+                {2600, 350, 150, 0xB98547}, {2840, 220, 300, kPlank}, {2840, 500, 282, 0x5C3A1A},  {2840, 300, 230, 0x477E29},
                 {2840, 300, 150, kSky},   {3760, 300, 400, kPlank}, {3760, 200, 300, kWhite}, {3760, 600, 330, kPlank},
                 {3760, 320, 230, kPlank}, {3760, 320, 215, kSky},   {3760, 600, 250, kSky},
-                {4600, 320, 240, kSeam},  {4600, 320, 254, kPlank}, {4600, 320, 205, kSky},   {4600, 620, 320, 0xB88040},
+                {4600, 320, 240, 0x5C3A1A},  {4600, 320, 254, 0xB37F43}, {4600, 320, 205, kSky},   {4600, 620, 320, 0xB88446},
                 {4600, 600, 250, kSky},   {4600, 50, 250, kSky}};
   ExpectPixels(folder, pixels);
   // The second run is held to the lever and the gate, which come first.
@@ -268,16 +267,13 @@ TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGrunt
       at = found;
     }
   }
-  constexpr std::uint32_t kWhite = 0xF8F8F8;
-  constexpr std::uint32_t kGrunt = 0x787878;
-  constexpr std::uint32_t kLit = 0x38F838;
-  const FramePixel pixels[] = {{1440, 340, 245, kPlank}, {1440, 340, 235, 0xB88040}, {1440, 320, 180, kWhite}, {1440, 160, 260, 0x487828},
-                {1440, 490, 250, 0x407828}, {1500, 320, 180, kPlank}, {1500, 360, 225, kGrunt}, {1500, 360, 235, kGrunt},
-                {1500, 340, 245, kWhite},   {1500, 160, 260, 0x407820}, {1500, 205, 260, 0x407820},
-                {2200, 300, 235, 0xB88040}, {2200, 320, 180, kWhite}, {2200, 200, 250, kGrunt}, {2200, 205, 260, kGrunt},
-                {2200, 490, 250, kGrunt},
-                {1440, 490, 345, kWhite},   {1440, 520, 400, kWhite}, {1500, 490, 345, kLit},   {1500, 520, 400, kLit},
-                {2200, 490, 345, kLit},     {1500, 465, 300, 0xB88040}};
+  const FramePixel pixels[] = {{1440, 340, 245, 0xBF8A4A}, {1440, 340, 235, 0xA0713B}, {1440, 320, 180, kWhite}, {1440, 160, 260, 0x4F8630},
+                {1440, 490, 250, 0x467D28}, {1500, 320, 180, kPlank}, {1500, 360, 225, 0x808080}, {1500, 360, 235, 0x898989},
+                {1500, 340, 245, 0xFCFCFC},   {1500, 160, 260, 0x457C27}, {1500, 205, 260, 0x477E29},
+                {2200, 300, 235, 0xA0713B}, {2200, 320, 180, kWhite}, {2200, 200, 250, 0x7F7F7F}, {2200, 205, 260, 0x8E8E8E},
+                {2200, 490, 250, 0x7F7E7E},
+                {1440, 490, 345, kWhite},   {1440, 520, 400, 0xFCFDFC}, {1500, 490, 345, 0x3FFE3F},   {1500, 520, 400, 0x3FFE3F},
+                {2200, 490, 345, 0x3FFE3E},     {1500, 465, 300, 0xB98547}};
   ExpectPixels(folder, pixels);
   ExpectASecondRunAlike(folder, "village_east_bunker.pad", output, 2220);
 }
@@ -299,9 +295,9 @@ TEST(VillageIncidentalsRun, ShotTheHutLosesItsTwoStagesAndItsRubbleFlies) {
             std::string::npos)
       << output;
   EXPECT_EQ(output.find("gmIncidentalObjectBunker"), std::string::npos) << "the bunker stands shut";
-  const FramePixel pixels[] = {{1400, 330, 120, kPlank}, {1400, 330, 150, 0xB88040}, {1400, 330, 250, kSeam}, {1400, 340, 90, kSky},
-                {1420, 340, 90, 0xB88040}, {1420, 330, 180, kSeam},  {2000, 330, 120, kSky},  {2000, 330, 150, kSky},
-                {2000, 330, 180, kSky},    {2000, 330, 250, kSeam}};
+  const FramePixel pixels[] = {{1400, 330, 120, kPlank}, {1400, 330, 150, 0xB88446}, {1400, 330, 250, 0x613E1C}, {1400, 340, 90, kSky},
+                {1420, 340, 90, 0xB0824C}, {1420, 330, 180, 0x603D1C},  {2000, 330, 120, kSky},  {2000, 330, 150, kSky},
+                {2000, 330, 180, kSky},    {2000, 330, 250, 0x613E1C}};
   ExpectPixels(folder, pixels);
   ExpectASecondRunAlike(folder, "village_east_hut.pad", output, 2020);
 }

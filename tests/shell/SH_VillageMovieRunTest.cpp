@@ -3,9 +3,9 @@
 // the episode's introduction ("FMV_Intro", the playlist's "FMV/CG/EP1/Intro.pss", opened as the NTSC
 // "nIntro.pss") plays over the paused game with its tone; afterwards the picture fades back in and the scene
 // goes on. The movie's pictures (32 bits a pixel) go straight into the frame buffer, which shows them in
-// 24-bit colour ("render24bit" on): those runs start in the village from a copy of the disc's folder with that
-// switch set, and two of them draw and sound alike. The village's own image (16-bit colour) plays the same
-// movie in the square, and after it the HQ call north of the square still rings with its prompt.
+// 24-bit colour ("render24bit" on, as the village's own image has it): those runs start in the village from a
+// copy of the disc's folder with that switch set, and two of them draw and sound alike. The village's own image
+// plays the same movie in the square, and after it the HQ call north of the square still rings with its prompt.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -254,7 +254,7 @@ TEST_F(VillageMovieRun, OnTheVillagesImageTheSquarePlaysTheMovieAndTheHQCallRing
     EXPECT_TRUE(Has(output, std::string("gmFMVSystem: ") + kMovie + " " + what + " at game frame 610")) << what << "\n" << output;
   EXPECT_TRUE(Has(output, "gmHQCommLink: \"Levels/Village/Cinema/HQ_SampleCall.cs\" rings at game frame 814")) << output;
   // The call's prompt band at the bottom left.
-  EXPECT_EQ(Rgb(s_image->Folder(), kRinging, 20, 378), 0x103038u);
+  EXPECT_EQ(Rgb(s_image->Folder(), kRinging, 20, 378), 0x173539u);
 }
 
 }  // namespace shVillageMovieRunTest

@@ -93,11 +93,11 @@ TEST(VillageRun, TheRainDrawsStreaksOverTheSkyThatTheClearGroundLacks) {
   tlImage rain;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-49.png", clear));
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-229.png", rain));
-  constexpr std::uint32_t kSky = 0xB8D8F0;
+  constexpr std::uint32_t kSky = 0xB7D7EF;
   const struct {
     int x, y;
     std::uint32_t rain;
-  } pixels[] = {{14, 100, 0x707878}, {102, 100, 0x686870}};
+  } pixels[] = {{14, 100, 0x88949F}, {102, 100, 0x828B95}};
   for (const auto& p : pixels) {
     EXPECT_EQ(tsRgb(clear, p.x, p.y), kSky) << p.x << ", " << p.y;
     EXPECT_EQ(tsRgb(rain, p.x, p.y), p.rain) << p.x << ", " << p.y;

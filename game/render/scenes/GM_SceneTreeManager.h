@@ -26,10 +26,13 @@ class gmSceneTreeManager {
   static constexpr int c_sun = gmManagedNodeType_Effects;
   // Bytes of the region every texture group is captured into.
   static constexpr int c_textureRegionSize = 1048576;
+  // The least of GS memory the device's default texture region, where every texture outside a group is
+  // loaded, is left after what the level places there.
+  static constexpr int c_leastDefaultTextureRegion = 262144;
   // What the level places in GS memory after the region: the two downsampled screens (256 KB), the occlusion
-  // buffer (16 KB) and the shadow surfaces (2 x 64 KB), and at least 256 KB left to the device's default
-  // texture region, where every texture outside a group is loaded.
-  static constexpr int c_keptAfterTextureRegion = (256 + 16 + 128 + 256) * 1024;
+  // buffer (16 KB), the shadow surfaces (2 x 64 KB) and the ecosystem's first shadow surface (256 KB), and the
+  // default texture region's least.
+  static constexpr int c_keptAfterTextureRegion = (256 + 16 + 128 + 256) * 1024 + c_leastDefaultTextureRegion;
   // A region made smaller than c_textureRegionSize is a whole number of these, and never below the last.
   static constexpr int c_textureRegionStep = 65536;
   static constexpr int c_smallestTextureRegion = 262144;

@@ -344,10 +344,10 @@ TEST(SceneTreeRegionSize, AMegabyteBeside16BitBuffersAndWhatRemainsBeside24BitOn
   } kCases[] = {
       {"16-bit buffers (1,792 KB)", 1792 * kK, kTop, 1048576},
       {"room for exactly a megabyte", kTop - gmSceneTreeManager::c_keptAfterTextureRegion - 1048576, kTop, 1048576},
-      {"24-bit buffers (2,688 KB)", 2688 * kK, kTop, 704 * kK},
+      {"24-bit buffers (2,688 KB)", 2688 * kK, kTop, 448 * kK},
       {"a step short of a megabyte", kTop - gmSceneTreeManager::c_keptAfterTextureRegion - 1048575, kTop, 960 * kK},
       {"nearly all memory taken", 3900 * kK, kTop, 256 * kK},
-      {"the whole memory usable", 2560 * kK, 4096 * kK, 832 * kK},
+      {"the whole memory usable", 2560 * kK, 4096 * kK, 576 * kK},
   };
   for (const auto& c : kCases) EXPECT_EQ(gmSceneTreeManager::TextureRegionSize(c.schemeEnd, c.top), c.size) << c.what;
   // Beside 24-bit buffers the region, the surfaces after it and the default region's least all fit below the top.
