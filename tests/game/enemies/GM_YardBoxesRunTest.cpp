@@ -48,9 +48,10 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
       {"the grenade soldier's shield plate", 430, 335, 210, 0x787878},
       // The rifleman out of cover at the robot's right, punching.
       {"the rifleman beside the robot", 500, 612, 290, 0x787878},
-      // The shield broken: where its plate was, the boxes' shaded face; and the rifleman's forearm carries none.
-      {"the broken shield's plate gone", 860, 322, 219, 0x685858},
-      {"the box face where the plate stood", 860, 335, 210, 0x685858},
+      // The shield broken: where its plate was, the boxes' shaded face (under the faint blue of a stroke's
+      // glow); and the rifleman's forearm carries none.
+      {"the broken shield's plate gone", 860, 322, 219, 0x685860},
+      {"the box face where the plate stood", 860, 335, 210, 0x685868},
       {"no plate on the rifleman's forearm", 860, 633, 256, 0x685858},
       // The grenade soldier dead and burst, his limbs flown: nothing of him, nor of his shield, before the boxes.
       {"nothing where the grenade soldier stood", 1000, 335, 210, 0x685858}};
@@ -129,6 +130,9 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
     const std::size_t cover = Find(lines, head);
     EXPECT_GT(cover, breaks) << (cover < lines.size() ? lines[cover] : head);
   }
+  // Out of the combat zone (some 10 from its centre) and under the sidekick's fire after the break, he takes no
+  // cover for the strokes only to leave it again in the same decision.
+  EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.incover 1600 "), lines.size());
   // He dies after it, his shield already gone: nothing is left to go with him.
   const std::size_t dies = Find(lines, "gmShadelingDeath: 1600 dies", breaks);
   ASSERT_LT(dies, lines.size()) << outputs[0];
