@@ -113,7 +113,8 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   for (const tsTempDataRoot& copy : roots) {
     ASSERT_EQ(tsCopyDiscWithChanges(disc, copy.Folder(), {{"configs/0_defs.tmd", "\"numPlayers\" 1", "\"numPlayers\" 2"}}),
               "");
-    commands.push_back(ts::GameOnDiscCopyCommand(copy) + " --frames 400 --frame-hash --game-screenshot 267 2>&1");
+    // (At 267 a light soldier's bolt strikes before player 1's camera and its red glow fills view 1's lower half.)
+    commands.push_back(ts::GameOnDiscCopyCommand(copy) + " --frames 400 --frame-hash --game-screenshot 258 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -128,7 +129,7 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   // it, cut to half the height about the same centre (its head 110 lines higher; the robot stands beside BoxB,
   // whose top under the edge of its ground probe lifts it a fifth of a unit). The bottom 224: player 1's
   // own picture, BoxA behind the pane close before its camera.
-  ExpectPoints(root.Folder() + "/game-screenshot-267.png",
+  ExpectPoints(root.Folder() + "/game-screenshot-258.png",
                {{392, 105, kChromeHead, "view 0: the robot's head"},
                 {420, 105, kChromeHead, "view 0: the robot's head"},
                 // At the edge of a creature's circle shadow, which the ecosystem's shadow texture lays on view 0's

@@ -142,7 +142,15 @@ void gmAction_MoveToLocationBase::UpdateWaitingForPath() {
   if (!failed) return;
   OnPathfindFailed();
   // No path to the destination: the move ends here rather than searching again every frame for ever.
-  if (m_owner != nullptr && m_owner->GetCurrentAction() == this) Finish();
+  if (m_owner == nullptr || m_owner->GetCurrentAction() != this) return;
+  gmCreatureAI* owner = m_owner;
+  Finish();
+  // A punch planned to land at the end of this move (a melee close-in) would strike the air from here: it
+  // goes with the move, and the owner's goal plans afresh.
+  if (gmAIAction* next = owner->GetCurrentAction(); next != nullptr && next->GetType() == AIACTION_PUNCH) {
+    next->Release();
+    owner->PlanPopFront();
+  }
 }
 
 void gmAction_MoveToLocationBase::UpdatePathReady() {

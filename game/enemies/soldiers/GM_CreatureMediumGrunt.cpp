@@ -339,7 +339,9 @@ void gmCreatureMediumGrunt::UpdateCoverLogic(float dt) {
   const float d = DistanceOutsideZone();
   m_coverTimer -= dt;
   if (knows->ReceivedMessage(Msg(gmShadelingAI::c_msgLeaveCover), true)) LeaveCover();
-  if (!IsInCover()) {
+  // A fresh attack sends the soldier into cover only inside the zone: outside it the zone rule below would
+  // take him out again in the same decision, so that he took and left cover at every update while under fire.
+  if (!IsInCover() && d <= 0.0f) {
     const gmKnowledgeModel::LastAttack* attack = knows->GetLastAttackKnowledge();
     const float now = gmCreatureSystem::GetCreatureGameTime();
     const bool recent = attack != nullptr && attack->time >= 0.0f && now - attack->time < c_attackedRecently;

@@ -2,9 +2,10 @@
 // pad script (tests/game/enemies/punch.pad). The light soldier has no punch of its own: the squad fights with its
 // bolts only. A subordinate that sees the robot tells its leader (60), the leader takes squad 0 into combat and
 // calls the others (61, 62) for backup, and each of the three passes from patrol into combat. The only hand to
-// hand is the grenade soldier's (80): it closes in and punches, and its punch's damage sphere spares the light
-// soldiers it reaches, its friends. The robot's health is taken by the bolts alone, each hit leaving the health
-// before it less the damage; two runs draw alike.
+// hand is the grenade soldier's (80), some 9 from the robot: his blows' damage sphere spares the light soldiers
+// it reaches, his friends; his close-ins to the robot find no room for him to stop beside it, and the punch each
+// was to end with goes with it rather than striking the air where he stands. The robot's health is taken by
+// the bolts alone, each hit leaving the health before it less the damage; two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int c_frames = 900;
 
-TEST(SquadPunch, TheSquadFightsWithBoltsAloneAndTheGrenadeSoldiersPunchesSpareItsFriends) {
+TEST(SquadPunch, TheSquadFightsWithBoltsAloneTheGrenadeSoldiersBlowsSpareItsFriendsAndNoPunchStrikesTheAir) {
   const std::string script = ts::CheckoutFile("tests/game/enemies/punch.pad");
   ASSERT_FALSE(script.empty());
   tsTempDataRoot runs[2];
@@ -81,8 +82,8 @@ TEST(SquadPunch, TheSquadFightsWithBoltsAloneAndTheGrenadeSoldiersPunchesSpareIt
       ++bolts;
     }
   }
-  EXPECT_GE(strikes, 1) << "the grenade soldier closes in and punches";
-  EXPECT_GE(spared, 1) << "its punch reaches a friend and spares it";
+  EXPECT_EQ(strikes, 0) << "no punch out of reach of the robot";
+  EXPECT_GE(spared, 1) << "his blows reach a friend and spare it";
   EXPECT_GE(bolts, 1);
   EXPECT_GT(health, 0.0f) << "the robot lives through the run";
   EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(c_frames));

@@ -7,11 +7,12 @@
 // place of their 90, so that he outlives his shield. The run shows, in order: the grenade soldier fighting the
 // robot with his shield up (its plate drawn on his forearm) and throwing a grenade at it, never taking cover
 // while it stands; the robot's sidekick's gun striking the shield, each stroke tilting it and taking some of its
-// health, until the seventh leaves none and the shield breaks (its plate no longer drawn, no stroke after it);
-// the pen's rifleman (1601, no shield, so no plate) taking cover and reaching a cover point behind the boxes,
-// hidden from the robot, then coming out past the boxes' east end, outside the pen's combat zone (8 round
-// (-28, -26)), where he leaves cover, closes in and punches; then the grenade soldier's death, after which
-// nothing of him stands where he fought. Two runs draw alike.
+// health, until the sixth leaves none and the shield breaks (its plate no longer drawn, no stroke after it), and
+// no cover taken and left by him under the strokes outside the zone; the pen's rifleman (1601, no shield, so no
+// plate) taking cover and reaching a cover point behind the boxes, hidden from the robot, then coming out
+// through the gap between the east boxes and firing a volley from cover, still inside the pen's combat zone (9
+// round (-28, -26)), then a step further, outside it, where he leaves cover, closes in and punches; then the
+// grenade soldier's death, after which nothing of him stands where he fought. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -44,8 +45,9 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
       // The robot before the boxes, the rifleman at his cover point behind them: the boxes' sunlit face where
       // the row stands between them.
       {"the boxes hiding the rifleman", 360, 240, 260, 0xB8A898},
-      // The grenade soldier before the robot, the plate of his standing shield on his forearm, over the boxes.
-      {"the grenade soldier's shield plate", 430, 335, 210, 0x787878},
+      // The grenade soldier before the robot, the plate of his standing shield on his raised forearm, sunlit,
+      // before the boxes' shaded face.
+      {"the grenade soldier's shield plate", 430, 330, 230, 0xF8F8F8},
       // The rifleman out of cover at the robot's right, punching.
       {"the rifleman beside the robot", 500, 612, 290, 0x787878},
       // The shield broken: where its plate was, the boxes' shaded face; and the rifleman's forearm carries none.
@@ -94,7 +96,7 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
   EXPECT_LT(Find(lines, "gmWeaponBase2: GrenadeMG Fire", combat), lines.size()) << "his grenade";
   // Each stroke on the shield tilts it by half a radian, forwards when it lands at or below the shield's
   // centre, back above it, and takes its health below the grenade soldier's full 20; the strokes come faster
-  // than it regrows, and the seventh leaves it none.
+  // than it regrows, and the sixth leaves it none.
   int strokes = 0;
   float last = 20.0f;
   std::size_t lastStroke = 0;
@@ -115,7 +117,7 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
     EXPECT_LT(health, last) << lines[i + 1];
     last = health;
   }
-  EXPECT_EQ(strokes, 7);
+  EXPECT_EQ(strokes, 6);
   EXPECT_EQ(last, 0.0f);
   // The update after the last stroke breaks it, once, where his forearm holds it; no stroke lands on it after.
   const std::size_t breaks = Find(lines, "gmActorMediumGrunt.shield 1600 breaks at (", lastStroke);
@@ -129,6 +131,9 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
     const std::size_t cover = Find(lines, head);
     EXPECT_GT(cover, breaks) << (cover < lines.size() ? lines[cover] : head);
   }
+  // Out of the combat zone (some 10 from its centre) and under the sidekick's fire after the break, he takes no
+  // cover for the strokes only to leave it again in the same decision.
+  EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.incover 1600 "), lines.size());
   // He dies after it, his shield already gone: nothing is left to go with him.
   const std::size_t dies = Find(lines, "gmShadelingDeath: 1600 dies", breaks);
   ASSERT_LT(dies, lines.size()) << outputs[0];
@@ -149,12 +154,23 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
       reached = i;
   }
   ASSERT_LT(reached, lines.size()) << outputs[0];
-  // He leaves it out past the boxes' east end, outside the combat zone.
+  // Out of it through the gap between the two east boxes, north of them and still inside the combat zone (9 round
+  // (-28, -26)), he has the robot in his sights: his cover goal attacks (its state 4) and he fires a volley from
+  // there, still in cover.
+  const std::size_t attacks = Find(lines, "gmCreatureMediumGrunt.cover 1601 4 at (", reached);
+  ASSERT_LT(attacks, lines.size()) << outputs[0];
+  float ax = 0, ay = 0;
+  ASSERT_EQ(std::sscanf(lines[attacks].c_str(), "gmCreatureMediumGrunt.cover 1601 4 at (%f, %f)", &ax, &ay), 2);
+  EXPECT_GT(ay, -23.0f) << lines[attacks];
+  EXPECT_LT(std::hypot(ax + 28.0f, ay + 26.0f), 9.0f) << lines[attacks];
+  const std::size_t fromCover = Find(lines, "gmCreatureMediumGrunt.volley 1601 1 at (", attacks);
+  // He leaves it a step further north, outside the combat zone.
   const std::size_t leaves = Find(lines, "gmCreatureMediumGrunt.incover 1601 leaves cover at (", reached);
   ASSERT_LT(leaves, lines.size()) << outputs[0];
+  EXPECT_LT(fromCover, leaves) << "a volley from cover";
   float x = 0, y = 0;
   ASSERT_EQ(std::sscanf(lines[leaves].c_str(), "gmCreatureMediumGrunt.incover 1601 leaves cover at (%f, %f)", &x, &y), 2);
-  EXPECT_GT(std::hypot(x + 28.0f, y + 26.0f), 8.0f) << lines[leaves];
+  EXPECT_GT(std::hypot(x + 28.0f, y + 26.0f), 9.0f) << lines[leaves];
   // Then, holding the melee token, he punches.
   const std::size_t punch = Find(lines, "gmCreatureAI.punch 1601 punches", leaves);
   ASSERT_LT(punch, lines.size()) << outputs[0];

@@ -45,8 +45,8 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
     int x, y;
     std::uint32_t rgb;
     const char* what;
-  } crystal[] = {{510, 270, 0xB8C0D0, "the pale light behind, through the front face, warmed by the red glow of the "
-                                      "soldiers' bolts striking the walker"},
+  } crystal[] = {{510, 270, 0xB8C8D8, "the pale light behind, through the front face (the soldiers' bolts strike "
+                                      "the ground before the walker, their red glow far from it)"},
                  {515, 240, kSkyThroughCrystal, "the fogged sky through the front face, higher"},
                  {565, 270, kSkyThroughCrystal, "the sky through the front face"},
                  {548, 263, kSkyThroughCrystal, "the front face where its diagonals cross"},

@@ -4,8 +4,10 @@
 #include "foundation/util/UT_ObjectPool.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
+#include "game/ai/actions/GM_Action_Punch.h"
 #include "game/ai/actions/GM_Action_ShuffleToLocation.h"
 #include "game/ai/actions/GM_Action_SuspendedMove.h"
+#include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/actions/GM_Action_WalkToLocation.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/pathfinding/GM_AStarSearch.h"
@@ -291,5 +293,53 @@ TEST_F(MoveFixture, AMoveWhoseSearchFailsEndsInsteadOfSearchingForEver) {
     const tsMove::RecordingMove& move = Move(static_cast<int>(m_moves.size()) - 1);
     EXPECT_EQ(move.started, nullptr);
     EXPECT_EQ(std::count(move.calls.begin(), move.calls.end(), "Start"), 0);
+  }
+}
+
+// A close-in that finds no path takes the punch planned behind it along: struck from where the soldier still
+// stands, it would meet nothing (a medium soldier's melee was seen punching the air 9 units from the robot
+// after its close-in's search failed). Any other action behind the move stays planned, and a punch behind a
+// move that gets there stays too.
+TEST_F(MoveFixture, AMoveWhoseSearchFailsTakesThePunchPlannedBehindItButNothingElse) {
+  auto map = std::make_unique<gmPathfinderMap>();
+  ASSERT_NE(tsPathfind::AddBox(*map, 0, mlVector3D(0, 0, 0), mlVector3D(10, 10, 4)), nullptr);
+  ASSERT_NE(tsPathfind::AddBox(*map, 1, mlVector3D(20, 0, 0), mlVector3D(30, 10, 4)), nullptr);
+  map->Finish();
+  UseMap(*map);
+  struct Case {
+    const char* name;
+    mlVector3D destination;
+    bool punchNext;
+    // The action at the front of the plan once the move has gone (none: the plan is empty).
+    int frontAfter;
+    int sizeAfter;
+  };
+  const int none = -1;
+  for (const Case& c : {Case{"a punch behind a move to an island", mlVector3D(25, 5, 1), true, none, 0},
+                        Case{"a punch behind a move off the map", mlVector3D(100, 100, 1), true, none, 0},
+                        Case{"a wait behind a move to an island", mlVector3D(25, 5, 1), false, AIACTION_WAIT, 1},
+                        Case{"a punch behind a move that gets there", mlVector3D(8, 5, 1), true, AIACTION_PUNCH, 1}}) {
+    SCOPED_TRACE(c.name);
+    tsCommand::Soldier& soldier = Soldier(mlVector3D(5, 5, 1));
+    soldier.AddToPlan(gmAction_MoveToLocation::GetAction(&soldier, c.destination, nullptr, 1));
+    if (c.punchNext)
+      soldier.AddToPlan(gmAction_Punch::GetAction(&soldier));
+    else
+      soldier.AddToPlan(gmAction_Wait::GetAction(&soldier, 1.0f, 2, nullptr, 0));
+    tsMove::RecordingMove& move = Move(static_cast<int>(m_moves.size()) - 1);
+    int frames = 0;
+    for (; frames < 300 && soldier.GetCurrentAction() != nullptr &&
+           soldier.GetCurrentAction()->GetType() == AIACTION_MOVE_TO_LOCATION;
+         ++frames) {
+      gmPathfinderManager::GetInstance()->Update();
+      soldier.UpdateBehaviour(0.1f);
+      // The move that gets there stops its command as soon as it has started it.
+      if (move.started != nullptr && move.IsActive()) move.Stop();
+    }
+    ASSERT_LT(frames, 300) << "the move never ended";
+    EXPECT_EQ(soldier.GetPlanSize(), c.sizeAfter);
+    const int front = soldier.GetCurrentAction() != nullptr ? static_cast<int>(soldier.GetCurrentAction()->GetType()) : none;
+    EXPECT_EQ(front, c.frontAfter);
+    soldier.ClearPlan(false);
   }
 }

@@ -212,6 +212,37 @@ TEST_F(MediumMind, AFreshAttackSendsAWeakSoldierIntoCoverAtOnceButNotAStrongerOn
   soldier.ResetBehaviour(true);
 }
 
+// Under fire outside the zone a soldier stays out of cover: it neither takes cover for the attack nor leaves
+// it again in the same decision (which drew a fresh three-to-five-second timer at every update and reported a
+// cover taken and left each time). Its threshold stays as drawn and its timer runs down; back inside the zone
+// the same attack sends it into cover.
+TEST_F(MediumMind, UnderFireOutsideTheZoneItTakesNoCoverAndItsTimerRunsOnInsideTheAttackSendsItIn) {
+  gmCreatureMediumGrunt& soldier = Fighter();
+  Suits(95.0f);
+  AddZones({2.0f, -3.0f});
+  ActivateZone(0);
+  // The threshold drawn two outside the zone, from [47, 67]: 95 lies above it, yet outside it takes no cover.
+  Decide(soldier, 31.0f);
+  const float threshold = soldier.GetCoverThreshold();
+  ASSERT_GE(threshold, 47.0f);
+  ASSERT_LE(threshold, 67.0f);
+  ASSERT_FALSE(soldier.IsInCover());
+  Knows(10)->m_lastAttack.time = kNow - 0.2f;
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const float timer = soldier.GetCoverTimer();
+    Decide(soldier, 0.1f);
+    EXPECT_FALSE(soldier.IsInCover());
+    EXPECT_EQ(soldier.GetCoverThreshold(), threshold);
+    EXPECT_FLOAT_EQ(soldier.GetCoverTimer(), timer - 0.1f);
+  }
+  ActivateZone(1);
+  Decide(soldier, 0.1f);
+  EXPECT_TRUE(soldier.IsInCover());
+  EXPECT_EQ(soldier.GetCoverThreshold(), 0.0f);
+  soldier.ResetBehaviour(true);
+}
+
 struct FleeCase {
   bool grenades;
   bool aware;

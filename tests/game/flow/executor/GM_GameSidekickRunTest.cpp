@@ -126,15 +126,13 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
   const std::uint32_t robot = 0x787878;
   const std::uint32_t linkGround = 0xC8E0D0;
   const Shot shots[] = {
-      // The sidekick's checkered body low on the left, past the ground; the robot on the right. (Further left a
-      // soldier come up to fight stands white in the Sun, where the ground once showed at 180,330.) The ground at
-      // 200,390, and where it stood once docked, lie in soldiers' circle shadows, which the ecosystem's shadow
-      // texture lays on the sand (ground colour without them).
-      {380, "beside the robot", {{{235, 380}, 0x707060}, {{275, 380}, 0x101820}, {{235, 425}, 0x101820},
-                                 {{200, 390}, 0x808080}, {{400, 330}, robot}}},
-      // Docked: the ground where it stood, its lower part under the link's pale green lens filter (the cut-scene
-      // slot), the robot where it was.
-      {560, "docked", {{{235, 380}, 0xB8A8A8}, {{275, 380}, 0xB8A8A8}, {{235, 425}, linkGround}, {{400, 330}, robot}}},
+      // The sidekick's checkered body low on the left, its dark and olive squares; the robot on the right, below
+      // the red glow of a light soldier's bolt striking it.
+      {380, "beside the robot", {{{235, 380}, 0x101820}, {{275, 380}, 0x707060}, {{230, 360}, 0x707060},
+                                 {{260, 350}, 0x101820}, {{400, 400}, robot}}},
+      // Docked: the sunlit ground where it stood, its lower part under the link's pale green lens filter (the
+      // cut-scene slot), the robot where it was.
+      {560, "docked", {{{235, 380}, 0xF8E8D8}, {{275, 380}, 0xF8E8D8}, {{235, 425}, linkGround}, {{400, 330}, robot}}},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.what);
