@@ -1,7 +1,9 @@
 // The jet bike's body: the bank its turn asks for, the spring that follows it, the seats, the guns and the
 // riders blasted off when it is destroyed. The bike is bodiless (no level model); its riders are bodiless
 // creatures that keep the damage they take.
+#include "animation/AN_AnimationPrototype.h"
 #include "foundation/maths/ML_Scalar.h"
+#include "graphics/scene/GX_SceneNode.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/actors/GM_ActorJetBike.h"
 #include "game/actors/creatures/GM_CreatureInvitation.h"
@@ -60,6 +62,41 @@ TEST(JetBikeBank, TheTurnRateAsksForThreeQuartersOfItsBankWithinThreeEighthsOfPi
     EXPECT_TRUE(std::isfinite(bank));
     EXPECT_NEAR(bank, c.bank, 1e-4f);
   }
+}
+
+// A prototype of the bike's figure: "Body" 0.5 above the root, a "Gun" beside it. The level's static start-up
+// runs again at each level while the prototype lives on: the body must rise once, not once per level.
+TEST(JetBikePrototype, TheBodyRisesOnceAPrototypeHoweverOftenTheTypeStartsUp) {
+  auto BodyZ = [](anAnimationPrototype& prototype) {
+    prototype.EnsureNeutralData();
+    for (int i = 0; i < prototype.GetNodeCount(); ++i) {
+      anAnimationPrototype::NeutralData* entry = prototype.GetNeutralData(i);
+      if (entry->name.GetString() == qorString("Body")) return entry->sceneNode->GetLocalToParentTransform()->GetTranslation().z;
+    }
+    return -100.0f;
+  };
+  auto Make = [](anAnimationPrototype& prototype, const char* name, float z) {
+    auto* node = new gxSceneNode;
+    node->SetName(name);
+    node->SetLocalToParentTransform(mlTransform(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, z), 1.0f));
+    node->SetParent(&prototype, gxSceneNode::kLastChild);
+  };
+  anAnimationPrototype prototype;
+  Make(prototype, "Body", 0.5f);
+  Make(prototype, "Gun", 0.25f);
+  EXPECT_TRUE(gmActorJetBike::RaiseBody(&prototype));
+  EXPECT_NEAR(BodyZ(prototype), 3.0f, 1e-5f);
+  for (int level = 0; level < 3; ++level) EXPECT_FALSE(gmActorJetBike::RaiseBody(&prototype)) << level;
+  EXPECT_NEAR(BodyZ(prototype), 3.0f, 1e-5f);
+  // Another prototype (a level loading its own figure) rises in its turn; one without "Body" never does.
+  anAnimationPrototype other;
+  Make(other, "Body", 0.0f);
+  EXPECT_TRUE(gmActorJetBike::RaiseBody(&other));
+  EXPECT_NEAR(BodyZ(other), 2.5f, 1e-5f);
+  anAnimationPrototype bodiless;
+  Make(bodiless, "Gun", 0.0f);
+  EXPECT_FALSE(gmActorJetBike::RaiseBody(&bodiless));
+  EXPECT_FALSE(gmActorJetBike::RaiseBody(nullptr));
 }
 
 class JetBikeBody : public ::testing::Test {
