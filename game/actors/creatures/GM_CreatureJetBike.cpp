@@ -359,6 +359,7 @@ void gmCreatureJetBike::CollectPayload(gmCreatureInvitation* invitation) {
     if (lock == nullptr) lock = gmCreatureInvitationManager::CreateLock(this, invited);
     if (lock != nullptr) link.Set(invited, c_linkPayload, lock);
     gmCreatureInvitationManager::ReleaseInvite(invitation);
+    if (lock != nullptr) Tell("bound as payload", c_passengerSeat, invited);
     return;
   }
   if (m_invitations[seat] != invitation) gmCreatureInvitationManager::ReleaseInvite(m_invitations[seat]);
@@ -370,6 +371,7 @@ void gmCreatureJetBike::CollectPayload(gmCreatureInvitation* invitation) {
     Mount(invited);
   } else {
     gmCreatureInvitationManager::PostInvite(invitation);
+    Tell("invited", seat, invited);
   }
 }
 

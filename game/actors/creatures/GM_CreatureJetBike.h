@@ -8,7 +8,7 @@
 //
 // Its crew changes are told on the debug output, with the bike's object id:
 //   "gmCreatureJetBike: <id> goal <n>" as it takes a goal by its decision logic
-//   "gmCreatureJetBike: <id> seat <s> rider <rider id> booked|mounted|dismounted"
+//   "gmCreatureJetBike: <id> seat <s> rider <rider id> invited|bound as payload|booked|mounted|dismounted"
 #pragma once
 #include "game/actors/creatures/GM_CreatureWithASeat.h"
 #include "game/actors/creatures/GM_LinkedRider.h"
