@@ -21,9 +21,11 @@ struct Slot {
 std::array<Slot, gmCreatureInvitationManager::c_maxLocks> s_locks;
 std::vector<gmCreatureInvitation*> s_invitations;
 
+// Not dead: a creature the level's start has not initialised yet (one placed after its seat creature) counts.
 bool LockAlive(const gmCreatureBase* creature) {
-  return creature != nullptr &&
-         (creature->GetStatus() & (gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended)) != 0;
+  return creature != nullptr && (creature->GetStatus() & (gmCreatureBase::Status_Uninitialised |
+                                                          gmCreatureBase::Status_Active |
+                                                          gmCreatureBase::Status_Suspended)) != 0;
 }
 
 }  // namespace gmCreatureInvitationManagerImpl

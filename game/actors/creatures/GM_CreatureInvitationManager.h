@@ -39,7 +39,8 @@ class gmCreatureInvitationManager {
   static const gmCreatureLock* FindLock(const gmCreatureBase* creature);
   static int GetLockCount();
 
-  // Whether the creature may still come to the seat creature: it lives (active or suspended), takes seats, is
+  // Whether the creature may still come to the seat creature: it lives (active or suspended, or not yet
+  // initialised by the level's start, as one placed after its seat creature is), takes seats, is
   // not reserved for another seat creature, and stands within `farLimit` (2-D) of the reference point or
   // within `nearLimit` of the seat creature. The flag is kept for callers; it changes nothing.
   static bool IsStillValid(const gmCreatureBase* seatCreature, const gmCreatureBase* creature,

@@ -396,6 +396,7 @@ TEST(CreatureInvitationManager, ACreatureFarFromBothTheBikeAndTheReferenceOrDead
       {"far from both", {-600.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, false},
       {"suspended near the bike", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Suspended, true},
       {"dead near the bike", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Dead, false},
+      {"not yet started by the level", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Uninitialised, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
