@@ -353,6 +353,50 @@ TEST_F(JetBikeSeats, PlacedRidersAreLockedAtInitialiseWithTheirStates) {
   EXPECT_TRUE(search.Finished());
 }
 
+TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnderThePlayerOrWhileDying) {
+  struct Case {
+    const char* what;
+    int mounted;
+    gmAiGoalType goal;
+  };
+  const Case cases[] = {
+      {"no crew: find a crew", 0, AIGOAL_CALL_REINFORCEMENTS},
+      {"the driver: find payload", 1, AIGOAL_GATHER_FRIENDS},
+      {"both seats: drop payload", 2, AIGOAL_FIND_PLAYER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bike = std::make_unique<Bike>();
+    Rider driver;
+    Rider passenger;
+    if (c.mounted >= 1) Seat(driver, 0);
+    if (c.mounted >= 2) Seat(passenger, 1);
+    bike->UpdateDecisionLogic(0.03f);
+    EXPECT_EQ(bike->GetCurrentGoalType(), c.goal);
+    EXPECT_EQ(bike->GetStateFlags() & 0x1202u, 0x1202u);
+    bike.reset();
+  }
+  // A rider that has died is dismounted at the next update, and the crew search comes back.
+  bike = std::make_unique<Bike>();
+  Rider driver;
+  Seat(driver, 0);
+  bike->UpdateDecisionLogic(0.03f);
+  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_GATHER_FRIENDS);
+  driver.SetStatus(gmCreatureBase::Status_Dead);
+  bike->UpdateDecisionLogic(0.03f);
+  EXPECT_TRUE(bike->IsEmpty());
+  EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
+  // Dying, or the player's, it decides nothing: a seated rider does not change its goal.
+  Rider another;
+  Seat(another, 0);
+  bike->SetStateFlag(gmCreatureAI::AISTATE_DYING);
+  bike->UpdateDecisionLogic(0.03f);
+  EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
+  another.SetStatus(gmCreatureBase::Status_Dead);
+  bike->UpdateDecisionLogic(0.03f);
+  EXPECT_TRUE(bike->IsRider(&another)) << "not even the dead are dismounted";
+}
+
 TEST(CreatureInvitationManager, LocksAreOnePerCreatureAndInvitationsOnlyForMediumSoldiers) {
   gmCreatureInvitationManager::Startup();
   Bike one;
