@@ -78,9 +78,9 @@ TEST(YardJetBike, TheBikeLocksItsCrewInvitesThemToTheirSeatsAndTheSoldiersComeOu
   const std::string block = ts::CheckoutFile("tests/game/enemies/jetbike_pen.tdb");
   ASSERT_FALSE(script.empty());
   ASSERT_FALSE(block.empty());
-  // Standing near the pen (game frame 420), the robot faces the bike across the soldiers: the dark plate of a
-  // medium soldier's riot shield ahead, the soldiers' and the bike's grey bodies beside it on the grass, under the
-  // sky; at 600 they have moved, one body now lit white.
+  // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
+  // shield ahead, grey bodies beside it on the grass (the soldiers', and the bike's, which still wears the grunt's
+  // model), under the sky; at 600 they have moved, one body now lit white.
   const std::vector<ts::GamePicturePixel> pictures = {{"a soldier's shield plate ahead", 420, 400, 235, 0x080810},
                                                       {"a grey body right of it", 420, 458, 268, 0xB0B0B0},
                                                       {"a body left of the robot", 420, 343, 270, 0x787878},
