@@ -8,6 +8,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/actors/GM_ActorBase.h"
+#include "game/actors/creatures/GM_CreatureInvitationManager.h"
 #include "game/actors/actors/GM_ActorEvenSimpler.h"
 #include "game/actors/pools/GM_ActorPoolBase.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
@@ -208,7 +209,7 @@ void gmCreatureSystem::Startup() {
   const qorString path = gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName() + c_databaseName;
   if (gmCreatureDataManager::GetInstance() == nullptr) gmCreatureDataManager::Startup();
   gmPlayerManager::Startup();
-  gmCallRecord::Note("gmCreatureInvitationManager::Startup");
+  gmCreatureInvitationManager::Startup();
   gmCreatureFactory::Startup();
   gmCreatureComponentsPool::Startup();
   gmPathfinderManager::Startup(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName());
@@ -410,6 +411,7 @@ void gmCreatureSystem::Shutdown() {
   gmPickupManager::Shutdown();
   gmKnowledgeModel::RegisterSoundHooks(false);
   gmCreatureMessageManager::Shutdown();
+  gmCreatureInvitationManager::Shutdown();
   gmSquadManager::Shutdown();
   d.meleeTokens.reset();
   gmAITokenSystem::Shutdown();

@@ -9,6 +9,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
+#include "game/actors/creatures/GM_CreatureInvitationManager.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
@@ -274,8 +275,8 @@ bool gmKnowledgeModel::IsTargetWithinVisibleRange(const gmCreatureBase& target) 
   const mlVector3D delta = aim - eye;
   const float d2 = delta.MagnitudeSquared();
   float scale = 1.0f;
-  // A medium grunt near a jet bike sees farther (no grunt rides one yet: seats come with the invitations).
-  if (m_owner->IsOfCreatureType(c_mediumGruntType)) {
+  // A medium grunt near a jet bike, not riding one, sees farther.
+  if (m_owner->IsOfCreatureType(c_mediumGruntType) && gmCreatureInvitationManager::IsUsingJetBike(m_owner) == nullptr) {
     const mlVector3D here = m_owner->GetPosition();
     for (int i = 0; i < gmCreatureSystem::GetNumberOfActiveAICreatures(); ++i) {
       const gmCreatureBase* bike = gmCreatureSystem::GetActiveAICreature(i);

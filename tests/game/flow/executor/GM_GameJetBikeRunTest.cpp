@@ -41,20 +41,8 @@ constexpr const char* kBikeScript = R"(0    0  -
 200  0  -
 )";
 
-// The bike's type in the creature dictionary, its field labels and its instance (ObjectId 90) in the level.
-constexpr const char* kBikeType = R"db(	~CreatureJetBike
-	{
-		Point "False" "Position" 0 0 0 ""
-		Quaternion "False" "Orientation" 1 0 0 0 ""
-		Integer "False" "Health" 100 "Slider(0.000000,1000.000000)"
-		Float "False" "SuspensionRange" 30 "Radius Range(0.000000,500.000000)"
-		Float "False" "ApproxHeight" 1.2 "Range(0.000000,50.000000)"
-		Float "False" "ApproxRadius" 1.5 "Range(0.000000,50.000000)"
-		Bool "False" "Generate" true ""
-		Enum "False" "GenerationSpawnType" "Ambient" "[Narrative,Ambient]"
-	}
-	~CreatureGenerator
-)db";
+// The bike's field labels and its instance (ObjectId 90) in the level (its type stands in the disc's creature
+// dictionary).
 constexpr const char* kBikeLabels = R"db(	~CreatureJetBike
 	{
 		"Position"
@@ -77,7 +65,6 @@ constexpr const char* kBikeInstance = R"db(	~CreatureJetBike
 std::string JetBikeDisc(const std::string& root) {
   const std::filesystem::path disc = ts::BuiltDisc();
   std::vector<tsDiscChange> changes = {
-      {"creature.tmd", "\t~CreatureGenerator\n", kBikeType},
       {"Levels/Sample/creature.tdb", "}\n~Instances\n", kBikeLabels},
       {"Levels/Sample/creature.tdb", "\t~CreatureWarpGate\n\t{\n\t\tObjectId:       46", kBikeInstance}};
   // The soldiers that would walk up to the robot left out (each one's "Generate" off): one standing in the

@@ -359,7 +359,7 @@ TEST_F(BikeLanding, AReadyBikeUnderTheFeetIsMountedFromEveryAirStateWithoutALand
     ASSERT_EQ(machine->GetCurrentState(), kJetBike);
     EXPECT_EQ(data.jetBikeLink, &creature);
     EXPECT_TRUE(creature.IsPlayerControlled());
-    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(true)"), 1);
+    EXPECT_TRUE(bike.IsRiddenByPlayer()) << "the bike's body is handed over with it";
     EXPECT_EQ(host.CountHooks("JumpLandAt"), 0) << "the mount comes before the landing";
     EXPECT_TRUE(host.damageTaken.empty()) << "no fall damage on a mount";
     // The ride starts at the bike and the next frame seats the robot on it.
@@ -375,7 +375,7 @@ TEST_F(BikeLanding, AReadyBikeUnderTheFeetIsMountedFromEveryAirStateWithoutALand
     EXPECT_EQ(machine->GetCurrentState(), kJump);
     EXPECT_EQ(data.jetBikeLink, nullptr);
     EXPECT_FALSE(creature.IsPlayerControlled());
-    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(false)"), 1);
+    EXPECT_FALSE(bike.IsRiddenByPlayer());
   }
 }
 
@@ -401,7 +401,7 @@ TEST_F(BikeLanding, ABikeThatIsNotReadyIsLandedOnLikeAnyCreatureFallDamageInclud
     EXPECT_NE(machine->GetCurrentState(), kJetBike);
     EXPECT_EQ(data.jetBikeLink, nullptr);
     EXPECT_EQ(creature.IsPlayerControlled(), wasControlled);
-    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(true)"), 0);
+    EXPECT_EQ(bike.IsRiddenByPlayer(), wasControlled);
     EXPECT_EQ(host.CountHooks("JumpLandAt"), 1);
     ASSERT_EQ(host.damageTaken.size(), 1u);
     // 25 fallen before the frame, a little more in it.

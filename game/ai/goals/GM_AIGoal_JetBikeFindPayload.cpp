@@ -1,0 +1,20 @@
+#include "game/ai/goals/GM_AIGoal_JetBikeFindPayload.h"
+
+#include "game/actors/creatures/GM_CreatureInvitationManager.h"
+#include "game/actors/creatures/GM_CreatureJetBike.h"
+
+void gmAIGoal_JetBikeFindPayload::Update(float) {
+  auto* bike = dynamic_cast<gmCreatureJetBike*>(m_owner);
+  if (bike == nullptr) return;
+  constexpr unsigned seat = gmCreatureJetBike::c_passengerSeat;
+  const gmLinkedRider* link = bike->GetLinkedRider(seat);
+  if (link->creature == nullptr || bike->GetRider(seat) != nullptr || bike->GetInvite(seat) != nullptr) return;
+  if (gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(bike, link->creature, seat))
+    bike->CollectPayload(invitation);
+}
+
+bool gmAIGoal_JetBikeFindPayload::Finished() {
+  auto* bike = dynamic_cast<gmCreatureJetBike*>(m_owner);
+  if (bike == nullptr) return true;
+  return bike->AllMounted() || bike->GetLinkedRider(gmCreatureJetBike::c_passengerSeat)->creature == nullptr;
+}

@@ -1,0 +1,456 @@
+// The jet bike's seats: invitations and their timers, payload, the driver's seat refilled, dead riders, the
+// hand-over to the player, suspension and the future passengers. The riders are bodiless medium soldiers that
+// keep the messages they get and stand where a test puts them; the bike stands at the origin.
+#include "game/actors/creatures/GM_CreatureInvitation.h"
+#include "game/actors/creatures/GM_CreatureInvitationManager.h"
+#include "game/actors/creatures/GM_CreatureJetBike.h"
+#include "game/actors/creatures/GM_CreatureLock.h"
+#include "game/ai/creature/GM_CreatureMessage.h"
+#include "game/ai/creature/GM_CreatureMessageHandle.h"
+#include "game/ai/goals/GM_AIGoal_JetBikeFindACrew.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace creatureJetBikeTest {
+
+constexpr int kSeat = gmCreatureMessage::MSG_RIDER_RESUMED;
+constexpr int kReleased = gmCreatureMessage::MSG_SEAT_RELEASED;
+constexpr int kKnowledge = gmCreatureMessage::MSG_SQUAD_ALERT;
+
+class Rider : public gmCreatureAI {
+ public:
+  explicit Rider(mlVector3D at = mlVector3D(5.0f, 0.0f, 0.0f), std::uint64_t type = 0x800)
+      : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at) {
+    SetStatus(Status_Active);
+  }
+  mlVector3D GetPosition() const override { return position; }
+  void HandleMessage(const gmCreatureMessageHandle& handle) override {
+    gmCreatureMessage message;
+    handle.GetMessage(message);
+    messages.push_back(message.type);
+  }
+  int Count(int type) const {
+    int n = 0;
+    for (int m : messages) n += m == type;
+    return n;
+  }
+  mlVector3D position;
+  std::vector<int> messages;
+};
+
+class Bike : public gmCreatureJetBike {
+ public:
+  Bike() : gmCreatureJetBike(nullptr) { SetStatus(Status_Active); }
+  using gmCreatureJetBike::DoInitialise;
+  using gmCreatureJetBike::DoResume;
+  using gmCreatureJetBike::DoSuspend;
+};
+
+class JetBikeSeats : public ::testing::Test {
+ public:
+  void SetUp() override { gmCreatureInvitationManager::Startup(); }
+  void TearDown() override {
+    bike.reset();
+    gmCreatureInvitationManager::Shutdown();
+  }
+  // The bike's offer of the seat to the rider, handed to it as its goals do.
+  void Offer(Rider& rider, unsigned seat) {
+    gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(bike.get(), &rider, seat);
+    ASSERT_NE(invitation, nullptr);
+    bike->CollectPayload(invitation);
+  }
+  // The rider takes its offered seat and gets on.
+  void Seat(Rider& rider, unsigned seat) {
+    Offer(rider, seat);
+    ASSERT_TRUE(bike->BookASeat(&rider));
+    bike->Mount(&rider);
+  }
+  std::unique_ptr<Bike> bike = std::make_unique<Bike>();
+};
+
+TEST_F(JetBikeSeats, APassengerInvitedFromBeyond25HorizontallyBecomesPayloadNotAWalker) {
+  struct Case {
+    const char* what;
+    mlVector3D at;
+    unsigned seat;
+    bool payload;
+  };
+  const Case cases[] = {
+      {"26 away", {26.0f, 0.0f, 0.0f}, 1, true},
+      {"25.03 away on the diagonal", {17.7f, 17.7f, 0.0f}, 1, true},
+      {"24 away", {24.0f, 0.0f, 0.0f}, 1, false},
+      {"40 above, beside the bike", {3.0f, 0.0f, 40.0f}, 1, false},
+      {"the driver's seat from 60 away", {60.0f, 0.0f, 0.0f}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    bike = std::make_unique<Bike>();
+    Rider rider(c.at);
+    Offer(rider, c.seat);
+    const gmLinkedRider* link = bike->GetLinkedRider(c.seat);
+    if (c.payload) {
+      EXPECT_EQ(bike->GetInvite(c.seat), nullptr) << "the invitation is released";
+      EXPECT_EQ(link->creature, &rider);
+      EXPECT_EQ(link->state, gmCreatureJetBike::c_linkPayload);
+      ASSERT_NE(link->lock, nullptr);
+      EXPECT_EQ(link->lock->locked, &rider);
+      EXPECT_EQ(rider.Count(kSeat), 0) << "a payload is not asked to walk up";
+    } else {
+      ASSERT_NE(bike->GetInvite(c.seat), nullptr);
+      EXPECT_TRUE(bike->GetInvite(c.seat)->posted);
+      EXPECT_FLOAT_EQ(bike->GetInvitationTimer(c.seat), 0.33f);
+      EXPECT_EQ(rider.Count(kSeat), 1);
+      EXPECT_EQ(link->creature, nullptr);
+    }
+    EXPECT_EQ(bike->GetRider(c.seat), nullptr);
+    bike.reset();
+    TearDown();
+  }
+}
+
+TEST_F(JetBikeSeats, APayloadLinkTakesTheNewCreatureAndFreesTheLockOnTheOldOne) {
+  Rider first({30.0f, 0.0f, 0.0f});
+  Rider second({0.0f, 40.0f, 0.0f});
+  Offer(first, 1);
+  Offer(second, 1);
+  EXPECT_EQ(bike->GetLinkedRider(1)->creature, &second);
+  EXPECT_EQ(gmCreatureInvitationManager::FindLock(&first), nullptr) << "the first is free for other bikes";
+  EXPECT_EQ(gmCreatureInvitationManager::GetLockCount(), 1);
+}
+
+TEST_F(JetBikeSeats, ASuspendedInviteeIsSeatedAtOnceWithoutAMessage) {
+  Rider rider;
+  rider.SetStatus(gmCreatureBase::Status_Suspended);
+  Offer(rider, 0);
+  EXPECT_EQ(bike->GetMountedRider(0u), &rider);
+  EXPECT_EQ(bike->GetInvite(0), nullptr);
+  EXPECT_TRUE(rider.messages.empty());
+}
+
+TEST_F(JetBikeSeats, AnInvitationNotBookedWithinAThirdOfASecondIsReleasedAndTheSeatStaysFree) {
+  Rider rider;
+  Offer(rider, 1);
+  bike->UpdateInvitationTimer(0.2f);
+  EXPECT_NE(bike->GetInvite(1), nullptr) << "still open at 0.2 s";
+  bike->UpdateInvitationTimer(0.2f);
+  EXPECT_EQ(bike->GetInvite(1), nullptr);
+  EXPECT_EQ(bike->GetRider(1), nullptr);
+  EXPECT_FLOAT_EQ(bike->GetInvitationTimer(1), 0.33f) << "ready for the next offer";
+  EXPECT_FALSE(bike->BookASeat(&rider)) << "a released invitation books nothing";
+}
+
+TEST_F(JetBikeSeats, ABookedRiderKeepsItsSeatPastTheTimerWhileActiveAndLosesItOnceNot) {
+  Rider rider;
+  Offer(rider, 0);
+  ASSERT_TRUE(bike->BookASeat(&rider));
+  EXPECT_EQ(bike->GetInvite(0), nullptr) << "booking uses the invitation up";
+  EXPECT_EQ(bike->GetRider(0u), &rider);
+  EXPECT_EQ(bike->GetMountedRider(0u), nullptr) << "still walking up";
+  EXPECT_FALSE(bike->IsMountedRider(&rider));
+  bike->UpdateInvitationTimer(1.0f);
+  EXPECT_EQ(bike->GetRider(0u), &rider);
+  // Tested again each update while the timer stays below 0.
+  rider.SetStatus(gmCreatureBase::Status_Dead);
+  bike->UpdateInvitationTimer(0.0f);
+  EXPECT_EQ(bike->GetRider(0u), nullptr);
+}
+
+TEST_F(JetBikeSeats, TheDriverGoneThePassengerMovesUpElseThePassengerInvitationElseACrewSearch) {
+  struct Case {
+    const char* what;
+    std::function<void(JetBikeSeats&, Rider& passenger)> passengerSeat;
+    bool passengerBecomesDriver;
+    bool invitationMoves;
+  };
+  const Case cases[] = {
+      {"a mounted passenger", [](JetBikeSeats& t, Rider& p) { t.Seat(p, 1); }, true, false},
+      {"a passenger walking up",
+       [](JetBikeSeats& t, Rider& p) {
+         t.Offer(p, 1);
+         t.bike->BookASeat(&p);
+       },
+       true, false},
+      {"an open passenger invitation", [](JetBikeSeats& t, Rider& p) { t.Offer(p, 1); }, false, true},
+      {"nobody", [](JetBikeSeats&, Rider&) {}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bike = std::make_unique<Bike>();
+    Rider driver;
+    Rider passenger;
+    Seat(driver, 0);
+    c.passengerSeat(*this, passenger);
+    const bool wasApproaching = bike->IsApproaching(1);
+    bike->Dismount(&driver);
+    EXPECT_FALSE(bike->IsRider(&driver));
+    EXPECT_EQ(bike->GetRider(1u), nullptr);
+    if (c.passengerBecomesDriver) {
+      EXPECT_EQ(bike->GetRider(0u), &passenger);
+      EXPECT_EQ(bike->IsApproaching(0), wasApproaching) << "the passenger's walk carries over";
+    } else if (c.invitationMoves) {
+      ASSERT_NE(bike->GetInvite(0), nullptr);
+      EXPECT_EQ(bike->GetInvite(0)->invited, &passenger);
+      EXPECT_EQ(bike->GetInvite(0)->seat, 0u);
+      EXPECT_EQ(bike->GetInvite(1), nullptr);
+      EXPECT_TRUE(bike->BookASeat(&passenger));
+      EXPECT_EQ(bike->GetRider(0u), &passenger) << "the moved invitation books the driver's seat";
+    } else {
+      EXPECT_TRUE(bike->IsEmpty());
+      EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
+    }
+    bike.reset();
+  }
+}
+
+TEST_F(JetBikeSeats, ASuspendedRiderIsNotDismountedAndANonRiderChangesNothing) {
+  Rider driver;
+  Rider stranger;
+  Seat(driver, 0);
+  driver.SetStatus(gmCreatureBase::Status_Suspended);
+  bike->Dismount(&driver);
+  EXPECT_EQ(bike->GetMountedRider(0u), &driver);
+  bike->Dismount(&stranger);
+  EXPECT_EQ(bike->GetMountedRider(0u), &driver);
+  EXPECT_EQ(bike->GetSeat(&stranger), -1);
+}
+
+TEST_F(JetBikeSeats, SeatQueriesFollowWhoIsBookedAndWhoIsMounted) {
+  Rider driver;
+  Rider passenger;
+  EXPECT_TRUE(bike->IsEmpty());
+  EXPECT_TRUE(bike->IsReadyForPlayerControl() == false) << "no body: never ready";
+  Seat(driver, 0);
+  Offer(passenger, 1);
+  bike->BookASeat(&passenger);
+  EXPECT_TRUE(bike->IsFull());
+  EXPECT_FALSE(bike->AllMounted());
+  EXPECT_TRUE(bike->AnyMounted());
+  EXPECT_EQ(bike->GetSeat(&passenger), 1);
+  EXPECT_EQ(bike->GetMountedRider(1u), nullptr);
+  bike->Mount(&passenger);
+  EXPECT_TRUE(bike->AllMounted());
+  EXPECT_EQ(bike->GetMountedRider(5u), nullptr) << "no such seat";
+}
+
+TEST_F(JetBikeSeats, HandedToThePlayerEveryRiderGets15AndEveryInvitationGoesHandedBackItSearchesForACrew) {
+  Rider driver;
+  Rider passenger;
+  Rider invited;
+  Seat(driver, 0);
+  Offer(invited, 1);
+  bike->SetCreatureState(0x2u);  // suspendable, as the creature system leaves an AI creature
+  bike->SetPlayerControlled(true);
+  EXPECT_TRUE(bike->IsPlayerControlled());
+  EXPECT_EQ(driver.Count(kReleased), 1);
+  EXPECT_TRUE(bike->IsEmpty());
+  EXPECT_EQ(bike->GetInvite(1), nullptr);
+  EXPECT_FALSE(bike->IsCreatureState(0x2u)) << "never suspended while the player rides";
+  bike->SetPlayerControlled(true);
+  EXPECT_EQ(driver.Count(kReleased), 1) << "only a change counts";
+  bike->SetPlayerControlled(false);
+  EXPECT_FALSE(bike->IsPlayerControlled());
+  EXPECT_TRUE(bike->IsCreatureState(0x2u));
+  EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
+}
+
+TEST_F(JetBikeSeats, SuspendedWithTwoMountedRidersAndResumedBothComeBackTheActiveOnesTold14) {
+  Rider driver;
+  Rider passenger;
+  Seat(driver, 0);
+  Seat(passenger, 1);
+  driver.messages.clear();
+  passenger.messages.clear();
+  bike->DoSuspend();
+  EXPECT_TRUE(bike->IsEmpty());
+  EXPECT_EQ(driver.Count(kReleased), 1);
+  EXPECT_EQ(passenger.Count(kReleased), 1);
+  EXPECT_EQ(bike->GetLinkedRider(0)->state, gmCreatureJetBike::c_linkSuspendedRider);
+  EXPECT_EQ(bike->GetLinkedRider(1)->state, gmCreatureJetBike::c_linkSuspendedRider);
+  EXPECT_EQ(gmCreatureInvitationManager::GetLockCount(), 2) << "kept for the bike while it sleeps";
+  // The passenger was suspended with it: it is seated again but not told.
+  passenger.SetStatus(gmCreatureBase::Status_Suspended);
+  bike->DoResume();
+  EXPECT_EQ(bike->GetMountedRider(0u), &driver);
+  EXPECT_EQ(bike->GetMountedRider(1u), &passenger);
+  EXPECT_EQ(driver.Count(kSeat), 1);
+  EXPECT_EQ(passenger.Count(kSeat), 0);
+  EXPECT_EQ(bike->GetLinkedRider(0)->creature, nullptr) << "the links are used up";
+  EXPECT_EQ(gmCreatureInvitationManager::GetLockCount(), 0);
+}
+
+TEST_F(JetBikeSeats, DroppingPayloadReleasesOnlyThePassengerWithTheBikesKnowledgeAndPromotesTheNextValidFuture) {
+  Rider driver;
+  Rider passenger;
+  Rider lockedElsewhere({10.0f, 0.0f, 0.0f});
+  Rider dead({10.0f, 0.0f, 0.0f});
+  Rider next({12.0f, 0.0f, 0.0f});
+  Rider last({14.0f, 0.0f, 0.0f});
+  // Another bike holds one of them: that entry gets no lock and is skipped.
+  Bike other;
+  gmCreatureLock* elsewhere = gmCreatureInvitationManager::CreateLock(&other, &lockedElsewhere);
+  ASSERT_NE(elsewhere, nullptr);
+  dead.SetStatus(gmCreatureBase::Status_Dead);
+  bike->SetPlacements({}, {}, {&lockedElsewhere, nullptr, &dead, &next, &last});
+  EXPECT_EQ(bike->GetFuturePassengerCount(), 4) << "the missing creature is not counted";
+  bike->DoInitialise();
+  // The first valid future passenger fills the passenger's link at once: the one without a lock and the dead
+  // one are passed over.
+  EXPECT_EQ(bike->GetLinkedRider(1)->creature, &next);
+  EXPECT_EQ(bike->GetNextFuturePassenger(), 3);
+  Seat(driver, 0);
+  Seat(passenger, 1);
+  bike->DropPayload(false);
+  EXPECT_EQ(bike->GetMountedRider(0u), &driver) << "the driver stays";
+  EXPECT_EQ(bike->GetRider(1u), nullptr);
+  ASSERT_GE(passenger.messages.size(), 2u);
+  EXPECT_EQ(passenger.messages[passenger.messages.size() - 2], kKnowledge) << "the bike's knowledge first";
+  EXPECT_EQ(passenger.messages.back(), kReleased);
+  EXPECT_EQ(driver.Count(kReleased), 0);
+  EXPECT_EQ(bike->GetLinkedRider(1)->creature, &last);
+  EXPECT_EQ(bike->GetNextFuturePassenger(), 4);
+  EXPECT_EQ(gmCreatureInvitationManager::FindLock(&next), nullptr) << "the dropped link's lock is given back";
+  gmCreatureInvitationManager::ReleaseLock(elsewhere);
+}
+
+TEST_F(JetBikeSeats, DroppingAllReleasesBothAndEveryLink) {
+  Rider driver;
+  Rider passenger;
+  Rider future({12.0f, 0.0f, 0.0f});
+  Rider later({13.0f, 0.0f, 0.0f});
+  bike->SetPlacements({&driver, 3}, {}, {&future, &later});
+  bike->DoInitialise();
+  Seat(driver, 0);
+  Seat(passenger, 1);
+  bike->DropPayload(true);
+  EXPECT_TRUE(bike->IsEmpty());
+  EXPECT_EQ(driver.Count(kReleased), 1);
+  EXPECT_EQ(passenger.Count(kReleased), 1);
+  EXPECT_EQ(gmCreatureInvitationManager::GetLockCount(), 0);
+}
+
+TEST_F(JetBikeSeats, PlacedRidersAreLockedAtInitialiseWithTheirStates) {
+  Rider driver;
+  Rider passenger;
+  bike->SetPlacements({&driver, 3}, {&passenger, 7}, {});
+  bike->DoInitialise();
+  EXPECT_EQ(bike->GetLinkedRider(0)->creature, &driver);
+  EXPECT_EQ(bike->GetLinkedRider(0)->state, 3);
+  EXPECT_EQ(bike->GetLinkedRider(1)->state, 7);
+  EXPECT_EQ(gmCreatureInvitationManager::FindLock(&passenger)->owner, bike.get());
+  // The crew search invites the linked driver (and the linked passenger) by message 14.
+  gmAIGoal_JetBikeFindACrew search(bike.get());
+  search.Update(0.03f);
+  EXPECT_EQ(driver.Count(kSeat), 1);
+  EXPECT_EQ(passenger.Count(kSeat), 1);
+  EXPECT_FALSE(search.Finished());
+  ASSERT_TRUE(bike->BookASeat(&driver));
+  bike->Mount(&driver);
+  EXPECT_TRUE(search.Finished());
+}
+
+TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnderThePlayerOrWhileDying) {
+  struct Case {
+    const char* what;
+    int mounted;
+    gmAiGoalType goal;
+  };
+  const Case cases[] = {
+      {"no crew: find a crew", 0, AIGOAL_CALL_REINFORCEMENTS},
+      {"the driver: find payload", 1, AIGOAL_GATHER_FRIENDS},
+      {"both seats: drop payload", 2, AIGOAL_FIND_PLAYER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bike = std::make_unique<Bike>();
+    Rider driver;
+    Rider passenger;
+    if (c.mounted >= 1) Seat(driver, 0);
+    if (c.mounted >= 2) Seat(passenger, 1);
+    bike->UpdateDecisionLogic(0.03f);
+    EXPECT_EQ(bike->GetCurrentGoalType(), c.goal);
+    EXPECT_EQ(bike->GetStateFlags() & 0x1202u, 0x1202u);
+    bike.reset();
+  }
+  // A rider that has died is dismounted at the next update, and the crew search comes back.
+  bike = std::make_unique<Bike>();
+  Rider driver;
+  Seat(driver, 0);
+  bike->UpdateDecisionLogic(0.03f);
+  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_GATHER_FRIENDS);
+  driver.SetStatus(gmCreatureBase::Status_Dead);
+  bike->UpdateDecisionLogic(0.03f);
+  EXPECT_TRUE(bike->IsEmpty());
+  EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
+  // Dying, or the player's, it decides nothing: a seated rider does not change its goal.
+  Rider another;
+  Seat(another, 0);
+  bike->SetStateFlag(gmCreatureAI::AISTATE_DYING);
+  bike->UpdateDecisionLogic(0.03f);
+  EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
+  another.SetStatus(gmCreatureBase::Status_Dead);
+  bike->UpdateDecisionLogic(0.03f);
+  EXPECT_TRUE(bike->IsRider(&another)) << "not even the dead are dismounted";
+}
+
+TEST(CreatureInvitationManager, LocksAreOnePerCreatureAndInvitationsOnlyForMediumSoldiers) {
+  gmCreatureInvitationManager::Startup();
+  Bike one;
+  Bike two;
+  Rider soldier;
+  Rider lightSoldier(mlVector3D(1.0f, 0.0f, 0.0f), 0x400);
+  gmCreatureLock* lock = gmCreatureInvitationManager::CreateLock(&one, &soldier);
+  ASSERT_NE(lock, nullptr);
+  EXPECT_EQ(gmCreatureInvitationManager::CreateLock(&two, &soldier), nullptr) << "locked already";
+  EXPECT_EQ(gmCreatureInvitationManager::CreateLock(&two, nullptr), nullptr);
+  EXPECT_FALSE(gmCreatureInvitationManager::IsStillValid(&two, &soldier, mlVector3DZero, 160.0f, 500.0f, 0))
+      << "reserved for the other bike";
+  EXPECT_TRUE(gmCreatureInvitationManager::IsStillValid(&one, &soldier, mlVector3DZero, 160.0f, 500.0f, 0));
+  gmCreatureInvitationManager::ReleaseLock(lock);
+  EXPECT_EQ(lock, nullptr);
+  EXPECT_EQ(gmCreatureInvitationManager::CreateInvite(&one, &lightSoldier, 0), nullptr);
+  // The pool is finite: a request beyond it is refused, not overrun.
+  std::vector<std::unique_ptr<Rider>> crowd;
+  int granted = 0;
+  for (int i = 0; i <= gmCreatureInvitationManager::c_maxLocks; ++i) {
+    crowd.push_back(std::make_unique<Rider>());
+    granted += gmCreatureInvitationManager::CreateLock(&one, crowd.back().get()) != nullptr;
+  }
+  EXPECT_EQ(granted, gmCreatureInvitationManager::c_maxLocks);
+  gmCreatureInvitationManager::Shutdown();
+  EXPECT_EQ(gmCreatureInvitationManager::GetLockCount(), 0);
+}
+
+TEST(CreatureInvitationManager, ACreatureFarFromBothTheBikeAndTheReferenceOrDeadIsNoLongerValid) {
+  gmCreatureInvitationManager::Startup();
+  Bike bike;
+  struct Case {
+    const char* what;
+    mlVector3D at;
+    std::uint32_t status;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"near the bike", {150.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, true},
+      {"near the reference", {900.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, true},
+      {"far from both", {-600.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, false},
+      {"suspended near the bike", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Suspended, true},
+      {"dead near the bike", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Dead, false},
+      {"not yet started by the level", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Uninitialised, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rider rider(c.at);
+    rider.SetStatus(c.status);
+    EXPECT_EQ(gmCreatureInvitationManager::IsStillValid(&bike, &rider, mlVector3D(1000.0f, 0.0f, 0.0f), 160.0f,
+                                                        500.0f, 0),
+              c.valid);
+  }
+  gmCreatureInvitationManager::Shutdown();
+}
+
+}  // namespace creatureJetBikeTest

@@ -1,0 +1,120 @@
+// The wall pen's jet bike, played headless on a copy of the yard with its pens and the bike's block
+// (tests/game/enemies/jetbike_pen.tdb: the bike 1950 in the far south-west, its driver 1951 and the soldier it
+// brings later, 1952) and the bike's actor pool in the yard's animation data, with the pad script
+// tests/game/enemies/jetbike.pad. The copy turns the warp gate to 240 degrees; the row of soldiers and the box
+// pen's two, whom the road passes, are left out. The robot runs past the boxes and the wall's west end, bears
+// right towards the pen and stands. Waking as the robot comes, the bike has locked its driver and its future
+// passenger (promoted to the passenger's link), and its crew search invites both to their seats; each soldier
+// takes the offer, and with no way to a seat yet, fights the robot. Two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace yardJetBikeRunTest {
+
+constexpr int c_frames = 1400;
+constexpr const char* c_recordsLine = "\t// records\n";
+
+std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(head, 0) == 0) return i;
+  return lines.size();
+}
+
+// The bike's pool joins both blocks of the yard copy's animation data (its text form; the binary form leaves the
+// archive so that the game reads the text): "" when done, else what went wrong.
+std::string JetBikePoolAdded(const tsTempDataRoot& folder) {
+  const std::string archive = folder.Folder() + "/GMD/gmd.zip";
+  const std::string member = "Levels/Yard/AnimConfig.gtxt";
+  const std::string stage = folder.Folder() + "/pool";
+  std::filesystem::create_directories(stage + "/Levels/Yard");
+  if (std::system(("unzip -p '" + archive + "' '" + member + "' > '" + stage + "/" + member + "'").c_str()) != 0)
+    return "no " + member + " in " + archive;
+  std::string text;
+  {
+    std::ifstream in(stage + "/" + member, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string pool = "\t\t\tgmActorSpiderTank\n";
+  int added = 0;
+  for (std::size_t at = text.find(pool); at != std::string::npos; at = text.find(pool, at + pool.size())) {
+    text.insert(at + pool.size(), "\t\t\tgmActorJetBike\n");
+    ++added;
+  }
+  if (added != 2) return member + " has " + std::to_string(added) + " actor pools, not 2";
+  std::ofstream(stage + "/" + member, std::ios::binary) << text;
+  if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0)
+    return "cannot add " + member;
+  std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin >/dev/null 2>&1").c_str());
+  return "";
+}
+
+// The pen's block inserted into the yard copy's creature file: its dictionary entry before the pickups' entry,
+// its records before the first pickup's record.
+std::vector<tsDiscChange> JetBikePenChanges(const std::string& block) {
+  const std::size_t split = block.find(c_recordsLine);
+  if (split == std::string::npos) return {{"Levels/Yard/creature.tdb", "(the pen block's records line)", ""}};
+  const std::string entry = block.substr(0, split);
+  const std::string records = block.substr(split + std::string(c_recordsLine).size());
+  const std::string pickupEntry = "\t~GizmitePickup\n\t{\n\t\t\"Position\"";
+  const std::string pickup = "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n";
+  return {{"Levels/Yard/creature.tdb", pickupEntry, entry + pickupEntry},
+          {"Levels/Yard/creature.tdb", pickup, records + pickup}};
+}
+
+TEST(YardJetBike, TheBikeLocksItsCrewInvitesThemToTheirSeatsAndTheSoldiersComeOutToFightTheRobot) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/jetbike.pad");
+  const std::string block = ts::CheckoutFile("tests/game/enemies/jetbike_pen.tdb");
+  ASSERT_FALSE(script.empty());
+  ASSERT_FALSE(block.empty());
+  // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
+  // shield ahead, grey bodies beside it on the grass (the soldiers', and the bike's, which still wears the grunt's
+  // model), under the sky; at 600 they have moved, one body now lit white.
+  const std::vector<ts::GamePicturePixel> pictures = {{"a soldier's shield plate ahead", 420, 400, 235, 0x080810},
+                                                      {"a grey body right of it", 420, 458, 268, 0xB0B0B0},
+                                                      {"a body left of the robot", 420, 343, 270, 0x787878},
+                                                      {"the sky", 420, 320, 150, 0xB8D8F0},
+                                                      {"the grass", 420, 100, 420, 0x407828},
+                                                      {"the robot's back", 420, 450, 315, 0x787878},
+                                                      {"the shield plate later", 600, 400, 240, 0x080810},
+                                                      {"the body right of it, turned to the light", 600, 458, 272, 0xF8F8F8}};
+  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(240.0f)};
+  // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.
+  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20, 1600, 1601}));
+  changes = ts::JoinedChanges(changes, JetBikePenChanges(block));
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, JetBikePoolAdded, true);
+  if (HasFatalFailure()) return;
+  ts::ExpectGamePicturePixels(runs[0], pictures);
+
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  // The driver, placed as the bike's "Driver", is invited to seat 0 as the bike wakes; the future passenger,
+  // promoted to the passenger's link at the bike's start, to seat 1. Each offer makes its soldier take the
+  // seat-seeking mode and, with no way to the seat yet, turn to fight the robot.
+  const std::size_t woke = Find(lines, "gmCreatureSystem: creature 1950 resumes");
+  ASSERT_LT(woke, lines.size()) << outputs[0];
+  const std::size_t driver = Find(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 invited", woke);
+  ASSERT_LT(driver, lines.size()) << outputs[0];
+  const std::size_t passenger = Find(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 invited", woke);
+  ASSERT_LT(passenger, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.mode 1951 jetbike", driver), lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.mode 1952 jetbike", passenger), lines.size()) << outputs[0];
+  // Both fight the robot: each alerted into combat, and the robot is struck.
+  for (const char* id : {"1951", "1952"})
+    EXPECT_LT(Find(lines, std::string("gmCreatureMediumGrunt.mode ") + id + " combat"), lines.size()) << id;
+  EXPECT_LT(Find(lines, "gmMorphonCreature: takes ", woke), lines.size()) << outputs[0];
+}
+
+}  // namespace yardJetBikeRunTest
