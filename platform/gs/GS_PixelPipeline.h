@@ -541,7 +541,7 @@ class Pipeline {
     std::uint32_t first[2];
     bool wordsRead;
   };
-  // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of a row, x a multiple of 8, for code built
+  // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of a row, x a multiple of 4, for code built
   // for AVX2: untextured, or texels of kind `K` read through the sampler's eight-pixel reads (Words8); textured,
   // fogged and tested eight at once, their depth test as DepthTestOct took it (`depth`).
   // `kSourceOver`: the blend is (Cs - Cd) × As + Cd (BlendsSourceOver), settled at compile time.
@@ -600,7 +600,7 @@ class Pipeline {
     }
   }
 
-  // Fills `d` for the pixels x … x + 7 of row y at depths z8[0 … 7] (x a multiple of 8) and returns the lanes of
+  // Fills `d` for the pixels x … x + 7 of row y at depths z8[0 … 7] (x a multiple of 4) and returns the lanes of
   // `lanes` that pass the depth test, which alone may change memory. Nothing is written here, so taking the
   // test first reads what the pixels would read after their texels.
   template <bool kDepth>
@@ -641,7 +641,7 @@ class Pipeline {
     }
   }
 
-  // OutputQuad for the pixels of `lanes` of x … x + 7 of row y, x a multiple of 8, for code built for AVX2: the tests
+  // OutputQuad for the pixels of `lanes` of x … x + 7 of row y, x a multiple of 4, for code built for AVX2: the tests
   // and the blend of the eight at once, their frame and depth words read and written as two quads; the depth test
   // as DepthTestOct found it.
   template <bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver = false>

@@ -451,10 +451,14 @@ class GS_Sampler {
                           static_cast<int>(memory_[at[2]]), static_cast<int>(memory_[at[3]]));
   }
 
-  // table[index[k]] in lane k, by one AVX2 gather. Not forced inline: the baseline code that names it for its AVX2
-  // build cannot take in its body, the AVX2 functions that inline that code do.
+  // table[index[k]] in lane k for the AVX2 build, a load a lane, as Gather8 reads its eight: an AVX2 gather of four
+  // words takes longer than its four loads on the processors measured. Not forced inline: the baseline code that
+  // names it for its AVX2 build cannot take in its body, the AVX2 functions that inline that code do.
   [[gnu::target("avx2")]] static __m128i GatherWide(const std::uint32_t* table, __m128i index) {
-    return _mm_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
+    return _mm_setr_epi32(static_cast<int>(table[static_cast<std::uint32_t>(_mm_cvtsi128_si32(index))]),
+                          static_cast<int>(table[static_cast<std::uint32_t>(_mm_extract_epi32(index, 1))]),
+                          static_cast<int>(table[static_cast<std::uint32_t>(_mm_extract_epi32(index, 2))]),
+                          static_cast<int>(table[static_cast<std::uint32_t>(_mm_extract_epi32(index, 3))]));
   }
 
   // Region modes can name texels outside the texture; memory wraps like the hardware's.

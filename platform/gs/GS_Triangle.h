@@ -92,8 +92,8 @@ struct Plane {
 class ColumnTerms {
  public:
   enum Which { kZ, kR, kG, kB, kA, kF, kS, kT, kQ, kPlanes };
-  // Columns a triangle may cover: the scissor keeps it inside the GS's 2048, the rows' starts and ends round out to
-  // multiples of 8.
+  // Columns a triangle may cover: the scissor keeps it inside the GS's 2048, the rows' starts round down to multiples
+  // of 8 and their eights reach 7 columns past their ends.
   static constexpr std::size_t kMaxColumns = 2048 + 16;
   // The drawing thread's own. Its storage is fixed: the helper threads draw beside the game, whose heap is not
   // theirs to allocate from (the game's operator new is the main thread's alone). Nothing to destroy.

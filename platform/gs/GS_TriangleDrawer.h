@@ -117,9 +117,10 @@ struct TriangleDrawer {
   }
 
   // QuadRowsWide for untextured triangles and textured ones whose texels the sampler's eight-pixel reads serve: eight
-  // pixels at a time from multiples of 8. `kSourceOver` as for FastOct. Where a row's span leaves one half of the
-  // eight empty, as the ends of narrow rows do, the other half goes as a quad, whose values, tests and writes are the
-  // same lane for lane at half the work; not for 16-bit texels, which quads read one by one.
+  // pixels at a time, two quads side by side, from the quad that holds a row's first pixel (a multiple of 4, so that
+  // a row of a narrow triangle that crosses a multiple of 8 is one eight, not two quads). `kSourceOver` as for
+  // FastOct. Where the last eight of a row leaves its upper half empty, the lower half goes as a quad, whose values,
+  // tests and writes are the same lane for lane at half the work; not for 16-bit texels, which quads read one by one.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kSourceOver>
   [[gnu::target("avx2"), gnu::noinline]] static void OctRowsWide(Pipeline& pipeline, const Triangle& triangle,
                                                                   const Fragment& frag, int x0, int y0, int x1, int y1,
@@ -127,7 +128,8 @@ struct TriangleDrawer {
     const Triangle tri = triangle;
     RowSpans spans(tri);
     ColumnTerms& columns = ColumnTerms::OfThisThread();
-    tri.FillColumns<kDepth>(columns, x0 & ~7, x1 | 7);
+    // An eight may start at the last multiple of 4 of the span: its columns run to x1 + 7 at most.
+    tri.FillColumns<kDepth>(columns, x0 & ~7, x1 + 7);
     const ColumnTerms::Held terms = columns.Hold();
     Oct oct{};
     Quad quad{};
@@ -143,15 +145,15 @@ struct TriangleDrawer {
         if ((j & 1) == 0 && j + 2 <= last && lo <= hi) {
           pipeline.PrefetchRows<kDepth>(j + 2, static_cast<int>(lo), static_cast<int>(hi));
         }
-        for (int i = static_cast<int>(lo) & ~7; i <= hi; i += 8) {
+        for (int i = static_cast<int>(lo) & ~3; i <= hi; i += 8) {
+          // The first eight starts inside the span's first quad, so only a last one can leave a half empty.
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));
           const int span = (0xFF >> (7 - to)) & (0xFF << from);
           if constexpr (kHalves) {
-            if ((span & 0xF0) == 0 || (span & 0x0F) == 0) {
-              const int at = (span & 0x0F) != 0 ? i : i + 4;
-              tri.InterpolateQuadWide<kDepth>(at, j, frag, terms, quad);
-              pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend, true>(at, j, span >> (at - i), quad);
+            if ((span & 0xF0) == 0) {
+              tri.InterpolateQuadWide<kDepth>(i, j, frag, terms, quad);
+              pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend, true>(i, j, span, quad);
               continue;
             }
           }

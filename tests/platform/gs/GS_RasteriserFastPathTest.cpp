@@ -519,6 +519,9 @@ struct QuadState {
   // Narrow triangles instead: rows of 0 to 9 pixels starting at every column of an eight, tapering to a point, so
   // that the ends of rows leave one half of an eight empty or the other.
   bool narrow = false;
+  // Narrow triangles of every width from 1 to this many pixels, each width from several start columns (0: of 1 to 6
+  // pixels, by eights of triangles).
+  int narrowWidths = 0;
 };
 
 std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t seed, bool fast) {
@@ -630,7 +633,8 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
       // Corners (left, top), (left + width, top), (left or right, top + height), the left at column 8k + triangle % 8
       // plus a fraction.
       const int left = (static_cast<int>(c.Next(14)) * 8 + triangle % 8) * 16 + static_cast<int>(c.Next(16));
-      const int width = (1 + triangle / 8 % 9) * 16 + static_cast<int>(c.Next(16)) - 8;
+      const int pixels = state.narrowWidths > 0 ? 1 + triangle * 7 % state.narrowWidths : 1 + triangle / 8 % 9;
+      const int width = pixels * 16 + static_cast<int>(c.Next(16)) - 8;
       const int top = static_cast<int>(c.Next(96 * 16));
       const int narrowX = vertex == 1 ? left + width : vertex == 2 && c.Chance(50) ? left + width : left;
       const int narrowY = vertex == 2 ? top + 8 * 16 + static_cast<int>(c.Next(24 * 16)) : top;
@@ -841,6 +845,36 @@ TEST(GSRasteriserFastPath, NarrowRowsDrawAsTheGeneralPath) {
   for (QuadState& state : states) state.narrow = true;
   ExpectFastAsGeneral(states, 4, DrawQuadState);
   // Behind one another, so that whole runs of both halves fail the depth test.
+  for (QuadState& state : states) state.layers = true;
+  ExpectFastAsGeneral(states, 2, DrawQuadState);
+}
+
+// Rows of 1 to 20 pixels that start in either quad of an eight and cross one or two multiples of 8 draw what the
+// general path draws: an eight of such a row holds the last quad of one eight and the first of the next, whose
+// words in a 16-bit frame or depth buffer may lie side by side or apart.
+TEST(GSRasteriserFastPath, RowsAcrossTheEightsDrawAsTheGeneralPath) {
+  constexpr std::uint32_t kTex = kTsIip | kTsTme;
+  QuadState states[] = {
+      {"32-bit texels into a 16S frame, 24-bit depth written, alpha test, source over", PSMCT16S, PSMZ24, 2, false, 6,
+       0, kTex | kTsAbe, 0x0141, false, true, false, false, PSMCT32, 0, false},
+      {"32-bit texels bilinear into a 32-bit frame masked, 32-bit depth greater, fog", PSMCT32, PSMZ32, 3, false, -1,
+       0, kTex | kTsFge, 0x0000, false, true, false, true, PSMCT32, 0, true},
+      {"8-bit indices in the top byte, 16S frame, blended by a fixed factor, PABE", PSMCT16S, PSMZ24, 2, true, 5, 1,
+       kTex | kTsAbe, 0x0120, true, true, false, false, PSMT8H, 0, false},
+      {"8-bit indices in the top byte into 16-bit colours, 16-bit frame and depth, bilinear", PSMCT16, PSMZ16, 2,
+       false, -1, 0, kTex, 0x0000, false, true, false, false, PSMT8H, 1, true, true},
+      {"16-bit texels into a 16-bit frame, 16S depth written, highlight", PSMCT16, PSMZ16S, 2, false, 5, 3,
+       kTex | kTsAbe, 0x0141, false, true, true, false, PSMCT16, 2, false},
+      {"untextured Gouraud with fog, 16S frame, 16-bit depth, destination alpha", PSMCT16S, PSMZ16, 3, false, -1, 0,
+       kTsIip | kTsFge | kTsAbe, 0x0212, false, false, false, false, PSMCT32, 0, false},
+      {"untextured flat colour, 24-bit frame, 24-bit depth always", PSMCT24, PSMZ24, 1, false, 7, 2, kTsAbe, 0x1021,
+       false, true, false, true, PSMCT32, 0, false},
+  };
+  for (QuadState& state : states) {
+    state.narrow = true;
+    state.narrowWidths = 20;
+  }
+  ExpectFastAsGeneral(states, 4, DrawQuadState);
   for (QuadState& state : states) state.layers = true;
   ExpectFastAsGeneral(states, 2, DrawQuadState);
 }
