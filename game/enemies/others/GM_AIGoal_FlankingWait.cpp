@@ -41,11 +41,15 @@ void gmAIGoal_FlankingWait::MoveToFlankingPosition(const mlVector3D& enemy) {
   const float x = Signed();
   mlVector3D direction(x, y, z);
   direction.NormaliseSafe();
-  const mlVector3D target = enemy + direction * c_flankDistance;
+  mlVector3D target = enemy + direction * c_flankDistance;
   const mlVector3D position = m_owner->GetPosition();
   gmPathfindSector* from = gmPathfinderManager::OnMap(position, 0);
-  gmPathfindSector* to = gmPathfinderManager::OnMap(target, 0);
-  if (from == nullptr || to == nullptr) return;
+  // The point's sector is the one under it: the draw's height is no part of where the guerrilla may stand, and
+  // it lands on that sector's ground.
+  gmPathfindSector* to = gmPathfinderManager::OnMapXY(target, 0);
+  if (from == nullptr || to == nullptr || !to->FindGround(target)) return;
+  // A spot without room to stop is no place to throw from: in the ring it would wait there for good.
+  if (!gmPathfindPositionManager::HasRoomToStopAt(m_owner, target)) return;
   gmPathfindHelper helper(m_owner);
   if (utPathResult* path = helper.DoSearchImmediate(position, target, from, to))
     m_owner->AddToPlan(gmAction_MoveToLocation::GetAction(m_owner, path, nullptr, 0));
