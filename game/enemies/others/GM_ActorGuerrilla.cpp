@@ -33,6 +33,7 @@
 #include "game/weapons/GM_WeaponTypes.h"
 #include "game/weapons/dismember/GM_AnimationSourceDismember.h"
 #include "game/weapons/dismember/GM_DismemberSetup.h"
+#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "sound/game/GM_SoundID.h"
 
@@ -130,8 +131,17 @@ void gmActorGuerrilla::StaticStartup() {
     s_setupData->m_targetNode = s_setupData->m_centreNode;
     if (anAnimationActor* prototype = s_setupData->GetPrototypeActor()) {
       gmRagDollManager::ApplySource(prototype);
+      // Its rag doll comes from the first of the manager's two pools.
+      const int ragdoll = prototype->GetControllerIndex(qorString(gmRagDollManager::c_sourceName));
+      if (auto* controller = ragdoll >= 0 ? dynamic_cast<gmAnimationControllerRagdoll*>(prototype->GetController(ragdoll))
+                                          : nullptr)
+        controller->SetRagDollPool(c_ragdollPool);
       s_setupData->m_leftHandNode = prototype->GetNodeIndex(qorString(c_leftHandNodeName));
       s_setupData->m_rightHandNode = prototype->GetNodeIndex(qorString(c_rightHandNodeName));
+      // It fires from where its right hand is as the throw starts.
+      if (s_setupData->m_fireNode >= 0)
+        s_setupData->m_staticFireOffset = gmActorEvenSimpler::UseStaticFireNodeOffset(
+            prototype, c_animTable[Anim_GrenadeShoot].name, s_setupData->m_fireNode, s_setupData->m_fireNodeOffset);
     }
   }
   if (s_explosionSetup == nullptr && gmShadelingExplosionManager::s_instance != nullptr)

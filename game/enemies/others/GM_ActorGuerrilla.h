@@ -85,6 +85,7 @@ class gmActorGuerrilla : public gmActorSimple {
   // How long the climb onto the opponent, the grab and slam and the wall leap last once started.
   static constexpr float c_meleeMoveTime = 1.0f;
   static constexpr int c_ragdollSlot = 0;
+  static constexpr int c_ragdollPool = 1;
   static constexpr int c_explosionSlot = 1;
 
   // The creature's riding flag and flanking goal, during which the body faces its enemy.

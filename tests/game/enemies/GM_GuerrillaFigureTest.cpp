@@ -24,6 +24,8 @@
 #include "game/flow/models/GM_ModelArchive.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/GM_WeaponTypes.h"
+#include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "tests/game/enemies/TS_SoldierFigure.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,7 @@ class GuerrillaBody : public GuerrillaFigure {
     G::StaticShutdown();
   }
   gmModelArchive archive;
+  gmRagDollManager ragdolls;
   std::unique_ptr<G> body;
   std::unique_ptr<gmCreatureGuerrilla> mind;
 };
@@ -104,6 +107,16 @@ TEST_F(GuerrillaBody, ItsDataAndCommandsCarryTheirSettings) {
   EXPECT_EQ(data->m_targetNode, data->m_centreNode);
   EXPECT_EQ(data->m_sensorNode, actor->GetNodeIndex(qorString("Head_geo")));
   EXPECT_FLOAT_EQ(data->m_shadowSpotSize, 3.0f);
+  EXPECT_FLOAT_EQ(data->m_fireNodeOffset.x, 0.3f);
+  EXPECT_GT(data->m_staticFireOffset.z, 0.5f) << "the right hand at the throw's start, off the ground";
+  // Its rag doll is taken from the first of the two pools: so says the type's prototype, the rag doll's source on it.
+  anAnimationActor* prototypeActor = data->GetPrototypeActor();
+  ASSERT_NE(prototypeActor, nullptr);
+  const int ragdoll = prototypeActor->GetControllerIndex(qorString("ragdoll"));
+  ASSERT_GE(ragdoll, 0);
+  auto* controller = dynamic_cast<gmAnimationControllerRagdoll*>(prototypeActor->GetController(ragdoll));
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->GetRagDollPool(), 1);
 
   // The two steering records, patrol and gallop.
   EXPECT_FLOAT_EQ(G::GetPatrolSteering()->maxSpeed, 3.113f);
