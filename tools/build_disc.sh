@@ -302,6 +302,7 @@ figure_archives=(
   "Anim/LightGrunt.figure animation/LightGrunt.zip"
   "Anim/ShieldArm.figure animation/ShieldArm.zip"
   "Anim/JetSniper.figure animation/JetSniper.zip"
+  "Anim/Guerrilla.figure animation/Guerrilla.zip"
   "Anim/Sarge.figure animation/Sarge.zip"
   "Anim/SpiderTank.figure animation/SpiderTank.zip"
   "Anim/Dropship.figure animation/Dropship.zip"

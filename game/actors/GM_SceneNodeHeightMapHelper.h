@@ -37,6 +37,8 @@ class gmSceneNodeHeightMapHelper {
   float GetNormaliseThreshold() const { return m_thresholdFactor * m_probeOffset; }
 
   void SetProbeOffset(float offset) { m_probeOffset = offset; }
+  // The factor on the probe offset within which the body counts as on the ground.
+  void SetThreshold(float factor) { m_thresholdFactor = factor; }
   float GetProbeOffset() const { return m_probeOffset; }
   void SetRadius(float radius) { m_radius = radius; }
   gxSceneNode* GetNode() const { return m_node; }

@@ -75,6 +75,30 @@ def soldier(main_radius):
     return biped(volume("Standard", "Sphere", "Actor", (0, 0, 1.0), (main_radius, 0, 0)))
 
 
+def guerrilla():
+    """The guerrilla's lean figure (hips at 0.9, spine 0.3 above, head 0.38 above the spine), its hands and feet
+    small balls (the hands those of its grenades)."""
+    return [
+        volume("Standard", "Sphere", "Actor", (0, 0, 0.9), (0.45, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 0.9), (1.2, 0, 0)),
+        volume("Head", "Sphere", "Head_geo", (0, 0, 0), (0.15, 0, 0)),
+        volume("UpperBody", "Capsule", "Spine", (0, 0, 0.15), (0.18, 0, 0.12)),
+        volume("LowerBody", "Sphere", "Hips", (0, 0, 0), (0.18, 0, 0)),
+        volume("LeftUpperArm", "Capsule", "LeftUpperArm", (0, 0, -0.17), (0.06, 0, 0.11)),
+        volume("LeftForeArm", "Capsule", "LeftForearm", (0, 0, -0.17), (0.05, 0, 0.11)),
+        volume("Weapon_LeftHand", "Sphere", "LHand_geo", (0, 0, 0), (0.08, 0, 0)),
+        volume("RightUpperArm", "Capsule", "RightUpperArm", (0, 0, -0.17), (0.06, 0, 0.11)),
+        volume("RightForeArm", "Capsule", "RightForearm", (0, 0, -0.17), (0.05, 0, 0.11)),
+        volume("Weapon_RightHand", "Sphere", "RHand_geo", (0, 0, 0), (0.08, 0, 0)),
+        volume("LeftThigh", "Capsule", "LeftThigh", (0, 0, -0.19), (0.08, 0, 0.12)),
+        volume("LeftShin", "Capsule", "LeftShin", (0, 0, -0.19), (0.07, 0, 0.12)),
+        volume("LeftFoot", "Sphere", "LFoot_geo", (0, 0, 0), (0.08, 0, 0)),
+        volume("RightThigh", "Capsule", "RightThigh", (0, 0, -0.19), (0.08, 0, 0.12)),
+        volume("RightShin", "Capsule", "RightShin", (0, 0, -0.19), (0.07, 0, 0.12)),
+        volume("RightFoot", "Sphere", "RFoot_geo", (0, 0, 0), (0.08, 0, 0)),
+    ]
+
+
 def medium_grunt():
     """The grunt's volumes and the riot shield, the plate on the left forearm."""
     return soldier(0.5) + [volume("Shield", "Box", "Shield", (0, 0, 0), (0.05, 0.2, 0.2))]
@@ -168,6 +192,7 @@ ACTORS = {
     "MediumGrunt": medium_grunt(),
     "Sarge": sarge(),
     "HeavyGrunt": heavy_grunt(),
+    "Guerrilla": guerrilla(),
     "SpiderTank": spider_tank(),
     "Dropship": drop_ship(),
 }

@@ -33,8 +33,6 @@ class gmActorGruntForm : public gmActorSimple {
   enum Anim : int { Anim_Idle = 0, Anim_Walk = 1, Anim_Die = 2, Anim_Alert = 3, Anim_Count = 4 };
   // Volleys of the simple gun per start.
   static constexpr int c_gunShots = 3;
-  // How long a guerrilla's moves last.
-  static constexpr float c_punchTime = 1.0f;
   static constexpr const char* c_muzzleNodeName = "RightForearm";
   // The punch on "wave": the hand at the right forearm's far end strikes, silently; then "IDLE".
   static constexpr const char* c_strikingNodeName = "RightForearm";

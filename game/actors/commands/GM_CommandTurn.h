@@ -1,6 +1,7 @@
 // The base of the turn commands: turns the body towards a point while moving it by an offset, with the turn's
 // settings record. The soldiers' turn (gmShadelingTurn, game/enemies/commands) replaces each operation; this base
-// only keeps its target and its active state.
+// keeps its target and its active state and, updated, turns the body on the spot about the vertical at the
+// record's turn speed until it faces the target, and ends there.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/commands/GM_CommandBase.h"
@@ -23,7 +24,7 @@ class gmCommandTurn : public gmCommandBase {
   gmCommandTurnData& Data() { return m_data; }
   const gmCommandTurnData& Data() const { return m_data; }
 
-  void Update(float) override {}
+  void Update(float dt) override;
   void SnapStop() override;
   bool IsActive() override { return m_active; }
   bool IsMoving() override { return m_active; }

@@ -9,7 +9,7 @@
 #include "game/actors/actors/GM_ActorBossHullox.h"
 #include "game/actors/actors/GM_ActorBossSkyrend.h"
 #include "game/enemies/dropship/GM_ActorDropShip.h"
-#include "game/actors/actors/GM_ActorGuerrilla.h"
+#include "game/enemies/others/GM_ActorGuerrilla.h"
 #include "game/enemies/soldiers/GM_ActorHeavyGrunt.h"
 #include "game/actors/actors/GM_ActorJetBike.h"
 #include "game/enemies/soldiers/GM_ActorJetSniper.h"

@@ -14,7 +14,7 @@
 #include "game/enemies/dropship/GM_CreatureDropShip.h"
 #include "game/actors/spawning/GM_CreatureFactoryMachine.h"
 #include "game/actors/spawning/GM_CreatureGenerator.h"
-#include "game/actors/creatures/GM_CreatureGuerrilla.h"
+#include "game/enemies/others/GM_CreatureGuerrilla.h"
 #include "game/enemies/soldiers/GM_CreatureHeavyGrunt.h"
 #include "game/enemies/others/GM_CreatureIceBerg.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"

@@ -1,7 +1,7 @@
 #include "game/ai/actions/GM_Action_GuerrillaAction.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/actors/GM_ActorGuerrilla.h"
+#include "game/enemies/others/GM_ActorGuerrilla.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
 #include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
 #include "game/enemies/commands/GM_PunchCommand.h"
@@ -33,20 +33,20 @@ void gmAction_GuerrillaAction::StartMove() {
     case Type_MeleeUp:
       if (gmGuerrillaMeleeUp* up = guerrilla->GetMeleeUpCommand()) up->Start();
       return;
-    case Type_SimpleAnim:
-      if (gmSimpleAnim* anim = guerrilla->GetSimpleAnimCommand()) anim->Start();
+    case Type_MeleeDown:
+      if (gmSimpleAnim* anim = guerrilla->GetMeleeDownCommand()) anim->Start();
       return;
-    case Type_SecondPunch:
-      punch = guerrilla->GetGuerrillaPunchCommand(1);
+    case Type_LeftPunch:
+      punch = guerrilla->GetLeftPunch();
       break;
-    case Type_FirstPunch:
-      punch = guerrilla->GetGuerrillaPunchCommand(0);
+    case Type_RightPunch:
+      punch = guerrilla->GetRightPunch();
       break;
-    case Type_FourthPunch:
-      punch = guerrilla->GetGuerrillaPunchCommand(3);
+    case Type_Uppercut:
+      punch = guerrilla->GetUppercut();
       break;
-    case Type_ThirdPunch:
-      punch = guerrilla->GetGuerrillaPunchCommand(2);
+    case Type_Pound:
+      punch = guerrilla->GetPound();
       break;
     case Type_GrabAndSlam: {
       const gmKnowledgeModel* knowledge = m_owner->GetKnowledgeModel();
@@ -75,7 +75,7 @@ void gmAction_GuerrillaAction::Update(float) {
       if (actor != nullptr && actor->AnyCommandActiveOtherThan(nullptr)) break;
       if (m_type == Type_GrabAndSlam)
         m_owner->ClearStateFlag(gmCreatureAI::AISTATE_MELEE_COMBO | gmCreatureAI::AISTATE_MELEE);
-      else if (m_type == Type_ThirdPunch)
+      else if (m_type == Type_Pound)
         m_owner->ClearStateFlag(gmCreatureAI::AISTATE_MELEE);
       Finish();
       break;

@@ -8,12 +8,12 @@ class gmAction_GuerrillaAction : public gmAIAction {
  public:
   enum Type : int {
     Type_MeleeUp = 0,
-    Type_SimpleAnim = 1,
-    Type_SecondPunch = 2,
-    Type_FirstPunch = 3,
-    Type_FourthPunch = 4,
+    Type_MeleeDown = 1,
+    Type_LeftPunch = 2,
+    Type_RightPunch = 3,
+    Type_Uppercut = 4,
     Type_GrabAndSlam = 5,
-    Type_ThirdPunch = 6,
+    Type_Pound = 6,
   };
   // The robot states in which the grab cannot take hold.
   static constexpr int c_ungrabbableStates[2] = {8, 10};

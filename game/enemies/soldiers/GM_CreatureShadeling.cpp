@@ -1,5 +1,6 @@
 #include "game/enemies/soldiers/GM_CreatureShadeling.h"
 
+#include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"

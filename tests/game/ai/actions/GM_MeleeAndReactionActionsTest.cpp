@@ -22,7 +22,7 @@
 #include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
 #include "game/actors/actors/GM_ActorArtilleryGuy.h"
 #include "game/ai/actions/GM_Action_GuerrillaAction.h"
-#include "game/actors/actors/GM_ActorGuerrilla.h"
+#include "game/enemies/others/GM_ActorGuerrilla.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
 #include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
 #include "game/player/GM_MorphonCreature.h"
@@ -946,11 +946,12 @@ TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
   const std::uint64_t melee = gmCreatureAI::AISTATE_MELEE;
   const std::uint64_t combo = gmCreatureAI::AISTATE_MELEE_COMBO;
   // No mixer, so no punches and no simple animation: those start nothing.
-  const Case cases[] = {{T::Type_MeleeUp, {1, 0}, 0},          {T::Type_SecondPunch, {0, 0}, 0},
-                        {T::Type_FirstPunch, {0, 0}, 0},       {T::Type_FourthPunch, {0, 0}, 0},
-                        {T::Type_GrabAndSlam, {0, 1}, melee | combo}, {T::Type_ThirdPunch, {0, 0}, melee},
-                        {T::Type_SimpleAnim, {0, 0}, 0}};
-  for (int i = 0; i < gmActorGuerrilla::c_punchCount; ++i) EXPECT_EQ(guerrilla.GetGuerrillaPunchCommand(i), nullptr);
+  const Case cases[] = {{T::Type_MeleeUp, {1, 0}, 0},          {T::Type_LeftPunch, {0, 0}, 0},
+                        {T::Type_RightPunch, {0, 0}, 0},       {T::Type_Uppercut, {0, 0}, 0},
+                        {T::Type_GrabAndSlam, {0, 1}, melee | combo}, {T::Type_Pound, {0, 0}, melee},
+                        {T::Type_MeleeDown, {0, 0}, 0}};
+  for (gmPunchCommand* punch : {guerrilla.GetLeftPunch(), guerrilla.GetRightPunch(), guerrilla.GetUppercut(), guerrilla.GetPound()})
+    EXPECT_EQ(punch, nullptr);
   auto player = std::make_unique<gmMorphonCreature>(nullptr);
   gmPlayerManager::SetPlayer(std::move(player));
   std::vector<int> total(2, 0);
@@ -968,7 +969,7 @@ TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
       action->Update(0.1f);
       ASSERT_EQ(soldier->GetCurrentAction(), action) << "the move is still on";
       EXPECT_TRUE(soldier->IsStateFlagSet(melee));
-      // The move runs out with the actor's updates (the grunt's punch time).
+      // The move runs out with the actor's updates.
       for (int i = 0; i < 30; ++i) guerrilla.Update(0.1f);
     }
     action->Update(0.1f);
@@ -1026,7 +1027,7 @@ TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWait
 TEST_F(Actions, GuerrillaMovesOnABodyWithoutThemStartNothingAndEndAtOnce) {
   tsCommand::Actor& actor = Make();
   Soldier soldier(actor);
-  soldier.AddToPlan(gmAction_GuerrillaAction::GetAction(&soldier, gmAction_GuerrillaAction::Type_FirstPunch));
+  soldier.AddToPlan(gmAction_GuerrillaAction::GetAction(&soldier, gmAction_GuerrillaAction::Type_RightPunch));
   EXPECT_EQ(RunPlan(soldier, 4), 2);
 }
 

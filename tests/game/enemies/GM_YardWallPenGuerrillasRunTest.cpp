@@ -1,0 +1,132 @@
+// The wall pen's guerrillas (tests/game/enemies/wallpen_guerrillas.tdb), played headless on a copy of the yard
+// without its other pens and the row of soldiers, with the pen's pad script
+// (tests/game/enemies/wallpen_guerrillas.pad). The copy turns the warp gate so that the robot arrives at the
+// centre facing the south wall, and gives the yard the guerrilla's model and actor pool. The run shows, in
+// order: guerrilla 1901 seeing the robot at once, galloping at it, throwing a grenade on the way and riding it
+// with its blows; guerrilla 1900, stealthed on the wall, springing off it once struck, then waiting in the ring
+// round the robot (1901 holds the melee slot) and throwing from there. The pictures show the galloping guerrilla
+// and the stealthed one's shimmer on the wall, and the wall bare once it has sprung. Two runs draw alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace yardWallPenGuerrillasRunTest {
+
+constexpr int c_frames = 1000;
+
+std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(head, 0) == 0) return i;
+  return lines.size();
+}
+
+// The pen's block: its dictionary entry into the yard file's dictionary, its records before the pickups'.
+std::vector<tsDiscChange> WallPenChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string block = ts::CheckoutFile("tests/game/enemies/wallpen_guerrillas.tdb");
+  const std::string split = "~Instances\n";
+  const std::size_t at = block.find(split);
+  const std::size_t entry = block.find("\t~CreatureGuerrilla\n");
+  if (at == std::string::npos || entry == std::string::npos || entry > at) return {{file, "(the pen's block)", ""}};
+  const std::string dictionary = block.substr(entry, at - entry);
+  const std::string records = block.substr(at + split.size());
+  const std::string instances = "}\n~Instances\n";
+  const std::string pickups = "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n";
+  return {{file, instances, dictionary + instances}, {file, pickups, records + pickups}};
+}
+
+// The guerrilla's model and actor pool into both blocks of the copy's animation data ("" when done).
+std::string GuerrillaPoolAdded(const tsTempDataRoot& folder) {
+  const std::string archive = folder.Folder() + "/GMD/gmd.zip";
+  const std::string member = "Levels/Yard/AnimConfig.gtxt";
+  const std::string stage = folder.Folder() + "/guerrilla";
+  std::filesystem::create_directories(stage + "/Levels/Yard");
+  if (std::system(("unzip -p '" + archive + "' '" + member + "' > '" + stage + "/" + member + "'").c_str()) != 0)
+    return "no " + member;
+  std::string text;
+  {
+    std::ifstream in(stage + "/" + member, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  int added = 0;
+  for (const auto& [after, line] : {std::pair<std::string, std::string>{"\t\t\tJetSniper.zip\n", "\t\t\tGuerrilla.zip\n"},
+                                    {"\t\t\tgmActorJetSniper\n", "\t\t\tgmActorGuerrilla\n"}}) {
+    for (std::size_t at = text.find(after); at != std::string::npos; at = text.find(after, at + after.size() + line.size())) {
+      text.insert(at + after.size(), line);
+      ++added;
+    }
+  }
+  if (added != 4) return member + ": " + std::to_string(added) + " lines added, not 4";
+  std::ofstream(stage + "/" + member, std::ios::binary) << text;
+  if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0)
+    return "cannot add " + member;
+  std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin >/dev/null 2>&1").c_str());
+  return "";
+}
+
+TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOffTheWallAndThrowsFromTheRing) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/wallpen_guerrillas.pad");
+  ASSERT_FALSE(script.empty());
+  const std::vector<ts::GamePicturePixel> pictures = {
+      // Guerrilla 1901 galloping at the robot before the wall's left half, the wall's face either side of it;
+      // guerrilla 1900 clinging stealthed to the wall's right half, where the face shimmers darker than the
+      // bare face.
+      {"the galloping guerrilla", 50, 240, 230, 0x787878},
+      {"the wall beside the galloping guerrilla", 50, 225, 230, 0x685858},
+      {"the stealthed guerrilla on the wall", 50, 400, 190, 0x584850},
+      {"the bare wall", 50, 250, 190, 0x685858},
+      // Sprung off, it has left the wall: its face there is the bare face's colour (both under the blasts'
+      // haze).
+      {"the wall where the guerrilla clung", 300, 400, 190, 0x705850},
+      {"the bare wall after the spring", 300, 250, 190, 0x705850}};
+  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(270.0f)};
+  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
+  changes = ts::JoinedChanges(changes, WallPenChanges());
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, GuerrillaPoolAdded);
+  if (HasFatalFailure()) return;
+  ts::ExpectGamePicturePixels(runs[0], pictures);
+
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  // 1901 sees the robot at once: in combat it takes the melee slot and the approach, throws a grenade on the
+  // way, closes in (the melee goal), climbs on and rides (0x100020), and its blows land on the robot.
+  const std::size_t alert = Find(lines, "gmCreatureGuerrilla: 1901 alert at (5.00, -33.00, 0.00)");
+  ASSERT_LT(alert, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmCreatureGuerrilla: 1901 goal 23 -> 12"), alert);
+  const std::size_t thrown = Find(lines, "gmCreatureGuerrilla: 1901 grenade 1 from (", alert);
+  ASSERT_LT(thrown, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", thrown), lines.size());
+  const std::size_t melee = Find(lines, "gmCreatureGuerrilla: 1901 goal 12 -> 5", thrown);
+  ASSERT_LT(melee, lines.size()) << outputs[0];
+  const std::size_t rides = Find(lines, "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020", melee - 1);
+  ASSERT_LT(rides, lines.size()) << outputs[0];
+  const std::size_t blow = Find(lines, "gmPunchCommand: 1901 strikes at ", rides);
+  ASSERT_LT(blow, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 8.00 (hit type 0x2, weapon type 6)", rides), lines.size());
+  // 1900 lies in wait on the wall, unmoved while the robot walks up; struck there, it springs off towards
+  // the robot (the right leap off the wall), and only then goes to fight: the melee slot held, it waits in
+  // the ring and throws from it, and its grenade's blast reaches the robot.
+  EXPECT_LT(Find(lines, "gmCreatureGuerrilla: 1900 goal 23 -> 6"), lines.size()) << outputs[0];
+  const std::size_t spring = Find(lines, "gmCreatureGuerrilla: 1900 springs (6) from (-4.00, -38.00, 1.00) to (");
+  ASSERT_LT(spring, lines.size()) << outputs[0];
+  const std::size_t wakes = Find(lines, "gmCreatureGuerrilla: 1900 alert at (", spring);
+  ASSERT_LT(wakes, lines.size()) << outputs[0];
+  EXPECT_EQ(Find(lines, "gmCreatureGuerrilla: 1900 goal 6 -> 7", spring), wakes - 1) << "the flanking wait";
+  const std::size_t ring = Find(lines, "gmCreatureGuerrilla: 1900 grenade 1 from (", wakes);
+  ASSERT_LT(ring, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 10.", ring), lines.size()) << "the blast at the robot";
+}
+
+}  // namespace yardWallPenGuerrillasRunTest
