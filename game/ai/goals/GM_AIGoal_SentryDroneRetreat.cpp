@@ -1,5 +1,7 @@
 #include "game/ai/goals/GM_AIGoal_SentryDroneRetreat.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -22,6 +24,10 @@ void gmAIGoal_SentryDroneRetreat::Update(float) {
   m_angle += 1.5707964f;
   const float r = static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
   const float reach = c_nearest + (c_farthest - c_nearest) * r;
-  strafe->Start(centre + mlVector3D(std::cos(m_angle) * reach, std::sin(m_angle) * reach, 0.0f));
+  const mlVector3D to = centre + mlVector3D(std::cos(m_angle) * reach, std::sin(m_angle) * reach, 0.0f);
+  strafe->Start(to);
   ++m_strafes;
+  const int id = m_owner->GetInitialData() != nullptr ? m_owner->GetInitialData()->GetObjectID() : -1;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmAIGoal_SentryDroneRetreat: %d strafes to (%.1f, %.1f)\n", id,
+                                                              static_cast<double>(to.x), static_cast<double>(to.y)));
 }

@@ -1,6 +1,7 @@
 // The alarmed sentry drone's fight: it strafes round its opponent, hovering to points on a ring about it
 // (between 25 and 40 units out, a quarter turn further round each time) while its body turns to face and
-// fire at the opponent by itself. Its plan (the alarm's wait, flare and call) comes first.
+// fire at the opponent by itself. Its plan (the alarm's wait, flare and call) comes first. Each strafe is told
+// on the debug output: "gmAIGoal_SentryDroneRetreat: <id> strafes to (x, y)".
 #pragma once
 #include "game/ai/creature/GM_AIGoal.h"
 

@@ -11,6 +11,7 @@
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
 #include "game/ai/commands/GM_SearchCommand_Pivot.h"
+#include "game/ai/commands/GM_SignalFlareCommand.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/player/GM_MorphonCreature.h"
@@ -244,6 +245,23 @@ TEST_F(Drone, ThePivotSearchSweepsBothWaysAndTheBeamRisesAndFallsBackToNothing) 
   EXPECT_EQ(body.GetSearchBeamLength(), 0.0f) << "none once it ends";
   const mlVector3D forward = body.GetOrientation().TransformVectorX();
   EXPECT_NEAR(forward.x, 1.0f, 1e-4f) << "back where it faced";
+}
+
+}  // namespace sentryDroneTest
+
+namespace sentryDroneTest {
+
+TEST_F(Drone, AfterTheFlaresDelayTheAlarmedDroneFiresItsFlareAndCallsItsGenerator) {
+  gmCreatureSentryDrone& drone = Sentry({{"CallForHelpFrequency", "1"}, {"Links", "1 5"}});
+  drone.GetKnowledgeModel()->m_awareness = gmKnowledgeModel::Awareness_Aware;
+  drone.UpdateDecisionLogic(0.1f);
+  ASSERT_TRUE(drone.IsAlarmed());
+  auto* flare = dynamic_cast<gmSignalFlareCommand*>(Body(drone).GetCommand(static_cast<gmActorSimple::CommandIndex>(16)));
+  ASSERT_NE(flare, nullptr);
+  const int launched = flare->GetLaunchCount();
+  for (int i = 0; i < 60 && drone.GetPlanSize() > 0; ++i) gmCreatureSystem::Update(0.1f);
+  EXPECT_EQ(drone.GetPlanSize(), 0);
+  EXPECT_EQ(flare->GetLaunchCount(), launched + 1);
 }
 
 }  // namespace sentryDroneTest
