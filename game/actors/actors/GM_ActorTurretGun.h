@@ -1,5 +1,6 @@
-// One gun of a turret body: it aims where the turret points, a point far out along the turret's facing from
-// its muzzle, instead of at the interest of the creature's knowledge.
+// One gun of a turret body. It aims at what its interest record holds (the turret's creature, or the point
+// ahead that the body gives it when placed); with no interest, or when told to aim where its muzzle points,
+// it aims at a point far out along the turret's facing from its muzzle.
 #pragma once
 #include "game/ai/commands/GM_ActorWeapon.h"
 
@@ -13,8 +14,11 @@ class gmActorTurretGun : public gmActorWeapon {
   gmActorTurretGun(gmActorTurretBase* turret, int index);
 
   void CalculateTarget() override;
+  void AimWhereMuzzleIsPointed() override;
 
  private:
+  mlVector3D AlongFacing() const;
+
   gmActorTurretBase* m_turret;
   int m_index;
 };

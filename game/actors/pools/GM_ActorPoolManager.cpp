@@ -2,7 +2,7 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/enemies/others/GM_ActorArtilleryGuy.h"
 #include "game/actors/actors/GM_ActorBossDevourax.h"
 #include "game/actors/actors/GM_ActorBossGaleth.h"
 #include "game/actors/actors/GM_ActorBossGravmaul.h"
@@ -17,7 +17,7 @@
 #include "game/enemies/soldiers/GM_ActorMediumGrunt.h"
 #include "game/actors/pools/GM_ActorPool.h"
 #include "game/enemies/soldiers/GM_ActorSarge.h"
-#include "game/actors/actors/GM_ActorSentryDrone.h"
+#include "game/enemies/others/GM_ActorSentryDrone.h"
 #include "game/enemies/soldiers/GM_ActorShieldArm.h"
 #include "game/enemies/spidertank/GM_ActorSpiderTank.h"
 #include "game/actors/actors/GM_ActorSuspended.h"

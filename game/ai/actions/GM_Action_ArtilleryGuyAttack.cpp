@@ -1,7 +1,7 @@
 #include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
 
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/enemies/others/GM_ActorArtilleryGuy.h"
 #include "game/ai/commands/GM_AttackCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 

@@ -2,7 +2,7 @@
 
 #include "animation/AN_AnimationController.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/enemies/others/GM_ActorArtilleryGuy.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"

@@ -9,6 +9,7 @@
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
+#include "game/enemies/others/GM_CreatureSentryDrone.h"
 #include "game/enemies/soldiers/GM_CreatureSarge.h"
 
 namespace gmCommand_TriggerLinkedCreaturesImpl {
@@ -33,15 +34,18 @@ bool gmCommand_TriggerLinkedCreatures::StartCommand() {
   const std::vector<gmCreatureBase*>* list = nullptr;
   if (auto* sarge = dynamic_cast<gmCreatureSarge*>(creature)) {
     list = &sarge->GetReinforcements();
-  } else if (creature == nullptr || !creature->IsOfCreatureType(c_sentryDroneType)) {
+  } else if (auto* drone = dynamic_cast<gmCreatureSentryDrone*>(creature); drone != nullptr && creature->IsOfCreatureType(c_sentryDroneType)) {
+    list = drone->GetCreaturesToTrigger();
+  } else {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gmCommand_TriggerLinkedCreatures: creature %d has no creatures to call\n", ObjectID(creature)));
     qorFatalErrorMinimal();
   }
   if (list != nullptr) {
     for (gmCreatureBase* linked : *list) {
+      // A drone's list keeps the links that found no creature: nothing to call there.
       auto* generator = dynamic_cast<gmCreatureGeneratorBase*>(linked);
-      if (generator == nullptr || !linked->IsOfCreatureType(gmCreatureGeneratorBase::c_generatorType) ||
+      if (linked == nullptr || generator == nullptr || !linked->IsOfCreatureType(gmCreatureGeneratorBase::c_generatorType) ||
           generator->HasBeenTriggeredByMessage())
         continue;
       gmCreatureMessageManager::SendMessage(linked, gmCreatureMessage::MSG_ACTIVATE, creature);

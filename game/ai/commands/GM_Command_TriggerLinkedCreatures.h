@@ -1,6 +1,6 @@
 // Calls in the creatures its creature is linked to: at its start it plays its animation and sends the
 // activation message (2) from its creature to each creature generator of the creature's list that no
-// message has triggered yet: the sergeant's reinforcements; a sentry drone has none to call yet. Any other
+// message has triggered yet: the sergeant's reinforcements, or a sentry drone's linked creatures (whose gaps it skips). Any other
 // creature stops the program. It stays active for its set time (0 or less: until stopped). Each generator
 // called is told on the debug output: "gmCommand_TriggerLinkedCreatures: <id> calls generator <id>".
 #pragma once

@@ -2,7 +2,7 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
-#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/actors/actors/GM_ActorTurretHulloxGuns.h"
 #include "game/actors/actors/GM_ActorBossGaleth.h"
 #include "game/enemies/soldiers/GM_ActorJetSniper.h"
 #include "game/actors/actors/GM_ActorSuspended.h"
@@ -28,7 +28,7 @@ namespace {
 // An AI creature of a type, with the given actor as its body, moving at a velocity.
 class Soldier : public gmCreatureAI {
  public:
-  Soldier(std::uint64_t type, gmActorBase& actor) : gmCreatureAI(nullptr, type, "gmActorArtilleryGuy"), m_actor(actor) {
+  Soldier(std::uint64_t type, gmActorBase& actor) : gmCreatureAI(nullptr, type, "gmActorTurretHulloxGuns"), m_actor(actor) {
     actor.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
     SetActor(&actor);
   }
@@ -73,7 +73,7 @@ TEST_F(ActorSimple, AJetSnipersBlurStartsAtTenUnitsASecondAndItsStealthSuitWins)
     EXPECT_EQ(actor.GetEffectSwitcher()->GetEffect(), k.effect) << k.speed << (k.stealth ? " in stealth" : "");
     EXPECT_EQ(actor.GetEffectSwitcher()->GetMotionVector().y, k.speed);
   }
-  gmActorArtilleryGuy grunt;
+  gmActorTurretHulloxGuns grunt;
   grunt.Startup();
   Soldier heavy(0x1000, grunt);
   heavy.Move(mlVector3D(0.0f, 30.0f, 0.0f));
@@ -90,7 +90,7 @@ TEST_F(ActorSimple, AnElectricHitRestartsTheInterestCountdownAndTheWeaponsFlashD
   };
   for (const Case& k : {Case{1024, 9, 4, 20.0f}, Case{1024, -1, 15, 20.0f}, Case{1, 16, 4, 0.0f},
                         Case{1, 13, 0, 0.0f}}) {
-    gmActorArtilleryGuy actor;
+    gmActorTurretHulloxGuns actor;
     actor.Startup();
     Soldier soldier(0x1000, actor);
     gmDamageDetails damage;
@@ -105,7 +105,7 @@ TEST_F(ActorSimple, AnElectricHitRestartsTheInterestCountdownAndTheWeaponsFlashD
 }
 
 TEST_F(ActorSimple, InitialisingTakesTheApproximateHeightAndResetsTheAlert) {
-  gmActorArtilleryGuy actor;
+  gmActorTurretHulloxGuns actor;
   actor.Startup();
   EXPECT_FALSE(actor.IsAlert()) << "never initialised";
   EXPECT_EQ(actor.GetAICreature(), nullptr);
@@ -123,7 +123,7 @@ TEST_F(ActorSimple, InitialisingTakesTheApproximateHeightAndResetsTheAlert) {
     EXPECT_FALSE(soldier.IsAlert());
     soldier.SetAlert(true);
     actor.Uninitialise();
-    gmActorArtilleryGuy other;
+    gmActorTurretHulloxGuns other;
     other.Startup();
     Soldier next(0x1000, other);
     EXPECT_TRUE(soldier.IsAlert()) << "another actor's initialise leaves this creature alone";
@@ -132,7 +132,7 @@ TEST_F(ActorSimple, InitialisingTakesTheApproximateHeightAndResetsTheAlert) {
 }
 
 TEST_F(ActorSimple, OnlyTheShapeChangingBossesTransform) {
-  gmActorArtilleryGuy grunt;
+  gmActorTurretHulloxGuns grunt;
   EXPECT_EXIT(grunt.StartTransformToRobot(false), ::testing::ExitedWithCode(1),
               "Command Type Transform is not implemented by gmCreatureBase \\*\\.");
   EXPECT_EXIT(grunt.StartTransformToVehicle(true), ::testing::ExitedWithCode(1), "Command Type Transform");
@@ -146,13 +146,13 @@ TEST_F(ActorSimple, OnlyTheShapeChangingBossesTransform) {
 }
 
 TEST_F(ActorSimple, TypedActorsShareTheirTypesDataAndFreeItAtShutdown) {
-  gmActorArtilleryGuy::StaticStartup();
-  const gmActorTypeStaticData* data = gmActorArtilleryGuy::GetStaticDataOfType();
+  gmActorTurretHulloxGuns::StaticStartup();
+  const gmActorTypeStaticData* data = gmActorTurretHulloxGuns::GetStaticDataOfType();
   ASSERT_NE(data, nullptr);
-  gmActorArtilleryGuy::StaticStartup();
-  EXPECT_EQ(gmActorArtilleryGuy::GetStaticDataOfType(), data) << "built once";
+  gmActorTurretHulloxGuns::StaticStartup();
+  EXPECT_EQ(gmActorTurretHulloxGuns::GetStaticDataOfType(), data) << "built once";
   {
-    gmActorArtilleryGuy actor;
+    gmActorTurretHulloxGuns actor;
     EXPECT_EQ(actor.GetTypeStaticData(), data);
     actor.Startup();
     ASSERT_NE(actor.GetAnimationActor(), nullptr) << "a bare node keeps the place";
@@ -160,8 +160,8 @@ TEST_F(ActorSimple, TypedActorsShareTheirTypesDataAndFreeItAtShutdown) {
     EXPECT_EQ(actor.GetMixer(), nullptr);
     EXPECT_NE(actor.GetIdleCommand(), nullptr);
   }
-  gmActorArtilleryGuy::StaticShutdown();
-  EXPECT_EQ(gmActorArtilleryGuy::GetStaticDataOfType(), nullptr);
+  gmActorTurretHulloxGuns::StaticShutdown();
+  EXPECT_EQ(gmActorTurretHulloxGuns::GetStaticDataOfType(), nullptr);
 }
 
 TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialised) {

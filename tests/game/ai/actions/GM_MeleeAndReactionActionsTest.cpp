@@ -20,7 +20,7 @@
 #include "game/ai/actions/GM_Action_ShootOverBarrier.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
 #include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
-#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/enemies/others/GM_ActorArtilleryGuy.h"
 #include "game/ai/actions/GM_Action_GuerrillaAction.h"
 #include "game/enemies/others/GM_ActorGuerrilla.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
@@ -1031,13 +1031,39 @@ TEST_F(Actions, GuerrillaMovesOnABodyWithoutThemStartNothingAndEndAtOnce) {
   EXPECT_EQ(RunPlan(soldier, 4), 2);
 }
 
+// A salvo that runs until it is stopped, on an artillery soldier's body of the test's own (a body without
+// the figure has no mortar of its own).
+class Salvo : public gmAttackCommand {
+ public:
+  using gmAttackCommand::gmAttackCommand;
+  void Update(float) override {}
+  void SnapStop() override { m_active = false; }
+  bool IsActive() override { return m_active; }
+  bool IsMoving() override { return false; }
+  void Initialise() override {}
+  bool Start() override {
+    m_active = true;
+    return StartCommand();
+  }
+
+ private:
+  bool m_active = false;
+};
+
+class SalvoArtillery : public gmActorArtilleryGuy {
+ public:
+  gmCommandBase* GetAttackCommand(int) override { return &salvo; }
+  Salvo salvo{this};
+};
+
 TEST_F(Actions, ArtillerySalvoesWaitUntilTheBodyCanFireAndCountDownToTheEnd) {
-  gmActorArtilleryGuy body;
+  SalvoArtillery body;
   body.Startup();
-  auto* gun = dynamic_cast<gmAttackCommand*>(body.GetAttackCommand(0));
-  ASSERT_NE(gun, nullptr);
+  Salvo* gun = &body.salvo;
   TypedSoldier soldier(body, gmKnowledgeModel::c_artilleryGuyType);
   body.StopAllCommands();
+  gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+  knows->m_distanceToEnemySq = 100.0f;
   EXPECT_TRUE(body.CanStartAttack());
 
   // None asked: over on the first update, nothing fired.
@@ -1047,16 +1073,21 @@ TEST_F(Actions, ArtillerySalvoesWaitUntilTheBodyCanFireAndCountDownToTheEnd) {
 
   soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 2));
   auto* action = static_cast<gmAction_ArtilleryGuyAttack*>(soldier.GetCurrentAction());
-  gun->Start();  // a salvo still running: the body cannot start another
+  // Reloading, then an opponent just beyond the default range of 500: the salvo waits for both.
+  body.SetReloadTimeLeft(10.0f);
+  knows->m_distanceToEnemySq = 500.01f * 500.01f;
   for (int i = 0; i < 5; ++i) action->Update(0.1f);
   EXPECT_EQ(action->GetState(), 2) << "waits while the body cannot fire";
-  EXPECT_FALSE(body.CanStartAttack());
-  gun->SnapStop();
+  EXPECT_FALSE(gun->IsActive());
+  body.SetReloadTimeLeft(0.0f);
+  for (int i = 0; i < 3; ++i) action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 2) << "still out of range";
+  knows->m_distanceToEnemySq = 500.0f * 500.0f;
   for (int salvo = 2; salvo >= 1; --salvo) {
     SCOPED_TRACE(salvo);
     action->Update(0.1f);
     EXPECT_EQ(action->GetState(), 3);
-    EXPECT_TRUE(gun->IsActive()) << "fired";
+    EXPECT_TRUE(gun->IsActive()) << "fired at exactly the range";
     action->Update(0.1f);
     ASSERT_EQ(soldier.GetCurrentAction(), action) << "the salvo is still on";
     gun->SnapStop();

@@ -3,7 +3,7 @@
 // reload wait, the squad order's clean shot) and the missile volley that need not be the active command.
 #include "game/ai/commands/GM_AttackLooping.h"
 
-#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/enemies/others/GM_ActorArtilleryGuy.h"
 #include "game/actors/actors/GM_ActorInterestPointInfo.h"
 #include "game/actors/animation/GM_MeleeHitReaction.h"
 #include "game/ai/commands/GM_ActorWeapon.h"

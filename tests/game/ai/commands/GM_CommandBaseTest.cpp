@@ -1,7 +1,7 @@
 #include "game/ai/commands/GM_CommandBase.h"
 
 #include "animation/AN_AnimationManager.h"
-#include "game/actors/actors/GM_ActorArtilleryGuy.h"
+#include "game/enemies/others/GM_ActorArtilleryGuy.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/commands/GM_DeathCommand.h"
 #include "game/ai/commands/GM_MoveCommand.h"

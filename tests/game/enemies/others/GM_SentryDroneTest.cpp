@@ -1,0 +1,267 @@
+// The sentry drone on a running creature system, driven by hand: the alarm with and without a call for help
+// (the flare and the generators' trigger only when "CallForHelpFrequency" is above 0), the links that keep
+// their gaps, the pushes that do a third of their damage away from the attacker and nothing without one, the
+// pulse's stun, the laser's bursts and pauses, and the pivot search that feeds the beam's length.
+#include "game/enemies/others/GM_ActorSentryDrone.h"
+#include "game/enemies/others/GM_CreatureSentryDrone.h"
+
+#include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
+#include "game/ai/actions/GM_AIAction.h"
+#include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
+#include "game/ai/commands/GM_SearchCommand_Pivot.h"
+#include "game/ai/commands/GM_SignalFlareCommand.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/player/GM_MorphonCreature.h"
+#include "game/player/GM_PlayerManager.h"
+#include "game/flow/UT_RandomSeed.h"
+#include "sound/game/GM_SoundRandom.h"
+#include "tests/game/actors/TS_CreatureLife.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace sentryDroneTest {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+std::string DroneDictionary() {
+  return tsActors::Dictionary(
+      tsActors::Type("CreatureSentryDrone", "\t\tInteger \"False\" \"Health\" 90 \"\"\n"
+                                            "\t\tFloat \"False\" \"SuspensionRange\" 5000 \"\"\n"
+                                            "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+                                            "\t\tInteger \"False\" \"CallForHelpFrequency\" 0 \"\"\n"
+                                            "\t\tInteger \"False\" \"EMPStunTime\" 0 \"\"\n"
+                                            "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n"
+                                            "\t\tBool \"False\" \"Generate\" true \"\"\n") +
+      tsActors::Type("CreatureGenerator", "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+                                          "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n"
+                                          "\t\tBool \"False\" \"Generate\" true \"\"\n") +
+      tsActors::Type("GlobalCreatureData", "\t\tFloat \"False\" \"SentryDrone_SignalFlareDelay\" 0 \"\"\n"));
+}
+
+class Drone : public tsCreatureLife::CreatureLife {
+ protected:
+  // The generators are left as they were found (other tests' draws depend on them): the game's shared word is
+  // one of the test's own while it runs.
+  void SetUp() override {
+    m_seed = gmSoundRandom::OwnSeed();
+    SetRandomSeedWord([]() -> std::uint32_t* {
+      static std::uint32_t word = 1234;
+      return &word;
+    });
+    CreatureLife::SetUp();
+    gmActorPoolManager::SetPoolCapacity("gmActorSentryDrone", 4);
+    Dictionary(DroneDictionary());
+  }
+  void TearDown() override {
+    CreatureLife::TearDown();
+    gmSoundRandom::OwnSeed() = m_seed;
+    SetRandomSeedWord(nullptr);
+  }
+  std::uint32_t m_seed = 0;
+  // Drone 1 (with `fields`) 400 from the player at the origin (beyond its sight), generator 5 nearer.
+  gmCreatureSentryDrone& Sentry(const Fields& fields = {}) {
+    Fields own = {{"Position", "400 0 0"}};
+    own.insert(own.end(), fields.begin(), fields.end());
+    Start({{"CreatureGenerator", 5, {{"Position", "60 0 0"}}}, {"CreatureSentryDrone", 1, own}});
+    for (int i = 0; i < 3; ++i) gmCreatureSystem::Update(0.1f);
+    auto* drone = dynamic_cast<gmCreatureSentryDrone*>(gmCreatureSystem::FindCreature(1));
+    EXPECT_NE(drone, nullptr);
+    gmCreatureMessageManager::Startup();
+    // Back on patrol, unaware, whatever its first looks found.
+    drone->GetKnowledgeModel()->m_awareness = gmKnowledgeModel::Awareness_Unaware;
+    drone->ClearPlan(false);
+    drone->SetStateFlagExclusive(gmCreatureAI::AISTATE_PATROL);
+    drone->SetCurrentGoal(AIGOAL_PATROL, nullptr, false);
+    return *drone;
+  }
+  static gmActorSentryDrone& Body(gmCreatureSentryDrone& drone) { return *dynamic_cast<gmActorSentryDrone*>(drone.GetActor()); }
+  static std::vector<gmAIActionType> Plan(const gmCreatureAI& creature) {
+    std::vector<gmAIActionType> plan;
+    for (int i = 0; i < creature.GetPlanSize(); ++i) plan.push_back(creature.GetActionInPlanAt(static_cast<unsigned>(i))->GetType());
+    return plan;
+  }
+};
+
+TEST_F(Drone, AnAlarmedDroneCallsForHelpOnlyWhenItsFrequencyIsAboveZero) {
+  struct Case {
+    const char* frequency;
+    std::size_t planSize;
+  };
+  for (const Case& c : {Case{"", 1}, Case{"0", 1}, Case{"1", 3}}) {
+    SCOPED_TRACE(c.frequency);
+    Fields fields;
+    if (*c.frequency != '\0') fields.push_back({"CallForHelpFrequency", c.frequency});
+    gmCreatureSentryDrone& drone = Sentry(fields);
+    ASSERT_FALSE(drone.IsAlarmed());
+    drone.ClearPlan(false);
+    drone.GetKnowledgeModel()->m_awareness = gmKnowledgeModel::Awareness_Aware;
+    drone.UpdateDecisionLogic(0.1f);
+    EXPECT_TRUE(drone.IsAlarmed());
+    EXPECT_EQ(drone.GetCurrentGoalType(), AIGOAL_ATTACK_FROM_COVER);
+    EXPECT_FALSE(drone.IsStateFlagSet(gmCreatureAI::AISTATE_PATROL | gmCreatureAI::AISTATE_SEARCH));
+    const std::vector<gmAIActionType> plan = Plan(drone);
+    ASSERT_EQ(plan.size(), c.planSize);
+    EXPECT_EQ(plan[0], AIACTION_WAIT) << "the flare's delay first";
+    EXPECT_EQ(Body(drone).GetMoveCommand(), static_cast<gmCommandBase*>(Body(drone).GetStrafeCommand())) << "it strafes now";
+    // The rule runs once: a second look leaves the plan alone.
+    drone.UpdateDecisionLogic(0.1f);
+    EXPECT_LE(Plan(drone).size(), c.planSize);
+    gmCreatureSystem::Shutdown();
+  }
+}
+
+TEST_F(Drone, AnAttackAProjectileOrAnImpactAlarmsItAndTeachesItWhereThePlayerIs) {
+  for (auto type : {gmCreatureMessage::MSG_PROJECTILE, gmCreatureMessage::MSG_IMPACT}) {
+    gmCreatureSentryDrone& drone = Sentry();
+    gmKnowledgeModel* knows = drone.GetKnowledgeModel();
+    knows->m_awareness = gmKnowledgeModel::Awareness_Unaware;
+    gmCreatureMessageManager::SendMessage(&drone, type, nullptr);
+    drone.UpdateDecisionLogic(0.1f);
+    EXPECT_TRUE(drone.IsAlarmed()) << type;
+    EXPECT_EQ(knows->GetAttentionLevel(), gmKnowledgeModel::Awareness_Aware) << type;
+    gmCreatureSystem::Shutdown();
+  }
+  gmCreatureSentryDrone& quiet = Sentry();
+  quiet.GetKnowledgeModel()->m_awareness = gmKnowledgeModel::Awareness_Unaware;
+  quiet.UpdateDecisionLogic(0.1f);
+  EXPECT_FALSE(quiet.IsAlarmed()) << "nothing heard, nothing seen";
+}
+
+TEST_F(Drone, ItsLinksKeepAGapWhereNoCreatureAnswers) {
+  gmCreatureSentryDrone& drone = Sentry({{"Links", "3 5 77 5"}});
+  const std::vector<gmCreatureBase*>& links = *drone.GetCreaturesToTrigger();
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_EQ(links[0], gmCreatureSystem::FindCreature(5));
+  EXPECT_NE(links[0], nullptr);
+  EXPECT_EQ(links[1], nullptr) << "object 77 is no creature";
+  EXPECT_EQ(links[2], links[0]);
+}
+
+TEST_F(Drone, PushesDoAThirdOfTheirDamageOnlyWithAnAttackerBesideIt) {
+  struct Case {
+    const char* name;
+    int hitType;
+    int attacker;  // 0 none, 1 the player beside it, 2 the player straight above it
+    float lost;
+  };
+  const Case cases[] = {
+      {"PushNoAttacker", 0x2, 0, 0.0f},     {"LaunchNoAttacker", 0x80, 0, 0.0f},
+      {"PushFromBeside", 0x4, 1, 10.0f},    {"KnockFromBeside", 0x40, 1, 10.0f},
+      {"PushFromAbove", 0x2, 2, 0.0f},      {"ShotFromBeside", 0x1, 1, 30.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gmCreatureSentryDrone& drone = Sentry();
+    gmActorSentryDrone& body = Body(drone);
+    gmMorphonCreature* robot = gmPlayerManager::GetPlayerCreature(0);
+    ASSERT_NE(robot, nullptr);
+    if (c.attacker == 2) body.SetPosition(robot->GetPosition() + mlVector3D(0.0f, 0.0f, 20.0f));
+    gmDamageDetails hit;
+    hit.hitType = c.hitType;
+    hit.amount = 30.0f;
+    hit.weaponType = 16;
+    hit.attacker = c.attacker != 0 ? robot : nullptr;
+    const float before = body.GetHealth();
+    drone.TakeDamage(hit);
+    EXPECT_NEAR(before - body.GetHealth(), c.lost, 1e-3f);
+    gmCreatureSystem::Shutdown();
+  }
+}
+
+TEST_F(Drone, APulseStunsItForItsStunTimeAfterTheHitAnimationEvenForZeroSeconds) {
+  for (const char* stun : {"0", "3"}) {
+    gmCreatureSentryDrone& drone = Sentry({{"EMPStunTime", stun}});
+    drone.ClearPlan(false);
+    gmDamageDetails pulse;
+    pulse.hitType = 0x100;
+    pulse.amount = 1.0f;
+    pulse.weaponType = 16;
+    pulse.attacker = gmPlayerManager::GetPlayerCreature(0);
+    drone.TakeDamage(pulse);
+    EXPECT_TRUE(drone.IsStateFlagSet(gmCreatureSentryDrone::c_stunnedFlag)) << stun;
+    const std::vector<gmAIActionType> plan = Plan(drone);
+    ASSERT_EQ(plan.size(), 2u) << stun;
+    EXPECT_EQ(plan[0], AIACTION_SIMPLE_ANIM) << "\"HIT\" first";
+    EXPECT_EQ(plan[1], AIACTION_WAIT);
+    gmCreatureSystem::Shutdown();
+  }
+}
+
+TEST(DroneLaser, BurstsOfTwoAQuarterSecondApartThenPausesOfOneToThreeSeconds) {
+  struct Step {
+    float since;  // seconds since the last shot when asked
+    float draw;
+    bool fires;
+  };
+  // From its placing (never shot: the first shot at once), a burst, a pause of 1 s (draw 0), a burst, a pause
+  // of 3 s (draw 1).
+  const Step steps[] = {{gmActorSentryDrone::c_never, 0.0f, true}, {0.2f, 0.0f, false}, {0.25f, 0.0f, true},
+                        {0.25f, 0.0f, false}, {0.99f, 0.0f, false}, {1.0f, 0.0f, true},  {0.25f, 0.7f, true},
+                        {2.99f, 1.0f, false}, {3.0f, 1.0f, true},   {0.24f, 0.0f, false}};
+  int shots = 0;
+  int step = 0;
+  for (const Step& s : steps) {
+    const bool fires = gmActorSentryDrone::BurstAllows(shots, s.since, s.draw);
+    EXPECT_EQ(fires, s.fires) << "step " << step;
+    // The update counts each shot it fires.
+    if (fires) ++shots;
+    EXPECT_LE(shots, gmActorSentryDrone::c_burstShots) << "step " << step;
+    ++step;
+  }
+}
+
+TEST_F(Drone, ThePivotSearchSweepsBothWaysAndTheBeamRisesAndFallsBackToNothing) {
+  gmCreatureSentryDrone& drone = Sentry();
+  gmActorSentryDrone& body = Body(drone);
+  gmSearchCommand_Pivot* sweep = body.GetPivotSearch();
+  ASSERT_NE(sweep, nullptr);
+  EXPECT_FLOAT_EQ(sweep->Data().angularSpeed, 1.5707964f);
+  EXPECT_FLOAT_EQ(sweep->Data().sweepAngle, 0.7853982f);
+  body.SetOrientation(mlQuaternionIdentity);
+  sweep->Start();
+  float most = 0.0f, least = 0.0f, longest = 0.0f;
+  int updates = 0;
+  while (sweep->IsActive() && updates < 200) {
+    sweep->Update(0.05f);
+    ++updates;
+    most = std::max(most, sweep->GetOffset());
+    least = std::min(least, sweep->GetOffset());
+    longest = std::max(longest, body.GetSearchBeamLength());
+    // The body turns by at most the angular speed times the frame time.
+    EXPECT_LE(std::fabs(sweep->GetOffset()), 0.7853982f + 1e-5f);
+  }
+  EXPECT_FALSE(sweep->IsActive());
+  EXPECT_NEAR(updates * 0.05f, 2.0f, 0.06f) << "four eighths of a turn at a quarter turn a second";
+  EXPECT_NEAR(most, 0.7853982f, 1e-5f);
+  EXPECT_NEAR(least, -0.7853982f, 1e-5f);
+  EXPECT_NEAR(longest, 30.0f, 1e-3f) << "the full beam";
+  EXPECT_EQ(body.GetSearchBeamLength(), 0.0f) << "none once it ends";
+  const mlVector3D forward = body.GetOrientation().TransformVectorX();
+  EXPECT_NEAR(forward.x, 1.0f, 1e-4f) << "back where it faced";
+}
+
+}  // namespace sentryDroneTest
+
+namespace sentryDroneTest {
+
+TEST_F(Drone, AfterTheFlaresDelayTheAlarmedDroneFiresItsFlareAndCallsItsGenerator) {
+  gmCreatureSentryDrone& drone = Sentry({{"CallForHelpFrequency", "1"}, {"Links", "1 5"}});
+  drone.GetKnowledgeModel()->m_awareness = gmKnowledgeModel::Awareness_Aware;
+  drone.UpdateDecisionLogic(0.1f);
+  ASSERT_TRUE(drone.IsAlarmed());
+  auto* flare = dynamic_cast<gmSignalFlareCommand*>(Body(drone).GetCommand(static_cast<gmActorSimple::CommandIndex>(16)));
+  ASSERT_NE(flare, nullptr);
+  const int launched = flare->GetLaunchCount();
+  for (int i = 0; i < 60 && drone.GetPlanSize() > 0; ++i) gmCreatureSystem::Update(0.1f);
+  EXPECT_EQ(drone.GetPlanSize(), 0);
+  EXPECT_EQ(flare->GetLaunchCount(), launched + 1);
+}
+
+}  // namespace sentryDroneTest
