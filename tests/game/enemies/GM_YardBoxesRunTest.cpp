@@ -12,7 +12,8 @@
 // plate) taking cover and reaching a cover point behind the boxes, hidden from the robot, then coming out
 // through the gap between the east boxes and firing a volley from cover, still inside the pen's combat zone (9
 // round (-28, -26)), then a step further, outside it, where he leaves cover, closes in and punches; then the
-// grenade soldier's death, after which nothing of him stands where he fought. Two runs draw alike.
+// grenade soldier's death, after which nothing of him stands where he fought; last, the robot stepping forward
+// into the rifleman's reach, where his melee blows land on it and take its health. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -28,7 +29,7 @@
 
 namespace yardBoxesRunTest {
 
-constexpr int c_frames = 1010;
+constexpr int c_frames = 1160;
 
 // The index of the first line at or after `from` that starts with `head`; lines.size() when there is none.
 std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
@@ -55,7 +56,11 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
       {"the box face where the plate stood", 860, 335, 210, 0x685858},
       {"no plate on the rifleman's forearm", 860, 633, 256, 0x685858},
       // The grenade soldier dead and burst, his limbs flown: nothing of him, nor of his shield, before the boxes.
-      {"nothing where the grenade soldier stood", 1000, 335, 210, 0x685858}};
+      {"nothing where the grenade soldier stood", 1000, 335, 210, 0x685858},
+      // The robot stepped up to the rifleman: the box face beside his fist, then the spark of his blow landing on
+      // the robot's metal there.
+      {"the box face before the blow", 1090, 352, 230, 0x685858},
+      {"the rifleman's blow sparking on the robot", 1100, 352, 230, 0xF0C058}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(227.0f)};
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
   // The north-west pen left out (with the heavy soldiers' model and pool, below): its creatures would come to the
@@ -175,6 +180,37 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
   const std::size_t punch = Find(lines, "gmCreatureAI.punch 1601 punches", leaves);
   ASSERT_LT(punch, lines.size()) << outputs[0];
   EXPECT_LT(Find(lines, "gmPunchCommand: 1601 strikes at ", punch), lines.size());
+
+  // The punches he throws from 3.5 off fall short of the robot; in his melee goal, with the robot stepped up to
+  // him (the grenade soldier dead, he is the pen's only fighter left), his blows land: each takes the robot's
+  // health down by its damage, and the robot's own line agrees.
+  const std::size_t melee = Find(lines, "gmCreatureMediumGrunt.goal 1601 melee", punch);
+  ASSERT_LT(melee, lines.size()) << outputs[0];
+  EXPECT_GT(melee, dies);
+  int landed = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int type = 0, hitType = 0;
+    float damage = 0, before = 0, after = 0;
+    if (std::sscanf(lines[i].c_str(),
+                    "gmMeleeAreaDamageCollisionHandler: melee %d blow 0 of %f (hit type %d) on creature type 0x2, "
+                    "health %f -> %f",
+                    &type, &damage, &hitType, &before, &after) != 5)
+      continue;
+    ++landed;
+    EXPECT_GT(i, melee) << lines[i];
+    EXPECT_EQ(type, 3) << "a medium soldier's blow: " << lines[i];
+    EXPECT_GT(damage, 0.0f) << lines[i];
+    EXPECT_EQ(after, before - damage) << lines[i];
+    bool told = false;
+    for (std::size_t j = i >= 3 ? i - 3 : 0; j < i && !told; ++j) {
+      float taken = 0, health = 0;
+      told = std::sscanf(lines[j].c_str(), "gmMorphonCreature: takes %f (hit type 0x2, weapon type 3); health %f",
+                         &taken, &health) == 2 &&
+             taken == damage && health == after;
+    }
+    EXPECT_TRUE(told) << "the robot takes the blow: " << lines[i];
+  }
+  EXPECT_GE(landed, 2) << outputs[0];
 }
 
 }  // namespace yardBoxesRunTest
