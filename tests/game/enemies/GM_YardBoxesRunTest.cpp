@@ -38,6 +38,22 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& head,
   return lines.size();
 }
 
+// The yard as the pen's runs know it: the gate turned to the pen, the row east of the centre and the north-west
+// pen left out (with the heavy soldiers' model and pool, ts::YardHeavyPoolLeftOut): their creatures would come
+// to the fight; only the companion pickups `kept`; the grenade soldier on the robot's road, with 160 "Health".
+std::vector<tsDiscChange> BoxPenChanges(const std::vector<int>& kept) {
+  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(227.0f)};
+  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
+  changes = ts::JoinedChanges(changes, ts::YardNorthWestPenLeftOutChanges());
+  changes = ts::JoinedChanges(changes, ts::YardPickupsOnlyChanges(kept));
+  changes.push_back({"Levels/Yard/creature.tdb", "\t\tObjectId:       1600\n\t\tNotDefault -33 -28 0\n",
+                     "\t\tObjectId:       1600\n\t\tNotDefault -19.5 -20.5 0\n"});
+  const std::string grenadeType = "\t\t:CreatureMediumGrunt\n\t\tBool \"False\" \"HasGrenades\" true \"\"\n";
+  changes.push_back({"creature.tmd", grenadeType,
+                     grenadeType + "\t\tInteger \"False\" \"Health\" 160 \"Slider(0.000000,1000.000000)\"\n"});
+  return changes;
+}
+
 TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHidesBehindTheBoxesThenLeavesTheZoneAndPunches) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/boxes.pad");
@@ -61,17 +77,7 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
       // the robot's metal there.
       {"the box face before the blow", 1090, 352, 230, 0x685858},
       {"the rifleman's blow sparking on the robot", 1100, 352, 230, 0xF0C058}};
-  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(227.0f)};
-  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
-  // The north-west pen left out (with the heavy soldiers' model and pool, below): its creatures would come to the
-  // fight; the yard as this pen's run knows it.
-  changes = ts::JoinedChanges(changes, ts::YardNorthWestPenLeftOutChanges());
-  changes = ts::JoinedChanges(changes, ts::YardPickupsOnlyChanges({}));
-  changes.push_back({"Levels/Yard/creature.tdb", "\t\tObjectId:       1600\n\t\tNotDefault -33 -28 0\n",
-                     "\t\tObjectId:       1600\n\t\tNotDefault -19.5 -20.5 0\n"});
-  const std::string grenadeType = "\t\t:CreatureMediumGrunt\n\t\tBool \"False\" \"HasGrenades\" true \"\"\n";
-  changes.push_back({"creature.tmd", grenadeType,
-                     grenadeType + "\t\tInteger \"False\" \"Health\" 160 \"Slider(0.000000,1000.000000)\"\n"});
+  const std::vector<tsDiscChange> changes = BoxPenChanges({});
   // Two runs; the robot's hits slow the game's clock now and then, so the run draws a few more refreshes than
   // its frames: both draw the same ones.
   tsTempDataRoot runs[2];
@@ -211,6 +217,83 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
     EXPECT_TRUE(told) << "the robot takes the blow: " << lines[i];
   }
   EXPECT_GE(landed, 2) << outputs[0];
+}
+
+// The same walk on a yard whose only companion pickup is the homing missiles' (17, at (-5, -5) on the robot's road
+// to the pen): the robot takes them on its way, and its first R1 sends a missile at the rifleman. Both soldiers,
+// seeing it come at them, flee before it lands and dive away from where it strikes; each next stands far from
+// where he leapt. Two runs draw alike.
+TEST(YardBoxes, AHomingMissileAtTheSoldiersSendsBothDivingAwayBeforeItLands) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/boxes.pad");
+  ASSERT_FALSE(script.empty());
+  const std::vector<tsDiscChange> changes = BoxPenChanges({17});
+  constexpr int frames = 720;
+  tsTempDataRoot runs[2];
+  std::vector<std::string> commands, outputs;
+  for (tsTempDataRoot& folder : runs) {
+    ASSERT_EQ(ts::YardDiscCopy(folder, changes, true), "");
+    ASSERT_EQ(ts::YardHeavyPoolLeftOut(folder), "");
+    folder.Write("run.pad", script);
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(frames) +
+                       " --frame-hash --pad-script run.pad 2>&1");
+  }
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  std::vector<std::string> hashes[2];
+  for (int run = 0; run < 2; ++run)
+    for (const std::string& line : ts::OutputLines(outputs[run]))
+      if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
+  EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(frames));
+  EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  const std::size_t taken = Find(lines, "gmPickupManager: companion 131072 to slot 0");
+  ASSERT_LT(taken, lines.size()) << outputs[0];
+  const std::size_t fired = Find(lines, "gmHomingMissileWeapon: a missile leaves (", taken);
+  ASSERT_LT(fired, lines.size()) << outputs[0];
+  const std::size_t lands = Find(lines, "gmHomingMissileProjectile: a missile explodes at (", fired);
+  ASSERT_LT(lands, lines.size()) << outputs[0];
+  float ex = 0, ey = 0;
+  ASSERT_EQ(std::sscanf(lines[lands].c_str(), "gmHomingMissileProjectile: a missile explodes at (%f, %f", &ex, &ey), 2);
+  for (const int soldier : {1600, 1601}) {
+    const std::string id = std::to_string(soldier);
+    SCOPED_TRACE(id);
+    // No dive before the missile flies; he flees at it before it lands.
+    EXPECT_LT(fired, Find(lines, "gmEvadeCommand: " + id + " leaps "));
+    const std::size_t flees = Find(lines, "gmCreatureMediumGrunt.mode " + id + " fleeing", fired);
+    ASSERT_LT(flees, lines.size()) << outputs[0];
+    EXPECT_LT(flees, lands);
+    EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.goal " + id + " flee", flees), flees + 1);
+    // His flee goal dives: one leap, from where he stood.
+    const std::size_t leaps = Find(lines, "gmEvadeCommand: " + id + " leaps with set ", flees);
+    ASSERT_LT(leaps, lines.size()) << outputs[0];
+    EXPECT_EQ(Find(lines, "gmEvadeCommand: " + id + " leaps ", leaps + 1), lines.size()) << "one dive";
+    int set = -1;
+    float fx = 0, fy = 0;
+    char side[8];
+    ASSERT_EQ(std::sscanf(lines[leaps].c_str(), ("gmEvadeCommand: " + id + " leaps with set %d (%7[a-z]) from %f %f").c_str(),
+                          &set, side, &fx, &fy),
+              4)
+        << lines[leaps];
+    EXPECT_EQ(std::string(side), set == 0 ? "left" : "right") << lines[leaps];
+    // Where he is next seen (a volley or leaving cover), he is far from his take-off and farther from where the
+    // missile struck than he took off.
+    std::size_t next = lines.size();
+    float nx = 0, ny = 0;
+    for (std::size_t i = leaps + 1; i < lines.size() && next == lines.size(); ++i) {
+      int n = 0;
+      if (std::sscanf(lines[i].c_str(), ("gmCreatureMediumGrunt.volley " + id + " %d at (%f, %f)").c_str(), &n, &nx,
+                      &ny) == 3 ||
+          std::sscanf(lines[i].c_str(), ("gmCreatureMediumGrunt.incover " + id + " leaves cover at (%f, %f)").c_str(),
+                      &nx, &ny) == 2)
+        next = i;
+    }
+    ASSERT_LT(next, lines.size()) << outputs[0];
+    EXPECT_GT(std::hypot(nx - fx, ny - fy), 5.0f) << lines[leaps] << " / " << lines[next];
+    EXPECT_GT(std::hypot(nx - ex, ny - ey), std::hypot(fx - ex, fy - ey)) << lines[lands] << " / " << lines[next];
+  }
 }
 
 }  // namespace yardBoxesRunTest
