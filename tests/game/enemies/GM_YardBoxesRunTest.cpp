@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace yardBoxesRunTest {
@@ -294,6 +295,62 @@ TEST(YardBoxes, AHomingMissileAtTheSoldiersSendsBothDivingAwayBeforeItLands) {
     EXPECT_GT(std::hypot(nx - fx, ny - fy), 5.0f) << lines[leaps] << " / " << lines[next];
     EXPECT_GT(std::hypot(nx - ex, ny - ey), std::hypot(fx - ex, fy - ey)) << lines[lands] << " / " << lines[next];
   }
+}
+
+// The robot stops short of the pen (tests/game/enemies/boxes_far.pad) and shoots at the grenade soldier from there.
+// He fires his volleys from his post, then, his shield up and struck as he goes, walks up on the robot: each place
+// he is seen at while the shield stands is nearer the robot than the one before, till it breaks.
+TEST(YardBoxes, TheGrenadeSoldierWalksUpOnTheRobotBehindHisStandingShield) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/boxes_far.pad");
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot folder;
+  ASSERT_EQ(ts::YardDiscCopy(folder, BoxPenChanges({}), true), "");
+  ASSERT_EQ(ts::YardHeavyPoolLeftOut(folder), "");
+  folder.Write("run.pad", script);
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(
+      {ts::GameOnDiscCopyCommand(folder) + " --frames 700 --pad-script run.pad 2>&1"}, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+
+  // Where the robot stopped: the middle of its feet at its last stride.
+  float rx = 0, ry = 0;
+  for (const std::string& line : lines) {
+    int state = 0;
+    float stride = 0, f0 = 0, f1 = 0, ax = 0, ay = 0, bx = 0, by = 0;
+    if (std::sscanf(line.c_str(), "gmMorphonActor.stride %d %f feet %f %f at %f %f %f %f", &state, &stride, &f0, &f1,
+                    &ax, &ay, &bx, &by) == 8) {
+      rx = (ax + bx) / 2.0f;
+      ry = (ay + by) / 2.0f;
+    }
+  }
+  const auto fromRobot = [&](float x, float y) { return std::hypot(x - rx, y - ry); };
+  const std::size_t breaks = Find(lines, "gmActorMediumGrunt.shield 1600 breaks at (");
+  ASSERT_LT(breaks, lines.size()) << outputs[0];
+  // His places up to the break: his volleys', his flinches' and the break's own.
+  std::vector<std::pair<std::size_t, float>> seen;
+  for (std::size_t i = 0; i <= breaks; ++i) {
+    int n = 0;
+    float x = 0, y = 0;
+    if (std::sscanf(lines[i].c_str(), "gmCreatureMediumGrunt.volley 1600 %d at (%f, %f)", &n, &x, &y) == 3 ||
+        std::sscanf(lines[i].c_str(), "gmShadelingMeleeHitReaction: 1600 at (%f, %f)", &x, &y) == 2 ||
+        std::sscanf(lines[i].c_str(), "gmActorMediumGrunt.shield 1600 breaks at (%f, %f)", &x, &y) == 2)
+      seen.emplace_back(i, fromRobot(x, y));
+  }
+  ASSERT_GE(seen.size(), 3u) << outputs[0];
+  const float post = seen.front().second;
+  EXPECT_GT(post, 11.0f) << "the robot stands off";
+  for (std::size_t k = 1; k < seen.size(); ++k)
+    EXPECT_LE(seen[k].second, seen[k - 1].second) << lines[seen[k].first];
+  EXPECT_LT(seen.back().second, post - 1.5f) << lines[breaks];
+  // He comes on in his melee goal, the shield standing, and it takes strokes on the way.
+  const std::size_t comes = Find(lines, "gmCreatureMediumGrunt.goal 1600 melee");
+  EXPECT_LT(comes, breaks);
+  std::size_t lastVolley = 0;
+  for (const auto& [at, distance] : seen)
+    if (lines[at].rfind("gmCreatureMediumGrunt.volley 1600 ", 0) == 0) lastVolley = at;
+  EXPECT_LT(Find(lines, "gmActorMediumGrunt.tilt 1600 struck at height ", lastVolley), breaks);
 }
 
 }  // namespace yardBoxesRunTest
