@@ -325,3 +325,7 @@ void gmCreatureBase::SpawnPickup() {
                                  position + offset, mlQuaternionIdentity, nullptr);
   }
 }
+
+int gmCreatureBase::ObjectIdOf(const gmCreatureBase* creature) {
+  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+}

@@ -109,6 +109,9 @@ class gmCreatureBase : public gmTakeDamageBase {
   void SetUniqueGenerationID(std::uint32_t id) { m_uniqueGenerationID = id; }
 
   gmInitialCreatureData* GetInitialData() const { return m_initialData; }
+  // The object id of `creature`'s placement record; -1 without a creature or a record. Debug lines name a
+  // creature by it.
+  static int ObjectIdOf(const gmCreatureBase* creature);
   gmCreatureBase* GetParent() const { return m_parent; }
   gmCreatureBase* GetFirstChild() const { return m_firstChild; }
   gmCreatureBase* GetNextChild(const gmCreatureBase* child) const { return child->m_nextSibling; }

@@ -17,7 +17,7 @@ namespace gmCommand_TriggerLinkedCreaturesImpl {
 constexpr std::uint64_t c_sentryDroneType = 0x1000000ull;
 
 int ObjectID(const gmCreatureBase* creature) {
-  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  return gmCreatureBase::ObjectIdOf(creature);
 }
 
 }  // namespace gmCommand_TriggerLinkedCreaturesImpl

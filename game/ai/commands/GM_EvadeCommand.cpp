@@ -72,7 +72,7 @@ bool gmEvadeCommand::Start(const utCubicBezierData& path, const mlVector3D& targ
   m_activeSet = side < 0.0f ? Set_Left : Set_Right;
   {
     const gmCreatureBase* creature = actor->GetCreature();
-    const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+    const int id = gmCreatureBase::ObjectIdOf(creature);
     const mlVector3D at = actor->GetPosition();
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gmEvadeCommand: %d leaps with set %d (%s) from %.2f %.2f %.2f towards %.2f %.2f %.2f\n", id, m_activeSet,

@@ -14,8 +14,7 @@ bool gmFirstClipCommand::StartCommand() {
   if (gmAnimationMixer* mixer = GetActor()->GetMixer(); mixer != nullptr && m_anim >= 0)
     mixer->StartAnim(m_anim, c_defaultStartAnimDesc);
   const gmCreatureBase* creature = GetActor()->GetCreature();
-  const int id =
-      creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  const int id = gmCreatureBase::ObjectIdOf(creature);
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: %d plays %d\n", m_name, id, m_anim));
   return gmCommandBase::StartCommand();
 }

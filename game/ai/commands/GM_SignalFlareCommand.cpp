@@ -33,8 +33,7 @@ void gmSignalFlareCommand::Launch() {
   ++m_launches;
   if (m_data.weapon != nullptr) m_data.weapon->Fire(mlVector3DZero);
   const gmCreatureBase* creature = GetActor()->GetCreature();
-  const int id =
-      creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  const int id = gmCreatureBase::ObjectIdOf(creature);
   const mlVector3D at = GetActor()->GetPosition();
   qorPlatformOutputDebugString(
       qorInternal::FormatDebugString("gmSignalFlareCommand: %d fires a flare at (%.2f, %.2f)\n", id,

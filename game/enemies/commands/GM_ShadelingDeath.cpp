@@ -88,7 +88,7 @@ bool InKind(int kind, int weapon) {
 // The creature's object id in the level's data, -1 without one.
 int CreatureId(const gmActorSimple* actor) {
   const gmCreatureBase* creature = actor != nullptr ? actor->GetCreature() : nullptr;
-  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  return gmCreatureBase::ObjectIdOf(creature);
 }
 
 float UnitDraw() {

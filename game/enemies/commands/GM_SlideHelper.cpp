@@ -16,7 +16,7 @@
 
 int gmSlideHelper::CreatureId(const gmActorSimple& actor) {
   const gmCreatureBase* creature = actor.GetCreature();
-  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  return gmCreatureBase::ObjectIdOf(creature);
 }
 
 mlVector3D gmSlideHelper::Forward(const gmActorSimple& actor) {

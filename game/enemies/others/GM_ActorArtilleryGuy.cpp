@@ -110,8 +110,7 @@ anAnimationActor* gmActorArtilleryGuy::MakeAnimationActor() {
 }
 
 int gmActorArtilleryGuy::Id() const {
-  const gmCreatureBase* creature = GetCreature();
-  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  return gmCreatureBase::ObjectIdOf(GetCreature());
 }
 
 void gmActorArtilleryGuy::Startup() {

@@ -143,8 +143,7 @@ anAnimationActor* gmActorSentryDrone::MakeAnimationActor() {
 }
 
 int gmActorSentryDrone::Id() const {
-  const gmCreatureBase* creature = GetCreature();
-  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  return gmCreatureBase::ObjectIdOf(GetCreature());
 }
 
 void gmActorSentryDrone::Startup() {

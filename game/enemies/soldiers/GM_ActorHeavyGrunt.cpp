@@ -448,8 +448,7 @@ void gmActorHeavyGrunt::CorrectMoveCommand() {
 }
 
 int gmActorHeavyGrunt::Id() const {
-  const gmCreatureBase* creature = GetCreature();
-  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  return gmCreatureBase::ObjectIdOf(GetCreature());
 }
 
 void gmActorHeavyGrunt::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {

@@ -555,7 +555,7 @@ void gmActorMediumGrunt::SetRiotShieldHealth(float health, mlVector3D* hitPositi
   if (hitPosition == nullptr) return;
   m_wobble = hitPosition->z > GetRiotShieldPosition().z ? -c_wobble : c_wobble;
   const gmCreatureBase* creature = GetCreature();
-  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  const int id = gmCreatureBase::ObjectIdOf(creature);
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorMediumGrunt.tilt %d struck at height %.2f: %.2f\n",
                                                               id, static_cast<double>(hitPosition->z),
                                                               static_cast<double>(m_wobble)));
@@ -648,7 +648,7 @@ bool gmActorMediumGrunt::IsRiotShieldPlateShown() const {
 void gmActorMediumGrunt::DropRiotShield() {
   TakeRiotShieldDown();
   const gmCreatureBase* creature = GetCreature();
-  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  const int id = gmCreatureBase::ObjectIdOf(creature);
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorMediumGrunt.shield %d goes with its soldier\n", id));
 }
 
@@ -659,7 +659,7 @@ void gmActorMediumGrunt::BreakRiotShield(const mlTransform& node) {
   m_breakParameters.orientation = node.GetRotation();
   m_breakEffect->StartEffect();
   const gmCreatureBase* creature = GetCreature();
-  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  const int id = gmCreatureBase::ObjectIdOf(creature);
   const mlVector3D at = node.GetTranslation();
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmActorMediumGrunt.shield %d breaks at (%.2f, %.2f)\n", id, static_cast<double>(at.x), static_cast<double>(at.y)));

@@ -110,7 +110,7 @@ float* Times(std::initializer_list<float> times) {
 }
 
 int ObjectID(const gmCreatureBase* creature) {
-  return creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  return gmCreatureBase::ObjectIdOf(creature);
 }
 
 }  // namespace gmActorSargeImpl

@@ -506,7 +506,7 @@ void gmActorSpiderTank::ReportFootfalls() {
   // has landed once it is planted and its tip is on its goal.
   static const char* const c_legNames[c_legCount] = {"left front", "right front", "left back", "right back"};
   const gmCreatureAI* creature = GetAICreature();
-  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  const int id = gmCreatureBase::ObjectIdOf(creature);
   for (int leg = 0; leg < c_legCount; ++leg) {
     const GroundContact& contact = m_groundContacts[leg];
     const mlVector3D tip = m_legSolve[leg] ? m_legs[leg].Tip() : m_legs[leg].AnimatedTip();

@@ -39,7 +39,7 @@ bool gmSpiderTankAttack::Start() {
   m_fired = false;
   m_released = false;
   StartCommand();
-  const int id = creature != nullptr && creature->GetInitialData() != nullptr ? creature->GetInitialData()->GetObjectID() : -1;
+  const int id = gmCreatureBase::ObjectIdOf(creature);
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmSpiderTankAttack %d: the heavy gun's shot starts\n", id));
   return true;
 }
