@@ -442,3 +442,18 @@ void utSteeringPath::UpdatePosition(float dt) {
   }
   if (!hitBoundary) boundaryFrames = 0;
 }
+
+utSteeringPath_StaticData* utSteeringPath_StaticData::New(float speed, float acceleration, float turnRate,
+                                                          float turnAcceleration, float lookAhead, float slow,
+                                                          float radius, float velocityLookAhead) {
+  auto* s = new utSteeringPath_StaticData();
+  s->maxSpeed = speed;
+  s->maxAcceleration = acceleration;
+  s->maxTurnRate = turnRate;
+  s->maxTurnAcceleration = turnAcceleration;
+  s->forceLookAhead = lookAhead;
+  s->slowFraction = slow;
+  s->influenceRadius = radius;
+  s->velocityLookAheadTime = velocityLookAhead;
+  return s;
+}

@@ -36,6 +36,10 @@ class utSteeringPath_StaticData {
   std::uint64_t avoidCreatureTypes = c_defaultAvoidTypes;
   bool optimalPath = false;
   float arriveRadius = -1.0f;
+
+  // A new record with these values, the rest as above; the caller owns it.
+  static utSteeringPath_StaticData* New(float speed, float acceleration, float turnRate, float turnAcceleration,
+                                        float lookAhead, float slow, float radius, float velocityLookAhead);
 };
 
 class utSteeringPath {

@@ -164,8 +164,8 @@ void gmStatementSpecialEffect::Serialise(pkSerialiser& serialiser) {
       return;
   }
   if (!serialiser.Input()) return;
-  // Read back, the parameter sets the effect's value just as loading the script's text does: a fade gets its
-  // colour, a shake its vector.
+  // The parameter's words give the effect its value as they do when the statement is loaded from its words:
+  // a fade takes its colour from them, a shake its vector.
   m_parameter = std::make_unique<gmCutSceneParameter>(text);
   if (m_effect == CameraShake) {
     m_shake = m_parameter->GetVector3D();

@@ -52,22 +52,6 @@ gmProceduralAnimData s_proceduralTable[] = {
 };
 constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
 
-// The steering records' values after the two speeds: turn rate, turn acceleration, force look-ahead, slow
-// fraction, slow radius and velocity look-ahead time.
-utSteeringPath_StaticData* Steering(float speed, float acceleration, float turnRate, float turnAcceleration,
-                                    float lookAhead, float slow, float radius, float velocityLookAhead) {
-  auto* s = new utSteeringPath_StaticData();
-  s->maxSpeed = speed;
-  s->maxAcceleration = acceleration;
-  s->maxTurnRate = turnRate;
-  s->maxTurnAcceleration = turnAcceleration;
-  s->forceLookAhead = lookAhead;
-  s->slowFraction = slow;
-  s->influenceRadius = radius;
-  s->velocityLookAheadTime = velocityLookAhead;
-  return s;
-}
-
 float* Times(float a, float b) {
   auto* out = new float[2];
   out[0] = a;
@@ -148,8 +132,9 @@ void gmActorGuerrilla::StaticStartup() {
     s_explosionSetup = gmShadelingExplosionManager::s_instance->GetExplosionSetup(c_explosionSetupName, c_prototypeName,
                                                                                   c_explosionEffect, c_limbEffect);
   if (s_patrolSteeringData == nullptr) {
-    s_patrolSteeringData = Steering(3.113f, 15.0f, 0.7853982f, 3.4028235e37f, 1.5f, 0.4f, 8.0f, 0.1f);
-    s_gallopSteeringData = Steering(22.5f, 100.0f, 9.424778f, 180.0f, 2.0f, 0.5f, 8.0f, 0.1f);
+    s_patrolSteeringData =
+        utSteeringPath_StaticData::New(3.113f, 15.0f, 0.7853982f, 3.4028235e37f, 1.5f, 0.4f, 8.0f, 0.1f);
+    s_gallopSteeringData = utSteeringPath_StaticData::New(22.5f, 100.0f, 9.424778f, 180.0f, 2.0f, 0.5f, 8.0f, 0.1f);
   }
   if (s_gallopData == nullptr) {
     s_gallopData = new gmGuerrillaGallop_StaticData{Anim_Gallop};

@@ -67,22 +67,6 @@ gmProceduralAnimData s_proceduralTable[] = {
 };
 constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable));
 
-// The steering records' columns: maximum speed, acceleration, turn rate, turn acceleration, look-ahead, slow
-// fraction, influence radius and velocity look-ahead time.
-utSteeringPath_StaticData* Steering(float speed, float acceleration, float turnRate, float turnAcceleration,
-                                    float lookAhead, float slow, float radius, float velocityLookAhead) {
-  auto* s = new utSteeringPath_StaticData();
-  s->maxSpeed = speed;
-  s->maxAcceleration = acceleration;
-  s->maxTurnRate = turnRate;
-  s->maxTurnAcceleration = turnAcceleration;
-  s->forceLookAhead = lookAhead;
-  s->slowFraction = slow;
-  s->influenceRadius = radius;
-  s->velocityLookAheadTime = velocityLookAhead;
-  return s;
-}
-
 // The blade from its hilt point to its tip in the hand's frame.
 constexpr mlVector3D c_bladeStart(0.5f, 0.0f, 0.0f);
 constexpr mlVector3D c_bladeEnd(4.5f, 0.0f, 0.0f);
@@ -201,9 +185,9 @@ void gmActorSarge::StaticStartup() {
     s_explosionSetup = gmShadelingExplosionManager::s_instance->GetExplosionSetup(c_explosionSetupName, c_prototypeName,
                                                                                   c_explosionEffect, c_limbEffect);
   if (s_patrolSteeringData == nullptr) {
-    s_patrolSteeringData = Steering(6.3f, 15.0f, 1.5707964f, 3.4e37f, 2.0f, 0.4f, 8.0f, 0.1f);
-    s_alertSteeringData = Steering(24.0f, 30.0f, 7.5398226f, 140.0f, 4.0f, 0.5f, 9.0f, 0.1f);
-    s_shuffleSteeringData = Steering(5.4f, 15.0f, 7.5398226f, 140.0f, 4.0f, 0.5f, 8.0f, 0.1f);
+    s_patrolSteeringData = utSteeringPath_StaticData::New(6.3f, 15.0f, 1.5707964f, 3.4e37f, 2.0f, 0.4f, 8.0f, 0.1f);
+    s_alertSteeringData = utSteeringPath_StaticData::New(24.0f, 30.0f, 7.5398226f, 140.0f, 4.0f, 0.5f, 9.0f, 0.1f);
+    s_shuffleSteeringData = utSteeringPath_StaticData::New(5.4f, 15.0f, 7.5398226f, 140.0f, 4.0f, 0.5f, 8.0f, 0.1f);
   }
   if (s_meleeSwordChargeData == nullptr) {
     const std::int16_t hand = s_setupData->m_leftHandNode;

@@ -10,9 +10,11 @@
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/UT_GameConfig.h"
+#include "game/flow/UT_RandomSeed.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/world/GM_PickupManager.h"
 #include "sound/game/GM_EventSystem.h"
+#include "sound/game/GM_SoundRandom.h"
 #include "tests/game/actors/TS_ActorsData.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_MetaGameData.h"
@@ -152,6 +154,29 @@ class CreatureLife : public ::testing::Test {
 
   tsTempDataRoot m_root;
   std::vector<std::string> m_record;
+};
+
+// The same, with the generators left as they were found (other tests' draws depend on them): while a test of
+// `Fixture` runs, the game's shared word is one of that fixture's own, kept from test to test.
+template <class Fixture>
+class CreatureLifeWithOwnRandom : public CreatureLife {
+ protected:
+  void SetUp() override {
+    m_seed = gmSoundRandom::OwnSeed();
+    SetRandomSeedWord([]() -> std::uint32_t* {
+      static std::uint32_t word = 1234;
+      return &word;
+    });
+    CreatureLife::SetUp();
+  }
+  void TearDown() override {
+    CreatureLife::TearDown();
+    gmSoundRandom::OwnSeed() = m_seed;
+    SetRandomSeedWord(nullptr);
+  }
+
+ private:
+  std::uint32_t m_seed = 0;
 };
 
 }  // namespace tsCreatureLife

@@ -12,8 +12,6 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/flow/UT_RandomSeed.h"
-#include "sound/game/GM_SoundRandom.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 
 #include <gtest/gtest.h>
@@ -36,26 +34,13 @@ std::string ArtilleryDictionary() {
       tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
 }
 
-class Artillery : public tsCreatureLife::CreatureLife {
+class Artillery : public tsCreatureLife::CreatureLifeWithOwnRandom<Artillery> {
  protected:
-  // The generators are left as they were found (other tests' draws depend on them): the game's shared word is
-  // one of the test's own while it runs.
   void SetUp() override {
-    m_seed = gmSoundRandom::OwnSeed();
-    SetRandomSeedWord([]() -> std::uint32_t* {
-      static std::uint32_t word = 1234;
-      return &word;
-    });
-    CreatureLife::SetUp();
+    CreatureLifeWithOwnRandom::SetUp();
     gmActorPoolManager::SetPoolCapacity("gmActorArtilleryGuy", 4);
     Dictionary(ArtilleryDictionary());
   }
-  void TearDown() override {
-    CreatureLife::TearDown();
-    gmSoundRandom::OwnSeed() = m_seed;
-    SetRandomSeedWord(nullptr);
-  }
-  std::uint32_t m_seed = 0;
   // Artillery soldier 1 (with `fields`) 30 from the player at the origin.
   gmCreatureArtilleryGuy& Soldier(const Fields& fields = {}) {
     Fields own = {{"Position", "30 0 0"}};

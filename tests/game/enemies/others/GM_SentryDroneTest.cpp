@@ -16,8 +16,6 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/flow/UT_RandomSeed.h"
-#include "sound/game/GM_SoundRandom.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 
 #include <gtest/gtest.h>
@@ -45,26 +43,13 @@ std::string DroneDictionary() {
       tsActors::Type("GlobalCreatureData", "\t\tFloat \"False\" \"SentryDrone_SignalFlareDelay\" 0 \"\"\n"));
 }
 
-class Drone : public tsCreatureLife::CreatureLife {
+class Drone : public tsCreatureLife::CreatureLifeWithOwnRandom<Drone> {
  protected:
-  // The generators are left as they were found (other tests' draws depend on them): the game's shared word is
-  // one of the test's own while it runs.
   void SetUp() override {
-    m_seed = gmSoundRandom::OwnSeed();
-    SetRandomSeedWord([]() -> std::uint32_t* {
-      static std::uint32_t word = 1234;
-      return &word;
-    });
-    CreatureLife::SetUp();
+    CreatureLifeWithOwnRandom::SetUp();
     gmActorPoolManager::SetPoolCapacity("gmActorSentryDrone", 4);
     Dictionary(DroneDictionary());
   }
-  void TearDown() override {
-    CreatureLife::TearDown();
-    gmSoundRandom::OwnSeed() = m_seed;
-    SetRandomSeedWord(nullptr);
-  }
-  std::uint32_t m_seed = 0;
   // Drone 1 (with `fields`) 400 from the player at the origin (beyond its sight), generator 5 nearer.
   gmCreatureSentryDrone& Sentry(const Fields& fields = {}) {
     Fields own = {{"Position", "400 0 0"}};
