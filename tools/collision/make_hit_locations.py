@@ -138,6 +138,29 @@ def heavy_grunt():
     ]
 
 
+def jet_sniper():
+    """The jet sniper (hips at 1.0, chest 0.3 above, head 0.4 above the chest): the grunt's lean body on its own
+    joints, and the rifle along its right forearm."""
+    return [
+        volume("Standard", "Sphere", "Actor", (0, 0, 1.0), (0.45, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 0.95), (1.3, 0, 0)),
+        volume("Head", "Sphere", "Head_Geo", (0, 0, 0), (0.13, 0, 0)),
+        volume("UpperBody", "Capsule", "Spine", (0, 0, 0.1), (0.2, 0, 0.12)),
+        volume("LowerBody", "Sphere", "Hips", (0, 0, 0), (0.18, 0, 0)),
+        volume("LeftUpperArm", "Capsule", "LeftUpperArm", (0, 0, -0.14), (0.06, 0, 0.09)),
+        volume("LeftForeArm", "Capsule", "LeftForearm", (0, 0, -0.14), (0.055, 0, 0.09)),
+        volume("RightUpperArm", "Capsule", "RightUpperArm", (0, 0, -0.14), (0.06, 0, 0.09)),
+        volume("RightForeArm", "Capsule", "RightForearm", (0, 0, -0.14), (0.055, 0, 0.09)),
+        volume("Weapon_RightHand", "Box", "RGunBarrel_Geo", (0.15, 0, 0), (0.3, 0.04, 0.04)),
+        volume("LeftThigh", "Capsule", "LeftThigh", (0, 0, -0.2), (0.075, 0, 0.12)),
+        volume("LeftShin", "Capsule", "LeftShin", (0, 0, -0.2), (0.07, 0, 0.12)),
+        volume("LeftFoot", "Sphere", "LFoot_Geo", (0, 0, 0), (0.08, 0, 0)),
+        volume("RightThigh", "Capsule", "RightThigh", (0, 0, -0.2), (0.075, 0, 0.12)),
+        volume("RightShin", "Capsule", "RightShin", (0, 0, -0.2), (0.07, 0, 0.12)),
+        volume("RightFoot", "Sphere", "RFoot_Geo", (0, 0, 0), (0.08, 0, 0)),
+    ]
+
+
 def sidekick(main_radius):
     """The small robot on two legs (body 0.75 up, head 0.4 above it). Its main ball sits on the body."""
     return [
@@ -192,6 +215,7 @@ ACTORS = {
     "MediumGrunt": medium_grunt(),
     "Sarge": sarge(),
     "HeavyGrunt": heavy_grunt(),
+    "JetSniper": jet_sniper(),
     "Guerrilla": guerrilla(),
     "SpiderTank": spider_tank(),
     "Dropship": drop_ship(),
