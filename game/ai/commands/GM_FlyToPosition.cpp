@@ -9,40 +9,8 @@
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/enemies/soldiers/GM_FlyingActor.h"
 
-#include "sound/game/GM_LoopingSoundPlayer.h"
-#include "sound/game/GM_OneShotSoundPlayer.h"
-
-#include <algorithm>
 #include <cmath>
 #include <functional>
-
-namespace {
-// The flights' sounds play at this priority; the engine's pitch is its speed over c_pitchSpeed.
-constexpr gmSoundList::soundPriority c_soundPriority = 5;
-constexpr float c_pitchSpeed = 45.0f;
-}  // namespace
-
-float gmFlyToPosition::EnginePitch(float speed) {
-  return std::clamp(speed / c_pitchSpeed, gmLoopingSoundPlayer::c_minPitch, gmLoopingSoundPlayer::c_maxPitch);
-}
-
-const char* gmFlyToPosition::SoundName(int sound) {
-  if (sound == 0) return "none";
-  const char* name = gmSoundList::GetSoundIDName(static_cast<gmSoundID>(sound));
-  return name != nullptr && *name != '\0' ? name : "unnamed";
-}
-
-void gmFlyToPosition::PlayOneShot(int sound) const {
-  if (sound == 0) return;
-  if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
-    player->PlayVoice(static_cast<gmSoundID>(sound), GetActor()->GetPosition(), true, c_soundPriority, false, false);
-}
-
-void gmFlyToPosition::StopEngine() {
-  if (m_engineVoice == 0) return;
-  if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance()) player->StopVoice(m_engineVoice, false);
-  m_engineVoice = 0;
-}
 
 gmFlyToPosition::gmFlyToPosition(gmActorSimple* actor, const gmFlyingCommandStaticData* data)
     : gmMoveCommand(actor), m_data(data) {
@@ -65,19 +33,12 @@ bool gmFlyToPosition::Start(const mlVector3D& point) {
   if (gmAnimationMixer* mixer = Mixer(); mixer != nullptr && m_data->anim >= 0 && !mixer->IsPlaying(m_data->anim))
     mixer->StartAnim(m_data->anim, c_defaultStartAnimDesc);
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(body)) flyer->ActivateThrusters(point - body->GetPosition());
-  PlayOneShot(m_data->startSound);
-  // It is at its speed at once: the engine's loop starts with it.
-  if (m_engineVoice == 0 && m_data->loopSound != 0)
-    if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance()) {
-      m_engineVoice = player->PlayVoice(static_cast<gmSoundID>(m_data->loopSound), body->GetPosition(), true,
-                                        c_soundPriority, false, false);
-      player->SetVoicePitch(m_engineVoice, EnginePitch(GetMaxSpeed()), false);
-    }
+  m_sounds.SetOff(m_data, body->GetPosition(), GetMaxSpeed());
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmFlyToPosition: %d flies to (%.2f, %.2f, %.2f) at %.1f, sound %s, engine %s%s\n",
       gmCreatureBase::ObjectIdOf(body->GetCreature()), static_cast<double>(point.x), static_cast<double>(point.y),
-      static_cast<double>(point.z), static_cast<double>(GetMaxSpeed()), SoundName(m_data->startSound),
-      SoundName(m_data->loopSound), m_engineVoice != 0 ? " looping" : ""));
+      static_cast<double>(point.z), static_cast<double>(GetMaxSpeed()), gmFlightSounds::SoundName(m_data->startSound),
+      gmFlightSounds::SoundName(m_data->loopSound), m_sounds.GetEngineVoice() != 0 ? " looping" : ""));
   m_mode = &gmMoveCommand::ActiveMode;
   StartCommand();
   return true;
@@ -108,11 +69,11 @@ void gmFlyToPosition::ActiveMode(float dt) {
   if (distance <= c_arrived || step >= distance) {
     body->SetPosition(m_target);
     m_velocity = mlVector3DZero;
-    PlayOneShot(m_data->stopSound);
+    m_sounds.Arrive(m_data, body->GetPosition());
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gmFlyToPosition: %d arrives at (%.2f, %.2f, %.2f), sound %s\n", gmCreatureBase::ObjectIdOf(body->GetCreature()),
         static_cast<double>(m_target.x), static_cast<double>(m_target.y), static_cast<double>(m_target.z),
-        SoundName(m_data->stopSound)));
+        gmFlightSounds::SoundName(m_data->stopSound)));
     SnapStop();
     return;
   }
@@ -123,17 +84,13 @@ void gmFlyToPosition::ActiveMode(float dt) {
   if (m_data->turnRate > 0.0f && (way.x != 0.0f || way.y != 0.0f))
     body->SetOrientation(mlQuaternion(mlAxis::Z, std::atan2(way.y, way.x)));
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(body)) flyer->UpdateThrusters(m_velocity);
-  if (m_engineVoice != 0)
-    if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance()) {
-      player->SetVoicePosition(m_engineVoice, body->GetPosition(), false);
-      player->SetVoicePitch(m_engineVoice, EnginePitch(GetMaxSpeed()), false);
-    }
+  m_sounds.Follow(body->GetPosition(), GetMaxSpeed());
 }
 
 void gmFlyToPosition::SnapStop() {
   if (m_mode != &gmMoveCommand::ActiveMode) return;
   m_mode = &gmMoveCommand::NullMode;
   m_velocity = mlVector3DZero;
-  StopEngine();
+  m_sounds.Stop();
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(GetActor())) flyer->DeactivateThrusters();
 }

@@ -12,6 +12,8 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/commands/GM_CommandNode.h"
 #include "game/actors/commands/GM_CommandNodeSystem.h"
+#include "game/ai/commands/GM_FlightSounds.h"
+#include "game/ai/commands/GM_FlyCircleStrafeAttack.h"
 #include "game/ai/commands/GM_FlyToPosition.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
@@ -236,7 +238,7 @@ TEST_F(JetLife, ItHasAFifthOfItsHealthOnlyInTheAlternativeThirdEpisodeBeforeItIs
 
 // A flight plays its record's start sound as it sets off, keeps its engine's loop at the body with the
 // pitch of its speed while it flies, plays its arrive sound as it arrives and stops the loop; a record
-// without sounds plays none and holds no loop.
+// without a start or loop sound (the landing) plays none and holds no loop; a circle strafe sounds its flight.
 TEST_F(JetLife, AFlightSoundsItsStartItsEngineWhileItFliesAndItsArrival) {
   tsUISoundsHeard heard;
   gmLoopingSoundPlayer::Startup();
@@ -278,10 +280,21 @@ TEST_F(JetLife, AFlightSoundsItsStartItsEngineWhileItFliesAndItsArrival) {
   for (int i = 0; i < 20 && land->IsActive(); ++i) land->Update(0.1f);
   EXPECT_FALSE(land->IsActive());
   EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(131)), 1) << "JetSniper_Brake";
+  // A circle strafe sounds its flight's start and engine, and the loop stops as it ends.
+  auto* strafe = dynamic_cast<gmFlyCircleStrafeAttack*>(body->GetAttackCommand(J::Attack_StrafeLeft));
+  ASSERT_NE(strafe, nullptr);
+  ASSERT_TRUE(strafe->Start());
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 2);
+  const unsigned int strafing = strafe->GetEngineVoice();
+  ASSERT_NE(engineSlot(strafing), nullptr);
+  EXPECT_EQ(engineSlot(strafing)->node->GetSoundID(), static_cast<gmSoundID>(133));
+  strafe->SnapStop();
+  EXPECT_EQ(strafe->GetEngineVoice(), 0u);
+  EXPECT_EQ(engineSlot(strafing), nullptr);
   // The engine's pitch is its speed over 45, within the player's bounds.
-  EXPECT_FLOAT_EQ(gmFlyToPosition::EnginePitch(45.0f), 1.0f);
-  EXPECT_FLOAT_EQ(gmFlyToPosition::EnginePitch(1.0f), gmLoopingSoundPlayer::c_minPitch);
-  EXPECT_FLOAT_EQ(gmFlyToPosition::EnginePitch(1000.0f), gmLoopingSoundPlayer::c_maxPitch);
+  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(45.0f), 1.0f);
+  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(1.0f), gmLoopingSoundPlayer::c_minPitch);
+  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(1000.0f), gmLoopingSoundPlayer::c_maxPitch);
   gmLoopingSoundPlayer::Shutdown();
 }
 
