@@ -259,6 +259,8 @@ void gmActorSentryDrone::DoInitialise(const mlVector3D& position, const mlQuater
   m_visionParameters.length = 2.0f * c_maxVisionEffectOffset.x;
   m_hoverSoundDelay = c_hoverSoundDelay;
   m_searchBeamLength = 0.0f;
+  m_sweepSearchPeak = 0.0f;
+  m_sweepBeamPeak = 0.0f;
 }
 
 void gmActorSentryDrone::StopVoices() {
@@ -344,6 +346,16 @@ void gmActorSentryDrone::UpdateBeam() {
   m_visionParameters.orientation = q;
   m_visionParameters.offset = q.TransformVectorX();
   m_visionParameters.length = std::min(c_maxVisionEffectOffset.x * f, m_searchBeamLength);
+  if (m_searchBeamLength > 0.0f) {
+    m_sweepSearchPeak = std::max(m_sweepSearchPeak, m_searchBeamLength);
+    m_sweepBeamPeak = std::max(m_sweepBeamPeak, m_visionParameters.length.Get());
+  } else if (m_sweepSearchPeak > 0.0f) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmActorSentryDrone: %d sweeps its beam, search length up to %.1f, beam up to %.1f\n", Id(),
+        static_cast<double>(m_sweepSearchPeak), static_cast<double>(m_sweepBeamPeak)));
+    m_sweepSearchPeak = 0.0f;
+    m_sweepBeamPeak = 0.0f;
+  }
 }
 
 void gmActorSentryDrone::UpdateSounds(float dt) {

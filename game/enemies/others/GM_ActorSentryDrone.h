@@ -7,7 +7,9 @@
 // turns to face its enemy at up to a full turn a second. A hover sound follows it from 2 s after it is
 // placed, pitched up with its speed; the beam's sound sits at the beam's length ahead of it.
 //
-// Debug line, with the creature's object id: "gmActorSentryDrone: <id> fires shot <n> at <d>" (each shot).
+// Debug lines, with the creature's object id: "gmActorSentryDrone: <id> fires shot <n> at <d>" (each shot);
+// "gmActorSentryDrone: <id> sweeps its beam, search length up to <s>, beam up to <b>" when a sweep's search
+// length falls back to 0 (the longest the search command set, and the longest the beam drew).
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -184,6 +186,9 @@ class gmActorSentryDrone : public gmActorSimple {
   unsigned m_hoverVoice = 0;
   float m_hoverSoundDelay = c_hoverSoundDelay;
   float m_searchBeamLength = 0.0f;
+  // The longest search length and beam of the sweep under way.
+  float m_sweepSearchPeak = 0.0f;
+  float m_sweepBeamPeak = 0.0f;
   unsigned m_beamVoice = 0;
   mlVector3D m_beamSoundPlace = mlVector3DZero;
 };
