@@ -80,10 +80,13 @@ void gmCreatureTurretManned::Startup(const dbObject* object) {
   const int id = linked != nullptr ? linked->GetId() : static_cast<dbLinkData*>(link)->GetLinkId();
   gmCreatureBase* driver = id != 0 && gmCreatureSystem::IsStarted() ? gmCreatureSystem::FindCreature(id) : nullptr;
   if (driver == nullptr) return;
+  dbData* state = gmCreatureDataField::Find(*object, c_driverStateKey, dbDataType_Enum);
+  SetDriver(driver, state != nullptr ? state->GetDataEnum() : c_driverInvited);
+}
+
+void gmCreatureTurretManned::SetDriver(gmCreatureBase* driver, int initialState) {
   m_driver = driver;
-  m_driverInitialState = c_driverInvited;
-  if (dbData* state = gmCreatureDataField::Find(*object, c_driverStateKey, dbDataType_Enum))
-    m_driverInitialState = state->GetDataEnum();
+  m_driverInitialState = initialState;
 }
 
 void gmCreatureTurretManned::DoInitialise() {

@@ -69,6 +69,8 @@ class gmCreatureTurretManned : public gmCreatureWithASeat {
   // Its body; null while it has none.
   gmActorTurretManned* GetTurretActor() const;
   gmAIGoal_TurretAttack* GetAttackGoal() const { return m_attackGoal; }
+  // The placed driver and how it starts (Startup sets them from "Driver" and "Driver_InitialState").
+  void SetDriver(gmCreatureBase* driver, int initialState);
   gmCreatureBase* GetDriver() const { return m_driver; }
   int GetDriverInitialState() const { return m_driverInitialState; }
   bool IsRiderPending() const { return m_riderPending; }
