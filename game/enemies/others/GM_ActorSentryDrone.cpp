@@ -289,6 +289,10 @@ bool gmActorSentryDrone::BurstAllows(int& shots, float sinceShot, float draw) {
   return false;
 }
 
+bool gmActorSentryDrone::MayFireAt(bool callPlaying, bool canShoot, float distanceSq) {
+  return !callPlaying && canShoot && distanceSq <= c_fireRangeSquared;
+}
+
 void gmActorSentryDrone::UpdateLaser(float dt) {
   gmCreatureAI* creature = GetAICreature();
   if (creature == nullptr || !creature->IsStateFlagSet(c_attackFlag) || creature->IsStateFlagSet(c_stunnedFlag)) return;
@@ -298,8 +302,8 @@ void gmActorSentryDrone::UpdateLaser(float dt) {
   if (enemy == nullptr) return;
   gmScriptRoutines::TurnTowardsWorldPosition2D(GetNode(), c_turnSpeed, dt, enemy->GetPosition(), 0);
   const gmAnimationMixer* mixer = GetMixer();
-  if (mixer != nullptr && mixer->IsPlaying(Anim_PrepareCall)) return;
-  if (!knows->CanShootTarget() || knows->m_distanceToEnemySq > c_fireRangeSquared) return;
+  if (!MayFireAt(mixer != nullptr && mixer->IsPlaying(Anim_PrepareCall), knows->CanShootTarget(), knows->m_distanceToEnemySq))
+    return;
   const float draw = m_burstShots >= c_burstShots
                          ? static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax
                          : 0.0f;

@@ -140,6 +140,9 @@ class gmActorSentryDrone : public gmActorSimple {
   // The burst rule: whether a shot may go now, `shots` into the burst and `sinceShot` seconds after the last,
   // with the pause's random draw (used once a burst is done; the rule then starts the next burst at 0).
   static bool BurstAllows(int& shots, float sinceShot, float draw);
+  // Whether the laser, turned on its enemy, may fire at it: its call ("PREPARECALL") not playing, the enemy
+  // one it may shoot, at most 150 away (`distanceSq` squared).
+  static bool MayFireAt(bool callPlaying, bool canShoot, float distanceSq);
 
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
