@@ -261,6 +261,9 @@ void gmActorSentryDrone::DoInitialise(const mlVector3D& position, const mlQuater
   m_searchBeamLength = 0.0f;
   m_sweepSearchPeak = 0.0f;
   m_sweepBeamPeak = 0.0f;
+  // Its eye and target points where it now hovers: its creature's first look comes before its first update,
+  // and a pooled body still holds the points of where it was before (or none, at the world's origin).
+  CalculatePositionInfo(0.0f);
 }
 
 void gmActorSentryDrone::StopVoices() {

@@ -130,11 +130,15 @@ TEST(YardWallPenTurrets, TheArtillerySoldierAndTheDroneAreAlertedByTheRobotWalki
   ASSERT_LT(mortar, lines.size()) << outputs[0];
   EXPECT_LT(Find(lines, "gmArtilleryCollisionHandler: a Mortar shell detonates on contact at (", mortar), lines.size());
   EXPECT_LT(Find(lines, "gmCreatureArtilleryGuy: 2010 goal 2", attacks), lines.size()) << "in its shell";
-  // The drone: alarmed once, it fires its first shot at once, its flare after its call's animation, and its
-  // call wakes the generator, which brings its two soldiers; then it strafes round the robot firing bursts
+  // The drone, facing away, patrols first: it sweeps its full beam before it has seen the robot. Alarmed
+  // once, it fires its first shot at once, its flare after its call's animation, and its call wakes the
+  // generator, which brings its two soldiers; then it strafes round the robot firing bursts
   // ("LaserSentryDrone", type 37) that hit it.
+  const std::size_t sweep = Find(lines, "gmActorSentryDrone: 2020 sweeps its beam, search length up to 30.0, beam up to ");
+  ASSERT_LT(sweep, lines.size()) << outputs[0];
   const std::size_t alarm = Find(lines, "gmCreatureSentryDrone: 2020 alarmed (");
   ASSERT_LT(alarm, lines.size()) << outputs[0];
+  EXPECT_LT(sweep, alarm) << "it sweeps before it is alarmed";
   EXPECT_NE(lines[alarm].find("flare yes"), std::string::npos) << lines[alarm];
   EXPECT_EQ(Find(lines, "gmCreatureSentryDrone: 2020 alarmed (", alarm + 1), lines.size()) << "alarmed once";
   const std::size_t first = Find(lines, "gmActorSentryDrone: 2020 fires shot 1 at ", alarm);
