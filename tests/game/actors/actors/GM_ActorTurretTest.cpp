@@ -181,7 +181,8 @@ class TurretDeath : public ::testing::Test {
 };
 
 TEST_F(TurretDeath, ADestroyedTurretBlastsOnceAtItselfAndAPlainOneIsDeadAQuarterSecondLater) {
-  tsDamage::Victim owner(0x100000000ull, mlVector3D(4.0f, -3.0f, 0.0f));
+  // (A plain creature, not a thinking one: the body would take it for one by its type.)
+  tsDamage::Victim owner(0x0ull, mlVector3D(4.0f, -3.0f, 0.0f));
   TestTurret plain(false);
   plain.Startup();
   plain.Initialise(mlVector3D(4.0f, -3.0f, 0.0f), mlQuaternionIdentity, &owner);
