@@ -1,12 +1,14 @@
 // The wall pen's turret, artillery soldier and sentry drone (tests/game/enemies/wall_pen_turrets.tdb), played
 // headless on a copy of the yard without its pens, with the block put in before the pickups' records (its
 // dictionary entries, and those of the medium soldier and the generator that the pens' block held, before the
-// warp gate's; the three figures and pools in the level's animation list) and the pen's pad script
-// (tests/game/enemies/wall_pen_turrets.pad). The copy turns the warp gate to face south (-90 degrees) and
-// leaves the row of soldiers east of the centre out. The robot walks south towards the wall and stands. The
-// run shows each type's first alert on the debug output: the artillery soldier's (on patrol, then attacking,
-// then curled up in its shell once the robot is within 50 of it) and the drone's alarm, which calls for help
-// (its flare). Two runs draw alike.
+// warp gate's; the three types' models and pools in both blocks of the level's animation data, whose text
+// form the copy's game reads) and the pen's pad script (tests/game/enemies/wall_pen_turrets.pad). The copy
+// turns the warp gate to face south (-90 degrees) and leaves the row of soldiers east of the centre out. The
+// robot walks south towards the wall and stands. The run shows, on the debug output, the gunner seated in the
+// turret and the turret's bursts hitting the robot; the artillery soldier on patrol, attacking, its mortar
+// fired and landing, then curled up in its shell once the robot is within 50 of it; and the drone sweeping its
+// beam, its alarm, its shots, its flare and its call that wakes its generator. Two runs draw alike. With
+// ROBOTS_KEEP_RUN naming a folder the first run's output and pictures are kept there.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -95,7 +97,7 @@ std::string TurretPoolsAdded(const tsTempDataRoot& folder) {
   return "";
 }
 
-TEST(YardWallPenTurrets, TheArtillerySoldierAndTheDroneAreAlertedByTheRobotWalkingSouth) {
+TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobotAndTheDroneSweepsThenCallsForHelp) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/wall_pen_turrets.pad");
   const std::string block = ts::CheckoutFile("tests/game/enemies/wall_pen_turrets.tdb");
