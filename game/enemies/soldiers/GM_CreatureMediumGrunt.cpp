@@ -9,6 +9,7 @@
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/creatures/GM_CreatureTurretManned.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/commands/GM_AttackLooping.h"
@@ -238,10 +239,21 @@ void gmCreatureMediumGrunt::FleeExplosionDecisionLogic(float dt) {
   Reset();
 }
 
+void gmCreatureMediumGrunt::SitInTurret() {
+  if (GetPlanSize() > 0) ClearPlan(false);
+  if (auto* body = dynamic_cast<gmActorEvenSimpler*>(GetActor()); body != nullptr && body->GetActiveCommand() != nullptr) body->StopAllCommands();
+  GetKnowledgeModel()->ClearMessageQueue();
+}
+
 void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
   using AI = gmShadelingAI;
   gmCreatureAI::UpdateDecisionLogic(dt);
   gmKnowledgeModel* knows = GetKnowledgeModel();
+  // Seated in a manned turret it only sits: the turret aims and fires.
+  if (gmCreatureTurretManned::SeatedIn(this) != nullptr) {
+    SitInTurret();
+    return;
+  }
   // 1. A countdown spent on a projectile long gone is drawn again.
   if (gmCreatureSystem::GetCreatureGameTime() - knows->GetProximalProjectile()->time > c_fleeRecovery &&
       m_fleeCountdown < FleeLow())

@@ -91,6 +91,8 @@ class gmCreatureMediumGrunt : public gmCreatureShadeling {
   void DoInitialise() override;
 
  private:
+  // While seated in a manned turret: no plan, no command, no messages kept.
+  void SitInTurret();
   void DrawFleeCountdown() { m_fleeCountdown = Uniform(FleeLow(), FleeHigh()); }
   void Reset() { ResetBehaviour(false); }
   void UpdateCoverLogic(float dt);
