@@ -354,22 +354,42 @@ TEST_F(JetBikeSeats, PlacedRidersAreLockedAtInitialiseWithTheirStates) {
 }
 
 TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnderThePlayerOrWhileDying) {
+  enum Passenger { None, Offered, Linked, Future };
   struct Case {
     const char* what;
     int mounted;
+    Passenger passenger;
     gmAiGoalType goal;
   };
   const Case cases[] = {
-      {"no crew: find a crew", 0, AIGOAL_CALL_REINFORCEMENTS},
-      {"the driver: find payload", 1, AIGOAL_GATHER_FRIENDS},
-      {"both seats: drop payload", 2, AIGOAL_FIND_PLAYER},
+      {"no crew: find a crew", 0, None, AIGOAL_CALL_REINFORCEMENTS},
+      {"no crew, a passenger linked: still find a crew", 0, Linked, AIGOAL_CALL_REINFORCEMENTS},
+      {"the driver, a passenger offered the seat: find payload", 1, Offered, AIGOAL_GATHER_FRIENDS},
+      {"the driver, a passenger linked: find payload", 1, Linked, AIGOAL_GATHER_FRIENDS},
+      {"the driver, a future passenger still to come: find payload", 1, Future, AIGOAL_GATHER_FRIENDS},
+      {"the driver and nobody left to fetch: attack", 1, None, AIGOAL_ATTACK_OPPONENT},
+      {"both seats: drop payload", 2, None, AIGOAL_FIND_PLAYER},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bike = std::make_unique<Bike>();
     Rider driver;
     Rider passenger;
+    Rider later;
+    if (c.passenger == Linked) {
+      bike->SetPlacements({}, {&passenger, 3}, {});
+      bike->DoInitialise();
+    } else if (c.passenger == Future) {
+      // Two future passengers: the first is promoted to the passenger's link and taken off it again, the
+      // second still waits, locked to the bike.
+      bike->SetPlacements({}, {}, {&passenger, &later});
+      bike->DoInitialise();
+      bike->GetLinkedRider(1)->Clear();
+    }
+    // It starts out finding a crew, a search that ends with the driver seated.
+    bike->SetupInitialState();
     if (c.mounted >= 1) Seat(driver, 0);
+    if (c.passenger == Offered) Offer(passenger, 1);
     if (c.mounted >= 2) Seat(passenger, 1);
     bike->UpdateDecisionLogic(0.03f);
     EXPECT_EQ(bike->GetCurrentGoalType(), c.goal);
@@ -381,7 +401,7 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
   Rider driver;
   Seat(driver, 0);
   bike->UpdateDecisionLogic(0.03f);
-  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_GATHER_FRIENDS);
+  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
   driver.SetStatus(gmCreatureBase::Status_Dead);
   bike->UpdateDecisionLogic(0.03f);
   EXPECT_TRUE(bike->IsEmpty());
