@@ -351,9 +351,11 @@ void gmActorJetBike::UpdateBodyBehaviour(float dt) {
 mlTransform gmActorJetBike::BodyTransform() const {
   const anAnimationActor* actor = GetAnimationActor();
   if (m_bodyNode != nullptr && actor != nullptr) {
-    mlTransform world;
-    actor->BuildLocalToWorldTransform(world, m_bodyNode);
-    return world;
+    // The body in the bike's frame, placed where the bike stands now (not where the scene last drew it).
+    mlTransform body;
+    actor->BuildLocalToActorTransform(body, m_bodyNode);
+    body.TransformSelf(mlTransform(GetOrientation(), GetPosition(), 1.0f));
+    return body;
   }
   const mlQuaternion rotation = GetOrientation() * m_rootRotation;
   return mlTransform(rotation, GetPosition() + rotation.TransformVector(c_bodyOrigin), 1.0f);

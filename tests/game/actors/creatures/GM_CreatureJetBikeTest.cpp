@@ -7,6 +7,7 @@
 #include "game/actors/creatures/GM_CreatureLock.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
+#include "game/ai/goals/GM_AIGoal_JetBikeDropPayload.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeFindACrew.h"
 
 #include <gtest/gtest.h>
@@ -415,6 +416,44 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
   another.SetStatus(gmCreatureBase::Status_Dead);
   bike->UpdateDecisionLogic(0.03f);
   EXPECT_TRUE(bike->IsRider(&another)) << "not even the dead are dismounted";
+}
+
+// The drop counts the bike within 85 of the opponent it knows of (here where its knowledge left it, the origin),
+// the distance itself included and heights apart, as arrived: the passenger gets off, the driver stays.
+TEST_F(JetBikeSeats, TheDropLetsOnlyThePassengerOffWithinEightyFiveOfTheOpponentThatDistanceIncluded) {
+  struct PlacedBike : Bike {
+    mlVector3D GetPosition() const override { return at; }
+    mlVector3D at = mlVector3DZero;
+  };
+  struct Case {
+    const char* what;
+    mlVector3D at;
+  };
+  const Case cases[] = {
+      {"exactly 85 away", mlVector3D(85.0f, 0.0f, 0.0f)},
+      {"85 away on a slant and high above", mlVector3D(60.104076f, -60.104076f, 40.0f)},
+      {"near", mlVector3D(10.0f, 5.0f, 0.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto placed = std::make_unique<PlacedBike>();
+    placed->at = c.at;
+    bike = std::move(placed);
+    Rider driver(c.at + mlVector3D(2.0f, 0.0f, 0.0f));
+    Rider passenger(c.at + mlVector3D(0.0f, 2.0f, 0.0f));
+    Seat(driver, 0);
+    Seat(passenger, 1);
+    gmAIGoal_JetBikeDropPayload drop(bike.get());
+    drop.Initialise(nullptr);
+    EXPECT_FALSE(drop.Finished());
+    drop.Update(0.03f);
+    EXPECT_TRUE(drop.Finished());
+    EXPECT_EQ(bike->GetRider(1), nullptr) << "the passenger got off";
+    EXPECT_EQ(passenger.Count(kReleased), 1);
+    EXPECT_EQ(bike->GetMountedRider(0), &driver) << "the driver stays";
+    EXPECT_EQ(driver.Count(kReleased), 0);
+    bike.reset();
+  }
 }
 
 TEST(CreatureInvitationManager, LocksAreOnePerCreatureAndInvitationsOnlyForMediumSoldiers) {
