@@ -90,8 +90,9 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerByTheRobotAndDrivesAtItFir
   ASSERT_FALSE(script.empty());
   ASSERT_FALSE(block.empty());
   // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
-  // shield ahead, grey bodies beside it on the grass (the soldiers', and the bike's, which still wears the grunt's
-  // model), under the sky; at 600 they have moved, one body now lit white.
+  // shield ahead, grey bodies beside it on the grass, under the sky; at 600 they have moved, one body now lit white.
+  // At 1005 the bike, its driver aboard, sweeps past close in front of the robot, banked in its turn: its long white
+  // hull across the middle of the view and the driver's white body high at the right on its raised side.
   const std::vector<ts::GamePicturePixel> pictures = {{"a soldier's shield plate ahead", 420, 400, 235, 0x080810},
                                                       {"a grey body right of it", 420, 458, 268, 0xB0B0B0},
                                                       {"a body left of the robot", 420, 343, 270, 0x787878},
@@ -99,7 +100,12 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerByTheRobotAndDrivesAtItFir
                                                       {"the grass", 420, 100, 420, 0x407828},
                                                       {"the robot's back", 420, 450, 315, 0x787878},
                                                       {"the shield plate later", 600, 400, 240, 0x080810},
-                                                      {"the body right of it, turned to the light", 600, 458, 272, 0xF8F8F8}};
+                                                      {"the body right of it, turned to the light", 600, 458, 272, 0xF8F8F8},
+                                                      {"the bike's white hull across the view", 1005, 250, 260, 0xF8F8F8},
+                                                      {"its hull further along", 1005, 300, 250, 0xF8F8F8},
+                                                      {"its driver high on its banked back", 1005, 520, 200, 0xF8F8F8},
+                                                      {"the sky over the hull", 1005, 320, 100, 0xB8D8F0},
+                                                      {"the robot's back before it", 1005, 400, 330, 0x787878}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(240.0f)};
   // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20, 1600, 1601}));
