@@ -467,6 +467,7 @@ const plCollisionModelBox& gmActorJetBike::GetShape() {
 
 bool gmActorJetBike::FireWeapon(int weapon) {
   if (weapon != Weapon_Left && weapon != Weapon_Right) return false;
+  ++m_requests[weapon];
   gmActorWeapon* gun = m_guns[weapon];
   if (gun == nullptr || !gun->IsReadyToFire()) return false;
   gun->CalculateTarget();

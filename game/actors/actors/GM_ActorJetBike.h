@@ -127,6 +127,8 @@ class gmActorJetBike : public gmActorSimple {
   // Fires gun 0 or 1 (another is ignored, false) when it is ready; true when the gun fired.
   bool FireWeapon(int weapon);
   int GetShotsFired(int weapon) const { return weapon == 0 || weapon == 1 ? m_shots[weapon] : 0; }
+  // How often gun 0 or 1 was asked to fire, whether or not it could.
+  int GetFireRequests(int weapon) const { return weapon == 0 || weapon == 1 ? m_requests[weapon] : 0; }
   gmActorWeapon* GetGun(int weapon) const { return weapon == 0 || weapon == 1 ? m_guns[weapon] : nullptr; }
   void Update(float dt) override;
   // The health falls; at the first time it reaches 0 each enemy rider is blasted off (not under the player).
@@ -190,6 +192,7 @@ class gmActorJetBike : public gmActorSimple {
   // The heading change's limit while the move runs: the angle to its waypoint; -1 for none.
   float WaypointLimit() const;
   int m_shots[2] = {0, 0};
+  int m_requests[2] = {0, 0};
   gmJetBikeMove* m_move = nullptr;
   gmShadelingDeath* m_death = nullptr;
   gmActorWeapon* m_guns[2] = {nullptr, nullptr};
