@@ -70,6 +70,8 @@ class gmCreatureSarge : public gmCreatureShadeling {
   float GetFleeCountdown() const { return m_fleeCountdown; }
   // Whether the suit should be on now (false without a suit).
   bool WantsStealthSuitOn() const;
+  // Why the suit should be off now, null when it should be on.
+  const char* StealthSuitOffReason() const;
 
  protected:
   void DoInitialise() override;
