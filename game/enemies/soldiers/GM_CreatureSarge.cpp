@@ -204,9 +204,11 @@ void gmCreatureSarge::DoStateChange(std::uint64_t newFlags) {
 const char* gmCreatureSarge::StealthSuitOffReason() const {
   if (GetStealthSuit() == nullptr) return "no suit";
   if (LeadsASquad()) return "leading his squad";
-  if (IsStateFlagSet(c_suitOffFlags)) return "dying or held";
+  static constexpr const char* c_inMelee = "in melee";
+  if (IsStateFlagSet(AI::c_dying)) return "dying";
+  if (IsStateFlagSet(c_suitOffFlags)) return c_inMelee;
   const gmAiGoalType goal = GetCurrentGoalType();
-  if (goal == AIGOAL_MELEE) return "in melee";
+  if (goal == AIGOAL_MELEE) return c_inMelee;
   if (goal == AIGOAL_CALL_REINFORCEMENTS) return "calling reinforcements";
   if (CurrentlyPerformingAction(AIACTION_KNOCK_DOWN)) return "knocked down";
   const gmActorBase* actor = GetActor();
@@ -224,8 +226,10 @@ void gmCreatureSarge::UpdateStealthSuit() {
   const char* off = StealthSuitOffReason();
   const bool on = off == nullptr;
   suit->SetActive(on);
-  if (static_cast<int>(on) == m_reportedSuit) return;
+  // Reported when it goes on or off, and when it stays off for another reason.
+  if (static_cast<int>(on) == m_reportedSuit && off == m_reportedSuitReason) return;
   m_reportedSuit = on ? 1 : 0;
+  m_reportedSuitReason = off;
   const gmActorBase* actor = GetActor();
   const double health = actor != nullptr ? static_cast<double>(actor->GetHealth()) : 0.0;
   const double full = actor != nullptr ? static_cast<double>(actor->GetMaxHealth()) : 0.0;

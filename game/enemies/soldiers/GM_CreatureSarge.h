@@ -97,4 +97,5 @@ class gmCreatureSarge : public gmCreatureShadeling {
   std::uint64_t m_reportedMode = ~0ull;
   gmAiGoalType m_reportedGoal = AIGOAL_NONE;
   int m_reportedSuit = -1;
+  const char* m_reportedSuitReason = nullptr;
 };
