@@ -53,11 +53,14 @@ class TurretSeat : public ::testing::Test {
  public:
   void SetUp() override {
     gmCreatureInvitationManager::Startup();
-    body.Startup();
+    // A fresh body for each place: a body started twice keeps only its last start's parts.
+    body = std::make_unique<gmActorTurretManned>();
+    body->Startup();
   }
   void TearDown() override {
     if (turret != nullptr) turret->SetActor(nullptr);
     turret.reset();
+    body.reset();
     gmCreatureInvitationManager::Shutdown();
   }
   // A turret with its body, its driver placed with `state`, initialised and resumed as the level does.
@@ -67,9 +70,9 @@ class TurretSeat : public ::testing::Test {
     turret->DoInitialise();
     turret->DoResume();
     // (Without a pool the resume finds no body: the test lends its own.)
-    turret->SetActor(&body);
+    turret->SetActor(body.get());
   }
-  gmActorTurretManned body;
+  std::unique_ptr<gmActorTurretManned> body;
   std::unique_ptr<Turret> turret;
 };
 
@@ -121,16 +124,16 @@ TEST_F(TurretSeat, ABookedRiderHoldsTheSeatWithTheGunsStillUntilItMountsAndNobod
   EXPECT_TRUE(turret->IsFull());
   EXPECT_EQ(turret->GetRider(0), &driver);
   EXPECT_EQ(turret->GetMountedRider(0), nullptr);
-  body.SetAimingEnabled(true);
+  body->SetAimingEnabled(true);
   for (int i = 0; i < 5; ++i) turret->UpdateDecisionLogic(0.4f);
   EXPECT_EQ(turret->GetInvitation(), nullptr) << "the seat is booked";
-  EXPECT_FALSE(body.IsAimingEnabled()) << "the guns wait for the rider";
+  EXPECT_FALSE(body->IsAimingEnabled()) << "the guns wait for the rider";
   turret->Mount(&driver);
   EXPECT_EQ(turret->GetMountedRider(0), &driver);
   turret->UpdateDecisionLogic(0.1f);
-  EXPECT_TRUE(body.IsAimingEnabled());
-  EXPECT_EQ(body.GetTurretTraits(), &gmCreatureTurretManned::Traits()) << "the body turns at the type's speed";
-  EXPECT_EQ(turret->GetAttackGoal()->GetActor(), &body);
+  EXPECT_TRUE(body->IsAimingEnabled());
+  EXPECT_EQ(body->GetTurretTraits(), &gmCreatureTurretManned::Traits()) << "the body turns at the type's speed";
+  EXPECT_EQ(turret->GetAttackGoal()->GetActor(), body.get());
 }
 
 TEST_F(TurretSeat, APendingRiderThatIsNoLongerActiveIsForgottenAtTheNextInvitation) {
@@ -163,7 +166,7 @@ TEST_F(TurretSeat, ThePlayerTakesTheTurretOnlyEmptyAndLetsItsRiderGo) {
   turret->SetPlayerControlled(false);
   EXPECT_EQ(turret->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
   turret->UpdateDecisionLogic(0.1f);
-  EXPECT_FALSE(body.IsAimingEnabled()) << "given back, it needs a new rider";
+  EXPECT_FALSE(body->IsAimingEnabled()) << "given back, it needs a new rider";
 }
 
 TEST_F(TurretSeat, ASuspendedTurretSeatsItsRiderAgainOnResumeAndASuspendedRiderStaysSeated) {
