@@ -1054,3 +1054,35 @@ TEST_F(BandPicture, AStraightZapAndAStripShowAsBandsOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A strip of 24 pairs is 48 vertices: more than one batch of the device's batcher holds, so its middle quad is
+// drawn by the second batch from the first batch's last two vertices. Drawn opaque, every quad of it covers its
+// part of the band in the colour, the seam included; nothing lands outside the band.
+TEST_F(BandPicture, AStripLongerThanABatchCoversItsWholeBandOpaqueAcrossTheSeam) {
+  Band strip = MakeStrip(24);
+  strip.I("Color", static_cast<int>(0xFF2080E0u)).I("Pixel Blend Mode", 0).I("Depth Comparison", 0);
+  Instance pairs = strip.Begin();
+  // Edges at z 1.5 and 0.5, ten ahead, from y -6 to 5.5 in steps of a half.
+  for (int k = 0; k < 24; ++k) {
+    const float y = -6.0f + 0.5f * static_cast<float>(k);
+    Pair(strip, pairs, mlVector3D(10, y, 1.5f), mlVector3D(10, y, 0.5f));
+  }
+  ASSERT_EQ(StripOf(pairs).m_count, 24);
+  Frame([&] { strip.Render(pairs.get()); });
+  Save("long-strip");
+  // Pixels read blue, green, red from the top: the colour's 0x20, 0x80, 0xE0 drawn opaque, whatever the alpha
+  // (it fades to nothing at the old end).
+  for (int k = 0; k < 23; ++k) {
+    const float y = -5.75f + 0.5f * static_cast<float>(k);
+    for (float z : {0.6f, 1.0f, 1.4f})
+      EXPECT_EQ(AtWorld(mlVector3D(10, y, z)), 0xDF7F1Fu) << "quad " << k << " at z " << z << std::hex << " "
+                                                         << AtWorld(mlVector3D(10, y, z));
+  }
+  for (const mlVector3D& p : {mlVector3D(10, 0, 1.7f), mlVector3D(10, 0, 0.3f), mlVector3D(10, -6.3f, 1.0f),
+                              mlVector3D(10, 5.8f, 1.0f)})
+    EXPECT_EQ(AtWorld(p), kGrey) << p.y << ", " << p.z;
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 // pen fights), with the pad script tests/game/enemies/northwest_sarge.pad. The sergeant, his stealth suit off once
 // he takes his squad into combat, duels the robot with his sword (the thrust with its swing, the sword moves in
 // turn) and blocks, and once the robot's shots have cut his squad to a quarter he fires his flare and calls his
-// generator, which lets two more soldiers out. Two runs draw alike.
+// generator, which lets two more soldiers out. The robot turns on the way so that it sees the sergeant's sword
+// trail from the side. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -40,15 +41,22 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
                               ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
   changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
   // Pictures of the fight (looked at): the robot arrived, the pen's soldiers before it, grass where the sergeant
-  // will stand; the sergeant at the robot's right, his block raised; his thrust; after his call.
+  // will stand; the sergeant at the robot's right, his block raised; the robot turned to face him side-on, his
+  // sword trail over the sky as his thrust sweeps up (seen from the side, not along the plane it sweeps); his
+  // thrust; after his call.
   const std::vector<ts::GamePicturePixel> pictures = {
       {"grass at the robot's right in a soldier's circle shadow, before the sergeant comes", 60, 600, 300, 0x386820},
       {"the tower's face beyond the soldiers", 60, 405, 235, 0xD0D0B8},
       {"the sergeant beside the robot, his block raised", 380, 600, 300, 0xF8F8F8},
       {"the sergeant's shoulders", 380, 590, 200, 0xF8F8F8},
       {"the sky", 380, 320, 100, 0xB8D8F0},
-      {"the sergeant as his thrust strikes", 568, 600, 300, 0xF8F8F8},
-      {"the sergeant after his call", 1300, 600, 300, 0xF8F8F8}};
+      {"the sky where the sword trail will be, before the thrust", 460, 355, 20, 0xB8D8F0},
+      {"the sword trail across the sky as the thrust sweeps up, pale over its blue", 480, 355, 20, 0xD0D8D0},
+      {"the trail lower down, nearer the hilt, where its texture fades", 480, 345, 100, 0xB8D0D0},
+      {"the sky beside the trail", 480, 380, 20, 0xB8D8F0},
+      {"the sky on the trail's other side", 480, 330, 20, 0xB8D8F0},
+      {"the sergeant, now ahead at the robot's left, as his thrust strikes", 568, 230, 300, 0xF8F8F8},
+      {"the sergeant after his call", 1300, 230, 300, 0xF8F8F8}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands, outputs;
   for (tsTempDataRoot& folder : runs) {
@@ -68,6 +76,8 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
       std::fputs(output.c_str(), f);
       std::fclose(f);
     }
+    std::filesystem::copy(runs[0].Folder(), std::string(keep) + "/copy",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     for (const auto& entry : std::filesystem::directory_iterator(runs[0].Folder()))
       if (entry.path().extension() == ".png")
         std::filesystem::copy_file(entry.path(), std::string(keep) + "/" + entry.path().filename().string(),
