@@ -17,7 +17,6 @@
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/ai/goals/GM_AIGoal_TurretAttack.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
-#include "game/flow/executor/GM_CallRecord.h"
 #include "game/weapons/GM_WeaponState.h"
 #include "game/weapons/traits/GM_WeaponTraits.h"
 
@@ -213,8 +212,6 @@ void gmCreatureTurretManned::ClearLinkedRider() {
 void gmCreatureTurretManned::SetPlayerControlled(bool controlled) {
   if (controlled == m_playerControlled) return;
   m_playerControlled = controlled;
-  gmCallRecord::Note(controlled ? "gmCreatureTurretManned::SetPlayerControlled(true)"
-                                : "gmCreatureTurretManned::SetPlayerControlled(false)");
   if (controlled) {
     ClearCreatureState(State_SuspendableByRange);
     ResetBehaviour(false);

@@ -164,8 +164,7 @@ void gmStatementSpecialEffect::Serialise(pkSerialiser& serialiser) {
       return;
   }
   if (!serialiser.Input()) return;
-  // The parameter's words give the effect its value as they do when the statement is loaded from its words:
-  // a fade takes its colour from them, a shake its vector.
+  // The parameter read back sets the effect's value: a fade's colour, a shake's vector.
   m_parameter = std::make_unique<gmCutSceneParameter>(text);
   if (m_effect == CameraShake) {
     m_shake = m_parameter->GetVector3D();

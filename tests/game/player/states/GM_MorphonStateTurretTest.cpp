@@ -358,8 +358,6 @@ TEST(Turret, LandingOnAReadyTurretEntersItAndTheNextFramePutsTheRobotInItsSeat) 
 }
 
 TEST(TurretMount, OnlyAReadyMannedTurretIsMountedAndHandedToThePlayerOnce) {
-  std::vector<std::string> record;
-  gmCallRecord::SetRecord(&record);
   gmMorphonData data;
   gmCreatureTurretManned turret(nullptr);
   // Not placed in a level: no body, so not ready; it lands like any creature.
@@ -367,14 +365,18 @@ TEST(TurretMount, OnlyAReadyMannedTurretIsMountedAndHandedToThePlayerOnce) {
   EXPECT_EQ(gmMorphonStateHost::MountTurret(data, &turret), -1);
   EXPECT_EQ(gmMorphonStateHost::MountTurret(data, nullptr), -1);
   EXPECT_EQ(data.turret, nullptr);
-  EXPECT_TRUE(record.empty());
-  turret.SetPlayerControlled(true);
+  EXPECT_FALSE(turret.IsPlayerControlled());
+  // The player's turret stays in play however far he takes it; given back, range suspends it again.
+  turret.SetCreatureState(gmCreatureBase::State_SuspendableByRange);
   turret.SetPlayerControlled(true);
   EXPECT_TRUE(turret.IsPlayerControlled());
+  EXPECT_FALSE(turret.IsCreatureState(gmCreatureBase::State_SuspendableByRange));
+  turret.SetPlayerControlled(true);
+  EXPECT_TRUE(turret.IsPlayerControlled());
+  EXPECT_FALSE(turret.IsCreatureState(gmCreatureBase::State_SuspendableByRange));
   turret.SetPlayerControlled(false);
-  EXPECT_EQ(record, (std::vector<std::string>{"gmCreatureTurretManned::SetPlayerControlled(true)",
-                                              "gmCreatureTurretManned::SetPlayerControlled(false)"}));
-  gmCallRecord::SetRecord(nullptr);
+  EXPECT_FALSE(turret.IsPlayerControlled());
+  EXPECT_TRUE(turret.IsCreatureState(gmCreatureBase::State_SuspendableByRange));
 }
 
 TEST(TurretBody, TheGunsPointAlongTheFacingOnEitherSideAndOtherIndicesDoNothing) {
