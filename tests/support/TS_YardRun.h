@@ -479,6 +479,15 @@ inline std::vector<tsDiscChange> YardNorthWestPenLeftOutChanges() {
   return JoinedChanges(YardCreaturesLeftOutChanges(YardNorthWestPenIds()), YardHeavyPenLeftOutChanges());
 }
 
+// The north-west pen's flyers alone, met from the start turned towards them (the gate facing 145): the copy leaves
+// out the light soldiers 10, 11, 12 and 20, the sergeant's creatures and the heavy soldiers' block (with
+// YardHeavyPoolLeftOut, their model and pool too).
+inline std::vector<tsDiscChange> YardFlyersPenAloneChanges() {
+  std::vector<tsDiscChange> changes = {YardGateFacingChange(145.0f)};
+  changes = JoinedChanges(changes, YardCreaturesLeftOutChanges(JoinedIds({10, 11, 12, 20}, YardSargePenIds())));
+  return JoinedChanges(changes, YardHeavyPenLeftOutChanges());
+}
+
 // The command that runs the game headless in `folder` on a copy of the built disc that starts in the yard with its
 // pens but without the north-west one (YardNorthWestPenLeftOutChanges, YardHeavyPoolLeftOut), `changes` made
 // besides: for the runs made on the yard's image before it held that pen. A copy that cannot be made gives a

@@ -60,10 +60,7 @@ TEST(YardJetAndHeavyBodies, TheJetLaserStrafesWithItsFlightsSoundsOnAThrusterGlo
                                                       {"the jet laser strafed on", 270, 367, 12, 0xF8F8F8},
                                                       {"its thruster's glow with it", 270, 332, 25, 0xF88020},
                                                       {"the sky between them and the tower", 270, 300, 25, 0xB8D8F0}};
-  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(145.0f)};
-  changes = ts::JoinedChanges(changes,
-                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds())));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);

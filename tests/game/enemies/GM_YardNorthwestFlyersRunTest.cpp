@@ -52,10 +52,7 @@ TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndT
       // The shield-arm soldier's ball on the horizon left of the tower as it rolls in, the sky round it.
       {"the shield-arm soldier's ball", 400, 240, 225, 0xF8F8F8},
       {"the sky beside the ball", 400, 241, 226, 0xB8D8F0}};
-  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(145.0f)};
-  changes = ts::JoinedChanges(changes,
-                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds())));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);

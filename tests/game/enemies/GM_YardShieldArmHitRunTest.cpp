@@ -29,10 +29,7 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
       {"its right arm shield", 684, 354, 214, 0xF8F8F8},
       {"the sky under its left arm", 684, 336, 223, 0xB8D8F0},
       {"the sky above its shoulders", 684, 342, 208, 0xB8D8F0}};
-  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(145.0f)};
-  changes = ts::JoinedChanges(changes,
-                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds())));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);
