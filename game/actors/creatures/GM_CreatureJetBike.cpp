@@ -482,24 +482,16 @@ void gmCreatureJetBike::PromoteFuturePassenger() {
 }
 
 void gmCreatureJetBike::ChooseGoalByCrew() {
+  // The ferry: both seats mounted drop the passenger, the driver alone fetches one (and, finding nobody, lets
+  // every rider off), no driver looks for a crew.
   gmAiGoalType goal = AIGOAL_CALL_REINFORCEMENTS;
   if (AllMounted()) {
     goal = AIGOAL_FIND_PLAYER;
   } else if (GetMountedRider(c_driverSeat) != nullptr) {
-    // A driver with nobody left to fetch goes for the opponent himself.
-    goal = HasPayloadToFetch() ? AIGOAL_GATHER_FRIENDS : AIGOAL_ATTACK_OPPONENT;
+    goal = AIGOAL_GATHER_FRIENDS;
   }
   SetCurrentGoal(goal, nullptr, false);
   SetStateFlagExclusive(c_crewStateFlags);
-}
-
-bool gmCreatureJetBike::HasPayloadToFetch() const {
-  if (m_riders[c_passengerSeat] != nullptr || m_invitations[c_passengerSeat] != nullptr ||
-      m_seatLinks[c_passengerSeat].creature != nullptr)
-    return true;
-  for (int i = m_nextFuture; i < m_futureCount; ++i)
-    if (m_futureLinks[i].lock != nullptr) return true;
-  return false;
 }
 
 void gmCreatureJetBike::UpdateDecisionLogic(float dt) {

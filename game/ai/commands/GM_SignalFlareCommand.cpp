@@ -6,7 +6,16 @@
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+
+namespace gmSignalFlareCommandImpl {
+// A quarter turn down about Y lays the muzzle's forward axis on the world's up axis.
+constexpr float c_straightUp = -1.5707964f;
+constexpr gmSoundList::soundPriority c_fireSoundPriority = static_cast<gmSoundList::soundPriority>(5);
+}  // namespace gmSignalFlareCommandImpl
 
 gmSignalFlareCommand::gmSignalFlareCommand(gmActorSimple* actor) : gmCommandBase(actor) {}
 
@@ -29,15 +38,29 @@ bool gmSignalFlareCommand::StartCommand() {
 }
 
 void gmSignalFlareCommand::Launch() {
+  using namespace gmSignalFlareCommandImpl;
   m_launched = true;
   ++m_launches;
-  if (m_data.weapon != nullptr) m_data.weapon->Fire(mlVector3DZero);
-  const gmCreatureBase* creature = GetActor()->GetCreature();
-  const int id = gmCreatureBase::ObjectIdOf(creature);
-  const mlVector3D at = GetActor()->GetPosition();
-  qorPlatformOutputDebugString(
-      qorInternal::FormatDebugString("gmSignalFlareCommand: %d fires a flare at (%.2f, %.2f)\n", id,
-                                     static_cast<double>(at.x), static_cast<double>(at.y)));
+  gmActorSimple* actor = GetActor();
+  const gmCreatureBase* creature = actor->GetCreature();
+  if (m_data.weapon != nullptr) {
+    // The shot leaves from the muzzle as last aimed: aim first, or it leaves from wherever the muzzle was
+    // left (the world's origin before any aim). A drone sends its flare straight up from its launcher.
+    auto* ballistic = dynamic_cast<gmActorWeaponBallistic*>(m_data.weapon);
+    if (ballistic != nullptr && creature != nullptr && creature->IsOfCreatureType(gmCreatureAI::c_sentryDroneType))
+      ballistic->Aim(mlVector3DZero, mlQuaternion(mlAxis::Y, c_straightUp));
+    else
+      m_data.weapon->AimWhereMuzzleIsPointed();
+    m_data.weapon->Fire(mlVector3DZero);
+  }
+  const mlVector3D at = m_data.weapon != nullptr ? m_data.weapon->GetMuzzleTransform().GetTranslation() : actor->GetPosition();
+  if (m_data.fireSound != 0) {
+    if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
+      player->PlayVoice(static_cast<gmSoundID>(m_data.fireSound), actor->GetPosition(), true, c_fireSoundPriority, false, false);
+  }
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmSignalFlareCommand: %d fires a flare at (%.2f, %.2f, %.2f)\n", gmCreatureBase::ObjectIdOf(creature),
+      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z)));
 }
 
 void gmSignalFlareCommand::Update(float dt) {

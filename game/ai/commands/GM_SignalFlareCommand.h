@@ -1,6 +1,7 @@
 // Fires a signal flare: plays its animation and, at the animation's launch time (a time trigger of the
 // actor's mixer; at once on a body without one), fires its weapon once; it ends with the animation. The
-// launch is told on the debug output: "gmSignalFlareCommand: <id> fires a flare at (x, y)".
+// launch is told on the debug output with where the flare leaves the muzzle:
+// "gmSignalFlareCommand: <id> fires a flare at (x, y, z)".
 #pragma once
 #include "game/ai/commands/GM_CommandBase.h"
 
@@ -14,6 +15,8 @@ class gmSignalFlareCommand : public gmCommandBase {
   struct FlareData {
     int anim = -1;
     gmActorWeapon* weapon = nullptr;
+    // Played where the actor is as the flare leaves; 0: none.
+    int fireSound = 0;
     // Seconds into the animation.
     float launchTime = 0.0f;
   };

@@ -8,7 +8,13 @@ void gmAIGoal_JetBikeFindPayload::Update(float) {
   if (bike == nullptr) return;
   constexpr unsigned seat = gmCreatureJetBike::c_passengerSeat;
   const gmLinkedRider* link = bike->GetLinkedRider(seat);
-  if (link->creature == nullptr || bike->GetRider(seat) != nullptr || bike->GetInvite(seat) != nullptr) return;
+  if (bike->GetRider(seat) != nullptr || bike->GetInvite(seat) != nullptr) return;
+  // Nobody to fetch: every rider gets off, with the bike's knowledge of the opponent, and the bike's next
+  // decision looks for a crew.
+  if (link->creature == nullptr) {
+    if (bike->AnyMounted()) bike->DropPayload(true);
+    return;
+  }
   if (gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(bike, link->creature, seat))
     bike->CollectPayload(invitation);
 }

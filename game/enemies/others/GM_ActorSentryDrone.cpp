@@ -186,6 +186,7 @@ void gmActorSentryDrone::Startup() {
   m_signalFlareCommand = new gmSignalFlareCommand(this);
   m_signalFlareCommand->Data().anim = Anim_PrepareCall;
   m_signalFlareCommand->Data().weapon = m_flareWeapon;
+  m_signalFlareCommand->Data().fireSound = c_flareSound;
   m_signalFlareCommand->Data().launchTime = -1.0f;
   AddCommand(m_signalFlareCommand);
   m_triggerCommand = new gmCommand_TriggerLinkedCreatures(this);

@@ -368,7 +368,7 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
       {"the driver, a passenger offered the seat: find payload", 1, Offered, AIGOAL_GATHER_FRIENDS},
       {"the driver, a passenger linked: find payload", 1, Linked, AIGOAL_GATHER_FRIENDS},
       {"the driver, a future passenger still to come: find payload", 1, Future, AIGOAL_GATHER_FRIENDS},
-      {"the driver and nobody left to fetch: attack", 1, None, AIGOAL_ATTACK_OPPONENT},
+      {"the driver and nobody left to fetch: still find payload", 1, None, AIGOAL_GATHER_FRIENDS},
       {"both seats: drop payload", 2, None, AIGOAL_FIND_PLAYER},
   };
   for (const Case& c : cases) {
@@ -397,15 +397,25 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
     EXPECT_EQ(bike->GetStateFlags() & 0x1202u, 0x1202u);
     bike.reset();
   }
-  // A rider that has died is dismounted at the next update, and the crew search comes back.
+  // The driver alone with nobody to fetch never turns on the opponent himself: the payload search, finding
+  // nobody to invite, lets him off with the bike's knowledge of the opponent, and the bike looks for a crew again.
   bike = std::make_unique<Bike>();
   Rider driver;
+  bike->SetupInitialState();
   Seat(driver, 0);
   bike->UpdateDecisionLogic(0.03f);
-  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
-  driver.SetStatus(gmCreatureBase::Status_Dead);
-  bike->UpdateDecisionLogic(0.03f);
+  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_GATHER_FRIENDS);
   EXPECT_TRUE(bike->IsEmpty());
+  EXPECT_EQ(driver.Count(kKnowledge), 1);
+  EXPECT_EQ(driver.Count(kReleased), 1);
+  bike->UpdateDecisionLogic(0.03f);
+  EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
+  // A rider that has died is dismounted at the next update: the driver's seat is free again.
+  Rider fallen;
+  Seat(fallen, 0);
+  fallen.SetStatus(gmCreatureBase::Status_Dead);
+  bike->UpdateDecisionLogic(0.03f);
+  EXPECT_FALSE(bike->IsRider(&fallen));
   EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
   // Dying, or the player's, it decides nothing: a seated rider does not change its goal.
   Rider another;
