@@ -9,20 +9,28 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/ai/actions/GM_AIAction.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
 #include "game/ai/commands/GM_SearchCommand_Pivot.h"
 #include "game/ai/commands/GM_SignalFlareCommand.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/flow/models/GM_ModelArchive.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 #include "tests/game/weapons/TS_BeamTargets.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_SampleFigure.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sentryDroneTest {
@@ -286,6 +294,63 @@ TEST_F(Drone, AfterTheFlaresDelayTheAlarmedDroneFiresItsFlareAndCallsItsGenerato
   for (int i = 0; i < 60 && drone.GetPlanSize() > 0; ++i) gmCreatureSystem::Update(0.1f);
   EXPECT_EQ(drone.GetPlanSize(), 0);
   EXPECT_EQ(flare->GetLaunchCount(), launched + 1);
+}
+
+// The drone's figure as the disc holds it (data/Anim/SentryDrone.figure), loaded as a level loads it before the
+// creature system starts: the drone type's start-up finds it, and its bodies, made through the level's model
+// archive, carry the flare launcher on their body node.
+class DroneWithFigure : public Drone {
+ protected:
+  void SetUp() override {
+    if (!m_figure.Found()) GTEST_SKIP() << "no source folder";
+    ASSERT_EQ(m_figure.error, "");
+    m_root.Write("Anim/SentryDrone.gbin", m_figure.Write(true));
+    m_scene.reset(gxSceneManager::LoadSceneNode("Anim/SentryDrone", gxSceneFileFormat_Binary));
+    ASSERT_NE(m_scene, nullptr);
+    Drone::SetUp();
+  }
+  void TearDown() override {
+    Drone::TearDown();
+    m_scene.reset();
+    m_archive.reset();
+  }
+  const ts::SampleFigure m_figure{"SentryDrone"};
+  ts::GraphicsLibrary m_graphics;
+  std::unique_ptr<gmModelArchive> m_archive = std::make_unique<gmModelArchive>();
+  std::unique_ptr<gxSceneNode> m_scene;
+};
+
+// The flare leaves from the launcher on the drone's body, pointed straight up, wherever the drone hovers and
+// however it faces: never from where the launcher was last left (the world's origin before any aim).
+TEST_F(DroneWithFigure, ItsFlareLeavesFromTheLauncherOnItsBodyStraightUp) {
+  gmCreatureSentryDrone& drone = Sentry({{"CallForHelpFrequency", "1"}});
+  gmActorSentryDrone& body = Body(drone);
+  auto* flare = dynamic_cast<gmSignalFlareCommand*>(body.GetCommand(static_cast<gmActorSimple::CommandIndex>(16)));
+  ASSERT_NE(flare, nullptr);
+  gmActorWeapon* launcher = flare->Data().weapon;
+  ASSERT_NE(launcher, nullptr);
+  ASSERT_NE(launcher->GetMuzzleNode(), nullptr) << "the launcher rides on the body node";
+  EXPECT_EQ(flare->Data().fireSound, gmActorSentryDrone::c_flareSound);
+  // In the level's world, as the game places its bodies.
+  gxSceneNode world;
+  body.GetAnimationActor()->SetParent(&world, gxSceneNode::kLastChild);
+  for (const float heading : {0.0f, 2.0f}) {
+    SCOPED_TRACE(heading);
+    body.SetOrientation(mlQuaternion(mlAxis::Z, heading));
+    const int launched = flare->GetLaunchCount();
+    // Without its call's clip the flare goes off at once.
+    flare->SnapStop();
+    ASSERT_TRUE(flare->StartCommand());
+    for (int i = 0; i < 30 && flare->GetLaunchCount() == launched; ++i) flare->Update(0.1f);
+    ASSERT_EQ(flare->GetLaunchCount(), launched + 1);
+    const mlTransform& muzzle = launcher->GetMuzzleTransform();
+    const mlVector3D from = muzzle.GetTranslation() - body.GetPosition();
+    EXPECT_LT(std::sqrt(from.x * from.x + from.y * from.y), 2.0f) << "by the drone, not at the origin";
+    EXPECT_GT(from.z, 0.0f) << "above its body";
+    const mlVector3D along = muzzle.GetRotation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(along.z, 1.0f, 1e-4f) << "straight up";
+  }
+  body.GetAnimationActor()->SetParent(nullptr, 0);
 }
 
 }  // namespace sentryDroneTest
