@@ -5,8 +5,9 @@
 // pen's two, whom the road passes, are left out. The robot runs past the boxes and the wall's west end, bears
 // right towards the pen and stands. Waking as the robot comes, the bike has locked its driver and its future
 // passenger (promoted to the passenger's link), and its crew search invites both to their seats; each soldier
-// takes its seat and rides. With both aboard and the robot near, the bike lets the passenger off to fight, and
-// with nobody left to fetch it drives at the robot with its driver, firing both guns. Two runs draw alike.
+// takes its seat and rides. With both aboard and the robot near, the bike lets the passenger off to fight; with
+// nobody left to fetch, its payload search lets the driver off too, with the bike's knowledge of the robot, and
+// the bike, its crew gone, looks for one again. It never turns its guns on the robot. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -83,7 +84,7 @@ std::vector<tsDiscChange> JetBikePenChanges(const std::string& block) {
           {"Levels/Yard/creature.tdb", pickup, records + pickup}};
 }
 
-TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerByTheRobotAndDrivesAtItFiringBothGuns) {
+TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRobotToFight) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/jetbike.pad");
   const std::string block = ts::CheckoutFile("tests/game/enemies/jetbike_pen.tdb");
@@ -91,8 +92,8 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerByTheRobotAndDrivesAtItFir
   ASSERT_FALSE(block.empty());
   // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
   // shield ahead, grey bodies beside it on the grass, under the sky; at 600 they have moved, one body now lit white.
-  // At 1005 the bike, its driver aboard, sweeps past close in front of the robot, banked in its turn: its long white
-  // hull across the middle of the view and the driver's white body high at the right on its raised side.
+  // At 1005 both soldiers stand before the robot on foot, the shield's plate ahead and a grey body at the right;
+  // no bike crosses the view.
   const std::vector<ts::GamePicturePixel> pictures = {{"a soldier's shield plate ahead", 420, 400, 235, 0x080810},
                                                       {"a grey body right of it", 420, 458, 268, 0xB0B0B0},
                                                       {"a body left of the robot", 420, 343, 270, 0x787878},
@@ -101,11 +102,11 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerByTheRobotAndDrivesAtItFir
                                                       {"the robot's back", 420, 450, 315, 0x787878},
                                                       {"the shield plate later", 600, 400, 240, 0x080810},
                                                       {"the body right of it, turned to the light", 600, 458, 272, 0xF8F8F8},
-                                                      {"the bike's white hull across the view", 1005, 250, 260, 0xF8F8F8},
-                                                      {"its hull further along", 1005, 300, 250, 0xF8F8F8},
-                                                      {"its driver high on its banked back", 1005, 520, 200, 0xF8F8F8},
-                                                      {"the sky over the hull", 1005, 320, 100, 0xB8D8F0},
-                                                      {"the robot's back before it", 1005, 400, 330, 0x787878}};
+                                                      {"the shield's plate ahead, on foot", 1005, 400, 235, 0x383830},
+                                                      {"a grey body at the right", 1005, 462, 268, 0x787878},
+                                                      {"the sky where no bike passes", 1005, 250, 260, 0xB8D8F0},
+                                                      {"the sky further along", 1005, 520, 200, 0xB8D8F0},
+                                                      {"the robot's back", 1005, 400, 330, 0x787878}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(240.0f)};
   // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20, 1600, 1601}));
@@ -132,40 +133,38 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerByTheRobotAndDrivesAtItFir
   const std::size_t both = Find(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", woke);
   ASSERT_LT(both, lines.size()) << outputs[0];
   // With both seats mounted it takes the drop; the robot within reach already, the passenger gets off at once and
-  // fights, and the driver, with nobody left to fetch, goes for the robot.
+  // fights. The driver alone, the payload search finds nobody to fetch and lets him off too, and he fights; the
+  // bike, without a driver, looks for a crew again.
   const std::size_t drop = Find(lines, "gmCreatureJetBike: 1950 goal 3", both);
   ASSERT_LT(drop, lines.size()) << outputs[0];
   EXPECT_LT(Find(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", drop), lines.size()) << outputs[0];
   EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.mode 1952 combat", drop), lines.size()) << outputs[0];
-  const std::size_t attack = Find(lines, "gmCreatureJetBike: 1950 goal 1", drop);
-  ASSERT_LT(attack, lines.size()) << outputs[0];
-  // Its guns fire, both of them, and their shots strike.
-  EXPECT_LT(Find(lines, "gmActorJetBike: gun 0 fires", attack), lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmActorJetBike: gun 1 fires", attack), lines.size()) << outputs[0];
-  bool struck = false;
-  for (std::size_t i = attack; i < lines.size(); ++i)
-    struck = struck || (lines[i].find("MachineGunJetBike strikes") != std::string::npos);
-  EXPECT_TRUE(struck) << outputs[0];
-  // It drives with its driver aboard: the places it reports, a second apart, move and turn.
-  std::vector<std::pair<float, float>> places;
-  std::vector<float> headings;
-  for (std::size_t i = attack; i < lines.size(); ++i) {
+  const std::size_t fetch = Find(lines, "gmCreatureJetBike: 1950 goal 9", drop);
+  ASSERT_LT(fetch, lines.size()) << outputs[0];
+  const std::size_t off = Find(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted", fetch);
+  ASSERT_LT(off, lines.size()) << outputs[0];
+  EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.mode 1951 combat", off), lines.size()) << outputs[0];
+  std::size_t crew = lines.size();
+  for (std::size_t i = off; i < lines.size() && crew == lines.size(); ++i)
+    if (lines[i] == "gmCreatureJetBike: 1950 goal 10") crew = i;
+  EXPECT_LT(crew, lines.size()) << outputs[0];
+  // No goal sends the bike at the robot: its guns never fire, and it reports no rider from then on.
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("gmActorJetBike: gun "), std::string::npos) << line;
+    EXPECT_NE(line, "gmCreatureJetBike: 1950 goal 1") << line;
+  }
+  int reports = 0;
+  for (std::size_t i = off; i < lines.size(); ++i) {
     float x = 0.0f, y = 0.0f, z = 0.0f, heading = 0.0f, bank = 0.0f;
     int seat0 = 0, seat1 = 0;
     if (std::sscanf(lines[i].c_str(), "gmActorJetBike: 1950 at (%f, %f, %f) heading %f bank %f riders %d %d", &x, &y,
-                    &z, &heading, &bank, &seat0, &seat1) == 7 &&
-        seat0 == 1951) {
-      places.emplace_back(x, y);
-      headings.push_back(heading);
-      EXPECT_LE(std::fabs(bank), 1.1780972f + 1e-3f) << lines[i];
-    }
+                    &z, &heading, &bank, &seat0, &seat1) != 7)
+      continue;
+    ++reports;
+    EXPECT_EQ(seat0, -1) << lines[i];
+    EXPECT_EQ(seat1, -1) << lines[i];
   }
-  ASSERT_GE(places.size(), 3u) << outputs[0];
-  float travelled = 0.0f;
-  for (std::size_t i = 1; i < places.size(); ++i)
-    travelled += std::hypot(places[i].first - places[i - 1].first, places[i].second - places[i - 1].second);
-  EXPECT_GT(travelled, 10.0f) << outputs[0];
-  EXPECT_NE(headings.front(), headings.back()) << outputs[0];
+  EXPECT_GE(reports, 3) << outputs[0];
 }
 
 }  // namespace yardJetBikeRunTest
