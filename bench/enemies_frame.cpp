@@ -1,7 +1,7 @@
 // The creature update of the yard with the wall pen's enemy types three times each: three guerrillas, three jet
 // bikes each with a medium soldier as its driver, three manned turrets each with its medium gunner seated, three
 // artillery soldiers and three sentry drones, on the yard's navigation map made with the disc's pathfinder tool,
-// the robot standing among them so that they sense it and fight. Every frame is the creature system's whole
+// round the robot at the yard's centre, so that they wake, sense it and fight. Every frame is the creature system's whole
 // update (knowledge, decisions, goals, plans, commands and bodies). Host milliseconds a frame, median and worst over
 // the timed frames, beside the console's 33.4 ms frame as ratios. The level has no models: the bodies are bare
 // nodes, so the figure is the creatures' own work, not their clips' sampling nor their weapons' shots.
@@ -36,8 +36,9 @@ constexpr int kSettleFrames = 60;
 constexpr int kFrames = 900;
 constexpr float kFrameSeconds = 1.0f / 30.0f;
 constexpr double kConsoleFrameMilliseconds = 33.4;
-// The robot stands in the middle of the pen's ground, south of the yard's wall.
-constexpr float kRobotX = 0.0f, kRobotY = -52.0f;
+// The robot stands at the yard's centre, where it arrives, the pen's creatures round it (the creature system wakes
+// and suspends them by their distance from the player's place there).
+constexpr float kRobotX = 0.0f, kRobotY = 0.0f;
 
 std::string DataFile(const std::string& name) {
   std::ifstream in(std::string(ROBOTS_DATA_DIR) + "/" + name, std::ios::binary);
@@ -48,7 +49,7 @@ std::string DataFile(const std::string& name) {
 
 std::string At(float x, float y) { return std::to_string(x) + " " + std::to_string(y) + " 0"; }
 
-// The pen's creatures: per type a column of three 8 apart, the columns spread along the ground south of the wall.
+// The pen's creatures: per type a column of three 8 apart, the columns spread across the yard's open centre.
 std::string PenDatabase() {
   std::string records;
   const auto record = [&records](const char* type, int id, const std::vector<std::string>& values) {
@@ -58,14 +59,14 @@ std::string PenDatabase() {
   };
   const std::string facingNorth = "0.7071068 0 0 0.7071068";
   for (int i = 0; i < kEach; ++i) {
-    const float y = -44.0f - 8.0f * static_cast<float>(i);
+    const float y = 8.0f - 8.0f * static_cast<float>(i);
     record("CreatureGuerrilla", 100 + i, {At(-24.0f, y), facingNorth, "true"});
     record("CreatureJetBike", 200 + 2 * i, {At(-12.0f, y), facingNorth, "true", std::to_string(201 + 2 * i)});
     record("CreatureMediumGrunt", 201 + 2 * i, {At(-15.0f, y), facingNorth, "true", "false"});
     record("CreatureTurret", 300 + 2 * i, {At(12.0f, y), facingNorth, "true", std::to_string(301 + 2 * i), "0"});
     record("CreatureMediumGrunt", 301 + 2 * i, {At(9.0f, y), facingNorth, "true", "false"});
-    record("CreatureArtilleryGuy", 400 + i, {At(24.0f, y - 10.0f), facingNorth, "true"});
-    record("CreatureSentryDrone", 500 + i, {At(-4.0f + 4.0f * static_cast<float>(i), y - 4.0f), facingNorth, "true", "1", "3"});
+    record("CreatureArtilleryGuy", 400 + i, {At(30.0f, y), facingNorth, "true"});
+    record("CreatureSentryDrone", 500 + i, {At(-4.0f + 4.0f * static_cast<float>(i), y - 16.0f), facingNorth, "true", "1", "3"});
   }
   return "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n"
          "\t~CreatureGuerrilla\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t}\n"
@@ -117,8 +118,8 @@ void BM_YardEnemiesFrame(benchmark::State& state) {
   gmActorPoolManager::SetPoolCapacity("gmActorLightGrunt", 4);
   gmMetaGame::Startup();
   gmCreatureSystem::Startup();
-  if (gmMorphonCreature* robot = gmPlayerManager::GetPlayerCreature(0)) robot->Teleport(mlVector3D(kRobotX, kRobotY, 0.0f));
   gmCreatureSystem::Teleport();
+  if (gmMorphonCreature* robot = gmPlayerManager::GetPlayerCreature(0)) robot->Teleport(mlVector3D(kRobotX, kRobotY, 0.0f));
   // The pen wakes and takes up its fight before the timing.
   for (int frame = 0; frame < kSettleFrames; ++frame) gmCreatureSystem::Update(kFrameSeconds);
   std::vector<double> frames;
