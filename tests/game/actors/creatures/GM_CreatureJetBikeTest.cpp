@@ -9,9 +9,12 @@
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeDropPayload.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeFindACrew.h"
+#include "game/flow/UT_RandomSeed.h"
+#include "sound/game/GM_SoundRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,12 +54,23 @@ class Bike : public gmCreatureJetBike {
   using gmCreatureJetBike::DoSuspend;
 };
 
+// The bikes draw from the game's shared random numbers as they decide: the fixture lends them a word of its own
+// and leaves the generators as it found them (other tests' draws depend on them).
 class JetBikeSeats : public ::testing::Test {
  public:
-  void SetUp() override { gmCreatureInvitationManager::Startup(); }
+  void SetUp() override {
+    m_seed = gmSoundRandom::OwnSeed();
+    SetRandomSeedWord([]() -> std::uint32_t* {
+      static std::uint32_t word = 1234;
+      return &word;
+    });
+    gmCreatureInvitationManager::Startup();
+  }
   void TearDown() override {
     bike.reset();
     gmCreatureInvitationManager::Shutdown();
+    gmSoundRandom::OwnSeed() = m_seed;
+    SetRandomSeedWord(nullptr);
   }
   // The bike's offer of the seat to the rider, handed to it as its goals do.
   void Offer(Rider& rider, unsigned seat) {
@@ -71,6 +85,9 @@ class JetBikeSeats : public ::testing::Test {
     bike->Mount(&rider);
   }
   std::unique_ptr<Bike> bike = std::make_unique<Bike>();
+
+ private:
+  std::uint32_t m_seed = 0;
 };
 
 TEST_F(JetBikeSeats, APassengerInvitedFromBeyond25HorizontallyBecomesPayloadNotAWalker) {
