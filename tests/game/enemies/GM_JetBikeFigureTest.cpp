@@ -11,6 +11,7 @@
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_ActorWeaponSetup.h"
 #include "game/flow/models/GM_ModelArchive.h"
+#include "graphics/scene/GX_SceneNode.h"
 #include "tests/game/enemies/TS_SoldierFigure.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,51 @@ TEST_F(JetBikeFigure, OnTheRaisedModelTheSeatsAndGunsLieWhereTheBodilessBikesDoA
     creatures[i].Ride(nullptr);
     bikes[i].reset();
   }
+  gmActorJetBike::StaticShutdown();
+  gmCreatureInvitationManager::Shutdown();
+}
+
+// Fired on the model, in the level's world, each gun's shot leaves its muzzle on the wing, 5.4 ahead of the driver
+// and 2.7 to its side, along the bike's heading toed in by a degree: ahead of both riders and away from them,
+// wherever the bike stands and however it is turned.
+TEST_F(JetBikeFigure, EachGunFiresFromItsMuzzleAheadOfTheRidersAlongTheBikesHeading) {
+  gmCreatureInvitationManager::Startup();
+  gmModelArchive archive;
+  gmActorJetBike::StaticStartup();
+  BikeCreature creature;
+  auto bike = std::make_unique<gmActorJetBike>();
+  bike->Startup();
+  gxSceneNode world;
+  const mlVector3D at(10.0f, 20.0f, 3.0f);
+  for (const float heading : {mlPi / 2.0f, -2.5f}) {
+    SCOPED_TRACE(heading);
+    const mlQuaternion facing(mlAxis::Z, heading);
+    bike->Initialise(at, facing, &creature);
+    creature.Ride(bike.get());
+    bike->GetAnimationActor()->SetParent(&world, gxSceneNode::kLastChild);
+    const mlVector3D forward = facing.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+    const mlVector3D left = facing.TransformVector(mlVector3D(0.0f, 1.0f, 0.0f));
+    mlVector3D driver;
+    mlVector3D passenger;
+    bike->GetSeatPosition(0, driver);
+    bike->GetSeatPosition(1, passenger);
+    for (int gun = 0; gun < 2; ++gun) {
+      SCOPED_TRACE(gun);
+      bike->FireWeapon(gun);
+      const mlTransform& muzzle = bike->GetGun(gun)->GetMuzzleTransform();
+      const mlVector3D from = muzzle.GetTranslation() - driver;
+      EXPECT_NEAR(from * forward, 7.5f - gmActorJetBike::s_seatPos[0].x, 1e-2f) << "ahead of the driver";
+      EXPECT_NEAR(from * left, gun == 0 ? 2.7f : -2.7f, 1e-2f) << "on its wing";
+      EXPECT_GT((muzzle.GetTranslation() - passenger) * forward, 7.0f) << "far ahead of the passenger";
+      const mlVector3D along = muzzle.GetRotation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+      EXPECT_NEAR(along * forward, 1.0f, 1e-3f) << "along the heading";
+      EXPECT_LT((along * left) * (from * left), 0.0f) << "toed in towards the centre line, away from no rider";
+    }
+    bike->GetAnimationActor()->SetParent(nullptr, 0);
+    creature.Ride(nullptr);
+    bike->Uninitialise();
+  }
+  bike.reset();
   gmActorJetBike::StaticShutdown();
   gmCreatureInvitationManager::Shutdown();
 }
