@@ -48,10 +48,10 @@ TEST(YardSargeCloakRun, HisSuitIsOffWhileHeLeadsAndDuelsAndOnWhileTheRobotIsACar
   const std::vector<Pixel> pixels = {
       {"the sergeant's body, solid, his suit off", 1600, 450, 200, 0xF8F8F8},
       {"his legs, solid", 1600, 445, 220, 0xF8F8F8},
-      {"the sky tinted through his body in the suit", 1640, 450, 200, 0xC8D8F0},
+      {"the sky tinted through his body in the suit", 1640, 460, 180, 0xD0D8F0},
       {"the grass through his legs in the suit", 1640, 445, 220, 0x407028},
-      {"the sky right of the duelling sergeant", 1740, 450, 200, 0xB8D8F0},
-      {"the sergeant grey as the suit fades, duelling the robot", 1740, 340, 150, 0x8898A8}};
+      {"the sky left of the duelling sergeant", 1740, 340, 150, 0xB8D8F0},
+      {"the sergeant grey as the suit fades, duelling the robot", 1740, 480, 150, 0x8090A8}};
   std::string shots;
   for (int refresh : {1600, 1640, 1740}) shots += " --screenshot " + std::to_string(refresh);
   tsTempDataRoot runs[2];
