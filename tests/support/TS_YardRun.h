@@ -29,8 +29,9 @@ inline std::filesystem::path YardImage() {
   return BuiltDisc() / "yard.iso";
 }
 
-// The command that runs the game headless in `folder` on the yard's image; the run's own arguments follow.
-inline std::string YardCommand(const tsTempDataRoot& folder, const std::string& arguments) {
+// The command that runs the game headless in `folder` on the yard's image itself, every pen in it; the run's own
+// arguments follow.
+inline std::string YardImageCommand(const tsTempDataRoot& folder, const std::string& arguments) {
   return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --disc-image '" + YardImage().string() +
          "' --no-intro --headless " + arguments + " 2>&1";
 }
@@ -196,13 +197,17 @@ inline std::vector<tsDiscChange> YardPensLeftOutChanges() {
           {file, text.substr(recordsStart, recordsEnd - recordsStart), ""}};
 }
 
-// The change (on a copy with the pens) that leaves the field pen's records out, the hill's spider tank alone
-// in the yard; with YardDropShipPoolLeftOut the yard is as the hill's first runs knew it.
+// The line that opens the wall pen's block of records in the yard's creature file (the block runs to the pickups').
+inline constexpr const char* kYardWallPenRecordsLine = "\t// The wall pen: the guerrillas";
+
+// The change (on a copy with the pens) that leaves the field pen's records out, and those of the pens after it up
+// to the wall pen's, the hill's spider tank alone in the yard (the wall pen's block is left out on its own); with
+// YardDropShipPoolLeftOut the yard is as the hill's first runs knew it.
 inline tsDiscChange YardFieldPenLeftOutChange() {
   const std::string file = "Levels/Yard/creature.tdb";
   const std::string text = SampleDataFile(file);
   const std::size_t start = text.find("\t~CreatureGenerator\n\t{\n\t\tObjectId:       1500\n");
-  const std::size_t end = text.find("\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n");
+  const std::size_t end = text.find(kYardWallPenRecordsLine);
   if (start == std::string::npos || end == std::string::npos || end < start)
     return {file, "(the field pen's block)", ""};
   return {file, text.substr(start, end - start), ""};
@@ -211,8 +216,10 @@ inline tsDiscChange YardFieldPenLeftOutChange() {
 // The changes (after YardGruntsAtPeaceChanges, on a copy with the pens) that keep the pens' light soldiers'
 // records in step with the dictionary: each loses its "BehaviourType" line, its last. (The pens' soldiers are at
 // peace through the species tuning YardGruntsAtPeaceChanges already changes.)
-// The soldiers `skipped` keep their records as they are (for a copy that leaves them out).
-inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges(const std::vector<int>& skipped = {}) {
+// The soldiers `skipped` keep their records as they are (for a copy that leaves them out), and so do the wall
+// pen's (ids 1900 to 2099) unless `withWallPen`.
+inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges(const std::vector<int>& skipped = {},
+                                                                bool withWallPen = false) {
   const std::string file = "Levels/Yard/creature.tdb";
   const std::string text = SampleDataFile(file);
   const std::string head = "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       ";
@@ -220,7 +227,7 @@ inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges(const std::vector
   for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + head.size())) {
     const int id = std::atoi(text.c_str() + at + head.size());
     const std::size_t close = text.find("\n\t}\n", at);
-    bool skip = id >= 10 && id <= 12;
+    bool skip = (id >= 10 && id <= 12) || (!withWallPen && id >= 1900 && id <= 2099);
     for (int other : skipped) skip = skip || other == id;
     if (close == std::string::npos || skip) continue;
     const std::size_t last = text.rfind("\n\t\t", close - 1);
@@ -291,20 +298,92 @@ inline std::string YardHeavyPoolLeftOut(const tsTempDataRoot& folder) {
   return YardAnimConfigLinesLeftOut(folder, {"HeavyGrunt.zip", "gmActorHeavyGrunt"}, "the heavy soldier's model and pool");
 }
 
+// The changes that leave the wall pen out of a copy with the pens: its block of records (from its opening line to
+// the pickups' records) and its types' dictionary entries (the guerrilla's to the dictionary's end). With
+// YardWallPenPoolLeftOut the yard is as the runs made before that pen knew it.
+inline std::vector<tsDiscChange> YardWallPenLeftOutChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string text = SampleDataFile(file);
+  const std::size_t start = text.find(kYardWallPenRecordsLine);
+  const std::size_t end = text.find("\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n");
+  const std::size_t entry = text.find("\t~CreatureGuerrilla\n\t{\n\t\t\"Position\"");
+  const std::size_t entryEnd = text.find("}\n~Instances\n");
+  if (start == std::string::npos || end == std::string::npos || end < start || entry == std::string::npos ||
+      entryEnd == std::string::npos || entryEnd < entry)
+    return {{file, "(the wall pen's blocks)", ""}};
+  return {{file, text.substr(entry, entryEnd - entry), ""}, {file, text.substr(start, end - start), ""}};
+}
+
+// The wall pen's types' models and actor pools, each one's pair of lines in the yard's animation data.
+inline std::vector<std::string> YardGuerrillaPoolLines() { return {"Guerrilla.zip", "gmActorGuerrilla"}; }
+inline std::vector<std::string> YardJetBikePoolLines() { return {"JetBike.zip", "gmActorJetBike"}; }
+inline std::vector<std::string> YardTurretsPoolLines() {
+  return {"ArtilleryGuy.zip", "SentryDrone.zip", "Turret.zip", "gmActorArtilleryGuy", "gmActorSentryDrone",
+          "gmActorTurretManned"};
+}
+
+inline std::vector<std::string> JoinedLines(std::vector<std::string> first, const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+// The wall pen's models and pools taken out of a yard disc copy's animation data.
+inline std::string YardWallPenPoolLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(
+      folder, JoinedLines(JoinedLines(YardGuerrillaPoolLines(), YardJetBikePoolLines()), YardTurretsPoolLines()),
+      "the wall pen's models and pools");
+}
+
+// The wall pen's creatures, by part: the guerrillas; the jet bike and its two riders; the turret, its gunner, the
+// artillery soldier, the drone and its generator of two.
+inline std::vector<int> YardWallPenGuerrillaIds() { return {1900, 1901}; }
+inline std::vector<int> YardWallPenJetBikeIds() { return {1950, 1951, 1952}; }
+inline std::vector<int> YardWallPenTurretsIds() { return {2000, 2001, 2010, 2020, 2030, 2031, 2032}; }
+
+// The changes that leave every pen but the wall pen out of a copy: the other pens' records (the hill's spider tank's
+// to the wall pen's opening line). Their dictionary entries stay: the level reads the file dictionary only to read
+// the records.
+inline std::vector<tsDiscChange> YardOtherPensLeftOutChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string text = SampleDataFile(file);
+  const std::size_t start = text.find("\t~CreatureSpiderTank\n\t{\n\t\tObjectId:       1410\n");
+  const std::size_t end = text.find(kYardWallPenRecordsLine);
+  if (start == std::string::npos || end == std::string::npos || end < start) return {{file, "(the other pens' block)", ""}};
+  return {{file, text.substr(start, end - start), ""}};
+}
+
 // Copies the built disc to `folder` so that it starts in the yard, and makes `changes` besides; "" when done,
 // else what went wrong. ts::GameOnDiscCopyCommand runs the game on it. Without `withPens` the copy leaves the
-// pens out (YardPensLeftOutChanges, before `changes`, and YardDropShipPoolLeftOut).
+// pens out (YardPensLeftOutChanges, before `changes`, and YardDropShipPoolLeftOut); without `withWallPen` it
+// leaves the wall pen out as well (YardWallPenLeftOutChanges, YardWallPenPoolLeftOut). With `withWallPen` and
+// without `withPens` the wall pen is the copy's only pen (YardOtherPensLeftOutChanges).
 inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {},
-                                bool withPens = false) {
+                                bool withPens = false, bool withWallPen = false) {
   std::vector<tsDiscChange> all = {YardLevelChange()};
-  if (!withPens) {
-    const std::vector<tsDiscChange> out = YardPensLeftOutChanges();
-    all.insert(all.end(), out.begin(), out.end());
-  }
+  std::vector<tsDiscChange> out;
+  if (!withPens)
+    out = withWallPen ? YardOtherPensLeftOutChanges() : YardPensLeftOutChanges();
+  else if (!withWallPen)
+    out = YardWallPenLeftOutChanges();
+  all.insert(all.end(), out.begin(), out.end());
   all.insert(all.end(), changes.begin(), changes.end());
-  const std::string copied = tsCopyDiscWithChanges(BuiltDisc(), folder.Folder(), all);
-  if (!copied.empty() || withPens) return copied;
-  return YardDropShipPoolLeftOut(folder);
+  std::string copied = tsCopyDiscWithChanges(BuiltDisc(), folder.Folder(), all);
+  if (copied.empty() && !withPens) copied = YardDropShipPoolLeftOut(folder);
+  if (copied.empty() && !withWallPen) copied = YardWallPenPoolLeftOut(folder);
+  return copied;
+}
+
+// The command that runs the game headless in `folder` on a copy of the built disc made there that starts in the
+// yard with its pens but the wall pen (YardDiscCopy), read from the host's files; the run's own arguments follow:
+// for the runs made on the yard's image before it held that pen. A copy that cannot be made gives a command that
+// fails, saying why.
+inline std::string YardCommand(const tsTempDataRoot& folder, const std::string& arguments) {
+  std::string copied = YardDiscCopy(folder, {}, true);
+  if (!copied.empty()) {
+    for (char& c : copied) c = c == '\'' ? '"' : c;
+    return "echo 'no yard copy: " + copied + "'; false";
+  }
+  return GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
 }
 
 // The command that runs the game headless in `folder` on a copy of the built disc made there that starts in the
@@ -389,14 +468,15 @@ inline void ExpectGamePicturePixels(const tsTempDataRoot& folder, const std::vec
 // Two runs of `frames` frames on copies of the yard made with `changes`, each in its folder of `runs`, playing
 // the pad script `script` and taking the pictures of `pixels`: what each printed, in `outputs`. Both must end
 // with status 0, print one hash line a frame, and draw alike. `prepare`, when given, finishes each copy (""
-// when done, else what went wrong).
+// when done, else what went wrong). `withPens` and `withWallPen` are YardDiscCopy's.
 inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, int frames,
                         const std::vector<GamePicturePixel>& pixels, std::vector<std::string>& outputs,
                         const std::vector<tsDiscChange>& changes,
-                        std::string (*prepare)(const tsTempDataRoot&) = nullptr, bool withPens = false) {
+                        std::string (*prepare)(const tsTempDataRoot&) = nullptr, bool withPens = false,
+                        bool withWallPen = false) {
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
-    ASSERT_EQ(YardDiscCopy(folder, changes, withPens), "");
+    ASSERT_EQ(YardDiscCopy(folder, changes, withPens, withWallPen), "");
     if (prepare != nullptr) {
       ASSERT_EQ(prepare(folder), "");
     }

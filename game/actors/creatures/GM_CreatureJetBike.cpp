@@ -159,6 +159,7 @@ void gmCreatureJetBike::LockPlacement(const gmPlacementLinkedRider& placement, g
 
 void gmCreatureJetBike::DoInitialise() {
   gmCreatureAI::DoInitialise();
+  m_alertReported = false;
   for (unsigned seat = 0; seat < c_seats; ++seat) LockPlacement(m_placements[seat], m_seatLinks[seat]);
   m_nextFuture = 0;
   for (int i = 0; i < m_futureCount; ++i) LockPlacement(m_futurePlacements[i], m_futureLinks[i]);
@@ -494,9 +495,32 @@ void gmCreatureJetBike::ChooseGoalByCrew() {
   SetStateFlagExclusive(c_crewStateFlags);
 }
 
+void gmCreatureJetBike::ReportFirstAlert() {
+  if (m_alertReported) return;
+  const gmKnowledgeModel* knows = GetKnowledgeModel();
+  if (knows == nullptr || knows->GetAttentionLevel() != c_knowsWhere) {
+    knows = nullptr;
+    for (unsigned seat = 0; seat < c_seats && knows == nullptr; ++seat) {
+      auto* rider = dynamic_cast<gmCreatureAI*>(GetMountedRider(seat));
+      if (rider != nullptr && rider->IsOfCreatureType(CREATURE_TYPE_AI_MASK) && rider->GetKnowledgeModel() != nullptr &&
+          rider->GetKnowledgeModel()->GetAttentionLevel() == c_knowsWhere)
+        knows = rider->GetKnowledgeModel();
+    }
+  }
+  if (knows == nullptr) return;
+  m_alertReported = true;
+  const mlVector3D at = GetPosition();
+  const mlVector3D robot = knows->GetOpponentPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureJetBike: %d alert at (%.2f, %.2f, %.2f), the robot at (%.2f, %.2f)\n", IdOf(this),
+      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(robot.x),
+      static_cast<double>(robot.y)));
+}
+
 void gmCreatureJetBike::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
   if (m_playerControlled || IsStateFlagSet(c_decisionHold)) return;
+  ReportFirstAlert();
   // 2. Links whose creature has died are let go.
   for (gmLinkedRider& link : m_seatLinks)
     if (link.lock != nullptr && !SeatAlive(link.lock->locked)) link.Clear();

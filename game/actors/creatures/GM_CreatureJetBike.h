@@ -120,8 +120,11 @@ class gmCreatureJetBike : public gmCreatureWithASeat {
   bool LinksHoldLockOn(const gmCreatureBase* creature) const;
   void LockPlacement(const gmPlacementLinkedRider& placement, gmLinkedRider& link);
   void Tell(const char* what, unsigned seat, const gmCreatureBase* rider) const;
+  // Prints the bike's first alert: the first update at which it, or a rider aboard, knows where the opponent is.
+  void ReportFirstAlert();
 
   int m_initialState = 0;
+  bool m_alertReported = false;
   bool m_followNodesDone = true;
   gmActorJetBike* m_bike = nullptr;
   gmCreatureBase* m_riders[c_seats] = {nullptr, nullptr};

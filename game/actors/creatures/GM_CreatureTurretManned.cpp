@@ -90,6 +90,7 @@ void gmCreatureTurretManned::SetDriver(gmCreatureBase* driver, int initialState)
 
 void gmCreatureTurretManned::DoInitialise() {
   gmCreatureAI::DoInitialise();
+  m_alertReported = false;
   if (m_driver == nullptr || m_linkLock != nullptr) return;
   if (gmCreatureLock* lock = gmCreatureInvitationManager::CreateLock(this, m_driver)) {
     m_linkLock = lock;
@@ -310,6 +311,19 @@ void gmCreatureTurretManned::UpdateInvitationTimer(float dt) {
 
 void gmCreatureTurretManned::UpdateGoals(float dt) {
   if (gmAIGoal* goal = GetCurrentGoal()) goal->Update(dt);
+  ReportFirstAlert();
+}
+
+void gmCreatureTurretManned::ReportFirstAlert() {
+  if (m_alertReported || !IsStateFlagSet(AISTATE_COMBAT)) return;
+  m_alertReported = true;
+  const mlVector3D at = GetPosition();
+  const gmKnowledgeModel* knows = GetKnowledgeModel();
+  const mlVector3D robot = knows != nullptr ? knows->GetOpponentPosition() : mlVector3D(0.0f, 0.0f, 0.0f);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureTurretManned: %d alert at (%.2f, %.2f, %.2f), the robot at (%.2f, %.2f)\n", ObjectIdOf(this),
+      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(robot.x),
+      static_cast<double>(robot.y)));
 }
 
 void gmCreatureTurretManned::UpdateDecisionLogic(float dt) {

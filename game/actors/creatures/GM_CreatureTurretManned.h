@@ -95,6 +95,8 @@ class gmCreatureTurretManned : public gmCreatureWithASeat {
   void ClearLinkedRider();
   void ReleaseInvitation();
   void Tell(const char* what, const gmCreatureBase* who) const;
+  // Prints the turret's first alert: the first update at which it fights (its first burst at the opponent).
+  void ReportFirstAlert();
 
   static gmTurretTraits s_traits;
   gmActorTurretManned* m_turretActor = nullptr;
@@ -110,4 +112,5 @@ class gmCreatureTurretManned : public gmCreatureWithASeat {
   gmCreatureLock* m_linkLock = nullptr;
   gmCreatureBase* m_driver = nullptr;
   int m_driverInitialState = c_driverInvited;
+  bool m_alertReported = false;
 };

@@ -1,6 +1,6 @@
-// The wall pen's jet bike, played headless on a copy of the yard with its pens and the bike's block
-// (tests/game/enemies/jetbike_pen.tdb: the bike 1950 in the far south-west, its driver 1951 and the soldier it
-// brings later, 1952) and the bike's actor pool and model in the yard's animation data, with the pad script
+// The wall pen's jet bike, played headless on a copy of the yard with its pens, the wall pen's only the bike (1950
+// in the far south-west), its driver 1951 and the soldier it brings later, 1952 (the guerrillas, turrets and drone
+// left out, with their models and pools), with the pad script
 // tests/game/enemies/jetbike.pad. The copy turns the warp gate to 240 degrees; the row of soldiers and the box
 // pen's two, whom the road passes, are left out. The robot runs past the boxes and the wall's west end, bears
 // right towards the pen and stands. Waking as the robot comes, the bike has locked its driver and its future
@@ -28,7 +28,6 @@
 namespace yardJetBikeRunTest {
 
 constexpr int c_frames = 1400;
-constexpr const char* c_recordsLine = "\t// records\n";
 
 std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
   for (std::size_t i = from; i < lines.size(); ++i)
@@ -36,60 +35,16 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& head,
   return lines.size();
 }
 
-// The bike's pool and model join both blocks of the yard copy's animation data (its text form; the binary form leaves the
-// archive so that the game reads the text): "" when done, else what went wrong.
-std::string JetBikePoolAdded(const tsTempDataRoot& folder) {
-  const std::string archive = folder.Folder() + "/GMD/gmd.zip";
-  const std::string member = "Levels/Yard/AnimConfig.gtxt";
-  const std::string stage = folder.Folder() + "/pool";
-  std::filesystem::create_directories(stage + "/Levels/Yard");
-  if (std::system(("unzip -p '" + archive + "' '" + member + "' > '" + stage + "/" + member + "'").c_str()) != 0)
-    return "no " + member + " in " + archive;
-  std::string text;
-  {
-    std::ifstream in(stage + "/" + member, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  const std::string pool = "\t\t\tgmActorSpiderTank\n";
-  int added = 0;
-  for (std::size_t at = text.find(pool); at != std::string::npos; at = text.find(pool, at + pool.size())) {
-    text.insert(at + pool.size(), "\t\t\tgmActorJetBike\n");
-    ++added;
-  }
-  if (added != 2) return member + " has " + std::to_string(added) + " actor pools, not 2";
-  const std::string models = "\t\t\tSpiderTank.zip\n";
-  int lists = 0;
-  for (std::size_t at = text.find(models); at != std::string::npos; at = text.find(models, at + models.size())) {
-    text.insert(at + models.size(), "\t\t\tJetBike.zip\n");
-    ++lists;
-  }
-  if (lists != 2) return member + " has " + std::to_string(lists) + " lists of models, not 2";
-  std::ofstream(stage + "/" + member, std::ios::binary) << text;
-  if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0)
-    return "cannot add " + member;
-  std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin >/dev/null 2>&1").c_str());
-  return "";
-}
-
-// The pen's block inserted into the yard copy's creature file: its dictionary entry before the pickups' entry,
-// its records before the first pickup's record.
-std::vector<tsDiscChange> JetBikePenChanges(const std::string& block) {
-  const std::size_t split = block.find(c_recordsLine);
-  if (split == std::string::npos) return {{"Levels/Yard/creature.tdb", "(the pen block's records line)", ""}};
-  const std::string entry = block.substr(0, split);
-  const std::string records = block.substr(split + std::string(c_recordsLine).size());
-  const std::string pickupEntry = "\t~GizmitePickup\n\t{\n\t\t\"Position\"";
-  const std::string pickup = "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n";
-  return {{"Levels/Yard/creature.tdb", pickupEntry, entry + pickupEntry},
-          {"Levels/Yard/creature.tdb", pickup, records + pickup}};
+// The wall pen's guerrillas', turrets' and drone's models and pools out of the copy's animation data ("" when done).
+std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
+  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardTurretsPoolLines()),
+                                        "the guerrilla's, the turrets' and the drone's models and pools");
 }
 
 TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRobotToFight) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/jetbike.pad");
-  const std::string block = ts::CheckoutFile("tests/game/enemies/jetbike_pen.tdb");
   ASSERT_FALSE(script.empty());
-  ASSERT_FALSE(block.empty());
   // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
   // shield ahead, grey bodies beside it on the grass, under the sky; at 600 they have moved, one body now lit white.
   // At 1005 both soldiers stand before the robot on foot, the shield's plate ahead and a grey body at the right;
@@ -109,11 +64,13 @@ TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRob
                                                       {"the robot's back", 1005, 400, 330, 0x787878}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(240.0f)};
   // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.
-  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20, 1600, 1601}));
-  changes = ts::JoinedChanges(changes, JetBikePenChanges(block));
+  changes = ts::JoinedChanges(
+      changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(ts::JoinedIds({10, 11, 12, 20, 1600, 1601},
+                                                                           ts::YardWallPenGuerrillaIds()),
+                                                             ts::YardWallPenTurretsIds())));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, JetBikePoolAdded, true);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, OtherWallPenPoolsLeftOut, true, true);
   if (HasFatalFailure()) return;
   ts::ExpectGamePicturePixels(runs[0], pictures);
 

@@ -1,9 +1,7 @@
-// The wall pen's turret, artillery soldier and sentry drone (tests/game/enemies/wall_pen_turrets.tdb), played
-// headless on a copy of the yard without its pens, with the block put in before the pickups' records (its
-// dictionary entries, and those of the medium soldier and the generator that the pens' block held, before the
-// warp gate's; the three types' models and pools in both blocks of the level's animation data, whose text
-// form the copy's game reads) and the pen's pad script (tests/game/enemies/wall_pen_turrets.pad). The copy
-// turns the warp gate to face south (-90 degrees) and leaves the row of soldiers east of the centre out. The
+// The wall pen's turret, artillery soldier and sentry drone (2000-2032), played headless on a copy of the yard
+// without its other pens and without the wall pen's guerrillas and jet bike (their records, models and pools),
+// with the pen's pad script (tests/game/enemies/wall_pen_turrets.pad). The copy turns the warp gate to face
+// south (-90 degrees) and leaves the row of soldiers east of the centre out. The
 // robot walks south towards the wall and stands. The run shows, on the debug output, the gunner seated in the
 // turret and the turret's bursts hitting the robot; the artillery soldier on patrol, attacking, its mortar
 // fired and landing, then curled up in its shell once the robot is within 50 of it; and the drone sweeping its
@@ -17,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iterator>
-#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,70 +42,24 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& head,
   return lines.size();
 }
 
-// The block's two parts put into the yard's creature file.
-std::vector<tsDiscChange> WallPenChanges(const std::string& block) {
-  const std::string file = "Levels/Yard/creature.tdb";
-  const std::size_t split = block.find("// records\n");
-  const std::size_t firstEntry = block.find("\t~");
-  if (split == std::string::npos || firstEntry == std::string::npos) return {{file, "(the wall pen's block)", ""}};
-  const std::string entries = block.substr(firstEntry, split - firstEntry);
-  const std::string records = block.substr(split + 11);
-  const std::string gate = "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"";
-  const std::string pickup = "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n";
-  // The copy leaves the pens out, and with them the dictionary entries of the medium soldier and the generator
-  // that the shipped yard gives the block.
-  const std::string kept = "\t~CreatureMediumGrunt\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n"
-                           "\t\t\"HasShield\"\n\t}\n\t~CreatureGenerator\n\t{\n\t\t\"Position\"\n"
-                           "\t\t\"ActivationProximity\"\n\t\t\"ProximityType\"\n\t\t\"ActivationZ\"\n\t\t\"Type\"\n"
-                           "\t\t\"Links\"\n\t}\n";
-  return {{file, gate, kept + entries + gate}, {file, pickup, records + pickup}};
-}
-
-// The three types' models and actor pools into both blocks of the copy's animation data (its text form, whose
-// binary form leaves the archive so that the game reads the text); "" when done.
-std::string TurretPoolsAdded(const tsTempDataRoot& folder) {
-  const std::string archive = folder.Folder() + "/GMD/gmd.zip";
-  const std::string member = "Levels/Yard/AnimConfig.gtxt";
-  const std::string stage = folder.Folder() + "/turrets";
-  std::filesystem::create_directories(stage + "/Levels/Yard");
-  if (std::system(("unzip -p '" + archive + "' '" + member + "' > '" + stage + "/" + member + "'").c_str()) != 0)
-    return "no " + member;
-  std::string text;
-  {
-    std::ifstream in(stage + "/" + member, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  int added = 0;
-  const std::pair<std::string, std::string> insertions[] = {
-      {"\t\t\tSpiderTank.zip\n", "\t\t\tArtilleryGuy.zip\n\t\t\tSentryDrone.zip\n\t\t\tTurret.zip\n"},
-      {"\t\t\tgmActorSpiderTank\n", "\t\t\tgmActorArtilleryGuy\n\t\t\tgmActorSentryDrone\n\t\t\tgmActorTurretManned\n"}};
-  for (const auto& [after, lines] : insertions) {
-    for (std::size_t at = text.find(after); at != std::string::npos; at = text.find(after, at + after.size() + lines.size())) {
-      text.insert(at + after.size(), lines);
-      ++added;
-    }
-  }
-  if (added != 4) return member + ": " + std::to_string(added) + " insertions, not 4";
-  std::ofstream(stage + "/" + member, std::ios::binary) << text;
-  if (std::system(("cd '" + stage + "' && zip -q '" + archive + "' '" + member + "'").c_str()) != 0)
-    return "cannot add " + member;
-  std::system(("zip -q -d '" + archive + "' Levels/Yard/AnimConfig.gbin >/dev/null 2>&1").c_str());
-  return "";
+// The wall pen's guerrillas' and jet bike's models and pools out of the copy's animation data ("" when done).
+std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
+  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardJetBikePoolLines()),
+                                        "the guerrilla's and the jet bike's models and pools");
 }
 
 TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobotAndTheDroneSweepsThenCallsForHelp) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/wall_pen_turrets.pad");
-  const std::string block = ts::CheckoutFile("tests/game/enemies/wall_pen_turrets.tdb");
   ASSERT_FALSE(script.empty());
-  ASSERT_FALSE(block.empty());
   const std::vector<ts::GamePicturePixel> pictures = {{"", 60, 0, 0, 0}, {"", 150, 0, 0, 0}, {"", 240, 0, 0, 0}, {"", 330, 0, 0, 0}, {"", 420, 0, 0, 0}, {"", 480, 0, 0, 0}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(-90.0f)};
-  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({10, 11, 12, 20}));
-  changes = ts::JoinedChanges(changes, WallPenChanges(block));
+  changes = ts::JoinedChanges(
+      changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(
+                   ts::JoinedIds({10, 11, 12, 20}, ts::YardWallPenGuerrillaIds()), ts::YardWallPenJetBikeIds())));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, TurretPoolsAdded, false);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, OtherWallPenPoolsLeftOut, false, true);
   if (!outputs.empty()) KeepRun(runs[0], outputs[0]);
   if (HasFatalFailure()) return;
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
