@@ -276,10 +276,15 @@ TEST_F(Spawners, SpawnPointsInTurnGoRoundTheThreeAndWithoutPointsTheSpawnersOwnP
   EXPECT_EQ(Plain()->GetUtil().GetSpawnPointScheme(), gmCreatureSpawnerUtil::Scheme_Sequential);
   // Where each stands on the frame it comes out (a soldier that has seen the robot walks off at once after).
   std::map<int, float> cameOutAt;
+  mlVector3D lonerCameOutAt;
   for (int frame = 0; frame < 8; ++frame) {
     Frames(1);
     for (int id = 2; id <= 5; ++id)
       if (Spawned(id) && !cameOutAt.count(id)) cameOutAt[id] = C(id)->GetPosition().x;
+    if (Spawned(7) && !cameOutAt.count(7)) {
+      cameOutAt[7] = C(7)->GetPosition().x;
+      lonerCameOutAt = C(7)->GetPosition();
+    }
   }
   const float expected[] = {10, 12, 14, 10};
   for (int i = 0; i < 4; ++i) {
@@ -287,8 +292,9 @@ TEST_F(Spawners, SpawnPointsInTurnGoRoundTheThreeAndWithoutPointsTheSpawnersOwnP
     EXPECT_EQ(C(2 + i)->GetInitialData()->GetPosition().x, expected[i]) << i;
     EXPECT_EQ(cameOutAt[2 + i], expected[i]) << "stands there";
   }
-  EXPECT_EQ(C(7)->GetPosition().x, 9.0f) << "the spawner's own place";
-  EXPECT_EQ(C(7)->GetPosition().y, 1.0f);
+  ASSERT_TRUE(cameOutAt.count(7));
+  EXPECT_EQ(lonerCameOutAt.x, 9.0f) << "the spawner's own place";
+  EXPECT_EQ(lonerCameOutAt.y, 1.0f);
 }
 
 TEST_F(Spawners, RandomSpawnPointsAreAmongThePoints) {
