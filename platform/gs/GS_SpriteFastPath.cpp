@@ -1251,8 +1251,10 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       // pixels eight columns on, and in every layout their pieces of eight bytes with pixels of other groups, which
       // the rectangle may not cover. A store of whole words would write those back as read, and lose what another
       // band or rectangle drawing on another thread writes there meanwhile.
-      // A whole group kept and no depth: plain stores.
-      const bool whole = n == kGroup && merged && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
+      // A whole group kept and no depth: plain stores, of pixels merged under the mask here if they are not yet (the
+      // group's pixels lie at eight different places, so reading all eight before the first store reads what each
+      // would read just before its own).
+      const bool whole = n == kGroup && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
       auto mergeMask = [](__m128i value, __m128i there, __m128i mask) {
         return _mm_or_si128(_mm_andnot_si128(mask, value), _mm_and_si128(mask, there));
       };
@@ -1261,8 +1263,11 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         if constexpr (kBlend) {
           if (keepsBits) packed = mergeMask(packed, there16, Lane16(static_cast<std::int16_t>(s.fbmsk16)));
         }
-        _mm_store_si128(reinterpret_cast<__m128i*>(result), packed);
         const std::uint16_t mask = merged ? 0 : s.fbmsk16;
+        if (whole && !merged) {
+          packed = mergeMask(packed, GatherHalves(s.memory, index), Lane16(static_cast<std::int16_t>(mask)));
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), packed);
         if (whole) {
           auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
 #pragma GCC unroll 8
@@ -1284,10 +1289,16 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
             hi = mergeMask(hi, there32.hi, mask);
           }
         }
+        const std::uint32_t mask = merged ? 0 : s.fbmsk;
+        if (whole && !merged) {
+          const Words8 there = GatherWords(s.memory, index);
+          const __m128i keepBits = _mm_set1_epi32(static_cast<int>(mask));
+          lo = mergeMask(lo, there.lo, keepBits);
+          hi = mergeMask(hi, there.hi, keepBits);
+        }
         _mm_store_si128(reinterpret_cast<__m128i*>(result), lo);
         _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), hi);
         const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
-        const std::uint32_t mask = merged ? 0 : s.fbmsk;
         if (whole) {
 #pragma GCC unroll 8
           for (int j = 0; j < kGroup; ++j) s.memory[index[j] & (kLocalMemoryWords - 1)] = words[j];

@@ -602,4 +602,60 @@ TEST(GSSpriteFastPath, AWrapThatBringsTheTexelsOntoTheRowsDrawnIsFollowed) {
   tsSameWords("own rows after far ones", memory[0], memory[1]);
 }
 
+// Flat fills of triangles drawn as rectangles: their rows start and end anywhere in a run of columns (a pixel, a
+// few, a run and a bit, two runs in part), so the fills that write runs whole and in part must write exactly the
+// general path's pixels, under a write mask or not, in 16-bit and 32-bit frames and every depth format.
+TEST(GSSpriteFastPath, FlatFillsOfRowsThatStartAndEndAnywhereInARunDrawAsTheGeneralPath) {
+  const State kFills[] = {
+      {"16S fill with depth", PSMCT16S, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest, true, 0,
+       false, false, true, 0, 0, false},
+      {"16 fill under a write mask, FBA", PSMCT16, PSMCT32, false, false, 0, false, false, kOpaque,
+       kAlwaysNoDepthTest, false, 0, false, true, true, 0x0000801F, 0, false},
+      {"16S blend that reads no frame, with depth, odd rows", PSMCT16S, PSMCT32, false, false, 0, false, true,
+       kOpaque, kAlwaysNoDepthTest, true, 2, false, false, true, 0, 0, false},
+      {"32 fill with depth", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest, true, 0,
+       false, false, false, 0, 0, false},
+      {"32 fill under a write mask", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest,
+       false, 0, false, false, false, 0xFF0000F0, 0, false},
+      {"24 fill with depth", PSMCT24, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest, true, 0,
+       false, false, false, 0, 0, false},
+  };
+  auto draw = [](const State& state, std::uint32_t seed, bool fast) {
+    std::mt19937 random(seed);
+    StartDrawing(state, random, fast);
+    tsGsWrite({{PRIM, tsPrim(kTriangle, state.blend ? kTsAbe : 0)}});
+    for (int n = 0; n < 120; ++n) {
+      // 1 to 40 pixels wide and high, on pixel edges or anywhere inside a pixel.
+      auto at = [&](int from, int span) {
+        return 16 * (from + static_cast<int>(random() % static_cast<std::uint32_t>(span))) +
+               static_cast<int>(random() % 2 ? 0 : random() % 16);
+      };
+      const int x = at(8, 200), y = at(8, 200);
+      const int w = 16 + at(0, 40), h = 16 + at(0, 40);
+      const std::uint32_t z = random();
+      const int colour = static_cast<int>(random());
+      // A slanted edge on the left or the right: its rows start or end at every place in a run.
+      const bool left = random() % 2 == 0;
+      SendVertex(false, 0, 0, left ? x + w : x, y, z, colour);
+      SendVertex(false, 0, 0, x + (left ? 0 : w), y + h, z, colour);
+      SendVertex(false, 0, 0, left ? x + w : x, y + h, z, colour);
+    }
+    return Memory();
+  };
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const State& state : kFills) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+      const std::string what = std::string(state.name) + ", seed " + std::to_string(seed);
+      const std::vector<std::uint32_t> general = draw(state, seed, false);
+      workers.Limit(1);
+      const std::vector<std::uint32_t> alone = draw(state, seed, true);
+      workers.Limit(threads);
+      const std::vector<std::uint32_t> shared = draw(state, seed, true);
+      if (!tsSameWords(what + ", one thread", general, alone) || !tsSameWords(what + ", threads", general, shared))
+        break;
+    }
+  }
+}
+
 }  // namespace
