@@ -16,7 +16,7 @@
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
 #               data/inputmap/ps2.tsm), the camera options Camera/DefaultOptions.txt (from data/Camera/CameraOptions.txt),
 #               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
-#               dictionary and database (and the weapon attributes', the creature data's, the UI dictionaries' and databases'), and each
+#               dictionary and database (and the weapon attributes', the creature data's, the pickups' configuration PickupManagerConfig.bmd, the UI dictionaries' and databases'), and each
 #               level's animation data Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and each
 #               level's graph and geometry (Levels/NAME/Geometry/, Levels/NAME/geometry/), its navigation map
 #               Levels/NAME/pathfinder.gbin and .gtxt (from Levels/NAME/pathfinder.txt) and its cover points
@@ -667,7 +667,7 @@ generate_cutscene_scripts() {
 # folder's own); the text forms stay in the archive as they are. Each level's creature data
 # Levels/NAME/creature.tdb follows the creature dictionary, named again before each (a database that closes lets
 # its dictionary go), before the UI's files.
-binary_data_files="MetaGame.tmd MetaGame.tdb WeaponAttribute.tmd WeaponAttribute.tdb creature.tmd"
+binary_data_files="MetaGame.tmd MetaGame.tdb WeaponAttribute.tmd WeaponAttribute.tdb creature.tmd PickupManagerConfig.tmd"
 binary_ui_data_files="userinterface/UIData/InGame/00InGame.tdb
   userinterface/UIData/00Common.tmd userinterface/UIData/PreGame/00PreGame.tmd userinterface/UIData/Intro/00Intro.tdb
   userinterface/UIData/PreGame/00Main.tdb userinterface/UIData/PreGame/01Options.tdb"
