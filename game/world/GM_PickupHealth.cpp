@@ -22,11 +22,12 @@ void gmPickupHealth::OnTouched(gmPlayer*) {
   gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
   if (episode != nullptr) {
     gmMetaGameHeliantData* hero = episode->GetHeliantData();
+    const float before = hero->GetVitrionLevel();
     hero->IncrementVitrionLevel(points);
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmPickupHealth: %s orb at (%.1f, %.1f, %.1f) gives %.0f, energy now %.0f\n",
+        "gmPickupHealth: %s orb at (%.1f, %.1f, %.1f) gives %.0f: energy %.2f -> %.2f of %.2f\n",
         m_type == gmPickupType_HealthSmall ? "small" : "large", GetPosition().x, GetPosition().y, GetPosition().z,
-        points, hero->GetVitrionLevel()));
+        points, before, hero->GetVitrionLevel(), hero->GetVitrionMaximum()));
   }
   if (gmOneShotSoundPlayer* sounds = gmOneShotSoundPlayer::Instance())
     sounds->PlayVoice(static_cast<gmSoundID>(c_touchSound), GetPosition(), false,
