@@ -4,7 +4,10 @@
 // the gauge's top, and Cross on the glide pack's panel fires its own discovery scene, whose end opens the
 // Gizmite menu; Cross there fuses the glide pack. The scene's letterbox bars are black across the picture's top
 // and bottom rows; before the panel is opened and after the menu closes there are none.
+// On a disc copy with a light soldier by the road west of the orbs, the robot stands under its fire for fifteen
+// seconds and then walks over the orbs: the first two heal it by their full energy from where the hits left it.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_PicturePixels.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -124,6 +127,50 @@ TEST_F(PickupsVillageRun, TheGlidePanelOpensThroughItsSceneIntoTheGizmiteMenu) {
     EXPECT_EQ(tsRgb(scene, x, scene.height - 5), 0x000000u);
     EXPECT_NE(tsRgb(before, x, 5), 0x000000u) << "sky";
     EXPECT_NE(tsRgb(after, x, 5), 0x000000u) << "sky";
+  }
+}
+
+// The robot waits at the arrival while the soldier (9 north of the road, facing it) fires, then walks east.
+constexpr const char* c_hurtScript = "0 0 -\n450 0 - 128 128 128 0\n570 0 - 128 128 128 128\n";
+
+TEST(PickupsVillageHurtRun, OrbsHealTheEnergyTheSoldiersHitsTook) {
+  tsTempDataRoot root;
+  const std::string soldier =
+      "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       3090\n\t\tNotDefault -97 9 0\n"
+      "\t\tNotDefault 0.7071 0 0 -0.7071\n\t\tNotDefault true\n\t\tNotDefault 501\n\t\tNotDefault 1\n\t}\n";
+  const std::string firstOrb = "\t~PickupPlaced\n\t{\n\t\tObjectId:       3000\n";
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), root.Folder(),
+                                  {{"configs/0_defs.tmd", "\"levelDirectory\" \"\" \"\"",
+                                    "\"levelDirectory\" \"Levels/Village/\" \"\""},
+                                   {"Levels/Village/creature.tdb", firstOrb, soldier + firstOrb}}),
+            "");
+  root.Write("hurt.pad", c_hurtScript);
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand("cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                        "' --data-root . --host-files --no-intro --headless --frames 1600"
+                                        " --pad-script hurt.pad 2>&1",
+                                    output),
+            0)
+      << output;
+  // The energy the hits left before the first orb.
+  const std::size_t firstTaken = output.find("gmPickupHealth: ");
+  ASSERT_NE(firstTaken, std::string::npos) << output;
+  const std::vector<std::string> hits = Lines(output.substr(0, firstTaken), "gmMorphonCreature: takes ");
+  ASSERT_FALSE(hits.empty()) << output;
+  float health = 0.0f, top = 0.0f;
+  ASSERT_EQ(std::sscanf(hits.back().c_str() + hits.back().find("; health "), "; health %f of %f", &health, &top), 2);
+  ASSERT_LE(health, top - 30.0f) << "hurt by more than the two small orbs give";
+  const std::vector<std::string> orbs = Lines(output, "gmPickupHealth: ");
+  ASSERT_GE(orbs.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(orbs[i]);
+    float before = 0.0f, after = 0.0f, gaugeTop = 0.0f;
+    ASSERT_EQ(std::sscanf(orbs[i].c_str() + orbs[i].find(": energy "), ": energy %f -> %f of %f", &before, &after,
+                          &gaugeTop),
+              3);
+    EXPECT_FLOAT_EQ(before, health);
+    EXPECT_FLOAT_EQ(after, health + 15.0f);
+    health = after;
   }
 }
 
