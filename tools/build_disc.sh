@@ -309,6 +309,7 @@ figure_archives=(
   "Anim/Turret.figure animation/Turret.zip"
   "Anim/ArtilleryGuy.figure animation/ArtilleryGuy.zip"
   "Anim/SentryDrone.figure animation/SentryDrone.zip"
+  "Anim/JetBike.figure animation/JetBike.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
   "Anim/Damage.figure animation/explosions/damage.zip"
   "Anim/Char_Valcor.figure UserInterface/Models/Char_Valcor.zip"

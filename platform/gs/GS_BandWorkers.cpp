@@ -84,8 +84,21 @@ struct GS_BandWorkers::Shared {
     }
     ticket.store(Ticket(n, static_cast<std::uint64_t>(bands), 0), std::memory_order_seq_cst);
     generation.fetch_add(1, std::memory_order_seq_cst);
-    // A job of one band needs one thread: waking the others costs the caller and gives them nothing to do.
-    if (sleepers.load(std::memory_order_seq_cst) > 0) bands == 1 ? generation.notify_one() : generation.notify_all();
+    // One helper is woken; it wakes more as the job's bands call for them (WakeMore).
+    if (sleepers.load(std::memory_order_seq_cst) > 0) generation.notify_one();
+  }
+
+  // For a helper woken while ticket `t` is handed out: wakes the sleeping helpers the bands of its job still untaken
+  // call for (GS_BandWorkers::HelpersToWake). A helper woken for nothing finds no band and sleeps again; the caller
+  // draws whatever no helper takes, so no wake is ever needed for a job to end.
+  void WakeMore(std::uint64_t t) {
+    const int sleeping = sleepers.load(std::memory_order_seq_cst);
+    if (sleeping == 0) return;
+    const auto bands = static_cast<int>((t >> 16) & 0xFFFF);
+    const int left = bands <= kMaskBands
+                         ? __builtin_popcountll(~slots[(t >> 32) % kMaxQueued].taken.load(std::memory_order_acquire))
+                         : bands - static_cast<int>(t & 0xFFFF);
+    for (int k = GS_BandWorkers::HelpersToWake(left, sleeping); k > 0; --k) generation.notify_one();
   }
 
   // Draws band `band` of the job in `slot`, taken by this thread, and ends the job after its last band.
@@ -166,8 +179,11 @@ struct GS_BandWorkers::Shared {
           // A job handed out after `g` was read changes the generation, so the wait returns at once.
           const std::uint32_t g = generation.load(std::memory_order_seq_cst);
           sleepers.fetch_add(1, std::memory_order_seq_cst);
-          if (ticket.load(std::memory_order_seq_cst) == seen) generation.wait(g, std::memory_order_seq_cst);
+          const bool slept = ticket.load(std::memory_order_seq_cst) == seen;
+          if (slept) generation.wait(g, std::memory_order_seq_cst);
           sleepers.fetch_sub(1, std::memory_order_seq_cst);
+          t = ticket.load(std::memory_order_acquire);
+          if (slept && t != seen) WakeMore(t);
         }
         spin = GS_BandWorkers::NextHelperSpin(
             spin, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - idle));
@@ -217,6 +233,11 @@ std::chrono::microseconds GS_BandWorkers::NextHelperSpin(std::chrono::microsecon
                                                          std::chrono::microseconds idle) {
   if (idle < kMaxHelperSpin) return std::min(std::max(spin * 2, kMinHelperSpin), kMaxHelperSpin);
   return std::max(spin / 2, kMinHelperSpin);
+}
+
+int GS_BandWorkers::HelpersToWake(int bandsLeft, int sleeping) {
+  // The helper takes one band itself.
+  return std::clamp(std::min(bandsLeft - 1, sleeping), 0, kWakesPerHelper);
 }
 
 int GS_BandWorkers::ThreadsFor(int usable, const char* setting) {

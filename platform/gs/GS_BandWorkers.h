@@ -64,6 +64,13 @@ class GS_BandWorkers {
   static constexpr std::chrono::microseconds kMinHelperSpin{4};
   static constexpr std::chrono::microseconds kMaxHelperSpin{100};
 
+  // The sleeping helpers a helper just woken for a job wakes in turn, `bandsLeft` bands of the job being still
+  // untaken and `sleeping` helpers asleep: the thread that hands a job out wakes one helper alone, and each one woken
+  // wakes up to kWakesPerHelper more while there are bands beyond the one it takes itself. The wakes spread over the
+  // helpers as a tree, so the caller, whose time the frame waits on, pays for one wake a job instead of one a helper.
+  static int HelpersToWake(int bandsLeft, int sleeping);
+  static constexpr int kWakesPerHelper = 2;
+
  private:
   GS_BandWorkers();
   struct Shared;

@@ -138,6 +138,54 @@ def heavy_grunt():
     ]
 
 
+def jet_sniper():
+    """The jet sniper (hips at 1.0, chest 0.3 above, head 0.4 above the chest): the grunt's lean body on its own
+    joints, and the rifle along its right forearm."""
+    return [
+        volume("Standard", "Sphere", "Actor", (0, 0, 1.0), (0.45, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 0.95), (1.3, 0, 0)),
+        volume("Head", "Sphere", "Head_Geo", (0, 0, 0), (0.13, 0, 0)),
+        volume("UpperBody", "Capsule", "Spine", (0, 0, 0.1), (0.2, 0, 0.12)),
+        volume("LowerBody", "Sphere", "Hips", (0, 0, 0), (0.18, 0, 0)),
+        volume("LeftUpperArm", "Capsule", "LeftUpperArm", (0, 0, -0.14), (0.06, 0, 0.09)),
+        volume("LeftForeArm", "Capsule", "LeftForearm", (0, 0, -0.14), (0.055, 0, 0.09)),
+        volume("RightUpperArm", "Capsule", "RightUpperArm", (0, 0, -0.14), (0.06, 0, 0.09)),
+        volume("RightForeArm", "Capsule", "RightForearm", (0, 0, -0.14), (0.055, 0, 0.09)),
+        volume("Weapon_RightHand", "Box", "RGunBarrel_Geo", (0.15, 0, 0), (0.3, 0.04, 0.04)),
+        volume("LeftThigh", "Capsule", "LeftThigh", (0, 0, -0.2), (0.075, 0, 0.12)),
+        volume("LeftShin", "Capsule", "LeftShin", (0, 0, -0.2), (0.07, 0, 0.12)),
+        volume("LeftFoot", "Sphere", "LFoot_Geo", (0, 0, 0), (0.08, 0, 0)),
+        volume("RightThigh", "Capsule", "RightThigh", (0, 0, -0.2), (0.075, 0, 0.12)),
+        volume("RightShin", "Capsule", "RightShin", (0, 0, -0.2), (0.07, 0, 0.12)),
+        volume("RightFoot", "Sphere", "RFoot_Geo", (0, 0, 0), (0.08, 0, 0)),
+    ]
+
+
+def shield_arm():
+    """The shield-arm soldier (hips at 1.0 under the ball's pivot, chest 0.32 above, head 0.44 above the chest): the
+    grunt's parts a little broader, its feet small balls, and an arm shield on each forearm, the plates that turn
+    shots aside while it stands (the reflecting sphere of its ball form is its own)."""
+    return [
+        volume("Standard", "Sphere", "Actor", (0, 0, 1.0), (0.5, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 1.0), (1.3, 0, 0)),
+        volume("Head", "Sphere", "Head_geo", (0, 0, 0), (0.16, 0, 0)),
+        volume("UpperBody", "Capsule", "Spine", (0, 0, 0.12), (0.26, 0, 0.14)),
+        volume("LowerBody", "Sphere", "Hips", (0, 0, 0), (0.22, 0, 0)),
+        volume("LeftUpperArm", "Capsule", "LeftUpperArm", (0, 0, -0.15), (0.08, 0, 0.1)),
+        volume("LeftForeArm", "Capsule", "LeftForearm", (0, 0, -0.15), (0.08, 0, 0.1)),
+        volume("Shield", "Box", "LeftShield", (0, 0, 0), (0.24, 0.04, 0.24)),
+        volume("RightUpperArm", "Capsule", "RightUpperArm", (0, 0, -0.15), (0.08, 0, 0.1)),
+        volume("RightForeArm", "Capsule", "RightForearm", (0, 0, -0.15), (0.08, 0, 0.1)),
+        volume("Shield", "Box", "RightShield", (0, 0, 0), (0.24, 0.04, 0.24)),
+        volume("LeftThigh", "Capsule", "LeftThigh", (0, 0, -0.2), (0.1, 0, 0.13)),
+        volume("LeftShin", "Capsule", "LeftShin", (0, 0, -0.2), (0.1, 0, 0.14)),
+        volume("LeftFoot", "Sphere", "LFoot_geo", (0, 0, 0), (0.1, 0, 0)),
+        volume("RightThigh", "Capsule", "RightThigh", (0, 0, -0.2), (0.1, 0, 0.13)),
+        volume("RightShin", "Capsule", "RightShin", (0, 0, -0.2), (0.1, 0, 0.14)),
+        volume("RightFoot", "Sphere", "RFoot_geo", (0, 0, 0), (0.1, 0, 0)),
+    ]
+
+
 def sidekick(main_radius):
     """The small robot on two legs (body 0.75 up, head 0.4 above it). Its main ball sits on the body."""
     return [
@@ -192,7 +240,9 @@ ACTORS = {
     "MediumGrunt": medium_grunt(),
     "Sarge": sarge(),
     "HeavyGrunt": heavy_grunt(),
+    "JetSniper": jet_sniper(),
     "Guerrilla": guerrilla(),
+    "ShieldArm": shield_arm(),
     "SpiderTank": spider_tank(),
     "Dropship": drop_ship(),
 }

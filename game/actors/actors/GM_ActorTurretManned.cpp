@@ -5,6 +5,7 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/actors/GM_ActorTurretGun.h"
 #include "game/actors/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/creatures/GM_CreatureWithASeat.h"
 #include "game/actors/animation/GM_AnimData.h"
 #include "game/ai/commands/GM_ActorWeaponSetup.h"
 #include "game/enemies/commands/GM_ShadelingDeath.h"
@@ -93,4 +94,22 @@ bool gmActorTurretManned::GetSeatOrientation(int seat, mlQuaternion& orientation
   }
   orientation = mlQuaternionFromEulerAngles(mlEulerAngles(0.0f, 0.0f, GetTurretFacing().z));
   return true;
+}
+
+void gmActorTurretManned::Update(float dt) {
+  gmActorTurretBase::Update(dt);
+  if (GetHealth() > 0.0f) UpdateMountedRiders();
+}
+
+void gmActorTurretManned::UpdateMountedRiders() {
+  auto* seats = dynamic_cast<gmCreatureWithASeat*>(GetCreature());
+  gmCreatureBase* rider = seats != nullptr ? seats->GetMountedRider(0u) : nullptr;
+  gmActorBase* body = rider != nullptr ? rider->GetActor() : nullptr;
+  if (body == nullptr) return;
+  mlVector3D at;
+  mlQuaternion facing;
+  GetSeatPosition(0, at);
+  GetSeatOrientation(0, facing);
+  body->SetPosition(at);
+  body->SetOrientation(facing);
 }

@@ -34,6 +34,8 @@ class gmActorTurretManned : public gmActorTurretBase {
   static const gmActorTypeStaticData* GetStaticDataOfType() { return s_staticData; }
 
   void Startup() override;
+  // The base update, then, while it lives, the seated rider carried in the seat.
+  void Update(float dt) override;
   void SetupWeapons() override;
   gmCommandBase* GetDeathCommand() override;
 
@@ -43,6 +45,8 @@ class gmActorTurretManned : public gmActorTurretBase {
   // Collision off while the player controls the turret, on otherwise.
   void SetPlayerControlled(bool on);
   bool HasSeatNode() const { return m_seatNode != nullptr; }
+  // Puts the seated rider's body at seat 0 and turns it with the seat.
+  void UpdateMountedRiders();
 
  private:
   static gmActorTypeStaticData* s_staticData;

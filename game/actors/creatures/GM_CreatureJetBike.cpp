@@ -486,10 +486,20 @@ void gmCreatureJetBike::ChooseGoalByCrew() {
   if (AllMounted()) {
     goal = AIGOAL_FIND_PLAYER;
   } else if (GetMountedRider(c_driverSeat) != nullptr) {
-    goal = AIGOAL_GATHER_FRIENDS;
+    // A driver with nobody left to fetch goes for the opponent himself.
+    goal = HasPayloadToFetch() ? AIGOAL_GATHER_FRIENDS : AIGOAL_ATTACK_OPPONENT;
   }
   SetCurrentGoal(goal, nullptr, false);
   SetStateFlagExclusive(c_crewStateFlags);
+}
+
+bool gmCreatureJetBike::HasPayloadToFetch() const {
+  if (m_riders[c_passengerSeat] != nullptr || m_invitations[c_passengerSeat] != nullptr ||
+      m_seatLinks[c_passengerSeat].creature != nullptr)
+    return true;
+  for (int i = m_nextFuture; i < m_futureCount; ++i)
+    if (m_futureLinks[i].lock != nullptr) return true;
+  return false;
 }
 
 void gmCreatureJetBike::UpdateDecisionLogic(float dt) {

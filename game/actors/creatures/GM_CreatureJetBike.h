@@ -2,7 +2,8 @@
 // soldiers. It keeps who sits where (riders booked and still walking up, or mounted), the open invitation and
 // its timer per seat, the links that reserve soldiers for it (placed with it by "Driver", "Passenger" and
 // "FuturePassengers", or collected as payload), and picks its goal from its crew: find a crew while the
-// driver's seat is empty, find payload while only the driver rides, drop payload with both seats mounted.
+// driver's seat is empty, find payload while only the driver rides and a passenger is still to be fetched,
+// attack once nobody is left to fetch, drop payload with both seats mounted.
 // The player's robot may take it over by landing on it (SetPlayerControlled): every rider and invitation is
 // then let go and its own decisions stop until it is handed back.
 //
@@ -97,6 +98,8 @@ class gmCreatureJetBike : public gmCreatureWithASeat {
   void SetPlacements(const gmPlacementLinkedRider& driver, const gmPlacementLinkedRider& passenger,
                      const std::vector<gmCreatureBase*>& futurePassengers);
   bool FollowNodesDone() const { return m_followNodesDone; }
+  // A passenger seated, on its way, invited or linked, or a future passenger still locked to the bike.
+  bool HasPayloadToFetch() const;
   int GetInitialState() const { return m_initialState; }
 
   gmActorJetBike* GetJetBikeActor() const;

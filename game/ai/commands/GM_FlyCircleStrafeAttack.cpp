@@ -1,6 +1,8 @@
 #include "game/ai/commands/GM_FlyCircleStrafeAttack.h"
 
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -14,6 +16,10 @@ gmFlyCircleStrafeAttack::gmFlyCircleStrafeAttack(gmActorSimple* actor, gmActorWe
                                                  const gmFlyCircleStrafeAttackStaticData* data)
     : gmAttackCommand(actor), m_weapon(weapon), m_data(data) {}
 
+float gmFlyCircleStrafeAttack::Speed() const {
+  return m_data != nullptr && m_data->flight != nullptr ? m_data->flight->maxSpeed : 0.0f;
+}
+
 bool gmFlyCircleStrafeAttack::Start() {
   if (m_active || m_data == nullptr) return false;
   const float r = static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
@@ -26,15 +32,23 @@ bool gmFlyCircleStrafeAttack::Start() {
   m_active = true;
   ++m_starts;
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(GetActor())) flyer->ActivateThrusters(m_direction);
+  m_sounds.SetOff(m_data->flight, GetActor()->GetPosition(), Speed());
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmFlyCircleStrafeAttack: %d strafes at %.1f for %.2f s, sound %s, engine %s%s\n",
+      gmCreatureBase::ObjectIdOf(GetActor()->GetCreature()), static_cast<double>(Speed()),
+      static_cast<double>(m_duration), gmFlightSounds::SoundName(m_data->flight != nullptr ? m_data->flight->startSound : 0),
+      gmFlightSounds::SoundName(m_data->flight != nullptr ? m_data->flight->loopSound : 0),
+      m_sounds.GetEngineVoice() != 0 ? " looping" : ""));
   return StartCommand();
 }
 
 void gmFlyCircleStrafeAttack::Update(float dt) {
   if (!m_active) return;
   gmActorSimple* body = GetActor();
-  const float speed = m_data->flight != nullptr ? m_data->flight->maxSpeed : 0.0f;
+  const float speed = Speed();
   body->SetPosition(body->GetPosition() + m_direction * (speed * dt));
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(body)) flyer->UpdateThrusters(m_direction * speed);
+  m_sounds.Follow(body->GetPosition(), speed);
   // It keeps facing its opponent while it strafes.
   const auto* creature = dynamic_cast<const gmCreatureAI*>(body->GetCreature());
   const gmKnowledgeModel* knows = creature != nullptr ? creature->GetKnowledgeModel() : nullptr;
@@ -63,6 +77,7 @@ void gmFlyCircleStrafeAttack::Update(float dt) {
 void gmFlyCircleStrafeAttack::SnapStop() {
   if (!m_active) return;
   m_active = false;
+  m_sounds.Stop();
   if (m_weapon != nullptr) m_weapon->Reset();
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(GetActor())) flyer->DeactivateThrusters();
 }

@@ -1,6 +1,8 @@
 #include "game/ai/commands/GM_FlyToPosition.h"
 
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/animation/GM_StartAnimDesc.h"
@@ -31,6 +33,12 @@ bool gmFlyToPosition::Start(const mlVector3D& point) {
   if (gmAnimationMixer* mixer = Mixer(); mixer != nullptr && m_data->anim >= 0 && !mixer->IsPlaying(m_data->anim))
     mixer->StartAnim(m_data->anim, c_defaultStartAnimDesc);
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(body)) flyer->ActivateThrusters(point - body->GetPosition());
+  m_sounds.SetOff(m_data, body->GetPosition(), GetMaxSpeed());
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmFlyToPosition: %d flies to (%.2f, %.2f, %.2f) at %.1f, sound %s, engine %s%s\n",
+      gmCreatureBase::ObjectIdOf(body->GetCreature()), static_cast<double>(point.x), static_cast<double>(point.y),
+      static_cast<double>(point.z), static_cast<double>(GetMaxSpeed()), gmFlightSounds::SoundName(m_data->startSound),
+      gmFlightSounds::SoundName(m_data->loopSound), m_sounds.GetEngineVoice() != 0 ? " looping" : ""));
   m_mode = &gmMoveCommand::ActiveMode;
   StartCommand();
   return true;
@@ -61,6 +69,11 @@ void gmFlyToPosition::ActiveMode(float dt) {
   if (distance <= c_arrived || step >= distance) {
     body->SetPosition(m_target);
     m_velocity = mlVector3DZero;
+    m_sounds.Arrive(m_data, body->GetPosition());
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmFlyToPosition: %d arrives at (%.2f, %.2f, %.2f), sound %s\n", gmCreatureBase::ObjectIdOf(body->GetCreature()),
+        static_cast<double>(m_target.x), static_cast<double>(m_target.y), static_cast<double>(m_target.z),
+        gmFlightSounds::SoundName(m_data->stopSound)));
     SnapStop();
     return;
   }
@@ -71,11 +84,13 @@ void gmFlyToPosition::ActiveMode(float dt) {
   if (m_data->turnRate > 0.0f && (way.x != 0.0f || way.y != 0.0f))
     body->SetOrientation(mlQuaternion(mlAxis::Z, std::atan2(way.y, way.x)));
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(body)) flyer->UpdateThrusters(m_velocity);
+  m_sounds.Follow(body->GetPosition(), GetMaxSpeed());
 }
 
 void gmFlyToPosition::SnapStop() {
   if (m_mode != &gmMoveCommand::ActiveMode) return;
   m_mode = &gmMoveCommand::NullMode;
   m_velocity = mlVector3DZero;
+  m_sounds.Stop();
   if (auto* flyer = dynamic_cast<gmFlyingActor*>(GetActor())) flyer->DeactivateThrusters();
 }

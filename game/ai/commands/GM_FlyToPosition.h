@@ -1,8 +1,12 @@
 // Flies its actor straight to a point at its record's speed (doubled below the record's wounded health),
 // turning to face the way it flies when the record lets it turn, on the record's animation, with the
 // actor's thrusters firing on the way; it ends at the point. Given a path it flies to the path's end at the
-// height it flies at.
+// height it flies at. Its record's sounds go with it (gmFlightSounds): the start sound and the engine's loop
+// as it sets off, the arrive sound as it arrives; the loop stops when the flight ends. Debug lines, with the creature's object id:
+//   "gmFlyToPosition: <id> flies to (x, y, z) at <speed>, sound <start>, engine <loop>[ looping]"
+//   "gmFlyToPosition: <id> arrives at (x, y, z), sound <arrive>"
 #pragma once
+#include "game/ai/commands/GM_FlightSounds.h"
 #include "game/ai/commands/GM_FlyingCommandStaticData.h"
 #include "game/ai/commands/GM_MoveCommand.h"
 
@@ -31,10 +35,13 @@ class gmFlyToPosition : public gmMoveCommand {
   const gmFlyingCommandStaticData* GetData() const { return m_data; }
   const mlVector3D& GetTarget() const { return m_target; }
   int GetStarts() const { return m_starts; }
+  // The engine loop's voice while it plays, else 0.
+  unsigned int GetEngineVoice() const { return m_sounds.GetEngineVoice(); }
 
  private:
   const gmFlyingCommandStaticData* m_data;
   mlVector3D m_target = mlVector3DZero;
   mlVector3D m_velocity = mlVector3DZero;
   int m_starts = 0;
+  gmFlightSounds m_sounds;
 };

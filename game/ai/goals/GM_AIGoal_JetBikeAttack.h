@@ -1,23 +1,26 @@
-// The jet bike's attack. Least form: while the opponent it knows of is within `c_range`, its guns fire in
-// turn, one shot each `c_interval` seconds; it is finished after `c_duration` seconds.
+// The jet bike's attack: it charges through the opponent (refreshed to the player's true position), aiming at a
+// point `c_runOut` beyond it on the line from the bike, and while the opponent lies ahead of it (in front of its
+// forward axis) both guns fire each `c_fireInterval` seconds, each when it is ready. Past the opponent it runs
+// out to that point and turns for the next charge. It never finishes by itself: the bike's decisions end it.
 #pragma once
-#include "game/ai/creature/GM_AIGoal.h"
+#include "game/ai/goals/GM_AIMovementGoal.h"
 
-class gmAIGoal_JetBikeAttack : public gmAIGoal {
+class gmAIGoal_JetBikeAttack : public gmAIMovementGoal {
  public:
-  static constexpr float c_range = 100.0f;
-  static constexpr float c_interval = 0.5f;
-  static constexpr float c_duration = 3.0f;
+  static constexpr float c_fireInterval = 0.125f;
+  // How far beyond the opponent a charge runs out.
+  static constexpr float c_runOut = 111.8f;
 
-  explicit gmAIGoal_JetBikeAttack(gmCreatureAI* creature) : gmAIGoal(creature) {}
+  explicit gmAIGoal_JetBikeAttack(gmCreatureAI* creature) : gmAIMovementGoal(creature) {}
 
   void Update(float dt) override;
-  void Initialise(const gmAIGoalParameters*) override;
-  void Reset() override {}
-  bool Finished() override { return m_time >= c_duration; }
+  void Initialise(const gmAIGoalParameters* parameters) override;
+  void Reset() override;
+  bool Finished() override { return false; }
+  bool FindNextPosition(mlVector3D& position) override;
+
+  float GetFireTimer() const { return m_fireTimer; }
 
  private:
-  float m_time = 0.0f;
-  float m_sinceShot = 0.0f;
-  int m_nextGun = 0;
+  float m_fireTimer = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include "game/enemies/others/GM_AIGoal_GuerrillaMelee.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
@@ -59,6 +60,9 @@ void gmAIGoal_GuerrillaMelee::Update(float dt) {
         (damage.damageType & gmCreatureGuerrilla::c_meleeHitTypes) != 0) {
       damage.flags &= ~gmCreatureGuerrilla::c_newHitFlag;
       if (++m_hits >= c_hitsForGrab) m_owner->SetStateFlag(gmCreatureGuerrilla::c_grabNextFlag);
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureGuerrilla: %d struck riding (hit type 0x%x), %d hits\n",
+                                                                  gmCreatureBase::ObjectIdOf(m_owner),
+                                                                  static_cast<unsigned>(damage.damageType), m_hits));
     }
   }
   if (m_owner->GetPlanSize() != 0) return;
@@ -81,6 +85,8 @@ void gmAIGoal_GuerrillaMelee::Update(float dt) {
     if (blow == Action::Type_GrabAndSlam) {
       m_ridingTime = 0.0f;
       m_hits = 0;
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureGuerrilla: %d grabs and slams its opponent\n",
+                                                                  gmCreatureBase::ObjectIdOf(m_owner)));
     }
     m_owner->AddToPlan(Action::GetAction(m_owner, static_cast<Action::Type>(blow)));
     return;

@@ -1,6 +1,8 @@
 // The guerrilla's fight on its opponent: within reach it climbs on and, riding, punches (left, right,
 // uppercut or pound by chance), and after two blows taken while riding grabs and slams; a car is pounded, a
-// rag-doll left alone. Out of reach it climbs down or runs at its enemy.
+// rag-doll left alone. Out of reach it climbs down or runs at its enemy. Debug lines, with the creature's
+// object id: "gmCreatureGuerrilla: <id> struck riding (hit type 0x<t>), <n> hits" for each blow counted while
+// riding, and "gmCreatureGuerrilla: <id> grabs and slams its opponent" when the grab is chosen.
 #pragma once
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/pathfinding/GM_PathfindHelper.h"

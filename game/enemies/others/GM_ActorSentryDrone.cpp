@@ -259,6 +259,11 @@ void gmActorSentryDrone::DoInitialise(const mlVector3D& position, const mlQuater
   m_visionParameters.length = 2.0f * c_maxVisionEffectOffset.x;
   m_hoverSoundDelay = c_hoverSoundDelay;
   m_searchBeamLength = 0.0f;
+  m_sweepSearchPeak = 0.0f;
+  m_sweepBeamPeak = 0.0f;
+  // Its eye and target points where it now hovers: its creature's first look comes before its first update,
+  // and a pooled body still holds the points of where it was before (or none, at the world's origin).
+  CalculatePositionInfo(0.0f);
 }
 
 void gmActorSentryDrone::StopVoices() {
@@ -287,6 +292,10 @@ bool gmActorSentryDrone::BurstAllows(int& shots, float sinceShot, float draw) {
   return false;
 }
 
+bool gmActorSentryDrone::MayFireAt(bool callPlaying, bool canShoot, float distanceSq) {
+  return !callPlaying && canShoot && distanceSq <= c_fireRangeSquared;
+}
+
 void gmActorSentryDrone::UpdateLaser(float dt) {
   gmCreatureAI* creature = GetAICreature();
   if (creature == nullptr || !creature->IsStateFlagSet(c_attackFlag) || creature->IsStateFlagSet(c_stunnedFlag)) return;
@@ -296,8 +305,8 @@ void gmActorSentryDrone::UpdateLaser(float dt) {
   if (enemy == nullptr) return;
   gmScriptRoutines::TurnTowardsWorldPosition2D(GetNode(), c_turnSpeed, dt, enemy->GetPosition(), 0);
   const gmAnimationMixer* mixer = GetMixer();
-  if (mixer != nullptr && mixer->IsPlaying(Anim_PrepareCall)) return;
-  if (!knows->CanShootTarget() || knows->m_distanceToEnemySq > c_fireRangeSquared) return;
+  if (!MayFireAt(mixer != nullptr && mixer->IsPlaying(Anim_PrepareCall), knows->CanShootTarget(), knows->m_distanceToEnemySq))
+    return;
   const float draw = m_burstShots >= c_burstShots
                          ? static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax
                          : 0.0f;
@@ -344,6 +353,16 @@ void gmActorSentryDrone::UpdateBeam() {
   m_visionParameters.orientation = q;
   m_visionParameters.offset = q.TransformVectorX();
   m_visionParameters.length = std::min(c_maxVisionEffectOffset.x * f, m_searchBeamLength);
+  if (m_searchBeamLength > 0.0f) {
+    m_sweepSearchPeak = std::max(m_sweepSearchPeak, m_searchBeamLength);
+    m_sweepBeamPeak = std::max(m_sweepBeamPeak, m_visionParameters.length.Get());
+  } else if (m_sweepSearchPeak > 0.0f) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmActorSentryDrone: %d sweeps its beam, search length up to %.1f, beam up to %.1f\n", Id(),
+        static_cast<double>(m_sweepSearchPeak), static_cast<double>(m_sweepBeamPeak)));
+    m_sweepSearchPeak = 0.0f;
+    m_sweepBeamPeak = 0.0f;
+  }
 }
 
 void gmActorSentryDrone::UpdateSounds(float dt) {

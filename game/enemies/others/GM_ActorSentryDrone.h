@@ -7,7 +7,9 @@
 // turns to face its enemy at up to a full turn a second. A hover sound follows it from 2 s after it is
 // placed, pitched up with its speed; the beam's sound sits at the beam's length ahead of it.
 //
-// Debug line, with the creature's object id: "gmActorSentryDrone: <id> fires shot <n> at <d>" (each shot).
+// Debug lines, with the creature's object id: "gmActorSentryDrone: <id> fires shot <n> at <d>" (each shot);
+// "gmActorSentryDrone: <id> sweeps its beam, search length up to <s>, beam up to <b>" when a sweep's search
+// length falls back to 0 (the longest the search command set, and the longest the beam drew).
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -138,6 +140,9 @@ class gmActorSentryDrone : public gmActorSimple {
   // The burst rule: whether a shot may go now, `shots` into the burst and `sinceShot` seconds after the last,
   // with the pause's random draw (used once a burst is done; the rule then starts the next burst at 0).
   static bool BurstAllows(int& shots, float sinceShot, float draw);
+  // Whether the laser, turned on its enemy, may fire at it: its call ("PREPARECALL") not playing, the enemy
+  // one it may shoot, at most 150 away (`distanceSq` squared).
+  static bool MayFireAt(bool callPlaying, bool canShoot, float distanceSq);
 
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
@@ -184,6 +189,9 @@ class gmActorSentryDrone : public gmActorSimple {
   unsigned m_hoverVoice = 0;
   float m_hoverSoundDelay = c_hoverSoundDelay;
   float m_searchBeamLength = 0.0f;
+  // The longest search length and beam of the sweep under way.
+  float m_sweepSearchPeak = 0.0f;
+  float m_sweepBeamPeak = 0.0f;
   unsigned m_beamVoice = 0;
   mlVector3D m_beamSoundPlace = mlVector3DZero;
 };

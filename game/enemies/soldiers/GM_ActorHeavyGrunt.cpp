@@ -141,6 +141,7 @@ gmActorHeavyGruntStaticData* gmActorHeavyGrunt::s_setupData = nullptr;
 gmDismemberSetup* gmActorHeavyGrunt::s_explosionSetup = nullptr;
 anAnimationProcedural* gmActorHeavyGrunt::s_upperBodySource = nullptr;
 anAnimationProcedural* gmActorHeavyGrunt::s_effectorSources[gmActorHeavyGruntStaticData::c_limbCount] = {};
+anAnimationProcedural* gmActorHeavyGrunt::s_legBoneSources[gmActorHeavyGruntStaticData::c_legBoneCount] = {};
 float gmActorHeavyGrunt::s_fightTimer = 0.0f;
 bool gmActorHeavyGrunt::s_reportedStartup = false;
 
@@ -174,6 +175,12 @@ void gmActorHeavyGrunt::StaticStartup() {
       s_effectorSources[i]->translationMode = c_effectorLayer;
       s_effectorSources[i]->rotationMode = anAnimationProcedural::kModeNone;
     }
+    // The hips move down in the actor's frame; the thighs and shins turn on top of their clips' turns.
+    for (int i = 0; i < gmActorHeavyGruntStaticData::c_legBoneCount; ++i) {
+      s_legBoneSources[i] = new anAnimationProcedural(qorString(c_legBoneNames[i]));
+      s_legBoneSources[i]->translationMode = i == 0 ? anAnimationProcedural::kModeAddLocal : anAnimationProcedural::kModeNone;
+      s_legBoneSources[i]->rotationMode = i == 0 ? anAnimationProcedural::kModeNone : anAnimationProcedural::kModeAddLocal;
+    }
   }
   if (s_setupData == nullptr) {
     s_setupData = new gmActorHeavyGruntStaticData(c_typeName, c_prototypeName, c_sourceSetName, c_mixerSourceSet,
@@ -189,6 +196,11 @@ void gmActorHeavyGrunt::StaticStartup() {
         s_setupData->m_effectorNodes[i] = prototype->GetNodeIndex(qorString(c_effectorNames[i]));
         if (s_setupData->m_effectorNodes[i] >= 0) prototype->RegisterAnimation(s_effectorSources[i]);
         s_setupData->m_effectorControllers[i] = prototype->GetControllerIndex(qorString(c_effectorNames[i]));
+      }
+      for (int i = 0; i < gmActorHeavyGruntStaticData::c_legBoneCount; ++i) {
+        if (prototype->GetNodeIndex(qorString(c_legBoneNames[i])) < 0) continue;
+        prototype->RegisterAnimation(s_legBoneSources[i]);
+        s_setupData->m_legBoneControllers[i] = prototype->GetControllerIndex(qorString(c_legBoneNames[i]));
       }
       s_setupData->m_upperBodyNode = prototype->GetNodeIndex(qorString(c_upperBodyNodeName));
       s_setupData->m_pelvisNode = prototype->GetNodeIndex(qorString(c_pelvisNodeName));
@@ -214,6 +226,10 @@ void gmActorHeavyGrunt::StaticShutdown() {
   delete s_upperBodySource;
   s_upperBodySource = nullptr;
   for (anAnimationProcedural*& source : s_effectorSources) {
+    delete source;
+    source = nullptr;
+  }
+  for (anAnimationProcedural*& source : s_legBoneSources) {
     delete source;
     source = nullptr;
   }
@@ -276,6 +292,12 @@ void gmActorHeavyGrunt::Startup() {
       if (m_ik[i].effector != nullptr) m_ik[i].effector->SetPriority(0.75f);
     }
     m_ik[i].node = Node(s_setupData->m_effectorNodes[i]);
+  }
+  for (int i = 0; i < gmActorHeavyGruntStaticData::c_legBoneCount && actor != nullptr && s_setupData != nullptr; ++i) {
+    const std::int16_t controller = s_setupData->m_legBoneControllers[i];
+    if (controller < 0 || controller >= actor->GetControllerCount()) continue;
+    m_legBones[i] = dynamic_cast<anAnimationControllerProcedural*>(actor->GetController(controller));
+    if (m_legBones[i] != nullptr) m_legBones[i]->SetPriority(0.75f);
   }
   // Three shadow spots: the pelvis and both feet.
   if (actor != nullptr && s_setupData != nullptr) {
@@ -484,6 +506,14 @@ void gmActorHeavyGrunt::DoInitialise(const mlVector3D& position, const mlQuatern
     record.lastCorrection = 0.0f;
     if (record.effector != nullptr) record.effector->SetPlaying(true);
   }
+  m_legSolution = gmHeavyGruntLegIK::Solution();
+  for (float& reported : m_legReported) reported = 0.0f;
+  for (anAnimationControllerProcedural* bone : m_legBones) {
+    if (bone == nullptr) continue;
+    bone->SetTranslation(mlVector3DZero);
+    bone->SetRotation(mlQuaternionIdentity);
+    bone->SetPlaying(true);
+  }
   m_fightingBoss = false;
   if (IsBossBody()) {
     s_fightTimer = 0.0f;
@@ -676,11 +706,15 @@ void gmActorHeavyGrunt::UpdateAimAndFire(float dt) {
 }
 
 void gmActorHeavyGrunt::UpdateLegs() {
-  anAnimationActor* actor = GetAnimationActor();
   gmSceneNodeHeightMapHelper* ground = GetHeightMapHelper();
+  PlaceLegs(ground != nullptr ? ground->GetGroundNormal() : mlVector3D(0.0f, 0.0f, 1.0f));
+}
+
+void gmActorHeavyGrunt::PlaceLegs(const mlVector3D& groundNormal) {
+  anAnimationActor* actor = GetAnimationActor();
   if (actor == nullptr) return;
   const mlVector3D position = GetPosition();
-  mlVector3D normal = ground != nullptr ? ground->GetGroundNormal() : mlVector3D(0.0f, 0.0f, 1.0f);
+  mlVector3D normal = groundNormal;
   if (!normal.NormaliseSafe()) normal = mlVector3D(0.0f, 0.0f, 1.0f);
   // The two legs: RightLeg and LeftLeg.
   for (int leg = 0; leg < 2; ++leg) {
@@ -697,6 +731,45 @@ void gmActorHeavyGrunt::UpdateLegs() {
     record.effector->SetTranslation(mlVector3D(0.0f, 0.0f, -correction));
     record.lastCorrection = correction;
   }
+  BendLegs();
+}
+
+void gmActorHeavyGrunt::BendLegs() {
+  const float lowering[gmHeavyGruntLegIK::c_legCount] = {m_ik[0].lastCorrection, m_ik[1].lastCorrection};
+  m_legSolution = gmHeavyGruntLegIK::Solve(c_thighLength, c_shinLength, lowering);
+  if (m_legBones[0] != nullptr) {
+    m_legBones[0]->SetPlaying(true);
+    m_legBones[0]->SetTranslation(mlVector3D(0.0f, 0.0f, -m_legSolution.hipDrop));
+  }
+  // About the hip's sideways axis: the thigh forwards (its knee ahead), the shin back under the hip.
+  for (int leg = 0; leg < gmHeavyGruntLegIK::c_legCount; ++leg) {
+    anAnimationControllerProcedural* thigh = m_legBones[1 + 2 * leg];
+    anAnimationControllerProcedural* shin = m_legBones[2 + 2 * leg];
+    if (thigh != nullptr) {
+      thigh->SetPlaying(true);
+      thigh->SetRotation(mlQuaternion(mlAxis::Y, -m_legSolution.thighSwing[leg]));
+    }
+    if (shin != nullptr) {
+      shin->SetPlaying(true);
+      shin->SetRotation(mlQuaternion(mlAxis::Y, m_legSolution.kneeBend[leg]));
+    }
+  }
+  ReportLegs();
+}
+
+void gmActorHeavyGrunt::ReportLegs() {
+  const float now[3] = {m_ik[0].lastCorrection, m_ik[1].lastCorrection, m_legSolution.hipDrop};
+  bool changed = false;
+  for (int i = 0; i < 3; ++i) changed = changed || std::fabs(now[i] - m_legReported[i]) >= c_legReportStep;
+  if (!changed) return;
+  for (int i = 0; i < 3; ++i) m_legReported[i] = now[i];
+  const mlVector3D at = GetPosition();
+  constexpr double c_degrees = 57.29577951308232;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmActorHeavyGrunt: %d legs at (%.2f, %.2f, %.2f): right %.3f left %.3f, hips down %.3f, knees %.1f %.1f\n", Id(),
+      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(now[0]),
+      static_cast<double>(now[1]), static_cast<double>(now[2]), m_legSolution.kneeBend[0] * c_degrees,
+      m_legSolution.kneeBend[1] * c_degrees));
 }
 
 void gmActorHeavyGrunt::UpdateRunUpperBlend(float dt) {

@@ -3,8 +3,9 @@
 // its 23-row animation table through its mixer. Its upper body ("Chest") turns towards its target on its own,
 // at most 2 degrees an update; within 10 degrees it fires its right-forearm laser ("LaserHG", between 17 and
 // 160 units) in bursts of four, and beyond 80 units (55 for model 1) it launches homing missiles
-// ("MissileHG") from both shoulders while "MISSILESHOOT" plays. Its feet follow sloping ground (each ankle
-// lifted or lowered, at most 0.1 an update); under half health it smokes ("BossDamageSmoke", thicker the
+// ("MissileHG") from both shoulders while "MISSILESHOOT" plays. Its feet follow sloping ground (each foot's
+// effector lifted or lowered, at most 0.1 an update; the hips come down for the lower foot and each knee bends
+// so that its ankle reaches its effector); under half health it smokes ("BossDamageSmoke", thicker the
 // lower its health). It walks ("WALK") while patrolling, runs ("RUNLOWER" under "RUNUPPER") when alert, and
 // charges at 1.23 times that once enraged; it stomps in melee ("MELEESTOMP" from its left foot).
 // A boss heavy soldier has 900 health (times the health multiplier), shows the boss gauge on view 0's HUD,
@@ -17,12 +18,15 @@
 //   "gmActorHeavyGrunt: <id> smoke on <intensity>" / "... smoke off"
 //   "gmActorHeavyGrunt: bodies with a turning chest, <n> effectors, missiles" (once a level, as the first starts)
 //   "gmActorHeavyGrunt: <id> boss fight starts, health <h>" and "... defeated: cinema CS_HeavyGruntDefeated"
+//   "gmActorHeavyGrunt: <id> legs at (x, y, z): right <c> left <c>, hips down <d>, knees <deg> <deg>" (each
+//   change of the legs' pose by c_legReportStep)
 #pragma once
 #include "game/actors/animation/GM_AnimData.h"
 #include "game/effects/parameters/GM_StoredParameter.h"
 #include "game/effects/parameters/GM_ValueParameter.h"
 #include "game/enemies/soldiers/GM_ActorShadeling.h"
 #include "game/enemies/soldiers/GM_ActorHeavyGruntStaticData.h"
+#include "game/enemies/soldiers/GM_HeavyGruntLegIK.h"
 
 #include <cstdint>
 
@@ -54,6 +58,15 @@ class gmActorHeavyGrunt : public gmActorShadeling {
                                                                                            "RightArm", "LeftArm"};
   static constexpr const char* c_effectorNames[gmActorHeavyGruntStaticData::c_limbCount] = {"RAnkle", "LAnkle",
                                                                                             "RWrist", "LWrist"};
+  // What bends the legs onto the ground: the hips come down, each thigh swings and each shin bends (in the
+  // order of gmActorHeavyGruntStaticData's leg bones), by the leg solve (gmHeavyGruntLegIK).
+  static constexpr const char* c_legBoneNames[gmActorHeavyGruntStaticData::c_legBoneCount] = {
+      "Pelvis", "RightThigh", "RightShin", "LeftThigh", "LeftShin"};
+  // The legs' bones: hip to knee, knee to ankle.
+  static constexpr float c_thighLength = 0.6f;
+  static constexpr float c_shinLength = 0.6f;
+  // A change of the legs' pose by this much (in either correction or the hips) is told on the debug output.
+  static constexpr float c_legReportStep = 0.05f;
   static constexpr const char* c_explosionSetupName = "HeavyGrunt";
   static constexpr const char* c_smokeEffectName = "BossDamageSmoke";
   static constexpr const char* c_defeatCinema = "CS_HeavyGruntDefeated";
@@ -177,6 +190,12 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   gmMoveCommand* GetAlertMoveCommand() const { return m_alertMoveCommand; }
   anAnimationControllerProcedural* GetUpperBodyController() const { return m_upperBodyController; }
   float GetLegCorrection(int leg) const { return m_ik[leg].lastCorrection; }
+  // One update's leg placement on ground of this normal: each leg's effector follows the ground under it (at
+  // most c_legCorrectionStep further than before), then the legs bend to reach their effectors.
+  void PlaceLegs(const mlVector3D& groundNormal);
+  // The legs' last solve: hips lowered, each leg's thigh swing and knee bend.
+  const gmHeavyGruntLegIK::Solution& GetLegSolution() const { return m_legSolution; }
+  anAnimationControllerProcedural* GetLegBoneController(int bone) const { return m_legBones[bone]; }
   const mlVector3D& GetVisionDirection() const { return m_visionDirection; }
   // The chest's forward in the world: the turn and the fire cone measure against it.
   mlVector3D GetChestForward() const;
@@ -208,6 +227,8 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   mlVector3D GetChestAxisY() const;
   void UpdateAimAndFire(float dt);
   void UpdateLegs();
+  void BendLegs();
+  void ReportLegs();
   void UpdateRunUpperBlend(float dt);
   void UpdateSmoke();
   void UpdateVisionDirection();
@@ -218,6 +239,7 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   static gmDismemberSetup* s_explosionSetup;
   static anAnimationProcedural* s_upperBodySource;
   static anAnimationProcedural* s_effectorSources[gmActorHeavyGruntStaticData::c_limbCount];
+  static anAnimationProcedural* s_legBoneSources[gmActorHeavyGruntStaticData::c_legBoneCount];
   static float s_fightTimer;
   static bool s_reportedStartup;
 
@@ -229,6 +251,10 @@ class gmActorHeavyGrunt : public gmActorShadeling {
   gmActorWeaponHoming* m_rightLauncher = nullptr;
   gmActorWeaponHoming* m_leftLauncher = nullptr;
   IKRecord m_ik[gmActorHeavyGruntStaticData::c_limbCount];
+  anAnimationControllerProcedural* m_legBones[gmActorHeavyGruntStaticData::c_legBoneCount] = {};
+  gmHeavyGruntLegIK::Solution m_legSolution;
+  // The pose last told on the debug output: both corrections and the hips.
+  float m_legReported[3] = {};
   gmAttackHeavyGruntMissile* m_missileAttack = nullptr;
   float m_laserInterval = 0.0f;
   float m_missileInterval = 0.0f;

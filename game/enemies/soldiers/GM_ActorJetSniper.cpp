@@ -29,6 +29,9 @@
 #include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/enemies/soldiers/GM_ActorJetSniperStaticData.h"
 #include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/metagame/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/metagame/GM_MetaGameStaticData.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
@@ -449,6 +452,11 @@ void gmActorJetSniper::ActivateThrusters(const mlVector3D& direction) {
   }
   if (m_thrusterEffect != nullptr) m_thrusterEffect->StartEffect();
   UpdateThrusters(direction);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmActorJetSniper: %d thruster %d fires at (%.2f, %.2f, %.2f), radius %.2f%s\n",
+      gmCreatureBase::ObjectIdOf(GetCreature()), m_thrusterIndex, static_cast<double>(m_thrusterBlock.position.Get().x),
+      static_cast<double>(m_thrusterBlock.position.Get().y), static_cast<double>(m_thrusterBlock.position.Get().z),
+      static_cast<double>(m_thrusterBlock.radius.Get()), m_thrusterEffect != nullptr ? "" : " (no effect)"));
 }
 
 void gmActorJetSniper::UpdateThrusters(const mlVector3D& direction) {
@@ -525,7 +533,21 @@ void gmActorJetSniper::DoInitialise(const mlVector3D& position, const mlQuaterni
   const int node = m_currentWeapon->GetSetup()->muzzleNodeIndex;
   if (actor != nullptr && node >= 0 && node < actor->GetNodeCount()) m_currentWeapon->Initialise(creature, nullptr);
   m_effectFlags = 0;
+  ApplyEpisodeHealthRule();
   RefreshChest();
+}
+
+bool gmActorJetSniper::WeakenedForThisEpisode() {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  const gmMetaGameProgressData* progress = gmMetaGame::GetProgressData();
+  if (episode == nullptr || progress == nullptr || episode->GetEpisode() != c_weakenedEpisode) return false;
+  return progress->GetUseAlternativeEpisodeDirectory(c_weakenedEpisode) && !progress->IsEpisodeCompleted(c_weakenedEpisode);
+}
+
+void gmActorJetSniper::ApplyEpisodeHealthRule() {
+  if (!WeakenedForThisEpisode()) return;
+  SetMaxHealth(std::max(GetMaxHealth() / c_weakenedHealthDivisor, 0.0f));
+  SetHealth(std::max(GetMaxHealth(), 0.0f));
 }
 
 void gmActorJetSniper::DoUninitialise() {

@@ -6,7 +6,12 @@
 // at up to the robot's run speed, fires one of five thrusters against the way it flies, trails smoke below
 // half health and bursts into an explosion when it dies. Its commands: ten flights to a point (by index:
 // default, the six strafes, launch, land, fast), two aircraft flights, formation flying, the snipe, the laser
-// burst, the circle strafes left and right, the knock-down and its death.
+// burst, the circle strafes left and right, the knock-down and its death. In episode 3, played from its
+// alternative directory and not yet completed, each body starts with a fifth of its health.
+//
+// Debug line, with the creature's object id, as a flight fires a thruster ("JetSniperThruster", its tail the
+// longer the harder it thrusts):
+//   "gmActorJetSniper: <id> thruster <i> fires at (x, y, z), radius <|thrust|>"
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -69,6 +74,10 @@ class gmActorJetSniper : public gmFlyingActor {
   static constexpr int c_explosionSlot = 1;
   static constexpr int c_aimSlot = 2;
   static constexpr std::uint64_t c_supportedAnims = 0x1FFFFull;
+  // In this episode, played from its alternative directory before it is completed, the body has a fifth of
+  // its health.
+  static constexpr int c_weakenedEpisode = 3;
+  static constexpr float c_weakenedHealthDivisor = 5.0f;
   // The sniper's rifle's states.
   static constexpr int c_gunStateBeamLength = 317;
   static constexpr int c_gunStateBeamPoint = 1245;
@@ -208,6 +217,8 @@ class gmActorJetSniper : public gmFlyingActor {
   mlVector3D AimOrigin() const;
   mlVector3D Forward() const;
   void RefreshChest();
+  static bool WeakenedForThisEpisode();
+  void ApplyEpisodeHealthRule();
 
   static gmActorJetSniperStaticData* s_setupData;
   static gmDismemberSetup* s_explosionSetup;

@@ -5,7 +5,9 @@
 #include "collision/PL_CollisionHelper.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_DamageDetails.h"
 #include "game/actors/actors/GM_ActorGruntForm.h"
 #include "game/actors/actors/GM_ActorInterestPointInfo.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
@@ -39,6 +41,7 @@
 #include "game/weapons/GM_WeaponTypes.h"
 #include "game/weapons/dismember/GM_AnimationSourceDismember.h"
 #include "game/weapons/dismember/GM_DismemberSetup.h"
+#include "game/weapons/hitlocations/GM_HitLocationTypes.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "sound/game/GM_SoundID.h"
 
@@ -366,6 +369,15 @@ void gmActorShieldArm::Update(float dt) {
   } else if (IsBallCollisionActive()) {
     m_ballCollision->Disable();
   }
+}
+
+void gmActorShieldArm::TakeDamage(const gmDamageDetails& damage) {
+  gmActorShadeling::TakeDamage(damage);
+  if (damage.bodyPart == 0) return;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmActorShieldArm: %d struck on \"%s\" (0x%x) for %.2f, health %.2f\n", gmCreatureBase::ObjectIdOf(GetCreature()),
+      gmGetHitLocationName(damage.bodyPart), static_cast<unsigned int>(damage.bodyPart),
+      static_cast<double>(damage.amount), static_cast<double>(GetHealth())));
 }
 
 void gmActorShieldArm::UpdateAnimations(float dt) {

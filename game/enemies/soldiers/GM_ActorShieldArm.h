@@ -116,6 +116,8 @@ class gmActorShieldArm : public gmActorShadeling {
 
   void Startup() override;
   void Update(float dt) override;
+  // The soldier's own damage, then a line naming the hit location struck.
+  void TakeDamage(const gmDamageDetails& damage) override;
   void SetupCommands() override;
   void SetupWeapons() override;
   void UpdateAnimations(float dt) override;

@@ -5,6 +5,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureDB.h"
+#include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_CreatureDataField.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/commands/GM_CommandNode.h"
@@ -29,6 +30,7 @@
 #include "game/enemies/soldiers/GM_ActorJetSniper.h"
 #include "game/enemies/soldiers/GM_ShadelingAI.h"
 #include "game/weapons/GM_WeaponState.h"
+#include "game/weapons/hitlocations/GM_HitLocationTypes.h"
 #include "game/weapons/traits/GM_WeaponTraits.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
 
@@ -152,8 +154,19 @@ void gmCreatureJetSniper::SetupCreatureTraits() {
   traits.SetValue1(gmCreatureJetSniperImpl::c_squadSpeed);
 }
 
+const char* gmCreatureJetSniper::BodyPartName(std::int32_t bodyPart) {
+  for (int i = 0; i < gmHitLocationTypes::c_hitLocationCount; ++i)
+    if ((bodyPart & (std::int32_t{1} << i)) != 0) return gmHitLocationTypes::c_hitLocationNames[i];
+  return nullptr;
+}
+
 void gmCreatureJetSniper::TakeDamage(const gmDamageDetails& details) {
   GetKnowledgeModel()->PlayerPositionCheat(true);
+  if (const char* part = BodyPartName(details.bodyPart))
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureJetSniper: %d struck on its \"%s\" for %.2f at (%.2f, %.2f, %.2f)\n", ObjectIdOf(this), part,
+        static_cast<double>(details.amount), static_cast<double>(details.position.x),
+        static_cast<double>(details.position.y), static_cast<double>(details.position.z)));
   gmCreatureAI::TakeDamage(details);
 }
 

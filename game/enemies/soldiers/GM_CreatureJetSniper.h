@@ -11,6 +11,8 @@
 //   "gmCreatureJetSniper: <id> strafes left|right from (x, y, z)"   (each circle strafe as it starts)
 //   "gmCreatureJetSniper: <id> beam on the robot at (x, y, z)" and "... beam off the robot" as its rifle's beam
 //   comes to rest on its enemy and leaves it
+//   "gmCreatureJetSniper: <id> struck on its \"<body part>\" for <amount> at (x, y, z)"  (a hit on one of the
+//   body's hit locations, "collision/HitLocation/HitLocation_JetSniper")
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/creature/GM_AIGoalParameters.h"
@@ -57,6 +59,8 @@ class gmCreatureJetSniper : public gmCreatureShadeling {
   ~gmCreatureJetSniper() override;
 
   void TakeDamage(const gmDamageDetails& details) override;
+  // The name of the lowest body part of a hit's body-part bits; null for none.
+  static const char* BodyPartName(std::int32_t bodyPart);
   void DoKill(bool announce) override;
   void OnKnockDownFinished() override;
   void UpdateDecisionLogic(float dt) override;

@@ -9,6 +9,9 @@
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/actors/GM_ActorBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/creatures/GM_CreatureInvitationManager.h"
+#include "game/actors/creatures/GM_CreatureTurretManned.h"
+#include "game/actors/creatures/GM_CreatureWithASeat.h"
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/commands/GM_AttackLooping.h"
@@ -238,10 +241,21 @@ void gmCreatureMediumGrunt::FleeExplosionDecisionLogic(float dt) {
   Reset();
 }
 
+void gmCreatureMediumGrunt::SitInTurret() {
+  if (GetPlanSize() > 0) ClearPlan(false);
+  if (auto* body = dynamic_cast<gmActorEvenSimpler*>(GetActor()); body != nullptr && body->GetActiveCommand() != nullptr) body->StopAllCommands();
+  GetKnowledgeModel()->ClearMessageQueue();
+}
+
 void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
   using AI = gmShadelingAI;
   gmCreatureAI::UpdateDecisionLogic(dt);
   gmKnowledgeModel* knows = GetKnowledgeModel();
+  // Seated in a manned turret it only sits: the turret aims and fires.
+  if (gmCreatureTurretManned::SeatedIn(this) != nullptr) {
+    SitInTurret();
+    return;
+  }
   // 1. A countdown spent on a projectile long gone is drawn again.
   if (gmCreatureSystem::GetCreatureGameTime() - knows->GetProximalProjectile()->time > c_fleeRecovery &&
       m_fleeCountdown < FleeLow())
@@ -275,6 +289,7 @@ void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
     if (!decided) {
       // 8. Seat releases.
       if (IsStateFlagSet(AI::c_onJetBike) && knows->ReceivedMessage(Msg(AI::c_msgJetBikeRelease), true)) {
+        LeaveJetBike();
         DoStateChange(AI::c_combat);
         Reset();
       }
@@ -438,6 +453,31 @@ bool gmCreatureMediumGrunt::MeleeAllowed() {
   return RequestMeleeToken();
 }
 
+bool gmCreatureMediumGrunt::RidesJetBike() const {
+  const auto* bike = dynamic_cast<const gmCreatureWithASeat*>(gmCreatureInvitationManager::IsUsingJetBike(this));
+  return bike != nullptr && bike->IsMountedRider(this);
+}
+
+bool gmCreatureMediumGrunt::TakeJetBikeSeat(gmCreatureBase* sender) {
+  auto* bike = dynamic_cast<gmCreatureWithASeat*>(sender);
+  if (bike == nullptr || !bike->IsOfCreatureType(gmCreatureInvitationManager::c_jetBikeType) || !bike->BookASeat(this))
+    return false;
+  bike->Mount(this);
+  ClearPlan(true);
+  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
+    if (gmCommandBase* ride = body->GetCommand(static_cast<gmActorSimple::CommandIndex>(gmActorMediumGrunt::c_commandRide)))
+      ride->StartCommand();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureMediumGrunt.seat %d rides jet bike %d\n",
+                                                              ObjectIdOf(this), ObjectIdOf(bike)));
+  return true;
+}
+
+void gmCreatureMediumGrunt::LeaveJetBike() {
+  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
+    if (gmCommandBase* ride = body->GetCommand(static_cast<gmActorSimple::CommandIndex>(gmActorMediumGrunt::c_commandRide)))
+      if (ride->IsActive()) ride->SnapStop();
+}
+
 gmAiGoalType gmCreatureMediumGrunt::ChooseCombatGoal() {
   const gmAiGoalType g = IsInCover() ? AIGOAL_ATTACK_FROM_COVER : AIGOAL_ATTACK_OPPONENT;
   return MeleeAllowed() ? AIGOAL_MELEE : g;
@@ -456,6 +496,7 @@ void gmCreatureMediumGrunt::UpdateGoals(float dt) {
   gmAIGoalParameters parameters;
   const gmAIGoalParameters* params = nullptr;
   auto makeAlert = [this]() { SetActorAlert(true); };
+  bool seated = false;
   auto seat = [&](std::uint64_t flag, int offer) {
     gmCreatureMessage message;
     if (GetGoal(AIGOAL_USE_CREATURE_WITH_A_SEAT) != nullptr && knows->ReceivedMessage(Msg(offer), message, true)) {
@@ -463,6 +504,11 @@ void gmCreatureMediumGrunt::UpdateGoals(float dt) {
       parameters.subject = message.sender;
       params = &parameters;
       makeAlert();
+    } else if (flag == AI::c_onJetBike && RidesJetBike()) {
+      seated = true;
+    } else if (flag == AI::c_onJetBike && GetGoal(AIGOAL_USE_CREATURE_WITH_A_SEAT) == nullptr &&
+               knows->ReceivedMessage(Msg(offer), message, true) && TakeJetBikeSeat(message.sender)) {
+      seated = true;
     } else {
       (void)flag;
       DoStateChange(AI::c_combat);
@@ -489,6 +535,8 @@ void gmCreatureMediumGrunt::UpdateGoals(float dt) {
   } else if (IsStateFlagSet(AI::c_search)) {
     g = IsStateFlagSet(AI::c_investigating) ? AIGOAL_INVESTIGATE_AREA : AIGOAL_FIND_PLAYER;
   }
+  // Seated on a bike, it runs no goal: the bike carries it.
+  if (seated) return;
   const bool fighting = IsStateFlagSet(AI::c_combat) && !IsStateFlagSet(AI::c_search);
   if (fighting) {
     if (g != AIGOAL_GUARD_POSITION && g != AIGOAL_FLEE_EXPLOSION) {

@@ -201,27 +201,44 @@ void gmCreatureSarge::DoStateChange(std::uint64_t newFlags) {
   ReportMode();
 }
 
-bool gmCreatureSarge::WantsStealthSuitOn() const {
-  if (GetStealthSuit() == nullptr) return false;
-  if (LeadsASquad()) return false;
-  if (IsStateFlagSet(c_suitOffFlags)) return false;
+const char* gmCreatureSarge::StealthSuitOffReason() const {
+  if (GetStealthSuit() == nullptr) return "no suit";
+  if (LeadsASquad()) return "leading his squad";
+  static constexpr const char* c_inMelee = "in melee";
+  if (IsStateFlagSet(AI::c_dying)) return "dying";
+  if (IsStateFlagSet(c_suitOffFlags)) return c_inMelee;
   const gmAiGoalType goal = GetCurrentGoalType();
-  if (goal == AIGOAL_MELEE || goal == AIGOAL_CALL_REINFORCEMENTS) return false;
-  if (CurrentlyPerformingAction(AIACTION_KNOCK_DOWN)) return false;
+  if (goal == AIGOAL_MELEE) return c_inMelee;
+  if (goal == AIGOAL_CALL_REINFORCEMENTS) return "calling reinforcements";
+  if (CurrentlyPerformingAction(AIACTION_KNOCK_DOWN)) return "knocked down";
   const gmActorBase* actor = GetActor();
-  if (actor == nullptr || actor->GetMaxHealth() <= 0.0f) return true;
-  return actor->GetHealth() > c_suitOffHealthFraction * actor->GetMaxHealth();
+  if (actor == nullptr || actor->GetMaxHealth() <= 0.0f) return nullptr;
+  return actor->GetHealth() > c_suitOffHealthFraction * actor->GetMaxHealth() ? nullptr : "at a quarter of his health";
+}
+
+bool gmCreatureSarge::WantsStealthSuitOn() const {
+  return StealthSuitOffReason() == nullptr;
 }
 
 void gmCreatureSarge::UpdateStealthSuit() {
   gmStealthSuit* suit = GetStealthSuit();
   if (suit == nullptr) return;
-  const bool on = WantsStealthSuitOn();
+  const char* off = StealthSuitOffReason();
+  const bool on = off == nullptr;
   suit->SetActive(on);
-  if (static_cast<int>(on) == m_reportedSuit) return;
+  // Reported when it goes on or off, and when it stays off for another reason.
+  if (static_cast<int>(on) == m_reportedSuit && off == m_reportedSuitReason) return;
   m_reportedSuit = on ? 1 : 0;
-  qorPlatformOutputDebugString(
-      qorInternal::FormatDebugString("gmCreatureSarge.cloak %d %s\n", ObjectID(), on ? "on" : "off"));
+  m_reportedSuitReason = off;
+  const gmActorBase* actor = GetActor();
+  const double health = actor != nullptr ? static_cast<double>(actor->GetHealth()) : 0.0;
+  const double full = actor != nullptr ? static_cast<double>(actor->GetMaxHealth()) : 0.0;
+  if (on)
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureSarge.cloak %d on, health %.2f of %.2f\n",
+                                                                ObjectID(), health, full));
+  else
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureSarge.cloak %d off (%s), health %.2f of %.2f\n", ObjectID(), off, health, full));
 }
 
 bool gmCreatureSarge::ConsiderEarlyOutOnDecisionLogic() {

@@ -70,6 +70,8 @@ class gmCreatureSarge : public gmCreatureShadeling {
   float GetFleeCountdown() const { return m_fleeCountdown; }
   // Whether the suit should be on now (false without a suit).
   bool WantsStealthSuitOn() const;
+  // Why the suit should be off now, null when it should be on.
+  const char* StealthSuitOffReason() const;
 
  protected:
   void DoInitialise() override;
@@ -95,4 +97,5 @@ class gmCreatureSarge : public gmCreatureShadeling {
   std::uint64_t m_reportedMode = ~0ull;
   gmAiGoalType m_reportedGoal = AIGOAL_NONE;
   int m_reportedSuit = -1;
+  const char* m_reportedSuitReason = nullptr;
 };

@@ -18,6 +18,12 @@ int gmGetHitLocationID(const qorString& name) {
   return 0;
 }
 
+const char* gmGetHitLocationName(int id) {
+  for (int i = 0; i < gmHitLocationTypes::c_hitLocationCount; ++i)
+    if ((static_cast<unsigned int>(id) >> i & 1u) != 0) return gmHitLocationTypes::c_hitLocationNames[i];
+  return "";
+}
+
 int gmGetCollisionModelType(const qorString& name) {
   for (int i = 0; i < gmHitLocationTypes::c_collisionModelTypeCount; ++i)
     if (name == gmHitLocationTypes::c_collisionModelTypeNames[i]) return i;

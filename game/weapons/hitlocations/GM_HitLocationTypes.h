@@ -23,5 +23,7 @@ class gmHitLocationTypes {
 
 // 1 << i for the first name of the table equal to `name`; 0 when none is.
 int gmGetHitLocationID(const qorString& name);
+// The name of the lowest body-part bit of `id`; "" for no bit or one beyond the table.
+const char* gmGetHitLocationName(int id);
 // The index of the model type name; c_noModelType when none is equal.
 int gmGetCollisionModelType(const qorString& name);

@@ -192,7 +192,16 @@ TEST_F(ActorPoolManager, EachSwordOrSlapFighterBringsItsTrailPoolThatLendsTheLas
     EXPECT_EQ(trails->GetNewEffectInstance(), nullptr) << "every node lent";
     trails->SetFreeInstance(lent.front());
     EXPECT_EQ(trails->GetNewEffectInstance(), lent.front()) << "the one just returned";
+    if (c.nodes > 1) {
+      // Two given back: the later is lent first, then the earlier.
+      trails->SetFreeInstance(lent[0]);
+      trails->SetFreeInstance(lent[1]);
+      EXPECT_EQ(trails->GetNewEffectInstance(), lent[1]);
+      EXPECT_EQ(trails->GetNewEffectInstance(), lent[0]);
+      EXPECT_EQ(trails->GetNewEffectInstance(), nullptr);
+    }
     for (Trails::Node* node : lent) trails->SetFreeInstance(node);
+    EXPECT_EQ(trails->GetFreeCount(), c.nodes);
   }
   gmActorPoolManager::Shutdown();
   for (int slot = 0; slot < gmEffectInstancePoolManager::c_slotCount; ++slot)

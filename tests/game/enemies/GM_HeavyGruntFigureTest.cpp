@@ -116,4 +116,65 @@ TEST_F(HeavyGruntFigure, TheBodyOnItsFigureTurnsItsChestAndCarriesItsLaserAndLau
   G::StaticShutdown();
 }
 
+TEST_F(HeavyGruntFigure, ItsLegBonesAreTheLengthsItsLegSolveTakes) {
+  // At rest: the thigh's joint to the knee, the knee to the ankle.
+  actor->UpdateAnimation(0.0f);
+  const mlVector3D hip = actor->GetWorldSpacePosition(actor->GetNodeData(qorString("RightThigh")));
+  const mlVector3D knee = actor->GetWorldSpacePosition(actor->GetNodeData(qorString("RightShin")));
+  const mlVector3D ankle = actor->GetWorldSpacePosition(actor->GetNodeData(qorString("RHeel")));
+  EXPECT_NEAR((knee - hip).Magnitude(), G::c_thighLength, 1e-4f);
+  EXPECT_NEAR((ankle - knee).Magnitude(), G::c_shinLength, 1e-4f);
+  // Each leg's effector stands where its ankle is at rest, outside the leg.
+  for (const char* side : {"R", "L"}) {
+    const mlVector3D effector = actor->GetWorldSpacePosition(actor->GetNodeData(qorString((std::string(side) + "Ankle").c_str())));
+    const mlVector3D heel = actor->GetWorldSpacePosition(actor->GetNodeData(qorString((std::string(side) + "Heel").c_str())));
+    EXPECT_NEAR((effector - heel).Magnitude(), 0.0f, 1e-4f) << side;
+  }
+}
+
+// On ground sloping down to its right (and a little ahead), the body standing still in its idle pose: after
+// enough updates for the corrections to settle, each ankle stands on its effector, the right one below the
+// left, the hips are down by the right foot's lowering and only the left knee is bent.
+TEST_F(HeavyGruntFigure, OnASlopeItsFeetReachTheirEffectorsWithTheHipsDownAndTheUphillKneeBent) {
+  gmModelArchive archive;
+  G::StaticStartup();
+  {
+    G body;
+    body.Startup();
+    anAnimationActor* figureActor = body.GetAnimationActor();
+    ASSERT_NE(figureActor, nullptr);
+    auto node = [&](const char* name) { return figureActor->GetNodeData(qorString(name)); };
+    for (int bone = 0; bone < gmActorHeavyGruntStaticData::c_legBoneCount; ++bone)
+      ASSERT_NE(body.GetLegBoneController(bone), nullptr) << G::c_legBoneNames[bone];
+    figureActor->UpdateAnimation(0.0f);
+    const mlVector3D restPelvis = figureActor->GetWorldSpacePosition(node("Pelvis"));
+    // Falling 12 degrees towards -y, rising 3 towards +x.
+    mlVector3D normal(-std::sin(0.052f), -std::sin(0.209f), 1.0f);
+    normal.Normalise();
+    for (int i = 0; i < 10; ++i) {
+      body.PlaceLegs(normal);
+      figureActor->UpdateAnimation(0.0f);
+    }
+    const gmHeavyGruntLegIK::Solution& legs = body.GetLegSolution();
+    EXPECT_GT(body.GetLegCorrection(0), 0.02f) << "the right foot goes down";
+    EXPECT_LT(body.GetLegCorrection(1), -0.02f) << "the left foot goes up";
+    EXPECT_NEAR(legs.hipDrop, body.GetLegCorrection(0), 1e-6f);
+    EXPECT_NEAR(legs.kneeBend[0], 0.0f, 0.02f);
+    EXPECT_GT(legs.kneeBend[1], 0.2f);
+    for (const char* side : {"R", "L"}) {
+      const mlVector3D effector = figureActor->GetWorldSpacePosition(node((std::string(side) + "Ankle").c_str()));
+      const mlVector3D heel = figureActor->GetWorldSpacePosition(node((std::string(side) + "Heel").c_str()));
+      EXPECT_NEAR(heel.x, effector.x, 2e-3f) << side;
+      EXPECT_NEAR(heel.y, effector.y, 2e-3f) << side;
+      EXPECT_NEAR(heel.z, effector.z, 2e-3f) << side;
+    }
+    const mlVector3D pelvis = figureActor->GetWorldSpacePosition(node("Pelvis"));
+    EXPECT_NEAR(restPelvis.z - pelvis.z, legs.hipDrop, 1e-4f);
+    // The left knee comes forwards as it bends.
+    const mlVector3D leftKnee = figureActor->GetWorldSpacePosition(node("LeftShin"));
+    EXPECT_GT(leftKnee.x, restPelvis.x + 0.05f);
+  }
+  G::StaticShutdown();
+}
+
 }  // namespace heavyGruntFigureTest

@@ -77,7 +77,7 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
   // swing, the sword moves in turn), then at a quarter of his squad the flare and the call, once.
   std::size_t at = 0;
   for (const char* line :
-       {"gmCreatureSarge.cloak 1750 off\n", "gmCreatureAI.squad 1750 leads squad 7 into combat\n",
+       {"gmCreatureSarge.cloak 1750 off (leading his squad), health ", "gmCreatureAI.squad 1750 leads squad 7 into combat\n",
         "gmCreatureSarge.goal 1750 melee ", "gmActorSarge.block 1750 raised at ", "gmActorSarge.block 1750 lowered at ",
         "gmPunchCommand: 1750 strikes at ", "gmPunchCommand: 1750 swings, sound 364 ",
         "gmMeleeSwordChargeCommand: 1750 plays 0\n", "gmMeleeFlankCommand: 1750 plays 38\n",

@@ -1,8 +1,9 @@
 // The jet bike's pool among a level's actor pools, in the game's own process: the level's animation files (the two
-// soldiers' figures and the walker the player's robot is made of) load whole wherever the bike stands in the pool
-// list, the bike's type takes the soldier's prototype, and a suspend and resume builds the bikes again over the
-// reloaded files.
+// soldiers' figures, the bike's own and the walker the player's robot is made of) load whole wherever the bike
+// stands in the pool list, the bike's type takes its own prototype, raised once, and a suspend and resume builds
+// the bikes again over the reloaded files, each reloaded prototype raised once again.
 #include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationPrototype.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "game/actors/actors/GM_ActorJetBike.h"
 #include "game/actors/pools/GM_ActorPoolBase.h"
@@ -30,7 +31,7 @@
 namespace gmJetBikePoolTest {
 
 // The sample level's animation files, each a zip holding the figure's scene as the disc stores it.
-constexpr const char* kJetBikePoolFigures[] = {"Grunt", "MediumGrunt", "Walker"};
+constexpr const char* kJetBikePoolFigures[] = {"Grunt", "MediumGrunt", "JetBike", "Walker"};
 
 class JetBikePool : public ts::AnimationLevelTest {
  protected:
@@ -59,14 +60,23 @@ class JetBikePool : public ts::AnimationLevelTest {
   static void ExpectLevelWhole(const char* when) {
     SCOPED_TRACE(when);
     EXPECT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), std::size(kJetBikePoolFigures));
-    for (const char* prototype : {"AnimProto_Grunt", "AnimProto_MediumGrunt", "AnimProto_Walker"})
+    for (const char* prototype : {"AnimProto_Grunt", "AnimProto_MediumGrunt", "AnimProto_JetBike", "AnimProto_Walker"})
       EXPECT_NE(anAnimationManager::FindPrototype(qorString(prototype)), nullptr) << prototype;
     gmActorPoolBase* bikes = gmActorPoolManager::GetPool("gmActorJetBike");
     ASSERT_NE(bikes, nullptr);
     EXPECT_EQ(bikes->GetSize(), 10);
     ASSERT_NE(gmActorJetBike::GetStaticDataOfType(), nullptr);
     EXPECT_NE(gmActorJetBike::GetStaticDataOfType()->GetPrototypeActor(), nullptr)
-        << "the bike's type is made over the soldier's figure";
+        << "the bike's type is made over its own figure";
+    // "Body" lies 1.46 under the root in the figure: raised by 2.5 once, not once per start-up.
+    anAnimationPrototype* bike = anAnimationManager::FindPrototype(qorString("AnimProto_JetBike"));
+    ASSERT_NE(bike, nullptr);
+    bike->EnsureNeutralData();
+    float bodyZ = -100.0f;
+    for (int i = 0; i < bike->GetNodeCount(); ++i)
+      if (bike->GetNeutralData(i)->name.GetString() == qorString("Body"))
+        bodyZ = bike->GetNeutralData(i)->sceneNode->GetLocalToParentTransform()->GetTranslation().z;
+    EXPECT_NEAR(bodyZ, 1.04f, 1e-4f);
     EXPECT_NE(gmActorPoolManager::GetPool("gmActorLightGrunt"), nullptr);
   }
 

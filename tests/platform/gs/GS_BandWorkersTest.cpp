@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <random>
+#include <thread>
 #include <vector>
 
 // A namespace of its own: the test programs are built as unity files.
@@ -200,6 +202,61 @@ TEST(GSBandWorkers, AHelpersPollFollowsTheGapsBetweenJobs) {
   EXPECT_EQ(spin, kMin);
   for (int k = 0; k < 5; ++k) spin = GS_BandWorkers::NextHelperSpin(spin, microseconds{30});
   EXPECT_EQ(spin, kMax);
+}
+
+// A helper woken for a job wakes others only for bands beyond the one it takes, never more than are asleep, and no
+// more than its share of the tree of wakes.
+TEST(GSBandWorkers, AWokenHelperWakesOthersForTheBandsLeft) {
+  constexpr int kWakes = GS_BandWorkers::kWakesPerHelper;
+  struct Case {
+    int bandsLeft, sleeping, wakes;
+  };
+  const Case cases[] = {
+      {0, 5, 0},           // every band taken before it woke
+      {1, 5, 0},           // the one left is its own
+      {2, 5, 1},           //
+      {3, 5, kWakes},      //
+      {64, 5, kWakes},     // a whole job: its share, not every sleeper
+      {64, 1, 1},          // no more than are asleep
+      {64, 0, 0},          //
+      {-3, 4, 0},          // a stale count from a ticket of another job
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bandsLeft << " bands left, " << c.sleeping << " asleep");
+    EXPECT_EQ(GS_BandWorkers::HelpersToWake(c.bandsLeft, c.sleeping), c.wakes);
+  }
+}
+
+// Jobs handed out after gaps long enough for every helper to fall asleep: the helpers are woken one by one from the
+// first, and each job still has each band drawn once, after the job before it.
+TEST(GSBandWorkers, JobsAfterTheHelpersSleepRunEachBandOnce) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int bandCounts[] = {1, 2, 3, 8, 64, 65, 300};
+  Log log;
+  log.jobs.resize(std::size(bandCounts) * 2);
+  std::vector<JobContext> contexts;
+  for (std::size_t j = 0; j < log.jobs.size(); ++j) {
+    log.jobs[j] = std::vector<Log::Band>(static_cast<std::size_t>(bandCounts[j / 2]));
+    contexts.push_back({&log, static_cast<int>(j), 2000});
+  }
+  for (std::size_t j = 0; j < log.jobs.size(); j += 2) {
+    // Far past the longest poll: the helpers sleep when the job comes, and the one after it follows at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    workers.Start(bandCounts[j / 2], &NoteBand, &contexts[j]);
+    workers.Start(bandCounts[j / 2], &NoteBand, &contexts[j + 1], &ThreeByThree);
+    workers.Wait();
+  }
+  int previousEnd = -1;
+  for (std::size_t j = 0; j < log.jobs.size(); ++j) {
+    int firstStart = 1 << 30, lastEnd = -1;
+    for (const Log::Band& band : log.jobs[j]) {
+      EXPECT_EQ(band.starts.load(), 1) << "job " << j;
+      firstStart = std::min(firstStart, band.started);
+      lastEnd = std::max(lastEnd, band.ended);
+    }
+    EXPECT_GT(firstStart, previousEnd) << "job " << j << " began before the job before it ended";
+    previousEnd = lastEnd;
+  }
 }
 
 }  // namespace gs_band_workers_test

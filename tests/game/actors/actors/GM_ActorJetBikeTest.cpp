@@ -9,6 +9,7 @@
 #include "game/actors/creatures/GM_CreatureInvitation.h"
 #include "game/actors/creatures/GM_CreatureInvitationManager.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
 
 #include <gtest/gtest.h>
 
@@ -160,12 +161,16 @@ TEST_F(JetBikeBody, TheDriverSitsWhereTheRobotsRideExpectsThePassengerBehindAndA
   EXPECT_NEAR(forward.y, 1.0f, 1e-3f);
 }
 
-TEST_F(JetBikeBody, AGunOutsideTheTwoFiresNothing) {
-  EXPECT_TRUE(body->FireWeapon(gmActorJetBike::Weapon_Left));
-  EXPECT_TRUE(body->FireWeapon(gmActorJetBike::Weapon_Right));
-  EXPECT_FALSE(body->FireWeapon(2));
-  EXPECT_FALSE(body->FireWeapon(-1));
-  EXPECT_EQ(body->GetShotsFired(0) + body->GetShotsFired(1), 2);
+TEST_F(JetBikeBody, ABodyWithoutTheModelHasNoGunsToFireAndAGunOutsideTheTwoIsNone) {
+  // A level without the bike's model gives a bare node: nothing carries the guns, so nothing fires.
+  for (int gun : {-1, 0, 1, 2}) {
+    EXPECT_FALSE(body->FireWeapon(gun)) << gun;
+    EXPECT_EQ(body->GetShotsFired(gun), 0) << gun;
+  }
+  EXPECT_EQ(body->GetGun(2), nullptr);
+  EXPECT_EQ(body->GetGun(-1), nullptr);
+  ASSERT_NE(body->GetGun(0), nullptr);
+  EXPECT_FALSE(body->GetGun(0)->IsInitialised());
 }
 
 TEST_F(JetBikeBody, DestroyedItBlastsEachEnemyRiderOffOnceTheDriverForwardsThePassengerBackwards) {

@@ -9,10 +9,18 @@
 
 #include "foundation/maths/ML_Transform.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/flow/collision/GM_CollisionManager.h"
+#include "game/weapons/GM_WeaponSystem2.h"
+#include "game/weapons/damage/GM_AreaDamageSystem.h"
+#include "game/weapons/explosions/GM_ExplosionManager.h"
+#include "game/weapons/explosions/GM_ExplosionObject.h"
+#include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
+#include "tests/game/weapons/TS_DamageVictims.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace turretTest {
@@ -145,18 +153,63 @@ TEST(TurretAim, ItTurnsOnlyWhileAimingIsEnabledWithTraitsAndThenAtMostItsTurnSpe
   EXPECT_NEAR(turret.GetTurretFacing().z, 1.5707964f, 0.01f);
 }
 
-TEST(TurretDeath, ADestroyedTurretBlastsOnceAndAPlainOneIsDeadAQuarterSecondLater) {
+// The weapons' explosion blast and the area damage that a destroyed turret's blast goes through.
+class TurretDeath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gmCollisionManager::Startup();
+    system = std::make_unique<gmWeaponSystem2>();
+    manager.Startup(nullptr, 0, 8);
+    system->SetWeaponManager(gmWeaponTypes::WeaponType_ExplosionBlast, &manager);
+    areas.Startup(20, 10);
+  }
+  void TearDown() override {
+    areas.Shutdown();
+    system->SetWeaponManager(gmWeaponTypes::WeaponType_ExplosionBlast, nullptr);
+    manager.Shutdown();
+    system.reset();
+    gmCollisionManager::Shutdown();
+  }
+  int Live() { return 8 - manager.GetFreeProjecitleCount(0); }
+  gmExplosionObject* Last() const {
+    return static_cast<gmExplosionObject*>(manager.GetProjectilePool()->GetFirstActiveProjectile());
+  }
+
+  std::unique_ptr<gmWeaponSystem2> system;
+  gmExplosionManager manager{gmWeaponTypes::WeaponType_ExplosionBlast};
+  gmAreaDamageSystem areas;
+};
+
+TEST_F(TurretDeath, ADestroyedTurretBlastsOnceAtItselfAndAPlainOneIsDeadAQuarterSecondLater) {
+  // (A plain creature, not a thinking one: the body would take it for one by its type.)
+  tsDamage::Victim owner(0x0ull, mlVector3D(4.0f, -3.0f, 0.0f));
   TestTurret plain(false);
   plain.Startup();
+  plain.Initialise(mlVector3D(4.0f, -3.0f, 0.0f), mlQuaternionIdentity, &owner);
   plain.SetDead(false);
+  for (int i = 0; i < 3; ++i) plain.Update(0.1f);
+  EXPECT_EQ(Live(), 0) << "no blast while it lives";
   plain.SetHealth(0.0f);
   std::vector<bool> dead;
   for (int i = 0; i < 4; ++i) {
     plain.Update(0.1f);
     dead.push_back(plain.IsDead());
   }
-  EXPECT_EQ(plain.GetBlastsRegistered(), 1);
   EXPECT_EQ(dead, (std::vector<bool>{false, false, true, true})) << "0.25 s after the blast";
+  ASSERT_EQ(Live(), 1) << "one blast, not one an update";
+  const gmExplosionObject* blast = Last();
+  EXPECT_EQ(blast->GetStartRadius(), 30.0f);
+  EXPECT_EQ(blast->GetEndRadius(), 31.0f);
+  EXPECT_EQ(blast->GetEdgeDamage(), 5.0f);
+  EXPECT_EQ(blast->GetFullDamage(), 25.0f);
+  EXPECT_EQ(blast->GetAttacker(), &owner);
+  EXPECT_EQ(blast->GetWeaponType(), gmWeaponTypes::WeaponType_ExplosionBlast);
+  EXPECT_EQ(static_cast<int>(blast->GetWeaponType()), 2);
+  EXPECT_EQ(blast->GetIgnoreMask(), 0x105);
+  EXPECT_NEAR(blast->GetCentre().x, 4.0f, 1e-4f);
+  EXPECT_NEAR(blast->GetCentre().y, -3.0f, 1e-4f);
+  plain.Uninitialise();
+  manager.ReclaimAllProjectile();
 
   gmActorTurretManned manned;
   manned.Startup();
@@ -164,7 +217,7 @@ TEST(TurretDeath, ADestroyedTurretBlastsOnceAndAPlainOneIsDeadAQuarterSecondLate
   manned.SetDead(false);
   manned.SetHealth(0.0f);
   for (int i = 0; i < 10; ++i) manned.Update(0.1f);
-  EXPECT_EQ(manned.GetBlastsRegistered(), 1);
+  EXPECT_EQ(Live(), 1) << "the manned turret's blast, once";
   EXPECT_FALSE(manned.IsDead()) << "its death command decides";
 }
 

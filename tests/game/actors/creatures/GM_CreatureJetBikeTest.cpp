@@ -7,6 +7,7 @@
 #include "game/actors/creatures/GM_CreatureLock.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
+#include "game/ai/goals/GM_AIGoal_JetBikeDropPayload.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeFindACrew.h"
 
 #include <gtest/gtest.h>
@@ -354,22 +355,42 @@ TEST_F(JetBikeSeats, PlacedRidersAreLockedAtInitialiseWithTheirStates) {
 }
 
 TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnderThePlayerOrWhileDying) {
+  enum Passenger { None, Offered, Linked, Future };
   struct Case {
     const char* what;
     int mounted;
+    Passenger passenger;
     gmAiGoalType goal;
   };
   const Case cases[] = {
-      {"no crew: find a crew", 0, AIGOAL_CALL_REINFORCEMENTS},
-      {"the driver: find payload", 1, AIGOAL_GATHER_FRIENDS},
-      {"both seats: drop payload", 2, AIGOAL_FIND_PLAYER},
+      {"no crew: find a crew", 0, None, AIGOAL_CALL_REINFORCEMENTS},
+      {"no crew, a passenger linked: still find a crew", 0, Linked, AIGOAL_CALL_REINFORCEMENTS},
+      {"the driver, a passenger offered the seat: find payload", 1, Offered, AIGOAL_GATHER_FRIENDS},
+      {"the driver, a passenger linked: find payload", 1, Linked, AIGOAL_GATHER_FRIENDS},
+      {"the driver, a future passenger still to come: find payload", 1, Future, AIGOAL_GATHER_FRIENDS},
+      {"the driver and nobody left to fetch: attack", 1, None, AIGOAL_ATTACK_OPPONENT},
+      {"both seats: drop payload", 2, None, AIGOAL_FIND_PLAYER},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bike = std::make_unique<Bike>();
     Rider driver;
     Rider passenger;
+    Rider later;
+    if (c.passenger == Linked) {
+      bike->SetPlacements({}, {&passenger, 3}, {});
+      bike->DoInitialise();
+    } else if (c.passenger == Future) {
+      // Two future passengers: the first is promoted to the passenger's link and taken off it again, the
+      // second still waits, locked to the bike.
+      bike->SetPlacements({}, {}, {&passenger, &later});
+      bike->DoInitialise();
+      bike->GetLinkedRider(1)->Clear();
+    }
+    // It starts out finding a crew, a search that ends with the driver seated.
+    bike->SetupInitialState();
     if (c.mounted >= 1) Seat(driver, 0);
+    if (c.passenger == Offered) Offer(passenger, 1);
     if (c.mounted >= 2) Seat(passenger, 1);
     bike->UpdateDecisionLogic(0.03f);
     EXPECT_EQ(bike->GetCurrentGoalType(), c.goal);
@@ -381,7 +402,7 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
   Rider driver;
   Seat(driver, 0);
   bike->UpdateDecisionLogic(0.03f);
-  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_GATHER_FRIENDS);
+  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
   driver.SetStatus(gmCreatureBase::Status_Dead);
   bike->UpdateDecisionLogic(0.03f);
   EXPECT_TRUE(bike->IsEmpty());
@@ -395,6 +416,44 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
   another.SetStatus(gmCreatureBase::Status_Dead);
   bike->UpdateDecisionLogic(0.03f);
   EXPECT_TRUE(bike->IsRider(&another)) << "not even the dead are dismounted";
+}
+
+// The drop counts the bike within 85 of the opponent it knows of (here where its knowledge left it, the origin),
+// the distance itself included and heights apart, as arrived: the passenger gets off, the driver stays.
+TEST_F(JetBikeSeats, TheDropLetsOnlyThePassengerOffWithinEightyFiveOfTheOpponentThatDistanceIncluded) {
+  struct PlacedBike : Bike {
+    mlVector3D GetPosition() const override { return at; }
+    mlVector3D at = mlVector3DZero;
+  };
+  struct Case {
+    const char* what;
+    mlVector3D at;
+  };
+  const Case cases[] = {
+      {"exactly 85 away", mlVector3D(85.0f, 0.0f, 0.0f)},
+      {"85 away on a slant and high above", mlVector3D(60.104076f, -60.104076f, 40.0f)},
+      {"near", mlVector3D(10.0f, 5.0f, 0.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto placed = std::make_unique<PlacedBike>();
+    placed->at = c.at;
+    bike = std::move(placed);
+    Rider driver(c.at + mlVector3D(2.0f, 0.0f, 0.0f));
+    Rider passenger(c.at + mlVector3D(0.0f, 2.0f, 0.0f));
+    Seat(driver, 0);
+    Seat(passenger, 1);
+    gmAIGoal_JetBikeDropPayload drop(bike.get());
+    drop.Initialise(nullptr);
+    EXPECT_FALSE(drop.Finished());
+    drop.Update(0.03f);
+    EXPECT_TRUE(drop.Finished());
+    EXPECT_EQ(bike->GetRider(1), nullptr) << "the passenger got off";
+    EXPECT_EQ(passenger.Count(kReleased), 1);
+    EXPECT_EQ(bike->GetMountedRider(0), &driver) << "the driver stays";
+    EXPECT_EQ(driver.Count(kReleased), 0);
+    bike.reset();
+  }
 }
 
 TEST(CreatureInvitationManager, LocksAreOnePerCreatureAndInvitationsOnlyForMediumSoldiers) {

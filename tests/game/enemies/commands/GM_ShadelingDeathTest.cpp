@@ -8,6 +8,7 @@
 #include "game/actors/animation/GM_ProceduralAnimData.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
+#include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/enemies/commands/GM_HeavyGruntDeath.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/metagame/GM_MetaGame.h"

@@ -17,6 +17,7 @@
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/game/weapons/TS_BeamTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,22 @@ TEST(DroneLaser, BurstsOfTwoAQuarterSecondApartThenPausesOfOneToThreeSeconds) {
   }
 }
 
+TEST(DroneLaser, ItFiresAtAnEnemyUpTo150AwayThatItMayShootAndNotDuringItsCall) {
+  struct Case {
+    const char* what;
+    bool callPlaying, canShoot;
+    float distance;
+    bool fires;
+  };
+  const Case cases[] = {{"150 away", false, true, 150.0f, true},
+                        {"150.01 away", false, true, 150.01f, false},
+                        {"beside it", false, true, 0.0f, true},
+                        {"in range, no shot at it", false, false, 20.0f, false},
+                        {"in range, while it calls", true, true, 20.0f, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(gmActorSentryDrone::MayFireAt(c.callPlaying, c.canShoot, c.distance * c.distance), c.fires) << c.what;
+}
+
 TEST_F(Drone, ThePivotSearchSweepsBothWaysAndTheBeamRisesAndFallsBackToNothing) {
   gmCreatureSentryDrone& drone = Sentry();
   gmActorSentryDrone& body = Body(drone);
@@ -235,6 +252,28 @@ TEST_F(Drone, ThePivotSearchSweepsBothWaysAndTheBeamRisesAndFallsBackToNothing) 
 }  // namespace sentryDroneTest
 
 namespace sentryDroneTest {
+
+TEST_F(Drone, AWallTenAheadCutsTheBeamToTenWhileItsSoundStaysAtTheSearchLengthAhead) {
+  gmCreatureSentryDrone& drone = Sentry();
+  gmActorSentryDrone& body = Body(drone);
+  body.SetOrientation(mlQuaternionIdentity);
+  const mlVector3D at = body.GetPosition();
+  body.SetSearchBeamLength(1.0f);
+  tsBeam::Targets targets;
+  body.Update(0.05f);
+  EXPECT_NEAR(body.GetVisionLength(), 30.0f, 1e-3f) << "nothing in its way: the whole search length";
+  targets.Wall(at.x + 10.0f);
+  body.SetOrientation(mlQuaternionIdentity);
+  body.Update(0.05f);
+  EXPECT_NEAR(body.GetVisionLength(), 10.0f, 1e-3f) << "cut at the wall";
+  EXPECT_NEAR(body.GetBeamSoundPlace().x, at.x + 30.0f, 1e-3f) << "the sound 30 ahead, beyond the wall";
+  EXPECT_NEAR(body.GetBeamSoundPlace().y, at.y, 1e-3f);
+  // A shorter search length is the beam's bound when the wall lies beyond it.
+  body.SetSearchBeamLength(0.25f);
+  body.Update(0.05f);
+  EXPECT_NEAR(body.GetVisionLength(), 7.5f, 1e-3f);
+  EXPECT_NEAR(body.GetBeamSoundPlace().x, at.x + 7.5f, 1e-3f);
+}
 
 TEST_F(Drone, AfterTheFlaresDelayTheAlarmedDroneFiresItsFlareAndCallsItsGenerator) {
   gmCreatureSentryDrone& drone = Sentry({{"CallForHelpFrequency", "1"}, {"Links", "1 5"}});

@@ -2,7 +2,8 @@
 // no missile volley), its update driven by hand: a full burst of four ready at the first update, its shots'
 // timing and its recovery; the laser only between 17 and 160; shots only within 10 degrees of the aim and the
 // upper body's turn of at most 2 degrees an update; the smoke by health; the boss's health, its fight and its
-// defeat played once; the enraged boss's run and faster fire; a boss whose heroes have no Vitrion left idles.
+// defeat played once; the enraged boss's run and faster fire; a boss whose heroes have no Vitrion left idles. On
+// its own figure the body launches its missiles only beyond 80 (55 for model 1).
 #include "game/enemies/soldiers/GM_ActorHeavyGrunt.h"
 
 #include "game/actors/GM_CreatureSystem.h"
@@ -18,7 +19,12 @@
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
 #include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "game/ai/commands/GM_AttackHeavyGruntMissile.h"
+#include "game/flow/models/GM_ModelArchive.h"
+#include "graphics/scene/GX_SceneManager.h"
 #include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_SampleFigure.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +50,8 @@ class HeavyBody : public tsCreatureLife::CreatureLife {
                                "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
                                "\t\tBool \"False\" \"Generate\" true \"\"\n";
     Dictionary(tsActors::Dictionary(
-        tsActors::Type("CreatureHeavyGrunt", common + "\t\tBool \"False\" \"IsBoss\" false \"\"\n") +
+        tsActors::Type("CreatureHeavyGrunt", common + "\t\tBool \"False\" \"IsBoss\" false \"\"\n"
+                                                      "\t\tEnum \"False\" \"Model\" \"Standard\" \"[Standard,Short]\"\n") +
         tsActors::Type("CreatureLightGrunt", common) +
         tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n")));
     m_time = std::make_unique<gmGameTime>();
@@ -241,6 +248,53 @@ TEST_F(HeavyBody, ABossWhoseHeroesHaveNoVitrionLeftDoesNothingButItsBookkeeping)
   body.SetHealth(0.0f);
   body.Update(0.1f);
   EXPECT_EQ(body.GetDefeatCinemas(), 0);
+}
+
+// The same bodies on the soldier's own figure (written and loaded as a level loads it): with its chest and its
+// missile volley.
+class HeavyFigureBody : public HeavyBody {
+ protected:
+  void SetUp() override {
+    if (!figure.Found()) GTEST_SKIP() << "no source folder";
+    // Before the pools start: the soldiers' type data finds the prototype as it is made.
+    m_root.Write("Anim/HeavyGrunt.gbin", figure.Write(true));
+    scene.reset(gxSceneManager::LoadSceneNode("Anim/HeavyGrunt", gxSceneFileFormat_Binary));
+    ASSERT_NE(scene, nullptr);
+    HeavyBody::SetUp();
+  }
+  void TearDown() override {
+    HeavyBody::TearDown();
+    scene.reset();
+  }
+
+  ts::GraphicsLibrary graphics;
+  const ts::SampleFigure figure{"HeavyGrunt"};
+  gmModelArchive archive;
+  std::unique_ptr<gxSceneNode> scene;
+};
+
+// The volley goes only beyond 80 (beyond 55 for model 1), with its upper body on the aim; the laser stays out of
+// it at these ranges.
+TEST_F(HeavyFigureBody, TheMissilesGoOnlyBeyondEightyOrFiftyFiveForModelOne) {
+  struct Case {
+    const char* model;
+    float distance;
+    bool launches;
+  } const cases[] = {{"0", 80.5f, true}, {"0", 79.5f, false}, {"1", 55.5f, true},
+                     {"1", 54.5f, false}, {"1", 79.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " at " << c.distance);
+    G& body = Body({{"Model", c.model}});
+    ASSERT_NE(body.GetMissileAttack(), nullptr) << "the figure's body has its volley";
+    Target(0.0f, c.distance * c.distance);
+    body.Update(0.1f);
+    EXPECT_EQ(body.GetMissileLaunches(), c.launches ? 1 : 0);
+    EXPECT_EQ(body.GetMissileAttack()->IsActive(), c.launches);
+    if (c.launches) {
+      EXPECT_FLOAT_EQ(body.GetMissileInterval(), G::c_missileInterval) << "the next volley waits 6 s";
+    }
+    gmCreatureSystem::Shutdown();
+  }
 }
 
 }  // namespace heavyBodyTest

@@ -201,14 +201,24 @@ TEST_F(SargeMind, HisSuitIsOffWhileHeLeadsBelowAQuarterOfHisHealthInMeleeAndWhen
   struct Case {
     float health;
     std::uint64_t flags;
-    bool on;
+    const char* off;  // why the suit is off, null when it is on
   };
-  for (const Case& c : {Case{1.0f, 0, true}, Case{0.26f, 0, true}, Case{0.25f, 0, false}, Case{0.1f, 0, false},
-                        Case{1.0f, AI::c_dying, false}, Case{1.0f, 0x100000ull, false}}) {
+  for (const Case& c : {Case{1.0f, 0, nullptr}, Case{0.26f, 0, nullptr}, Case{0.25f, 0, "at a quarter of his health"},
+                        Case{0.1f, 0, "at a quarter of his health"}, Case{1.0f, AI::c_dying, "dying"},
+                        Case{0.1f, AI::c_dying, "dying"}, Case{1.0f, 0x100000ull, "in melee"}}) {
     body->SetHealth(c.health * full);
     leader.SetStateFlagExclusive(AI::c_patrol | c.flags);
-    EXPECT_EQ(leader.WantsStealthSuitOn(), c.on) << c.health << " 0x" << std::hex << c.flags;
+    EXPECT_EQ(leader.WantsStealthSuitOn(), c.off == nullptr) << c.health << " 0x" << std::hex << c.flags;
+    EXPECT_STREQ(leader.StealthSuitOffReason(), c.off) << c.health << " 0x" << std::hex << c.flags;
   }
+  // Through his decisions: patrolling at a quarter of his health the suit goes off, and back on above it.
+  leader.SetStateFlagExclusive(AI::c_patrol);
+  body->SetHealth(0.25f * full);
+  leader.UpdateDecisionLogic(0.1f);
+  EXPECT_FALSE(leader.GetStealthSuit()->IsActive());
+  body->SetHealth(0.3f * full);
+  leader.UpdateDecisionLogic(0.1f);
+  EXPECT_TRUE(leader.GetStealthSuit()->IsActive());
   body->SetHealth(full);
   // In melee, and on again once he has left it.
   Fight(leader, 400.0f);

@@ -12,6 +12,8 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/commands/GM_CommandNode.h"
 #include "game/actors/commands/GM_CommandNodeSystem.h"
+#include "game/ai/commands/GM_FlightSounds.h"
+#include "game/ai/commands/GM_FlyCircleStrafeAttack.h"
 #include "game/ai/commands/GM_FlyToPosition.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
@@ -25,7 +27,16 @@
 #include "game/ai/goals/GM_AIGoal_JetSniperSniping.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/enemies/soldiers/GM_ShadelingAI.h"
+#include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameProgressData.h"
+#include "sound/game/GM_LoopingSoundPlayer.h"
+#include "sound/game/GM_SoundNode.h"
+#include "tests/game/actors/TS_CreatureLife.h"
 #include "tests/game/ai/TS_AICreature.h"
+#include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +174,128 @@ TEST_F(JetBody, AFlightGoesStraightToItsPointAtItsSpeedDoubledWhenWounded) {
   flight->Update(1.0f);
   EXPECT_EQ(body->GetPosition().z, 30.0f);
   EXPECT_FALSE(flight->IsActive()) << "it ends at its point";
+}
+
+// ----- a body in use by a creature -----
+
+class JetLife : public tsCreatureLife::CreatureLife {
+ protected:
+  void SetUp() override {
+    CreatureLife::SetUp();
+    gmActorPoolManager::SetPoolCapacity("gmActorJetSniper", 2);
+    Dictionary(tsActors::Dictionary(tsActors::Type(
+        "CreatureJetSniper", "\t\tInteger \"False\" \"Health\" 100 \"\"\n"
+                             "\t\tFloat \"False\" \"SuspensionRange\" 5000 \"\"\n"
+                             "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+                             "\t\tBool \"False\" \"Generate\" true \"\"\n"
+                             "\t\tEnum \"False\" \"BehaviourType\" \"Sniper\" \"[Sniper,JetLaser,JetLaserFromBoss]\"\n") +
+        tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n")));
+    Start({{"CreatureJetSniper", 1, {{"Position", "0 0 20"}, {"BehaviourType", "1"}}}});
+    for (int i = 0; i < 3; ++i) gmCreatureSystem::Update(0.1f);
+    jet = gmCreatureSystem::FindCreature(1);
+    ASSERT_NE(jet, nullptr);
+    body = dynamic_cast<J*>(jet->GetActor());
+    ASSERT_NE(body, nullptr);
+  }
+  // A fresh use of the body, as the pool gives it.
+  void Reuse() {
+    body->Uninitialise();
+    body->Initialise(mlVector3D(0.0f, 0.0f, 20.0f), mlQuaternionIdentity, jet);
+  }
+
+  gmCreatureBase* jet = nullptr;
+  J* body = nullptr;
+};
+
+// Only in episode 3, played from its alternative directory and not yet completed, does a body start with a
+// fifth of its health (its maximum too); anywhere else it keeps what the creature gives it.
+TEST_F(JetLife, ItHasAFifthOfItsHealthOnlyInTheAlternativeThirdEpisodeBeforeItIsCompleted) {
+  Reuse();
+  const float full = body->GetMaxHealth();
+  ASSERT_GT(full, 0.0f);
+  struct Case {
+    int episode;
+    bool alternative;
+    bool completed;
+    bool weakened;
+  } const cases[] = {
+      {3, true, false, true}, {3, true, true, false}, {3, false, false, false}, {2, true, false, false},
+      {4, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "episode " << c.episode << (c.alternative ? " alternative" : "")
+                                    << (c.completed ? " completed" : ""));
+    gmMetaGameProgressData* progress = gmMetaGame::GetProgressData();
+    *progress = gmMetaGameProgressData();
+    progress->SetUseAlternativeEpisodeDirectory(c.episode, c.alternative);
+    if (c.completed) progress->SetEpisodeCompleted(c.episode);
+    gmMetaGame::GetEpisodeData()->SetEpisode(c.episode);
+    Reuse();
+    EXPECT_FLOAT_EQ(body->GetMaxHealth(), c.weakened ? full / 5.0f : full);
+    EXPECT_FLOAT_EQ(body->GetHealth(), body->GetMaxHealth());
+  }
+}
+
+// A flight plays its record's start sound as it sets off, keeps its engine's loop at the body with the
+// pitch of its speed while it flies, plays its arrive sound as it arrives and stops the loop; a record
+// without a start or loop sound (the landing) plays none and holds no loop; a circle strafe sounds its flight.
+TEST_F(JetLife, AFlightSoundsItsStartItsEngineWhileItFliesAndItsArrival) {
+  tsUISoundsHeard heard;
+  gmLoopingSoundPlayer::Startup();
+  auto engineSlot = [](unsigned int voice) -> const gmLoopingSoundPlayer::loopingSoundParams* {
+    for (int i = 0; i < gmLoopingSoundPlayer::kSlotCount; ++i) {
+      const gmLoopingSoundPlayer::loopingSoundParams& slot = gmLoopingSoundPlayer::GetSlot(i);
+      if ((slot.flags & gmLoopingSoundPlayer::Flag_InUse) != 0 && slot.node != nullptr &&
+          slot.node->GetUniqueID() == voice)
+        return &slot;
+    }
+    return nullptr;
+  };
+  Reuse();
+  body->SetPosition(mlVector3D(0.0f, 0.0f, 20.0f));
+  auto* launch = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(J::Flight_Default));
+  ASSERT_NE(launch, nullptr);
+  ASSERT_TRUE(launch->Start(mlVector3D(40.0f, 0.0f, 20.0f)));
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 1) << "JetSniper_Launch";
+  const unsigned int engine = launch->GetEngineVoice();
+  ASSERT_NE(engine, 0u);
+  const gmLoopingSoundPlayer::loopingSoundParams* slot = engineSlot(engine);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->node->GetSoundID(), static_cast<gmSoundID>(133)) << "JetSniper_Move";
+  EXPECT_FLOAT_EQ(slot->node->GetPitchBend(), 50.0f / 45.0f) << "its speed over 45";
+  launch->Update(0.5f);
+  EXPECT_NEAR(slot->node->GetPosition().x, 25.0f, 1e-3f) << "the loop follows the body";
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(131)), 0);
+  launch->Update(0.5f);
+  EXPECT_FALSE(launch->IsActive());
+  EXPECT_EQ(launch->GetEngineVoice(), 0u) << "the loop stops as it arrives";
+  EXPECT_EQ(engineSlot(engine), nullptr);
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(131)), 0) << "this record has no arrive sound";
+  // The landing: no start sound, no loop, the brake as it touches down.
+  auto* land = dynamic_cast<gmFlyToPosition*>(body->GetLandCommand());
+  ASSERT_NE(land, nullptr);
+  ASSERT_TRUE(land->Start(mlVector3D(40.0f, 0.0f, 0.0f)));
+  EXPECT_EQ(land->GetEngineVoice(), 0u);
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 1) << "no second launch sound";
+  for (int i = 0; i < 20 && land->IsActive(); ++i) land->Update(0.1f);
+  EXPECT_FALSE(land->IsActive());
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(131)), 1) << "JetSniper_Brake";
+  // A circle strafe sounds its flight's start and engine, and the loop stops as it ends.
+  auto* strafe = dynamic_cast<gmFlyCircleStrafeAttack*>(body->GetAttackCommand(J::Attack_StrafeLeft));
+  ASSERT_NE(strafe, nullptr);
+  ASSERT_TRUE(strafe->Start());
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 2);
+  const unsigned int strafing = strafe->GetEngineVoice();
+  ASSERT_NE(engineSlot(strafing), nullptr);
+  EXPECT_EQ(engineSlot(strafing)->node->GetSoundID(), static_cast<gmSoundID>(133));
+  strafe->SnapStop();
+  EXPECT_EQ(strafe->GetEngineVoice(), 0u);
+  EXPECT_EQ(engineSlot(strafing), nullptr);
+  // The engine's pitch is its speed over 45, within the player's bounds.
+  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(45.0f), 1.0f);
+  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(1.0f), gmLoopingSoundPlayer::c_minPitch);
+  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(1000.0f), gmLoopingSoundPlayer::c_maxPitch);
+  gmLoopingSoundPlayer::Shutdown();
 }
 
 // ----- the mind -----

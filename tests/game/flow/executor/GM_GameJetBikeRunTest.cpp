@@ -1,5 +1,5 @@
 // The jet bike in the headless game, on a copy of the sample disc that stands one behind the robot's start,
-// facing -y (the bike's body in the level's actor pool, its creature in the level's creatures), and leaves out
+// facing -y (the bike's body and model in the level's animation data, its creature in the level's creatures), and leaves out
 // the soldiers that would walk up to the robot. The robot runs back, jumps and comes down on it: the landing
 // mounts the bike (movement state 22). R1 opens the throttle, R2 fires the bike's two guns in turn, and L1
 // jumps the robot off the moving bike.
@@ -73,7 +73,7 @@ std::string JetBikeDisc(const std::string& root) {
   for (const tsDiscChange& change : tsSampleCreaturesLeftOut({31, 50, 60, 61, 62, 63})) changes.push_back(change);
   const std::string copied = tsCopyDiscWithChanges(disc, root, changes);
   if (!copied.empty()) return copied;
-  // The bike's body joins both actor pools of the level's animation data.
+  // The bike's body joins both actor pools of the level's animation data, its model both lists of models.
   std::string config = ts::SampleDataFile("Levels/Sample/AnimConfig.txt");
   const std::string pool = "\t\t\tgmActorLightGrunt\n";
   int pools = 0;
@@ -82,6 +82,14 @@ std::string JetBikeDisc(const std::string& root) {
     ++pools;
   }
   if (pools != 2) return "the animation data has " + std::to_string(pools) + " actor pools, not 2";
+  // And its model joins both lists of models.
+  const std::string models = "\t\t\tWalker.zip\n";
+  int lists = 0;
+  for (std::size_t at = config.find(models); at != std::string::npos; at = config.find(models, at + models.size() + 1)) {
+    config.insert(at + models.size(), "\t\t\tJetBike.zip\n");
+    ++lists;
+  }
+  if (lists != 2) return "the animation data has " + std::to_string(lists) + " lists of models, not 2";
   const std::filesystem::path stage = std::filesystem::path(root) / "stage-anim" / "Levels" / "Sample";
   std::filesystem::create_directories(stage);
   std::ofstream(stage / "AnimConfig.gbin", std::ios::binary) << tl::ConvertAnimConfig(config, true);
@@ -124,29 +132,18 @@ TEST(GameJetBike, TheRobotJumpsOntoTheBikeRidesItFiresBothGunsInTurnAndJumpsOff)
   ASSERT_GE(events.size(), expected.size()) << run.output;
   EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + static_cast<long>(expected.size())), expected);
 
-  // Riding and firing (game frame 115): the robot's grey joints and white body on the bike in the middle, the
-  // sunlit ground below it and beside it, the bike's road running straight out to the level's edge with the sky
-  // beyond it at the right, the sky high at the left, a box's shaded side at the left. (The bottom of the view is
-  // the level's detail-textured patch, which the bike rides over.) The ground beside the robot at 290,340 and the
-  // box's side at 170,230 lie at the edges of creatures' circle shadows, which the ecosystem's shadow texture lays
-  // there (0xF8E8D8 and 0x685858 in the open).
+  // Off the bike again (game frame 230): the robot stands in the middle, its dark head over its grey body, on the
+  // sunlit sand; nearer the camera the bike it left, its white-topped grey blocks across the bottom of the view;
+  // the sky at both sides above, a box's shaded side at the left.
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-230.png", picture));
   const std::pair<std::pair<int, int>, std::uint32_t> pixels[] = {
-      {{320, 310}, 0x787878}, {{310, 306}, 0xF8F8F8}, {{330, 306}, 0xF8F8F8}, {{290, 340}, 0xF0E0D0},
-      {{380, 330}, 0xF8E8D8}, {{600, 300}, 0xB8D8F0}, {{100, 150}, 0xB8D8F0}, {{170, 230}, 0x605050},
+      {{320, 160}, 0x383830}, {{320, 200}, 0x808080}, {{320, 260}, 0xE8D8C8}, {{320, 310}, 0xF8F8F8},
+      {{330, 350}, 0x787878}, {{600, 150}, 0xB8D8F0}, {{100, 120}, 0xB8D8F0}, {{170, 230}, 0x685858},
   };
   for (const auto& [at, colour] : pixels)
     EXPECT_EQ(picture.At(at.first, at.second) & 0xFFFFFF, colour)
         << at.first << "," << at.second << ": 0x" << std::hex << (picture.At(at.first, at.second) & 0xFFFFFF);
-  // Below the grey joint, the white body: looked for over a few rows, as the robot's pose on landing moves it
-  // by a pixel or two.
-  int white = 0;
-  for (int y = 324; y <= 338; ++y) {
-    const std::uint32_t colour = picture.At(320, y) & 0xFFFFFF;
-    white += colour == 0xF0F0F0 || colour == 0xF8F8F8;
-  }
-  EXPECT_GE(white, 2) << "the robot's white body below its joint";
 }
 
 }  // namespace gameJetBikeRunTest

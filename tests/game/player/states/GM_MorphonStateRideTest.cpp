@@ -146,11 +146,12 @@ TEST_F(Ride, FireAlternatesTheGunsEveryQuarterSecondWeaponZeroFirst) {
   std::vector<int> shots;
   std::vector<int> frames;
   for (int frame = 0; frame < 60; ++frame) {
-    const int before = bike->GetShotsFired(0) + bike->GetShotsFired(1);
-    const int zero = bike->GetShotsFired(0);
+    // The bike here has no model to carry its guns: what counts is the ride asking each gun in turn.
+    const int before = bike->GetFireRequests(0) + bike->GetFireRequests(1);
+    const int zero = bike->GetFireRequests(0);
     Frame();
-    if (bike->GetShotsFired(0) + bike->GetShotsFired(1) != before) {
-      shots.push_back(bike->GetShotsFired(0) != zero ? 0 : 1);
+    if (bike->GetFireRequests(0) + bike->GetFireRequests(1) != before) {
+      shots.push_back(bike->GetFireRequests(0) != zero ? 0 : 1);
       frames.push_back(frame);
     }
   }

@@ -1,0 +1,169 @@
+// The jet sniper's and the heavy soldier's bodies in the yard, played headless on copies of the yard with its pens.
+// - The north-west pen (tests/game/enemies/northwest_flyers.pad, as GM_YardNorthwestFlyersRunTest.cpp plays it):
+//   the jet laser (1810) sets off on its circle strafe with its flight's sounds (the launch, the engine's loop) and
+//   fires the thruster against the way it strafes; the pictures show the thruster's orange glow beside the jet
+//   laser high over the pen, on the side it strafes away from, and following it across.
+// - Two jets ahead of the robot (tests/game/enemies/jets_ahead.tdb, jets_ahead.pad): the jet laser (1991) flies
+//   off to fight, its flight to its point sounding the launch and the engine's loop, arriving, then strafing;
+//   the carrier-launched one (1990), waiting 52 away, takes the robot's shots on its hit locations, each named
+//   ("UpperBody"), until it dies.
+// - A heavy soldier on the north ramp (tests/game/enemies/heavy_ramp.tdb, ramp.pad): standing across the slope
+//   its right foot's effector comes down and its left one up by the ramp's rise over its feet' spread, its hips
+//   come down with the right foot and its left knee bends.
+// Each pair of runs draws alike.
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace yardJetAndHeavyBodiesRunTest {
+
+constexpr int c_frames = 760;
+constexpr const char* c_recordsLine = "// records\n";
+
+std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(head, 0) == 0) return i;
+  return lines.size();
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& head) {
+  int count = 0;
+  for (const std::string& line : lines) count += line.rfind(head, 0) == 0 ? 1 : 0;
+  return count;
+}
+
+// A block's records inserted into the yard copy's creature file before the first pickup's record.
+tsDiscChange RecordsChange(const std::string& block) {
+  const std::size_t split = block.find(c_recordsLine);
+  if (split == std::string::npos) return {"Levels/Yard/creature.tdb", "(the block's records line)", ""};
+  const std::string pickup = "\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n";
+  return {"Levels/Yard/creature.tdb", pickup, block.substr(split + std::string(c_recordsLine).size()) + pickup};
+}
+
+TEST(YardJetAndHeavyBodies, TheJetLaserStrafesWithItsFlightsSoundsOnAThrusterGlowingBesideIt) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_flyers.pad");
+  ASSERT_FALSE(script.empty());
+  // Game frame 265: the jet laser high over the pen, white, its thruster's orange glow to its left (it strafes
+  // to its own left, to the right of the picture); 270: both further right, the sky where the glow was.
+  const std::vector<ts::GamePicturePixel> pictures = {{"the jet laser", 265, 293, 12, 0xF8F8F8},
+                                                      {"its thruster's glow", 265, 258, 28, 0xF07828},
+                                                      {"the sky left of the glow", 265, 230, 28, 0xB8D8F0},
+                                                      {"the jet laser strafed on", 270, 367, 12, 0xF8F8F8},
+                                                      {"its thruster's glow with it", 270, 332, 25, 0xF88020},
+                                                      {"the sky between them and the tower", 270, 300, 25, 0xB8D8F0}};
+  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(145.0f)};
+  changes = ts::JoinedChanges(changes,
+                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds())));
+  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);
+  if (HasFatalFailure()) return;
+  ts::ExpectGamePicturePixels(runs[0], pictures);
+
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  // Its strafe to the left: the thruster that faces right, against it (thruster 1, exhausting to the body's
+  // right), then the strafe's sounds, then the strafe the mind tells.
+  const std::size_t thruster = Find(lines, "gmActorJetSniper: 1810 thruster 1 fires at (");
+  ASSERT_LT(thruster, lines.size()) << outputs[0];
+  EXPECT_NE(lines[thruster].find("radius 1.00"), std::string::npos) << lines[thruster];
+  const std::size_t strafe = Find(lines, "gmFlyCircleStrafeAttack: 1810 strafes at 30.0 for ", thruster);
+  ASSERT_LT(strafe, lines.size()) << outputs[0];
+  EXPECT_NE(lines[strafe].find("sound JetSniper_Launch, engine JetSniper_Move looping"), std::string::npos)
+      << lines[strafe];
+  EXPECT_LT(Find(lines, "gmCreatureJetSniper: 1810 strafes left from (", strafe), strafe + 3) << outputs[0];
+}
+
+TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlightAndTheRobotsShotsLandOnTheOthersNamedParts) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/jets_ahead.pad");
+  const std::string block = ts::CheckoutFile("tests/game/enemies/jets_ahead.tdb");
+  ASSERT_FALSE(script.empty());
+  ASSERT_FALSE(block.empty());
+  // The row east of the centre, the grenade soldier and the north-west pen (but for its heavy soldiers' block,
+  // which only its generator lets out) stay out.
+  std::vector<tsDiscChange> changes =
+      ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardNorthWestPenIds()));
+  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  changes.push_back(RecordsChange(block));
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames, {}, outputs, changes, ts::YardHeavyPoolLeftOut, true);
+  if (HasFatalFailure()) return;
+
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  // The jet laser near the robot flies off to its fighting distance: launch sound and engine loop, its thruster
+  // against the way it goes with the flight's whole length as its thrust; then, arrived (this flight has no
+  // arrive sound), it strafes, sounding the same.
+  const std::size_t combat = Find(lines, "gmCreatureJetSniper: 1991 mode combat");
+  ASSERT_LT(combat, lines.size()) << outputs[0];
+  const std::size_t thrust = Find(lines, "gmActorJetSniper: 1991 thruster ", combat);
+  ASSERT_LT(thrust, lines.size()) << outputs[0];
+  const std::size_t flies = Find(lines, "gmFlyToPosition: 1991 flies to (", thrust);
+  ASSERT_EQ(flies, thrust + 1) << outputs[0];
+  EXPECT_NE(lines[flies].find("at 50.0, sound JetSniper_Launch, engine JetSniper_Move looping"), std::string::npos)
+      << lines[flies];
+  const std::size_t arrives = Find(lines, "gmFlyToPosition: 1991 arrives at (", flies);
+  ASSERT_LT(arrives, lines.size()) << outputs[0];
+  EXPECT_NE(lines[arrives].find("sound none"), std::string::npos) << lines[arrives];
+  const std::size_t strafe = Find(lines, "gmFlyCircleStrafeAttack: 1991 strafes at 30.0 for ", arrives);
+  ASSERT_LT(strafe, lines.size()) << outputs[0];
+  EXPECT_NE(lines[strafe].find("engine JetSniper_Move looping"), std::string::npos) << lines[strafe];
+  // The waiting one never leaves its place; each of the robot's shots lands on its named upper body, for 6,
+  // until it dies there.
+  EXPECT_EQ(Find(lines, "gmCreatureJetSniper: 1990 mode combat"), lines.size()) << outputs[0];
+  const std::size_t first = Find(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00 at (51.83, 0.02, ");
+  ASSERT_LT(first, lines.size()) << outputs[0];
+  EXPECT_GE(Count(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00"), 10);
+  EXPECT_EQ(Count(lines, "gmCreatureJetSniper: 1990 struck on its "),
+            Count(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\""));
+  EXPECT_LT(Find(lines, "gmShadelingDeath: 1990 dies in state ", first), lines.size()) << outputs[0];
+}
+
+TEST(YardJetAndHeavyBodies, AHeavySoldierAcrossTheRampLowersItsHipsAndBendsItsUphillKnee) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/ramp.pad");
+  const std::string block = ts::CheckoutFile("tests/game/enemies/heavy_ramp.tdb");
+  ASSERT_FALSE(script.empty());
+  ASSERT_FALSE(block.empty());
+  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(90.0f)};
+  changes = ts::JoinedChanges(changes,
+                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardNorthWestPenIds())));
+  changes.push_back(RecordsChange(block));
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames, {}, outputs, changes, nullptr, true);
+  if (HasFatalFailure()) return;
+
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  const std::size_t woke = Find(lines, "gmCreatureSystem: creature 1995 resumes");
+  ASSERT_LT(woke, lines.size()) << outputs[0];
+  const std::size_t legs = Find(lines, "gmActorHeavyGrunt: 1995 legs at (0.00, 26.50, ", woke);
+  ASSERT_LT(legs, lines.size()) << outputs[0];
+  float x = 0, y = 0, z = 0, right = 0, left = 0, hips = 0, rightKnee = 0, leftKnee = 0;
+  ASSERT_EQ(std::sscanf(lines[legs].c_str(),
+                        "gmActorHeavyGrunt: 1995 legs at (%f, %f, %f): right %f left %f, hips down %f, knees %f %f", &x,
+                        &y, &z, &right, &left, &hips, &rightKnee, &leftKnee),
+            8)
+      << lines[legs];
+  // The ramp rises 3 over 8: each foot, 0.22 beside the body's middle, is the ramp's normal's share of that
+  // spread above or below the middle.
+  const float slope = 0.22f * std::sin(std::atan(3.0f / 8.0f));
+  EXPECT_NEAR(right, slope, 0.002f);
+  EXPECT_NEAR(left, -slope, 0.002f);
+  EXPECT_NEAR(hips, right, 0.001f);
+  EXPECT_NEAR(rightKnee, 0.0f, 0.1f) << "the downhill leg straight";
+  EXPECT_GT(leftKnee, 40.0f) << "the uphill knee bent";
+  EXPECT_GT(z, 0.5f) << "standing on the ramp";
+}
+
+}  // namespace yardJetAndHeavyBodiesRunTest

@@ -1,0 +1,77 @@
+// The yard's north-west pen on a copy of the yard with its pens (the sergeant's pen, the row and the grenade
+// soldier left out), the warp gate turned to face the pen as in the flyers' run, with the pad script
+// tests/game/enemies/northwest_shieldarm.pad: the robot walks up and left towards the pen firing its blaster
+// (R1, again and again) while the shield-arm soldier (1800) rolls in as a ball, unwraps and fights. The soldier's
+// hit locations (collision/HitLocation/HitLocation_ShieldArm.tdb) are loaded with it, and the robot's shots land
+// on its named parts: its lower body and its arm shields, each hit taking its health down, until it dies. The
+// picture shows the soldier before the robot, its arm shields out at its shoulders. Two runs draw alike.
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace yardShieldArmHitRunTest {
+
+constexpr int c_frames = 1150;
+
+TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndItsArmShields) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_shieldarm.pad");
+  ASSERT_FALSE(script.empty());
+  const std::vector<ts::GamePicturePixel> pictures = {
+      {"the shield-arm soldier's body", 684, 342, 238, 0xF8F8F8},
+      {"its left arm shield out at its shoulder", 684, 336, 214, 0xF8F8F8},
+      {"its right arm shield", 684, 354, 214, 0xF8F8F8},
+      {"the sky under its left arm", 684, 336, 223, 0xB8D8F0},
+      {"the sky above its shoulders", 684, 342, 208, 0xB8D8F0}};
+  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(145.0f)};
+  changes = ts::JoinedChanges(changes,
+                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds())));
+  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);
+  if (HasFatalFailure()) return;
+  ts::ExpectGamePicturePixels(runs[0], pictures);
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  EXPECT_NE(outputs[0].find("gmHitLocationManager: \"HitLocation_ShieldArm\" gives 17 volumes, 15 body parts\n"),
+            std::string::npos);
+  // Each hit names its part, the handler's line that follows gives the same health, and the health falls.
+  int lowerBody = 0, shields = 0;
+  float last = 1e9f;
+  bool died = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string head = "gmActorShieldArm: 1800 struck on \"";
+    if (lines[i].rfind(head, 0) != 0) continue;
+    const std::string part = lines[i].substr(head.size(), lines[i].find('"', head.size()) - head.size());
+    if (part == "LowerBody") ++lowerBody;
+    if (part == "Shield") ++shields;
+    EXPECT_TRUE(part == "LowerBody" || part == "Shield" || part == "UpperBody" || part == "Head" ||
+                part.find("Arm") != std::string::npos || part.find("Thigh") != std::string::npos ||
+                part.find("Shin") != std::string::npos || part.find("Foot") != std::string::npos)
+        << lines[i];
+    float health = -1.0f;
+    ASSERT_EQ(std::sscanf(lines[i].c_str() + lines[i].find(", health ") + 9, "%f", &health), 1) << lines[i];
+    EXPECT_LT(health, last) << lines[i];
+    last = health;
+    ASSERT_LT(i + 1, lines.size());
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "of type 0x20000 struck, health %.2f", static_cast<double>(health));
+    bool handled = false;
+    for (std::size_t j = i + 1; j < lines.size() && j <= i + 3; ++j)
+      handled = handled || lines[j].find(expected) != std::string::npos;
+    EXPECT_TRUE(handled) << lines[i];
+    died = died || health <= 0.0f;
+  }
+  EXPECT_GE(lowerBody, 5) << outputs[0].substr(0, 2000);
+  EXPECT_GE(shields, 2) << "its arm shields take shots";
+  EXPECT_TRUE(died);
+  EXPECT_NE(outputs[0].find("gmShadelingDeath: 1800 dies in state "), std::string::npos);
+}
+
+}  // namespace yardShieldArmHitRunTest
