@@ -33,7 +33,7 @@ TEST(YardMachineGunTracerRun, TheFirstBulletsTracerShowsOnItsWayToTheGrunt) {
   tsTempDataRoot folder;
   folder.Write("fire.pad", kHoldFireScript);
   const std::string command =
-      ts::YardCommand(folder, "--frames 340 --pad-script fire.pad --game-screenshot " + std::to_string(kBeforeShot) +
+      ts::YardCommand(folder, "--frames 460 --pad-script fire.pad --game-screenshot " + std::to_string(kBeforeShot) +
                                   " --game-screenshot " + std::to_string(kTracerNear) + " --game-screenshot " +
                                   std::to_string(kTracerFar));
   std::string run;
