@@ -286,7 +286,7 @@ generate_curves() {
 # loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt, the medium soldier and the spider tank, the player's
 # robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
 # "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/", the companions its console shows
-# from "Scenes/UIModels/"). Each archive holds the figure's binary scene stream, NAME.gbin.
+# from "Scenes/UIModels/", the pickups' panel and Gizmite disks from "animation/Miscellaneous/Gizmites/"). Each archive holds the figure's binary scene stream, NAME.gbin.
 figure_archives=(
   "Anim/Walker.figure animation/Walker.zip"
   "Anim/Valcor.figure animation/morphons/game/Valcor.zip"
@@ -327,6 +327,19 @@ figure_archives=(
   "Anim/UIModels/Shield.figure Scenes/UIModels/Shield.zip"
   "Anim/UIModels/Stealth.figure Scenes/UIModels/Stealth.zip"
   "Anim/UIModels/Vision.figure Scenes/UIModels/Vision.zip"
+  "Anim/Gizmites/Panel.figure animation/Miscellaneous/Gizmites/Panel.zip"
+  "Anim/Gizmites/armor.figure animation/Miscellaneous/Gizmites/armor.zip"
+  "Anim/Gizmites/beam.figure animation/Miscellaneous/Gizmites/beam.zip"
+  "Anim/Gizmites/blaster.figure animation/Miscellaneous/Gizmites/blaster.zip"
+  "Anim/Gizmites/exotic.figure animation/Miscellaneous/Gizmites/exotic.zip"
+  "Anim/Gizmites/lobbed.figure animation/Miscellaneous/Gizmites/lobbed.zip"
+  "Anim/Gizmites/melee.figure animation/Miscellaneous/Gizmites/melee.zip"
+  "Anim/Gizmites/missile.figure animation/Miscellaneous/Gizmites/missile.zip"
+  "Anim/Gizmites/movement.figure animation/Miscellaneous/Gizmites/movement.zip"
+  "Anim/Gizmites/repair.figure animation/Miscellaneous/Gizmites/repair.zip"
+  "Anim/Gizmites/shield.figure animation/Miscellaneous/Gizmites/shield.zip"
+  "Anim/Gizmites/stealth.figure animation/Miscellaneous/Gizmites/stealth.zip"
+  "Anim/Gizmites/vision.figure animation/Miscellaneous/Gizmites/vision.zip"
 )
 
 # generate_figures: each figure of figure_archives, by tl_walker_generator (TL_WALKER_GENERATOR, or the build

@@ -204,7 +204,9 @@ void gmPickupManager::LoadModel(gmPickupType t) {
     actor->SetLocalToParentTransform(mlTransform());
     actor->SetFlags(actor->GetFlags() | 0x1u | 0x2u);
   } else {
-    if (gxSceneNode* copy = scene->CloneTree()) switcher->AddChild(copy, -1);
+    // A clone starts below the loaded scene's own parent, the model archive's: it moves below the switcher,
+    // which alone owns it from then on.
+    if (gxSceneNode* copy = scene->CloneTree()) copy->SetParent(switcher, gxSceneNode::kLastChild);
     m_model[t] = switcher;
   }
 }
