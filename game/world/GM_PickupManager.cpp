@@ -203,11 +203,16 @@ void gmPickupManager::LoadModel(gmPickupType t) {
     }
     actor->SetLocalToParentTransform(mlTransform());
     actor->SetFlags(actor->GetFlags() | 0x1u | 0x2u);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmPickupManager: type %d draws the disk \"%s\" as an actor of \"%s\"%s\n", t, name.c_str(),
+        c_categoryPrototypes[icon], m_controller[t] != nullptr ? ", its animation paused" : ""));
   } else {
     // A clone starts below the loaded scene's own parent, the model archive's: it moves below the switcher,
     // which alone owns it from then on.
     if (gxSceneNode* copy = scene->CloneTree()) copy->SetParent(switcher, gxSceneNode::kLastChild);
     m_model[t] = switcher;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmPickupManager: type %d draws the disk \"%s\" from its scene\n", t, name.c_str()));
   }
 }
 
@@ -311,6 +316,8 @@ gmPickupBase* gmPickupManager::SpawnPickup(gmPickupType type, const mlVector3D& 
   pickup->SetOrientation(orientation);
   if (velocity != nullptr) pickup->SetVelocity(*velocity);
   ++m_count[type];
+  // The shared disk animates again while one of its pickups is in play.
+  if (auto* actor = dynamic_cast<anAnimationActor*>(m_model[type])) actor->SetUpdateSuspended(false);
   pickup->Spawn();
   return pickup;
 }
@@ -331,6 +338,8 @@ void gmPickupManager::ReleasePickup(gmPickupBase* pickup) {
   pickup->SetNextPickup(m_free[type]);
   m_free[type] = pickup;
   --m_count[type];
+  // With none of its pickups in play the shared disk is left out of the animation update.
+  if (auto* actor = dynamic_cast<anAnimationActor*>(m_model[type])) actor->SetUpdateSuspended(m_count[type] == 0);
 }
 
 void gmPickupManager::CollectPickups(gmPlayer* player, bool skipPanels) {
