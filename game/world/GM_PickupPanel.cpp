@@ -193,7 +193,11 @@ mlTransform gmPickupPanel::RaisedTransform() const {
 void gmPickupPanel::CullAt(gxSceneNode& node, const mlTransform& at) {
   const mlTransform* own = node.GetLocalToParentTransform();
   const mlTransform remembered = own != nullptr ? *own : mlTransform();
-  node.SetLocalToParentTransform(at);
+  // The node keeps its own size where it is drawn: the panel is built at a tenth of its size and drawn ten
+  // times larger, which the pickup's own transform (scale 1) would otherwise undo.
+  mlTransform placed = at;
+  placed.SetScale(at.GetScale() * remembered.GetScale());
+  node.SetLocalToParentTransform(placed);
   node.Cull();
   const mlQuaternion& q = remembered.GetRotation();
   const mlVector3D& p = remembered.GetTranslation();

@@ -3,7 +3,8 @@
 // spawns nothing), walking east takes the four health orbs in order, each giving the character its energy up to
 // the gauge's top, and Cross on the glide pack's panel fires its own discovery scene, whose end opens the
 // Gizmite menu; Cross there fuses the glide pack. The scene's letterbox bars are black across the picture's top
-// and bottom rows; before the panel is opened and after the menu closes there are none.
+// and bottom rows; before the panel is opened and after the menu closes there are none. In the scene the panel
+// rises open and the disk of its kind stands over it.
 // On a disc copy with a light soldier by the road west of the orbs, the robot stands under its fire for fifteen
 // seconds and then walks over the orbs: the first two heal it by their full energy from where the hits left it.
 #include "tests/support/TS_ChildProcess.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,9 @@ namespace gmPickupsVillageRunTest {
 
 constexpr int c_beforeShot = 100;
 constexpr int c_sceneShot = 450;
+// In the scene's view of the panel: nearly risen and open, then with the disk raised over it.
+constexpr int c_panelShot = 490;
+constexpr int c_diskShot = 540;
 constexpr int c_afterShot = 1100;
 
 std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
@@ -45,7 +50,9 @@ class PickupsVillageRun : public ::testing::Test {
                                 (ts::BuiltDisc() / "village.iso").string() +
                                 "' --no-intro --headless --frames 2600 --pad-script pickups.pad" +
                                 " --game-screenshot " + std::to_string(c_beforeShot) + " --game-screenshot " +
-                                std::to_string(c_sceneShot) + " --game-screenshot " + std::to_string(c_afterShot) +
+                                std::to_string(c_sceneShot) + " --game-screenshot " + std::to_string(c_panelShot) +
+                                " --game-screenshot " + std::to_string(c_diskShot) + " --game-screenshot " +
+                                std::to_string(c_afterShot) +
                                 " 2>&1";
     s_status = testsupport::RunCommand(command, *s_output);
   }
@@ -127,6 +134,34 @@ TEST_F(PickupsVillageRun, TheGlidePanelOpensThroughItsSceneIntoTheGizmiteMenu) {
     EXPECT_EQ(tsRgb(scene, x, scene.height - 5), 0x000000u);
     EXPECT_NE(tsRgb(before, x, 5), 0x000000u) << "sky";
     EXPECT_NE(tsRgb(after, x, 5), 0x000000u) << "sky";
+  }
+}
+
+// The scene's camera looks across the road at the glide pack's panel. Three seconds after the activation the
+// panel has risen two units with its lids swung open, drawn at its full size (a block some 0.7 across, not the
+// tenth of it its model holds): white where the trees stand behind it. The disk is not out yet: the trees show
+// above the panel. Then the shared disk model of its kind stands over the panel, turning: its hub and the
+// alternative tops white and grey, and the ring seen edge-on a pale bar across it, where the trees were.
+TEST_F(PickupsVillageRun, TheOpenedPanelShowsItsDiskRaisedOverIt) {
+  ASSERT_EQ(s_status, 0) << *s_output;
+  const tlImage panel = Picture(c_panelShot);
+  const tlImage disk = Picture(c_diskShot);
+  EXPECT_EQ(tsRgb(panel, 300, 300), 0xFEFEFEu) << "the panel's block";
+  EXPECT_EQ(tsRgb(panel, 340, 300), 0xFEFEFEu) << "the panel's block";
+  const struct {
+    const char* what;
+    int x, y;
+    std::uint32_t before, withDisk;
+  } pixels[] = {
+      {"a top's shaded side", 311, 246, 0x1E501Cu, 0x7F7F80u},
+      {"the hub", 320, 262, 0x255A20u, 0xFEFEFEu},
+      {"the hub", 326, 258, 0x276324u, 0xFEFEFEu},
+      {"the ring edge-on", 350, 269, 0x2A2B12u, 0xEFF2F1u},
+  };
+  for (const auto& p : pixels) {
+    SCOPED_TRACE(::testing::Message() << p.what << " at " << p.x << ", " << p.y);
+    EXPECT_EQ(tsRgb(panel, p.x, p.y), p.before) << "the trees, before the disk is out";
+    EXPECT_EQ(tsRgb(disk, p.x, p.y), p.withDisk);
   }
 }
 
