@@ -16,7 +16,7 @@
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
 #               data/inputmap/ps2.tsm), the camera options Camera/DefaultOptions.txt (from data/Camera/CameraOptions.txt),
 #               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
-#               dictionary and database (and the weapon attributes', the creature data's, the UI dictionaries' and databases'), and each
+#               dictionary and database (and the weapon attributes', the creature data's, the pickups' configuration PickupManagerConfig.bmd, the UI dictionaries' and databases'), and each
 #               level's animation data Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and each
 #               level's graph and geometry (Levels/NAME/Geometry/, Levels/NAME/geometry/), its navigation map
 #               Levels/NAME/pathfinder.gbin and .gtxt (from Levels/NAME/pathfinder.txt) and its cover points
@@ -286,7 +286,7 @@ generate_curves() {
 # loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt, the medium soldier and the spider tank, the player's
 # robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
 # "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/", the companions its console shows
-# from "Scenes/UIModels/"). Each archive holds the figure's binary scene stream, NAME.gbin.
+# from "Scenes/UIModels/", the pickups' panel and Gizmite disks from "animation/Miscellaneous/Gizmites/"). Each archive holds the figure's binary scene stream, NAME.gbin.
 figure_archives=(
   "Anim/Walker.figure animation/Walker.zip"
   "Anim/Valcor.figure animation/morphons/game/Valcor.zip"
@@ -327,6 +327,19 @@ figure_archives=(
   "Anim/UIModels/Shield.figure Scenes/UIModels/Shield.zip"
   "Anim/UIModels/Stealth.figure Scenes/UIModels/Stealth.zip"
   "Anim/UIModels/Vision.figure Scenes/UIModels/Vision.zip"
+  "Anim/Gizmites/Panel.figure animation/Miscellaneous/Gizmites/Panel.zip"
+  "Anim/Gizmites/armor.figure animation/Miscellaneous/Gizmites/armor.zip"
+  "Anim/Gizmites/beam.figure animation/Miscellaneous/Gizmites/beam.zip"
+  "Anim/Gizmites/blaster.figure animation/Miscellaneous/Gizmites/blaster.zip"
+  "Anim/Gizmites/exotic.figure animation/Miscellaneous/Gizmites/exotic.zip"
+  "Anim/Gizmites/lobbed.figure animation/Miscellaneous/Gizmites/lobbed.zip"
+  "Anim/Gizmites/melee.figure animation/Miscellaneous/Gizmites/melee.zip"
+  "Anim/Gizmites/missile.figure animation/Miscellaneous/Gizmites/missile.zip"
+  "Anim/Gizmites/movement.figure animation/Miscellaneous/Gizmites/movement.zip"
+  "Anim/Gizmites/repair.figure animation/Miscellaneous/Gizmites/repair.zip"
+  "Anim/Gizmites/shield.figure animation/Miscellaneous/Gizmites/shield.zip"
+  "Anim/Gizmites/stealth.figure animation/Miscellaneous/Gizmites/stealth.zip"
+  "Anim/Gizmites/vision.figure animation/Miscellaneous/Gizmites/vision.zip"
 )
 
 # generate_figures: each figure of figure_archives, by tl_walker_generator (TL_WALKER_GENERATOR, or the build
@@ -668,7 +681,7 @@ generate_cutscene_scripts() {
 # folder's own); the text forms stay in the archive as they are. Each level's creature data
 # Levels/NAME/creature.tdb follows the creature dictionary, named again before each (a database that closes lets
 # its dictionary go), before the UI's files.
-binary_data_files="MetaGame.tmd MetaGame.tdb WeaponAttribute.tmd WeaponAttribute.tdb creature.tmd"
+binary_data_files="MetaGame.tmd MetaGame.tdb WeaponAttribute.tmd WeaponAttribute.tdb creature.tmd PickupManagerConfig.tmd"
 binary_ui_data_files="userinterface/UIData/InGame/00InGame.tdb
   userinterface/UIData/00Common.tmd userinterface/UIData/PreGame/00PreGame.tmd userinterface/UIData/Intro/00Intro.tdb
   userinterface/UIData/PreGame/00Main.tdb userinterface/UIData/PreGame/01Options.tdb"

@@ -321,8 +321,9 @@ void gmCreatureBase::SpawnPickup() {
   for (int i = 0; i < total; ++i) {
     const float angle = NormaliseAngle(static_cast<float>(i) * kTwoPi / static_cast<float>(total));
     const mlVector3D offset(c_pickupDistance * std::cos(angle), c_pickupDistance * std::sin(angle), 0.0f);
-    gmPickupManager::SpawnPickup(i < small ? gmPickupManager::Pickup_HealthSmall : gmPickupManager::Pickup_HealthLarge,
-                                 position + offset, mlQuaternionIdentity, nullptr);
+    if (gmPickupManager* pickups = gmPickupManager::GetInstance())
+      pickups->SpawnPickup(i < small ? gmPickupType_HealthSmall : gmPickupType_HealthLarge, position + offset,
+                           mlQuaternionIdentity, nullptr);
   }
 }
 

@@ -350,9 +350,11 @@ void gmCreatureSystem::Startup() {
   d.cinema.Reserve(everyType);
   gmActorPoolManager::CreateSuspended(placeholders);
 
-  gmPickupManager::Startup();
-  gmPickupManager::AddGizmitePickups(*database);
-  gmPickupManager::Resume();
+  if (gmPickupManager* pickups = gmPickupManager::GetInstance()) {
+    pickups->AddGizmitePickups(*database);
+    pickups->Startup();
+    pickups->Resume();
+  }
   SpawnStartingCreatures();
   gmCreatureSectorManager::Initialise();
   int made = 0;
@@ -408,7 +410,7 @@ void gmCreatureSystem::Shutdown() {
     if (c != nullptr && c != player) delete c;
   }
   d.table.clear();
-  gmPickupManager::Shutdown();
+  if (gmPickupManager* pickups = gmPickupManager::GetInstance()) pickups->Shutdown();
   gmKnowledgeModel::RegisterSoundHooks(false);
   gmCreatureMessageManager::Shutdown();
   gmCreatureInvitationManager::Shutdown();
@@ -805,7 +807,7 @@ void gmCreatureSystem::SuspendAll(std::uint64_t mask) {
   for (gmCreatureBase* c = g_data->root.GetNextActive(); c != nullptr; c = c->GetNextActive())
     if (c->IsStatus(gmCreatureBase::Status_Active) && c->IsOfCreatureType(mask)) toSuspend.push_back(c);
   for (gmCreatureBase* c : toSuspend) c->Suspend();
-  gmPickupManager::Suspend();
+  if (gmPickupManager* pickups = gmPickupManager::GetInstance()) pickups->Suspend();
 }
 
 void gmCreatureSystem::ResumeNonAI() {
@@ -829,7 +831,7 @@ void gmCreatureSystem::ResumeNonAI() {
 
 void gmCreatureSystem::ResumeAll() {
   if (g_data == nullptr) return;
-  gmPickupManager::Resume();
+  if (gmPickupManager* pickups = gmPickupManager::GetInstance()) pickups->Resume();
   ResumeNonAI();
   g_currentTriggerCreatureHack = nullptr;
 }
@@ -866,8 +868,10 @@ void gmCreatureSystem::Reset(bool keepDeadNarrative) {
     if (c != nullptr) c->Kill(false);
   for (gmCreatureBase* c : g_data->table)
     if (c != nullptr) c->Uninitialise();
-  gmPickupManager::Suspend();
-  gmPickupManager::Resume();
+  if (gmPickupManager* pickups = gmPickupManager::GetInstance()) {
+    pickups->Suspend();
+    pickups->Resume();
+  }
   if (keepDeadNarrative && !EpisodeCompleted()) MarkDeadNarrative();
   SpawnStartingCreatures();
 }

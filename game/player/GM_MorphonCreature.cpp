@@ -301,10 +301,11 @@ void gmMorphonCreature::Update(float dt) {
     WalkWithoutModel(dt);
   }
   m_timeSinceRagdoll = IsRagdoll() ? 0.0f : m_timeSinceRagdoll + dt;
-  // Walking, standing, skidding or in a melee the robot leaves pickups be; in any other state it collects them.
+  // Walking, standing, skidding or in a melee the robot may use panels; in any other state (off its feet) it
+  // takes only what it touches.
   const int state = GetCurrentStateIndex();
   const bool flag = !(state == 0 || state == 1 || state == 2 || state == 6 || state == 7);
-  gmPickupManager::CollectPickups(GetPosition(), flag);
+  if (gmPickupManager* pickups = gmPickupManager::GetInstance()) pickups->CollectPickupsAt(GetPlayer(), GetPosition(), flag);
   m_collectPickupsFlag = flag;
   m_collectPickupsCalled = true;
 }

@@ -51,15 +51,15 @@ TEST(GameHeadlessFrames, TwoRunsPrintTheSameHashesAndTheScreenshotIsWritten) {
 // NTSC: 59.94 refreshes a second, 29.97 game frames.
 TEST(GameHeadlessFrames, SixHundredRefreshesAfterTheFirstGameFrameHoldThreeHundredFrames) {
   tsTempDataRoot folder;
-  const FramesRun run = RunGameFrames(folder.Folder(), "--headless --frames 960 --frame-hash");
+  const FramesRun run = RunGameFrames(folder.Folder(), "--headless --frames 1000 --frame-hash");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find(kShutdownEnd), std::string::npos) << run.output;
   const std::vector<std::string> hashes = tsFrameHashes(run.output);
-  ASSERT_EQ(hashes.size(), 960u);
+  ASSERT_EQ(hashes.size(), 1000u);
   // The level fades in from black over its first half second, whose first frames can be equally black: the
   // count starts one second after the first game frame, an even number of refreshes on.
   const std::size_t first = tsFirstGameRefresh(hashes) + 60;
-  ASSERT_LE(first + 600, hashes.size()) << "the game starts within 300 refreshes";
+  ASSERT_LE(first + 600, hashes.size()) << "the game starts within 340 refreshes";
   int pictures = 0;
   for (std::size_t i = first; i < first + 600; ++i) pictures += i == first || hashes[i] != hashes[i - 1];
   EXPECT_EQ(pictures, 300);

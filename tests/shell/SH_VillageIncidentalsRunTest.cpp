@@ -270,8 +270,8 @@ TEST(VillageIncidentalsRun, TheToggleSwitchWakesTheBunkerWhichLetsOutItsTwoGrunt
   const FramePixel pixels[] = {{1440, 340, 245, 0xBF8A4A}, {1440, 340, 235, 0xA0713B}, {1440, 320, 180, kWhite}, {1440, 160, 260, 0x4F8630},
                 {1440, 490, 250, 0x467D28}, {1500, 320, 180, kPlank}, {1500, 360, 225, 0x808080}, {1500, 360, 235, 0x898989},
                 {1500, 340, 245, 0xFCFCFC},   {1500, 160, 260, 0x457C27}, {1500, 205, 260, 0x477E29},
-                {2200, 300, 235, 0xA0713B}, {2200, 320, 180, kWhite}, {2200, 200, 250, 0x7F7F7F}, {2200, 205, 260, 0x8E8E8E},
-                {2200, 490, 250, 0x7F7E7E},
+                {2200, 300, 235, 0xA0713B}, {2200, 320, 180, kWhite}, {2200, 160, 250, 0x7F7E7E}, {2200, 155, 270, 0x7F7E7E},
+                {2200, 625, 270, 0x7F7F7F},
                 {1440, 490, 345, kWhite},   {1440, 520, 400, 0xFCFDFC}, {1500, 490, 345, 0x3FFE3F},   {1500, 520, 400, 0x3FFE3F},
                 {2200, 490, 345, 0x3FFE3E},     {1500, 465, 300, 0xB98547}};
   ExpectPixels(folder, pixels);
@@ -295,8 +295,8 @@ TEST(VillageIncidentalsRun, ShotTheHutLosesItsTwoStagesAndItsRubbleFlies) {
             std::string::npos)
       << output;
   EXPECT_EQ(output.find("gmIncidentalObjectBunker"), std::string::npos) << "the bunker stands shut";
-  const FramePixel pixels[] = {{1400, 330, 120, kPlank}, {1400, 330, 150, 0xB88446}, {1400, 330, 250, 0x613E1C}, {1400, 340, 90, kSky},
-                {1420, 340, 90, 0xB0824C}, {1420, 330, 180, 0x603D1C},  {2000, 330, 120, kSky},  {2000, 330, 150, kSky},
+  const FramePixel pixels[] = {{1400, 330, 120, kPlank}, {1400, 330, 150, 0xB88446}, {1400, 330, 250, 0x613E1C}, {1400, 340, 90, 0xB7D8EF},
+                {1420, 340, 90, 0xB89D78}, {1420, 330, 180, 0x603D1C},  {2000, 330, 120, kSky},  {2000, 330, 150, kSky},
                 {2000, 330, 180, kSky},    {2000, 330, 250, 0x613E1C}};
   ExpectPixels(folder, pixels);
   ExpectASecondRunAlike(folder, "village_east_hut.pad", output, 2020);

@@ -46,7 +46,7 @@ constexpr int kMovieFirst = 1283, kMovieLast = 1404;
 // fading in from black, comes back at kLevelAgain.
 constexpr int kLevelAgain = 1416;
 // On the village's image a run that ends (its refreshes run out) while the movie plays.
-constexpr int kEndsInTheMovie = 1640;
+constexpr int kEndsInTheMovie = 1660;
 // The ringing prompt, on the village's image (its call rings at game frame 814, refresh 1867; the prompt is in by 1900).
 constexpr int kRinging = 1900;
 
@@ -149,7 +149,7 @@ TEST_F(VillageMovieRun, TheSquareShowsTheBarsFadesToBlackAndPlaysTheMoviesPictur
   } kPixels[] = {
       {kBars, "the top bar", 320, 20, 0x000000},
       {kBars, "the bottom bar", 320, 430, 0x000000},
-      {kBars, "sky between the bars", 600, 120, 0xB7D7EF},
+      {kBars, "sky between the bars", 600, 120, 0xB7D8EF},
       {kBlack, "black after the fade", 600, 120, 0x000000},
       {kBlack, "black after the fade", 320, 240, 0x000000},
       {kMovieEarly, "black above the picture", 320, 20, 0x000000},

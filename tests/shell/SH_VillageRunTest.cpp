@@ -48,7 +48,8 @@ TEST(VillageRun, TheWeatherWalkGoesThroughRainSnowAndMistWithClearGroundBetween)
   tsTempDataRoot folder;
   folder.Write("walk.pad", ts::CheckoutFile("tests/shell/village_walk.pad"));
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1700 --frame-hash --pad-script walk.pad"), output),
+  // The refreshes run past the walk's end by enough for the level's loading to take a few more.
+  ASSERT_EQ(testsupport::RunCommand(VillageCommand(folder, "--frames 1760 --frame-hash --pad-script walk.pad"), output),
             0)
       << output;
   EXPECT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (-100.00, 0.00, 0.00) heading 0.0\n"),

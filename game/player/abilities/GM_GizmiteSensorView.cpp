@@ -41,7 +41,7 @@ void SetFlag(gmGizmiteSensorView::Flag flag, bool on) {
   if (flag == gmGizmiteSensorView::Flag_Creatures) {
     gmCreatureEffectSwitcher::VitrionSensorOverride(on);
   } else if (gmPickupManager* pickups = gmPickupManager::GetInstance()) {
-    pickups->SetSensorFlag(on);
+    pickups->SetSensorActive(on);
   }
 }
 }  // namespace gmGizmiteSensorViewImpl

@@ -15,11 +15,15 @@
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/flow/level/GM_CreatureTrigger.h"
 #include "game/player/GM_MorphonCreature.h"
+#include "game/world/GM_PickupBase.h"
 #include "game/world/GM_PickupManager.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 #include "tests/support/TS_UISoundsHeard.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 #include <cmath>
 
@@ -56,15 +60,19 @@ class CreatureBase : public CreatureLife {
     gmCreatureDataManager::Startup();
     gmCreatureDataManager::Initialise();
     gmCreatureMessageManager::Startup();
-    gmPickupManager::Startup();
+    pickups = std::make_unique<gmPickupManager>();
+    pickups->Startup();
+    pickups->Resume();
   }
   void TearDown() override {
-    gmPickupManager::Shutdown();
+    pickups->Shutdown();
+    pickups.reset();
     gmCreatureMessageManager::Shutdown();
     gmCreatureDataManager::Shutdown();
     gmCreatureFactory::Shutdown();
     CreatureLife::TearDown();
   }
+  std::unique_ptr<gmPickupManager> pickups;
   // A light grunt spawned and resumed, standing at `at`.
   void Stand(gmCreatureBase& creature, const mlVector3D& at) {
     gmActorPoolManager::CreateSuspended(1);
@@ -239,21 +247,25 @@ TEST_F(CreatureBase, PickupsLieThreeUnitsOutInARingSmallFirstAndNoneForABoss) {
   const mlVector3D at(10.0f, -4.0f, 2.0f);
   Stand(grunt, at);
   grunt.SpawnPickup();
-  const auto& spawned = gmPickupManager::GetSpawned();
+  // The active list holds the last spawned first.
+  std::vector<const gmPickupBase*> spawned;
+  for (const gmPickupBase* p = pickups->GetFirstActivePickup(); p != nullptr; p = p->GetNextPickup())
+    spawned.insert(spawned.begin(), p);
   ASSERT_EQ(spawned.size(), 5u);
   const float degrees[] = {0, 72, 144, 216, 288};
   for (int i = 0; i < 5; ++i) {
     const float a = degrees[i] * 3.14159265f / 180.0f;
-    EXPECT_EQ(spawned[i].type, i < 2 ? gmPickupManager::Pickup_HealthSmall : gmPickupManager::Pickup_HealthLarge);
-    EXPECT_NEAR(spawned[i].position.x, at.x + 3.0f * std::cos(a), 1e-4f) << i;
-    EXPECT_NEAR(spawned[i].position.y, at.y + 3.0f * std::sin(a), 1e-4f) << i;
-    EXPECT_EQ(spawned[i].position.z, at.z) << i;
+    EXPECT_EQ(spawned[i]->GetPickupType(), i < 2 ? gmPickupType_HealthSmall : gmPickupType_HealthLarge);
+    EXPECT_NEAR(spawned[i]->GetPosition().x, at.x + 3.0f * std::cos(a), 1e-4f) << i;
+    EXPECT_NEAR(spawned[i]->GetPosition().y, at.y + 3.0f * std::sin(a), 1e-4f) << i;
+    EXPECT_EQ(spawned[i]->GetPosition().z, at.z) << i;
   }
   grunt.Kill(false);
-  gmPickupManager::ClearSpawned();
+  pickups->Suspend();
+  pickups->Resume();
   gmCreatureBossGaleth boss(nullptr);
   boss.SpawnPickup();
-  EXPECT_TRUE(gmPickupManager::GetSpawned().empty());
+  EXPECT_EQ(pickups->GetFirstActivePickup(), nullptr);
 }
 
 TEST_F(CreatureBase, VelocityIsZeroOnTheFirstUpdateEvenAtTheOriginAndUndividedBelowAMillisecond) {

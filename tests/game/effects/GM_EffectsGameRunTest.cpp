@@ -41,9 +41,9 @@ TEST(EffectsGameRun, TheLevelStartsStepsAndEndsItsEffectsInOrderAndRunsAlike) {
   ASSERT_NE(end, std::string::npos);
   const std::string summary = first.output.substr(end, first.output.find('\n', end) - end);
   // The player's five, the sixteen of the weapon families the level builds (their shots, muzzles, impacts,
-  // rockets, grenades and blasts), the six the level places on its north edge and the light soldier's burst and
-  // limb.
-  EXPECT_NE(summary.find(", 29 loaded, 0 left"), std::string::npos) << summary;
+  // rockets, grenades and blasts), the six the level places on its north edge, the light soldier's burst and
+  // limb, and the health orbs' four (waiting and got, small and large: every level can drop them).
+  EXPECT_NE(summary.find(", 33 loaded, 0 left"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("; 0 effect names"), std::string::npos) << "the player's effects are asked for";
 
   const tsGameRun second = tsRunGame(ROBOTS_GAME_PROGRAM, arguments);
@@ -94,11 +94,17 @@ TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
   const Run with = run(true);
   const Run without = run(false);
   EXPECT_NE(with.output.find("gmPickupManager: companion 70368744177664 to slot 2"), std::string::npos);
+  auto summary = [](const std::string& output) {
+    const std::size_t at = output.find("Effect system: shut down; ");
+    return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+  };
   // Two names more are asked for than the disc holds: the medium soldier's riot shield and its break.
-  EXPECT_NE(with.output.find("; 62 effect names asked for, 29 loaded, 0 left"), std::string::npos)
-      << "the wake, the car's two kick-ups and its exhaust, the boost jump, the weapon families' sixteen, the "
-         "level's six placed effects and the light soldier's burst and limb";
-  EXPECT_NE(without.output.find("; 62 effect names asked for, 28 loaded, 0 left"), std::string::npos);
+  EXPECT_NE(with.output.find("; 66 effect names asked for, 33 loaded, 0 left"), std::string::npos)
+      << summary(with.output)
+      << ": the wake, the car's two kick-ups and its exhaust, the boost jump, the weapon families' sixteen, the "
+         "level's six placed effects, the light soldier's burst and limb and the health orbs' four";
+  EXPECT_NE(without.output.find("; 66 effect names asked for, 32 loaded, 0 left"), std::string::npos)
+      << summary(without.output);
   // Orange where the flames are, the ground's colour there without them.
   const struct {
     int x, y;

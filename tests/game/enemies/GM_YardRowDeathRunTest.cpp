@@ -2,8 +2,9 @@
 // pad script: the soldiers fight, the middle one (11) comes in at the robot, and the blaster's last shot kills it
 // there; its recorded hits ask for no ragdoll (a bullet's hit type 0x8 is one of 0x40C8), so it bursts at once
 // into its six limbs. The pictures show it standing before the robot before the kill, the burst's flash and
-// smoke where it stood, a fragment thrown high, and the grass there, empty; every limb lands on the grass and
-// rests there before the limbs' 10 s cap, which ends the death. Two runs draw alike.
+// smoke where it stood with the glow of a health orb it dropped, a fragment thrown high, and the grass there,
+// empty; every limb lands on the grass and rests there before the limbs' 10 s cap, which ends the death. Two
+// runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -39,7 +40,8 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
       {"soldier 10 on the left, in the row", 340, 250, 250, 0x787878},
       {"the sky high over the row", 340, 545, 5, 0xB8D8F0},
       {"the burst's flash where soldier 11 stood", 364, 310, 300, 0x98D050},
-      {"the burst's smoke where soldier 11 stood", 380, 310, 300, 0x888858},
+      {"the burst's smoke where soldier 11 stood", 380, 295, 320, 0x888858},
+      {"the glow of a health orb soldier 11 dropped, over the smoke", 380, 310, 300, 0x40C840},
       {"a fragment thrown high over the row", 380, 545, 5, 0x787878},
       {"the sky over the row, clear again", 600, 320, 160, 0xB8D8F0},
       {"the grass where soldier 11 stood: no figure left", 600, 310, 300, 0x488028},

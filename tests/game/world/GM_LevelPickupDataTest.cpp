@@ -5,6 +5,7 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/metagame/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/metagame/GM_MetaGameStaticData.h"
+#include "game/flow/UT_Gather.h"
 #include "game/world/GM_PickupManager.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -32,10 +33,9 @@ std::vector<gmPickupManager::GizmitePickup> LevelPickups(const std::string& leve
   {
     dbDatabase database;
     EXPECT_TRUE(database.Open((level + "creature.tdb").c_str(), false)) << level;
-    gmPickupManager::Startup();
-    gmPickupManager::AddGizmitePickups(database);
-    pickups = gmPickupManager::GetGizmitePickups();
-    gmPickupManager::Shutdown();
+    gmPickupManager manager;
+    manager.AddGizmitePickups(database);
+    pickups = manager.GetGizmitePickups();
   }
   dbDictionaryManager::Shutdown();
   return pickups;
@@ -102,6 +102,39 @@ TEST(LevelPickupData, TheYardsCompanionsLieInThreeRowsWestOfTheCentreEachInAPlac
       EXPECT_FALSE(pickups[j].position.x == pickups[i].position.x && pickups[j].position.y == pickups[i].position.y)
           << j << " and " << i << " lie on one spot";
   }
+}
+
+}  // namespace gmLevelPickupDataTest
+
+namespace gmLevelPickupDataTest {
+
+// The village's placed pickups as the creature system reads them: each a creature to make ("Generate" true),
+// its pickup type and, for the disk past the east gate, the event that shows it.
+TEST(LevelPickupData, TheVillagePlacesFourOrbsThreePanelsALorechipAndADiskShownByTheLever) {
+  tsTempDataRoot root;
+  root.Write("creature.tmd", ts::SampleDataFile("creature.tmd"));
+  root.Write("Levels/Village/creature.tdb", ts::SampleDataFile("Levels/Village/creature.tdb"));
+  dbDictionaryManager::Startup(true);
+  ASSERT_NE(dbDictionaryManager::LoadDictionary("creature.tmd"), nullptr);
+  {
+    dbDatabase database;
+    ASSERT_TRUE(database.Open("Levels/Village/creature.tdb", false));
+    std::vector<int> types;
+    std::vector<std::string> events;
+    for (const dbObject* object = database.GetFirstObjectNI(); object != nullptr;
+         object = database.GetNextObjectNI(object)) {
+      if (object->GetTypeName() != "PickupPlaced") continue;
+      SCOPED_TRACE(object->GetId());
+      EXPECT_GE(object->GetId(), 3000u);
+      EXPECT_LE(object->GetId(), 3099u);
+      EXPECT_TRUE(utGather(*object, "Generate", false));
+      types.push_back(utGather(*object, "PickupToSpawn", 52));
+      events.push_back(utGather(*object, "SpawnEvent", qorString()).c_str());
+    }
+    EXPECT_EQ(types, (std::vector<int>{0, 0, 1, 1, 28, 2, 3, 5}));
+    EXPECT_EQ(events, (std::vector<std::string>{"", "", "", "", "", "", "", "EastGateOpen"}));
+  }
+  dbDictionaryManager::Shutdown();
 }
 
 }  // namespace gmLevelPickupDataTest

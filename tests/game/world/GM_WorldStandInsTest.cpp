@@ -1,5 +1,5 @@
-// The world objects' stand-ins: the pickup manager is the one instance while it lives, and the tower manager
-// keeps how far it was taken.
+// The world objects' stand-ins: a companion pickup of the creature data goes to its slot at the first touch,
+// and the tower manager keeps how far it was taken.
 #include "game/world/GM_FerronisTowerManager.h"
 #include "game/world/GM_PickupManager.h"
 #include "game/flow/metagame/GM_MetaGame.h"
@@ -10,31 +10,19 @@
 
 namespace {
 
-TEST(WorldStandIns, ThePickupManagerIsTheInstanceWhileItLives) {
-  EXPECT_EQ(gmPickupManager::GetInstance(), nullptr);
-  {
-    gmPickupManager pickups;
-    EXPECT_EQ(gmPickupManager::GetInstance(), &pickups);
-    pickups.UpdatePickups(0.1f);
-    pickups.UpdatePickups(0.1f);
-    EXPECT_EQ(pickups.GetUpdateCount(), 2);
-  }
-  EXPECT_EQ(gmPickupManager::GetInstance(), nullptr);
-}
-
 TEST(WorldStandIns, ACompanionPickupGoesToItsSlotOnTheFirstTouchOnly) {
   constexpr std::uint64_t kGlide = 1ull << 24;
   gmMetaGameHeliantData& heliant = *gmMetaGame::GetEpisodeData()->GetHeliantData();
   const gmMetaGameHeliantData saved = heliant;
-  gmPickupManager::Startup();
+  gmPickupManager pickups;
   gmMetaGameEpisodeData& episode = *gmMetaGame::GetEpisodeData();
   const std::uint64_t placedBefore = episode.GetGizmitesInLevel();
-  gmPickupManager::AddGizmitePickup(mlVector3D(3.0f, -2.0f, 0.0f), kGlide, 1);
+  pickups.AddGizmitePickup(mlVector3D(3.0f, -2.0f, 0.0f), kGlide, 1);
   // The episode knows of the companion from its placing, before anyone touches it.
   EXPECT_EQ(episode.GetGizmitesInLevel(), placedBefore | kGlide);
   // No character yet: nothing is taken.
-  gmPickupManager::CollectPickups(mlVector3D(3.0f, -2.0f, 0.0f), false);
-  EXPECT_FALSE(gmPickupManager::GetGizmitePickups()[0].taken);
+  pickups.CollectPickupsAt(nullptr, mlVector3D(3.0f, -2.0f, 0.0f), false);
+  EXPECT_FALSE(pickups.GetGizmitePickups()[0].taken);
   heliant.SetHeliant(0);
   struct Touch {
     mlVector3D at;
@@ -46,16 +34,16 @@ TEST(WorldStandIns, ACompanionPickupGoesToItsSlotOnTheFirstTouchOnly) {
       {mlVector3D(3.8f, -1.3f, 1.5f), true},   // within 1.2 across and 2 up
   };
   for (const Touch& t : touches) {
-    gmPickupManager::CollectPickups(t.at, true);
-    EXPECT_EQ(gmPickupManager::GetGizmitePickups()[0].taken, t.taken) << t.at.x << "," << t.at.y << "," << t.at.z;
+    pickups.CollectPickupsAt(nullptr, t.at, true);
+    EXPECT_EQ(pickups.GetGizmitePickups()[0].taken, t.taken) << t.at.x << "," << t.at.y << "," << t.at.z;
     EXPECT_EQ(heliant.GetAttachedGizmite(1), t.taken ? kGlide : 0u);
   }
   // Taken once: gone, it gives nothing again.
   heliant.DettachGizmite(1);
-  gmPickupManager::CollectPickups(mlVector3D(3.0f, -2.0f, 0.0f), false);
+  pickups.CollectPickupsAt(nullptr, mlVector3D(3.0f, -2.0f, 0.0f), false);
   EXPECT_EQ(heliant.GetAttachedGizmite(1), 0u);
-  gmPickupManager::Shutdown();
-  EXPECT_TRUE(gmPickupManager::GetGizmitePickups().empty());
+  pickups.Shutdown();
+  EXPECT_TRUE(pickups.GetGizmitePickups().empty());
   heliant = saved;
 }
 

@@ -197,8 +197,9 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
                            {"grunt 11 before it dies (refresh ~391)", 311, 326, 250, 0x787878},
                            {"grunt 11 before it dies", 311, 340, 265, 0x787878},
                            // In the circle shadows of the row's grunts behind, which the ecosystem's shadow
-                           // texture lays on the grass (0x487828 without them).
-                           {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x305028},
+                           // texture lays on the grass (0x487828 without them), under the glow of a health orb
+                           // the grunt dropped as it died (0x305028 without it).
+                           {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x20A028},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
                            {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
                            {"the shots' marks", 801, 360, 243, 0x302008},

@@ -30,6 +30,7 @@
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/world/GM_FerronisDevouraxLocationManager.h"
 #include "game/world/GM_FerronisTowerManager.h"
+#include "game/world/GM_PickupBase.h"
 #include "game/world/GM_PickupManager.h"
 #include "game/world/GM_WorldLevelObjects.h"
 #include "graphics/effects/GX_WaterEffect.h"
@@ -555,7 +556,6 @@ TEST_F(LevelManager, WithoutTheWorldObjectsRegisteredALevelHasNoIncidentalsPicku
   calls.clear();
   level.Update(1.0f / 30.0f);
   level.CompileIncidentalStateBlocks();
-  EXPECT_TRUE(std::find(calls.begin(), calls.end(), "gmPickupManager::UpdatePickups") == calls.end());
   EXPECT_EQ(towers->GetUpdateCount(), 0);
   level.Shutdown();
 }
@@ -578,12 +578,18 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   calls.clear();
   const int creatureFrames = gmCreatureSystem::GetFrameCount();
   g_gmResetIncidentals = true;
+  // A large orb lying in the level: its lifetime runs down by the frame the pickups are given.
+  gmPickupManager* pickups = gmPickupManager::GetInstance();
+  ASSERT_NE(pickups, nullptr);
+  gmPickupBase* orb = pickups->SpawnPickup(gmPickupType_HealthLarge, mlVector3DZero, mlQuaternionIdentity, nullptr);
+  ASSERT_NE(orb, nullptr);
+  const float timeLeft = orb->GetTimeLeft();
   level.Update(1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(orb->GetTimeLeft(), timeLeft - 1.0f / 30.0f) << "the pickups run once in the frame";
   EXPECT_FALSE(g_gmResetIncidentals) << "the incidental scene's update served the reset";
   EXPECT_EQ(gmCreatureSystem::GetFrameCount(), creatureFrames + 1) << "the creatures' frame runs once";
   const std::vector<std::string> frame = {
       "gmPlayerManager::ClearContextMessages",
-      "gmPickupManager::UpdatePickups",
       "gmFerronisTowerManager::Update",
       "gmPlayerManager::UpdateContextMessages",
   };

@@ -181,23 +181,23 @@ TEST_F(Sensor, EachRaisesItsOwnFlagAndRemovalEndsTheView) {
     gmGizmiteAbilityGizmiteSensor sensor(nullptr);
     sensor.GetView().SetScene(&scene);
     sensor.DoPulse(data, 0.1f);
-    EXPECT_TRUE(pickups.GetSensorFlag());
+    EXPECT_TRUE(pickups.IsSensorActive());
     EXPECT_FALSE(gmCreatureEffectSwitcher::s_vitrionSensorOverride);
     EXPECT_FLOAT_EQ(Lens().GetGamma(), 1.074f);
     EXPECT_FLOAT_EQ(Lens().GetColor().r, 0.529f);
     sensor.DoEndActivate(data, gmGizmiteAbility::c_pulseRemoved);
-    EXPECT_FALSE(pickups.GetSensorFlag());
+    EXPECT_FALSE(pickups.IsSensorActive());
     sensor.DoPulse(data, 0.1f);
   }
   // Gone while on: the scene is put back.
-  EXPECT_FALSE(pickups.GetSensorFlag());
+  EXPECT_FALSE(pickups.IsSensorActive());
   EXPECT_TRUE(Blur() == before);
   EXPECT_EQ(Fog().GetColor(), gxColor(0.4f, 0.5f, 0.6f, 1.0f));
   {
     gmGizmiteAbilityVitrionSensor sensor(nullptr);
     sensor.GetView().SetScene(&scene);
     sensor.DoPulse(data, 0.1f);
-    EXPECT_FALSE(pickups.GetSensorFlag());
+    EXPECT_FALSE(pickups.IsSensorActive());
     EXPECT_TRUE(gmCreatureEffectSwitcher::s_vitrionSensorOverride);
   }
   EXPECT_FALSE(gmCreatureEffectSwitcher::s_vitrionSensorOverride);

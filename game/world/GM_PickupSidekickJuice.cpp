@@ -1,0 +1,1 @@
+#include "game/world/GM_PickupSidekickJuice.h"
