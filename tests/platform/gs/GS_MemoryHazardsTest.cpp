@@ -82,6 +82,23 @@ struct Held {
   }
 };
 
+// A job whose band waits until it is let go on a drawing helper, but not on the thread that started it: a caller
+// that waits for an earlier job draws whatever band is left meanwhile, and held there it could never return to let
+// the band go. `onCaller` tells that the caller drew it.
+struct HeldOnHelpers {
+  std::atomic<bool> go{false};
+  std::atomic<bool> onCaller{false};
+  std::thread::id caller = std::this_thread::get_id();
+  static void Band(void* context, int) {
+    HeldOnHelpers& held = *static_cast<HeldOnHelpers*>(context);
+    if (std::this_thread::get_id() == held.caller) {
+      held.onCaller.store(true, std::memory_order_release);
+      return;
+    }
+    while (!held.go.load(std::memory_order_acquire)) std::this_thread::yield();
+  }
+};
+
 // Lets `held` go a little later, from another thread: a wait that must happen then ends.
 std::thread LetGoSoon(Held& held) {
   return std::thread([&held] {
@@ -141,17 +158,19 @@ TEST(GSMemoryHazards, AWaitForALaterJobWaitsForTheEarlierOnesToo) {
   letGoSecond.join();
 
   // Only the first, noted, job reads the CLUT; the second reads nothing the CLUT load reads.
-  Held third, fourth;
+  Held third;
+  HeldOnHelpers fourth;
   const std::uint64_t three = workers.Start(1, &Held::Band, &third);
   GS_MemoryHazards::Note(three, touch);
-  const std::uint64_t four = workers.Start(1, &Held::Band, &fourth);
+  const std::uint64_t four = workers.Start(1, &HeldOnHelpers::Band, &fourth);
   GS_MemoryHazards::Touch apart;
   apart.Write(5000, 5100);
   GS_MemoryHazards::Note(four, apart);
   std::thread letGoThird = LetGoSoon(third);
   GS_MemoryHazards::WaitForClutReaders();
   EXPECT_TRUE(workers.Done(three));
-  EXPECT_FALSE(workers.Done(four));
+  // (Drawn by the waiting caller, the fourth was over before the wait ended: then there is nothing to tell.)
+  if (!fourth.onCaller.load(std::memory_order_acquire)) EXPECT_FALSE(workers.Done(four));
   fourth.go.store(true, std::memory_order_release);
   letGoThird.join();
   workers.Wait();
