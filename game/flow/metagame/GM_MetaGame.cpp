@@ -48,6 +48,8 @@ constexpr float kEndFadeSeconds = 0.2f;
 // The HUD components shown while playing.
 constexpr unsigned kHUDComponents = 0x37F;
 constexpr float kLetterboxOutSeconds = 0.5f;
+// The fade in from black after a return to the last warp gate, as long as the level's own.
+constexpr float kReturnFadeInSeconds = 0.5f;
 constexpr int kVibrationPort = 0;
 // Episodes whose music follows their directory rather than the warp gate.
 constexpr int kEpisodeMusicByDirectory = 5;
@@ -170,6 +172,15 @@ void ReturnToWarpGate(bool withSoundFrame) {
     }
   }
   gmCutSceneSystem::Resume();
+  // The loss faded the picture to black and the death left the bars in and the HUD cut down: the robot plays on
+  // from here, so the picture comes back as at the level's start, with the whole HUD and the bars out.
+  if (gmScreenFader* fader = Fader()) {
+    fader->m_colour = gxColorBlack;
+    fader->SetFadeLevel(1.0f);
+    fader->SetFadeTarget(0.0f, kReturnFadeInSeconds);
+  }
+  if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(kHUDComponents);
+  if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterbox(false, kLetterboxOutSeconds, false);
 }
 
 // The sound layer's hooks.
@@ -462,6 +473,11 @@ void gmMetaGame::RunState(int state, bool fromUpdate, float dt) {
       break;
 
     case State_ReturnToWarpGate:
+      // The fade to black of the loss ends first, as the way back to the main menu waits for it.
+      if (fromUpdate) {
+        const gmScreenFader* fader = Fader();
+        if (fader != nullptr && fader->GetFadeDuration() != 0.0f) break;
+      }
       ReturnToWarpGate(fromUpdate);
       if (fromUpdate) {
         m_state = State_StartPlaying;

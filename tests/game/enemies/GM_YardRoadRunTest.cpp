@@ -3,7 +3,8 @@
 // Each of the wall pen's types meets it there: the debug output holds each one's first alert, once, and what it
 // does next (the guerrilla rides the robot, the turret's and the drone's shots strike it, the artillery soldier
 // goes to fight, the bike seats its crew and fires both guns); the pictures show the guerrilla galloping before
-// the wall with the turret beyond its west end, then the turret close by. Two runs draw alike.
+// the wall with the turret beyond its west end, then the turret close by, the robot's death behind the letterbox
+// bars, and the picture back once the loss has returned it to the gate and it is up again. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -45,11 +46,21 @@ TEST(YardRoad, EveryWallPenTypeIsAlertedOnceByTheRobotAndFightsItAndTwoRunsDrawA
       {"the wall's face beside it", 160, 250, 232, 0x906040},
       {"the turret beyond the wall's west end", 160, 600, 200, 0x787878},
       {"the sky beside the turret", 160, 630, 205, 0xB8D8F0},
-      {"the grass", 160, 100, 300, 0x407820},
+      {"the grass to the right, clear of the glow at the lower left", 160, 600, 380, 0x407820},
       {"the turret close by", 1000, 300, 200, 0x787878},
       {"its base", 1000, 560, 300, 0x787878},
       {"the sky beside it", 1000, 100, 200, 0xB8D8F0},
-      {"the grass before it", 1000, 80, 400, 0x407820}};
+      {"the grass before it", 1000, 80, 400, 0x407820},
+      // Picture 1150: the robot has fallen; the death's letterbox bars are in above and below and the world
+      // between them is tinted red. Picture 1800: the loss has returned it to the gate and it is up again: the
+      // picture is back (sky and grass, the bars out), not the black of the loss's fade.
+      {"the death's bar above", 1150, 320, 20, 0x000000},
+      {"the death's bar below", 1150, 320, 430, 0x000000},
+      {"the tinted world between", 1150, 500, 151, 0xC8A0A8},
+      {"the sky once up again", 1800, 600, 100, 0xB8D8F0},
+      {"the sky where the bar was", 1800, 320, 20, 0xB8D8F0},
+      {"the grass once up again", 1800, 300, 240, 0x488028},
+      {"the grass in shade", 1800, 520, 220, 0x306818}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {

@@ -3,6 +3,8 @@
 // end (the music it holds and opens read back from the music manager, the autosave from the last saved
 // progress), the directory of the episode and the sound layer's hooks.
 #include "game/flow/metagame/GM_MetaGame.h"
+#include "game/effects/GM_LetterboxBars.h"
+#include "game/effects/GM_ScreenFader.h"
 
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/executor/GM_CallRecord.h"
@@ -364,6 +366,64 @@ TEST_F(MetaGame, LosingWithoutTheLostScreenRestartsAtTheLastWarpGate) {
   EXPECT_FALSE(music.IsSuspended()) << "opened again";
   EXPECT_TRUE(g_hackStartWarpGateOpen);
   EXPECT_EQ(Episode().GetMissionStatus(), 0) << "playing again";
+}
+
+// A loss fades the picture to black and the death sequence leaves the bars in: back at the last warp gate the
+// robot plays on, so the picture must come back. The return waits for the fade to black to end, then fades in
+// from black and takes the bars out; a retry from the lost screen (entered by call, the picture already black)
+// fades in at once.
+TEST_F(MetaGame, ReturningToTheLastWarpGateBringsThePictureBack) {
+  const float frame = 1.0f / 30.0f;
+  struct Case {
+    const char* what;
+    bool byCall;
+  };
+  for (const Case& c : {Case{"after a loss", false}, Case{"by the lost screen's retry", true}}) {
+    SCOPED_TRACE(c.what);
+    gmScreenFader fader;
+    gmLetterboxBars bars;
+    Episode().SetEpisode(2);
+    Heliant().SetHeliant(0);
+    Progress().SetLastWarpGateUsed(2, 2, true);
+    gmMetaGame::SynchroniseLastSave();
+    Run(1);
+    ASSERT_EQ(gmMetaGame::GetCurrentState(), 1);
+    bars.SetLetterboxLevel(1.0f);
+    if (c.byCall) {
+      fader.SetFadeLevel(1.0f);
+      gmMetaGame::SetCurrentState(8);
+    } else {
+      Episode().SetMissionStatus(2);
+      EXPECT_EQ(Run(2), (std::vector<int>{2, 8}));
+      EXPECT_EQ(fader.GetFadeTarget(), 1.0f) << "fading to black";
+      // Held at the gate while the fade to black runs (0.2 s: six frames and the one that ends it).
+      int held = 0;
+      while (fader.GetFadeDuration() != 0.0f && held < 20) {
+        EXPECT_EQ(Run(1), (std::vector<int>{8})) << "frame " << held;
+        fader.Update(frame);
+        bars.Update(frame);
+        ++held;
+      }
+      EXPECT_GE(held, 6);
+      EXPECT_EQ(fader.GetFadeLevel(), 1.0f) << "black when the return begins";
+      EXPECT_EQ(Run(2), (std::vector<int>{0, 1}));
+    }
+    EXPECT_EQ(gmMetaGame::GetCurrentState(), 1);
+    EXPECT_EQ(Episode().GetMissionStatus(), 0);
+    EXPECT_EQ(fader.GetFadeLevel(), 1.0f) << "the fade in starts from black";
+    EXPECT_EQ(fader.GetFadeTarget(), 0.0f);
+    EXPECT_EQ(fader.GetFadeDuration(), 0.5f);
+    EXPECT_EQ(bars.GetTargetTopEdge(), 0.0f) << "the bars go out";
+    for (int i = 0; i < 30; ++i) {
+      fader.Update(frame);
+      bars.Update(frame);
+      gmMetaGame::Update(frame);
+    }
+    EXPECT_EQ(fader.GetFadeLevel(), 0.0f) << "clear within a second";
+    EXPECT_FALSE(fader.IsActive());
+    EXPECT_EQ(bars.GetTopEdge(), 0.0f);
+    EXPECT_EQ(gmMetaGame::GetCurrentState(), 1) << "playing on";
+  }
 }
 
 TEST_F(MetaGame, LosingWithTheLostScreen) {
