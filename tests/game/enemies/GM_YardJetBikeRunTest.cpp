@@ -89,6 +89,10 @@ TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRob
   EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.seat 1951 rides jet bike 1950", mounted), lines.size()) << outputs[0];
   const std::size_t both = Find(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", woke);
   ASSERT_LT(both, lines.size()) << outputs[0];
+  // Once its crew knows where the robot is, the bike reports its first alert, and only once however long it plays.
+  std::size_t alerts = 0;
+  for (const std::string& line : lines) alerts += line.rfind("gmCreatureJetBike: 1950 alert at (", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(alerts, 1u) << outputs[0];
   // With both seats mounted it takes the drop; the robot within reach already, the passenger gets off at once and
   // fights. The driver alone, the payload search finds nobody to fetch and lets him off too, and he fights; the
   // bike, without a driver, looks for a crew again.

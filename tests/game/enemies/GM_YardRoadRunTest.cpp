@@ -1,8 +1,9 @@
 // The yard's road (tests/game/enemies/yard.pad), played headless on the yard's own image (build/disc/yard.iso)
-// with every pen in it: the robot walks from the start at the wall pen and through it to the jet bike's corner.
-// Each of the wall pen's types meets it there: the debug output holds each one's first alert, once, and what it
-// does next (the guerrilla rides the robot, the turret's and the drone's shots strike it, the artillery soldier
-// goes to fight, the bike seats its crew and fires both guns); the pictures show the guerrilla galloping before
+// with every pen in it: the robot walks from the start at the wall pen and through it. The wall pen's guerrillas,
+// turret, sentry drone and artillery soldier meet it there (the jet bike, in the far south-west corner, the road
+// does not reach: its own run is GM_YardJetBikeRunTest): the debug output holds each one's first alert, once, and
+// what it does next (the guerrilla rides the robot, the turret's and the drone's shots strike it, the artillery
+// soldier goes to fight); the pictures show the guerrilla galloping before
 // the wall with the turret beyond its west end, then the turret close by, the robot's death behind the letterbox
 // bars, and the picture back once the loss has returned it to the gate and it is up again. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
@@ -100,23 +101,17 @@ TEST(YardRoad, EveryWallPenTypeIsAlertedOnceByTheRobotAndFightsItAndTwoRunsDrawA
       {"the stealthed guerrilla", "gmCreatureGuerrilla: 1900 alert at (", "gmCreatureGuerrilla: 1900 goal 7 -> "},
       {"the artillery soldier", "gmCreatureArtilleryGuy: 2010 alert, goal ", "gmCreatureArtilleryGuy: 2010 goal 1"},
       {"the sentry drone", "gmCreatureSentryDrone: 2020 alarmed (knows where the opponent is), flare yes",
-       "gmActorSentryDrone: 2020 fires shot 1 at "},
-      {"the jet bike", "gmCreatureJetBike: 1950 alert at (-56.00, -56.00, 0.00), the robot at (",
-       "gmActorJetBike: gun 1 fires"}};
+       "gmActorSentryDrone: 2020 fires shot 1 at "}};
   for (const Alert& alert : alerts) {
     const std::size_t at = Find(lines, alert.line);
     ASSERT_LT(at, lines.size()) << alert.what << "\n" << outputs[0];
     EXPECT_LT(Find(lines, alert.then, at), lines.size()) << alert.what;
   }
-  // The bike's and the turret's alert lines come once, however long they fight.
-  EXPECT_EQ(Count(lines, "gmCreatureJetBike: 1950 alert at ("), 1u);
+  // The turret's alert line comes once, however long it fights.
   EXPECT_EQ(Count(lines, "gmCreatureTurretManned: 2000 alert at ("), 1u);
   // Their shots strike the robot: the turret's ("LaserTurret", type 36), the drone's ("LaserSentryDrone", 37).
   EXPECT_LT(Find(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)"), lines.size());
   EXPECT_LT(Find(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)"), lines.size());
-  // The bike seated its driver before it fought.
-  const std::size_t driver = Find(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 mounted");
-  EXPECT_LT(driver, Find(lines, "gmCreatureJetBike: 1950 goal 1")) << outputs[0];
 }
 
 }  // namespace yardRoadRunTest
