@@ -419,6 +419,13 @@ inline std::vector<std::string> OutputLines(const std::string& output) {
   return lines;
 }
 
+// The first of `lines` from `from` on that starts with `head`; lines.size() when none does.
+inline std::size_t FindLine(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(head, 0) == 0) return i;
+  return lines.size();
+}
+
 // A pixel's colour without alpha in the folder's "screenshot-REFRESH.png"; 0xFF000000 when it cannot be read.
 inline std::uint32_t ScreenshotRgb(const tsTempDataRoot& folder, int refresh, int x, int y) {
   tlImage image;

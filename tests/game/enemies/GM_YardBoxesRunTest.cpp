@@ -33,12 +33,6 @@ namespace yardBoxesRunTest {
 constexpr int c_frames = 1160;
 
 // The index of the first line at or after `from` that starts with `head`; lines.size() when there is none.
-std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(head, 0) == 0) return i;
-  return lines.size();
-}
-
 // The yard as the pen's runs know it: the gate turned to the pen, the row east of the centre and the north-west
 // pen left out (with the heavy soldiers' model and pool, ts::YardHeavyPoolLeftOut): their creatures would come
 // to the fight; only the companion pickups `kept`; the grenade soldier on the robot's road, with 160 "Health".
@@ -103,9 +97,9 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   // The grenade soldier: in combat he throws a grenade (he alone carries them in this copy).
-  const std::size_t combat = Find(lines, "gmCreatureMediumGrunt.mode 1600 combat");
+  const std::size_t combat = ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1600 combat");
   ASSERT_LT(combat, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmWeaponBase2: GrenadeMG Fire", combat), lines.size()) << "his grenade";
+  EXPECT_LT(ts::FindLine(lines, "gmWeaponBase2: GrenadeMG Fire", combat), lines.size()) << "his grenade";
   // Each stroke on the shield tilts it by half a radian, forwards when it lands at or below the shield's
   // centre, back above it, and takes its health below the grenade soldier's full 20; the strokes come faster
   // than it regrows, and the sixth leaves it none.
@@ -132,29 +126,29 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
   EXPECT_EQ(strokes, 6);
   EXPECT_EQ(last, 0.0f);
   // The update after the last stroke breaks it, once, where his forearm holds it; no stroke lands on it after.
-  const std::size_t breaks = Find(lines, "gmActorMediumGrunt.shield 1600 breaks at (", lastStroke);
+  const std::size_t breaks = ts::FindLine(lines, "gmActorMediumGrunt.shield 1600 breaks at (", lastStroke);
   ASSERT_LT(breaks, lines.size()) << outputs[0];
   float bx = 0, by = 0;
   ASSERT_EQ(std::sscanf(lines[breaks].c_str(), "gmActorMediumGrunt.shield 1600 breaks at (%f, %f)", &bx, &by), 2);
   EXPECT_LT(std::hypot(bx + 19.5f, by + 20.5f), 1.0f) << lines[breaks];
-  EXPECT_EQ(Find(lines, "gmActorMediumGrunt.shield 1600 breaks", breaks + 1), lines.size()) << "once";
+  EXPECT_EQ(ts::FindLine(lines, "gmActorMediumGrunt.shield 1600 breaks", breaks + 1), lines.size()) << "once";
   // While his shield stands he never takes cover.
   for (const char* head : {"gmCreatureMediumGrunt.incover 1600 ", "gmCreatureMediumGrunt.goal 1600 cover"}) {
-    const std::size_t cover = Find(lines, head);
+    const std::size_t cover = ts::FindLine(lines, head);
     EXPECT_GT(cover, breaks) << (cover < lines.size() ? lines[cover] : head);
   }
   // Out of the combat zone (some 10 from its centre) and under the sidekick's fire after the break, he takes no
   // cover for the strokes only to leave it again in the same decision.
-  EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.incover 1600 "), lines.size());
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureMediumGrunt.incover 1600 "), lines.size());
   // He dies after it, his shield already gone: nothing is left to go with him.
-  const std::size_t dies = Find(lines, "gmShadelingDeath: 1600 dies", breaks);
+  const std::size_t dies = ts::FindLine(lines, "gmShadelingDeath: 1600 dies", breaks);
   ASSERT_LT(dies, lines.size()) << outputs[0];
-  EXPECT_EQ(Find(lines, "gmActorMediumGrunt.shield 1600 goes"), lines.size());
-  EXPECT_EQ(Find(lines, "gmActorMediumGrunt.tilt 1601 "), lines.size()) << "the rifleman has no shield";
+  EXPECT_EQ(ts::FindLine(lines, "gmActorMediumGrunt.shield 1600 goes"), lines.size());
+  EXPECT_EQ(ts::FindLine(lines, "gmActorMediumGrunt.tilt 1601 "), lines.size()) << "the rifleman has no shield";
 
   // The rifleman takes cover and reaches a cover point south of the boxes (y = -27.8), hidden from the robot
   // north of them.
-  const std::size_t takes = Find(lines, "gmCreatureMediumGrunt.incover 1601 takes cover at (");
+  const std::size_t takes = ts::FindLine(lines, "gmCreatureMediumGrunt.incover 1601 takes cover at (");
   ASSERT_LT(takes, lines.size()) << outputs[0];
   std::size_t reached = lines.size();
   for (std::size_t i = takes; i < lines.size() && reached == lines.size(); ++i) {
@@ -169,29 +163,29 @@ TEST(YardBoxes, TheGrenadeSoldiersShieldStandsTillStrokesBreakItTheRiflemanHides
   // Out of it through the gap between the two east boxes, north of them and still inside the combat zone (9 round
   // (-28, -26)), he has the robot in his sights: his cover goal attacks (its state 4) and he fires a volley from
   // there, still in cover.
-  const std::size_t attacks = Find(lines, "gmCreatureMediumGrunt.cover 1601 4 at (", reached);
+  const std::size_t attacks = ts::FindLine(lines, "gmCreatureMediumGrunt.cover 1601 4 at (", reached);
   ASSERT_LT(attacks, lines.size()) << outputs[0];
   float ax = 0, ay = 0;
   ASSERT_EQ(std::sscanf(lines[attacks].c_str(), "gmCreatureMediumGrunt.cover 1601 4 at (%f, %f)", &ax, &ay), 2);
   EXPECT_GT(ay, -23.0f) << lines[attacks];
   EXPECT_LT(std::hypot(ax + 28.0f, ay + 26.0f), 9.0f) << lines[attacks];
-  const std::size_t fromCover = Find(lines, "gmCreatureMediumGrunt.volley 1601 1 at (", attacks);
+  const std::size_t fromCover = ts::FindLine(lines, "gmCreatureMediumGrunt.volley 1601 1 at (", attacks);
   // He leaves it a step further north, outside the combat zone.
-  const std::size_t leaves = Find(lines, "gmCreatureMediumGrunt.incover 1601 leaves cover at (", reached);
+  const std::size_t leaves = ts::FindLine(lines, "gmCreatureMediumGrunt.incover 1601 leaves cover at (", reached);
   ASSERT_LT(leaves, lines.size()) << outputs[0];
   EXPECT_LT(fromCover, leaves) << "a volley from cover";
   float x = 0, y = 0;
   ASSERT_EQ(std::sscanf(lines[leaves].c_str(), "gmCreatureMediumGrunt.incover 1601 leaves cover at (%f, %f)", &x, &y), 2);
   EXPECT_GT(std::hypot(x + 28.0f, y + 26.0f), 9.0f) << lines[leaves];
   // Then, holding the melee token, he punches.
-  const std::size_t punch = Find(lines, "gmCreatureAI.punch 1601 punches", leaves);
+  const std::size_t punch = ts::FindLine(lines, "gmCreatureAI.punch 1601 punches", leaves);
   ASSERT_LT(punch, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmPunchCommand: 1601 strikes at ", punch), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmPunchCommand: 1601 strikes at ", punch), lines.size());
 
   // The punches he throws from 3.5 off fall short of the robot; in his melee goal, with the robot stepped up to
   // him (the grenade soldier dead, he is the pen's only fighter left), his blows land: each takes the robot's
   // health down by its damage, and the robot's own line agrees.
-  const std::size_t melee = Find(lines, "gmCreatureMediumGrunt.goal 1601 melee", punch);
+  const std::size_t melee = ts::FindLine(lines, "gmCreatureMediumGrunt.goal 1601 melee", punch);
   ASSERT_LT(melee, lines.size()) << outputs[0];
   EXPECT_GT(melee, dies);
   int landed = 0;
@@ -250,11 +244,11 @@ TEST(YardBoxes, AHomingMissileAtTheSoldiersSendsBothDivingAwayBeforeItLands) {
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  const std::size_t taken = Find(lines, "gmPickupManager: companion 131072 to slot 0");
+  const std::size_t taken = ts::FindLine(lines, "gmPickupManager: companion 131072 to slot 0");
   ASSERT_LT(taken, lines.size()) << outputs[0];
-  const std::size_t fired = Find(lines, "gmHomingMissileWeapon: a missile leaves (", taken);
+  const std::size_t fired = ts::FindLine(lines, "gmHomingMissileWeapon: a missile leaves (", taken);
   ASSERT_LT(fired, lines.size()) << outputs[0];
-  const std::size_t lands = Find(lines, "gmHomingMissileProjectile: a missile explodes at (", fired);
+  const std::size_t lands = ts::FindLine(lines, "gmHomingMissileProjectile: a missile explodes at (", fired);
   ASSERT_LT(lands, lines.size()) << outputs[0];
   float ex = 0, ey = 0;
   ASSERT_EQ(std::sscanf(lines[lands].c_str(), "gmHomingMissileProjectile: a missile explodes at (%f, %f", &ex, &ey), 2);
@@ -262,15 +256,15 @@ TEST(YardBoxes, AHomingMissileAtTheSoldiersSendsBothDivingAwayBeforeItLands) {
     const std::string id = std::to_string(soldier);
     SCOPED_TRACE(id);
     // No dive before the missile flies; he flees at it before it lands.
-    EXPECT_LT(fired, Find(lines, "gmEvadeCommand: " + id + " leaps "));
-    const std::size_t flees = Find(lines, "gmCreatureMediumGrunt.mode " + id + " fleeing", fired);
+    EXPECT_LT(fired, ts::FindLine(lines, "gmEvadeCommand: " + id + " leaps "));
+    const std::size_t flees = ts::FindLine(lines, "gmCreatureMediumGrunt.mode " + id + " fleeing", fired);
     ASSERT_LT(flees, lines.size()) << outputs[0];
     EXPECT_LT(flees, lands);
-    EXPECT_EQ(Find(lines, "gmCreatureMediumGrunt.goal " + id + " flee", flees), flees + 1);
+    EXPECT_EQ(ts::FindLine(lines, "gmCreatureMediumGrunt.goal " + id + " flee", flees), flees + 1);
     // His flee goal dives: one leap, from where he stood.
-    const std::size_t leaps = Find(lines, "gmEvadeCommand: " + id + " leaps with set ", flees);
+    const std::size_t leaps = ts::FindLine(lines, "gmEvadeCommand: " + id + " leaps with set ", flees);
     ASSERT_LT(leaps, lines.size()) << outputs[0];
-    EXPECT_EQ(Find(lines, "gmEvadeCommand: " + id + " leaps ", leaps + 1), lines.size()) << "one dive";
+    EXPECT_EQ(ts::FindLine(lines, "gmEvadeCommand: " + id + " leaps ", leaps + 1), lines.size()) << "one dive";
     int set = -1;
     float fx = 0, fy = 0;
     char side[8];
@@ -326,7 +320,7 @@ TEST(YardBoxes, TheGrenadeSoldierWalksUpOnTheRobotBehindHisStandingShield) {
     }
   }
   const auto fromRobot = [&](float x, float y) { return std::hypot(x - rx, y - ry); };
-  const std::size_t breaks = Find(lines, "gmActorMediumGrunt.shield 1600 breaks at (");
+  const std::size_t breaks = ts::FindLine(lines, "gmActorMediumGrunt.shield 1600 breaks at (");
   ASSERT_LT(breaks, lines.size()) << outputs[0];
   // His places up to the break: his volleys', his flinches' and the break's own.
   std::vector<std::pair<std::size_t, float>> seen;
@@ -345,12 +339,12 @@ TEST(YardBoxes, TheGrenadeSoldierWalksUpOnTheRobotBehindHisStandingShield) {
     EXPECT_LE(seen[k].second, seen[k - 1].second) << lines[seen[k].first];
   EXPECT_LT(seen.back().second, post - 1.5f) << lines[breaks];
   // He comes on in his melee goal, the shield standing, and it takes strokes on the way.
-  const std::size_t comes = Find(lines, "gmCreatureMediumGrunt.goal 1600 melee");
+  const std::size_t comes = ts::FindLine(lines, "gmCreatureMediumGrunt.goal 1600 melee");
   EXPECT_LT(comes, breaks);
   std::size_t lastVolley = 0;
   for (const auto& [at, distance] : seen)
     if (lines[at].rfind("gmCreatureMediumGrunt.volley 1600 ", 0) == 0) lastVolley = at;
-  EXPECT_LT(Find(lines, "gmActorMediumGrunt.tilt 1600 struck at height ", lastVolley), breaks);
+  EXPECT_LT(ts::FindLine(lines, "gmActorMediumGrunt.tilt 1600 struck at height ", lastVolley), breaks);
 }
 
 }  // namespace yardBoxesRunTest

@@ -35,12 +35,6 @@ constexpr const char* c_record =
     "\t~CreatureGuerrilla\n\t{\n\t\tObjectId:       1901\n\t\tNotDefault 0 -36.5 0\n"
     "\t\tNotDefault 0.7071068 0 0 -0.7071068\n\t\tNotDefault true\n\t\tNotDefault true\n\t\tNotDefault 15\n\t}\n";
 
-std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(head, 0) == 0) return i;
-  return lines.size();
-}
-
 std::size_t Count(const std::vector<std::string>& lines, const std::string& head, std::size_t from, std::size_t to) {
   std::size_t n = 0;
   for (std::size_t i = from; i < to && i < lines.size(); ++i) n += lines[i].rfind(head, 0) == 0 ? 1 : 0;
@@ -109,24 +103,24 @@ TEST(YardGrabAndSlam, TwoMeleeBlowsOnTheRidingGuerrillaMakeItsNextMoveTheGrabAnd
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   // Struck on its wall, it springs down before the robot, goes to fight and climbs on (0x100020).
-  const std::size_t spring = Find(lines, "gmCreatureGuerrilla: 1901 springs (6) from (0.00, -38.00, 1.00) to (");
+  const std::size_t spring = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 springs (6) from (0.00, -38.00, 1.00) to (");
   ASSERT_LT(spring, lines.size()) << outputs[0];
-  const std::size_t rides = Find(lines, "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020", spring);
+  const std::size_t rides = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020", spring);
   ASSERT_LT(rides, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmPunchCommand: 1901 strikes at ", rides), lines.size()) << "it punches as it rides";
+  EXPECT_LT(ts::FindLine(lines, "gmPunchCommand: 1901 strikes at ", rides), lines.size()) << "it punches as it rides";
   // The robot's melee blows land on the rider, each counted as a hit taken riding.
-  const std::size_t first = Find(lines, "gmCreatureGuerrilla: 1901 struck riding (hit type 0x4), 1 hits", rides);
+  const std::size_t first = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 struck riding (hit type 0x4), 1 hits", rides);
   ASSERT_LT(first, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmMeleeAreaDamageCollisionHandler: melee 0 blow 0 of 20.00 (hit type 4) on creature type 0x80000",
+  EXPECT_LT(ts::FindLine(lines, "gmMeleeAreaDamageCollisionHandler: melee 0 blow 0 of 20.00 (hit type 4) on creature type 0x80000",
                  rides),
             first);
-  const std::size_t second = Find(lines, "gmCreatureGuerrilla: 1901 struck riding (hit type 0x4), 2 hits", first);
+  const std::size_t second = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 struck riding (hit type 0x4), 2 hits", first);
   ASSERT_LT(second, lines.size()) << outputs[0];
   // Its next move is the grab-and-slam, once: the gate the robot came through is closing, no longer in use.
-  const std::size_t grab = Find(lines, "gmCreatureGuerrilla: 1901 grabs and slams its opponent", second);
+  const std::size_t grab = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 grabs and slams its opponent", second);
   ASSERT_LT(grab, lines.size()) << outputs[0];
   EXPECT_EQ(Count(lines, "gmCreatureGuerrilla: 1901 grabs and slams its opponent", 0, lines.size()), 1u);
-  EXPECT_LT(Find(lines, "gmCreatureWarpGate: gate 0 goes from state 6 to 7"), grab);
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureWarpGate: gate 0 goes from state 6 to 7"), grab);
   EXPECT_EQ(Count(lines, "gmCreatureGuerrilla: 1901 mode 0x100020 -> ", rides, grab), 0u) << "it rode throughout";
 }
 

@@ -28,12 +28,6 @@ namespace yardJetAndHeavyBodiesRunTest {
 constexpr int c_frames = 760;
 constexpr const char* c_recordsLine = "// records\n";
 
-std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(head, 0) == 0) return i;
-  return lines.size();
-}
-
 int Count(const std::vector<std::string>& lines, const std::string& head) {
   int count = 0;
   for (const std::string& line : lines) count += line.rfind(head, 0) == 0 ? 1 : 0;
@@ -70,14 +64,14 @@ TEST(YardJetAndHeavyBodies, TheJetLaserStrafesWithItsFlightsSoundsOnAThrusterGlo
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   // Its strafe to the left: the thruster that faces right, against it (thruster 1, exhausting to the body's
   // right), then the strafe's sounds, then the strafe the mind tells.
-  const std::size_t thruster = Find(lines, "gmActorJetSniper: 1810 thruster 1 fires at (");
+  const std::size_t thruster = ts::FindLine(lines, "gmActorJetSniper: 1810 thruster 1 fires at (");
   ASSERT_LT(thruster, lines.size()) << outputs[0];
   EXPECT_NE(lines[thruster].find("radius 1.00"), std::string::npos) << lines[thruster];
-  const std::size_t strafe = Find(lines, "gmFlyCircleStrafeAttack: 1810 strafes at 30.0 for ", thruster);
+  const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 strafes at 30.0 for ", thruster);
   ASSERT_LT(strafe, lines.size()) << outputs[0];
   EXPECT_NE(lines[strafe].find("sound JetSniper_Launch, engine JetSniper_Move looping"), std::string::npos)
       << lines[strafe];
-  EXPECT_LT(Find(lines, "gmCreatureJetSniper: 1810 strafes left from (", strafe), strafe + 3) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes left from (", strafe), strafe + 3) << outputs[0];
 }
 
 TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlightAndTheRobotsShotsLandOnTheOthersNamedParts) {
@@ -101,29 +95,29 @@ TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlightAndTheRobotsShotsL
   // The jet laser near the robot flies off to its fighting distance: launch sound and engine loop, its thruster
   // against the way it goes with the flight's whole length as its thrust; then, arrived (this flight has no
   // arrive sound), it strafes, sounding the same.
-  const std::size_t combat = Find(lines, "gmCreatureJetSniper: 1991 mode combat");
+  const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1991 mode combat");
   ASSERT_LT(combat, lines.size()) << outputs[0];
-  const std::size_t thrust = Find(lines, "gmActorJetSniper: 1991 thruster ", combat);
+  const std::size_t thrust = ts::FindLine(lines, "gmActorJetSniper: 1991 thruster ", combat);
   ASSERT_LT(thrust, lines.size()) << outputs[0];
-  const std::size_t flies = Find(lines, "gmFlyToPosition: 1991 flies to (", thrust);
+  const std::size_t flies = ts::FindLine(lines, "gmFlyToPosition: 1991 flies to (", thrust);
   ASSERT_EQ(flies, thrust + 1) << outputs[0];
   EXPECT_NE(lines[flies].find("at 50.0, sound JetSniper_Launch, engine JetSniper_Move looping"), std::string::npos)
       << lines[flies];
-  const std::size_t arrives = Find(lines, "gmFlyToPosition: 1991 arrives at (", flies);
+  const std::size_t arrives = ts::FindLine(lines, "gmFlyToPosition: 1991 arrives at (", flies);
   ASSERT_LT(arrives, lines.size()) << outputs[0];
   EXPECT_NE(lines[arrives].find("sound none"), std::string::npos) << lines[arrives];
-  const std::size_t strafe = Find(lines, "gmFlyCircleStrafeAttack: 1991 strafes at 30.0 for ", arrives);
+  const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1991 strafes at 30.0 for ", arrives);
   ASSERT_LT(strafe, lines.size()) << outputs[0];
   EXPECT_NE(lines[strafe].find("engine JetSniper_Move looping"), std::string::npos) << lines[strafe];
   // The waiting one never leaves its place; each of the robot's shots lands on its named upper body, for 6,
   // until it dies there.
-  EXPECT_EQ(Find(lines, "gmCreatureJetSniper: 1990 mode combat"), lines.size()) << outputs[0];
-  const std::size_t first = Find(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00 at (51.83, 0.02, ");
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetSniper: 1990 mode combat"), lines.size()) << outputs[0];
+  const std::size_t first = ts::FindLine(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00 at (51.83, 0.02, ");
   ASSERT_LT(first, lines.size()) << outputs[0];
   EXPECT_GE(Count(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00"), 10);
   EXPECT_EQ(Count(lines, "gmCreatureJetSniper: 1990 struck on its "),
             Count(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\""));
-  EXPECT_LT(Find(lines, "gmShadelingDeath: 1990 dies in state ", first), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmShadelingDeath: 1990 dies in state ", first), lines.size()) << outputs[0];
 }
 
 TEST(YardJetAndHeavyBodies, AHeavySoldierAcrossTheRampLowersItsHipsAndBendsItsUphillKnee) {
@@ -142,9 +136,9 @@ TEST(YardJetAndHeavyBodies, AHeavySoldierAcrossTheRampLowersItsHipsAndBendsItsUp
   if (HasFatalFailure()) return;
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  const std::size_t woke = Find(lines, "gmCreatureSystem: creature 1995 resumes");
+  const std::size_t woke = ts::FindLine(lines, "gmCreatureSystem: creature 1995 resumes");
   ASSERT_LT(woke, lines.size()) << outputs[0];
-  const std::size_t legs = Find(lines, "gmActorHeavyGrunt: 1995 legs at (0.00, 26.50, ", woke);
+  const std::size_t legs = ts::FindLine(lines, "gmActorHeavyGrunt: 1995 legs at (0.00, 26.50, ", woke);
   ASSERT_LT(legs, lines.size()) << outputs[0];
   float x = 0, y = 0, z = 0, right = 0, left = 0, hips = 0, rightKnee = 0, leftKnee = 0;
   ASSERT_EQ(std::sscanf(lines[legs].c_str(),

@@ -29,12 +29,6 @@ namespace yardJetBikeRunTest {
 
 constexpr int c_frames = 1400;
 
-std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(head, 0) == 0) return i;
-  return lines.size();
-}
-
 // The wall pen's guerrillas', turrets' and drone's models and pools out of the copy's animation data ("" when done).
 std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
   return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardTurretsPoolLines()),
@@ -78,16 +72,16 @@ TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRob
   // The driver, placed as the bike's "Driver", is invited to seat 0 as the bike wakes; the future passenger,
   // promoted to the passenger's link at the bike's start, to seat 1. Each soldier answers its offer by taking the
   // seat: booked, mounted, riding.
-  const std::size_t woke = Find(lines, "gmCreatureSystem: creature 1950 resumes");
+  const std::size_t woke = ts::FindLine(lines, "gmCreatureSystem: creature 1950 resumes");
   ASSERT_LT(woke, lines.size()) << outputs[0];
-  const std::size_t driver = Find(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 invited", woke);
+  const std::size_t driver = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 invited", woke);
   ASSERT_LT(driver, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 invited", woke), lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.mode 1951 jetbike", driver), lines.size()) << outputs[0];
-  const std::size_t mounted = Find(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 mounted", driver);
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 invited", woke), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1951 jetbike", driver), lines.size()) << outputs[0];
+  const std::size_t mounted = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 mounted", driver);
   ASSERT_LT(mounted, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.seat 1951 rides jet bike 1950", mounted), lines.size()) << outputs[0];
-  const std::size_t both = Find(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", woke);
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.seat 1951 rides jet bike 1950", mounted), lines.size()) << outputs[0];
+  const std::size_t both = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", woke);
   ASSERT_LT(both, lines.size()) << outputs[0];
   // Once its crew knows where the robot is, the bike reports its first alert, and only once however long it plays.
   std::size_t alerts = 0;
@@ -96,15 +90,15 @@ TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRob
   // With both seats mounted it takes the drop; the robot within reach already, the passenger gets off at once and
   // fights. The driver alone, the payload search finds nobody to fetch and lets him off too, and he fights; the
   // bike, without a driver, looks for a crew again.
-  const std::size_t drop = Find(lines, "gmCreatureJetBike: 1950 goal 3", both);
+  const std::size_t drop = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 3", both);
   ASSERT_LT(drop, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", drop), lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.mode 1952 combat", drop), lines.size()) << outputs[0];
-  const std::size_t fetch = Find(lines, "gmCreatureJetBike: 1950 goal 9", drop);
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", drop), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1952 combat", drop), lines.size()) << outputs[0];
+  const std::size_t fetch = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 9", drop);
   ASSERT_LT(fetch, lines.size()) << outputs[0];
-  const std::size_t off = Find(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted", fetch);
+  const std::size_t off = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted", fetch);
   ASSERT_LT(off, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureMediumGrunt.mode 1951 combat", off), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1951 combat", off), lines.size()) << outputs[0];
   std::size_t crew = lines.size();
   for (std::size_t i = off; i < lines.size() && crew == lines.size(); ++i)
     if (lines[i] == "gmCreatureJetBike: 1950 goal 10") crew = i;

@@ -23,12 +23,6 @@ namespace yardNorthwestFlyersRunTest {
 
 constexpr int c_frames = 760;
 
-std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(head, 0) == 0) return i;
-  return lines.size();
-}
-
 TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndTheShieldArmRollsInAndFires) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_flyers.pad");
@@ -60,33 +54,33 @@ TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndT
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  const std::size_t out = Find(lines, "gmCreatureGenerator: generator 1830 brings creature ");
+  const std::size_t out = ts::FindLine(lines, "gmCreatureGenerator: generator 1830 brings creature ");
   ASSERT_LT(out, lines.size()) << outputs[0];
   for (const char* id : {"1800", "1810", "1820"})
-    EXPECT_LT(Find(lines, std::string("gmCreatureGenerator: generator 1830 brings creature ") + id), lines.size()) << id;
+    EXPECT_LT(ts::FindLine(lines, std::string("gmCreatureGenerator: generator 1830 brings creature ") + id), lines.size()) << id;
   // The sniper: scanning, then sniping; the beam comes to rest on the robot, and its shot strikes it for 30.
-  const std::size_t sniping = Find(lines, "gmCreatureJetSniper: 1820 mode sniping", out);
+  const std::size_t sniping = ts::FindLine(lines, "gmCreatureJetSniper: 1820 mode sniping", out);
   ASSERT_LT(sniping, lines.size()) << outputs[0];
-  const std::size_t onRobot = Find(lines, "gmCreatureJetSniper: 1820 beam on the robot at (", sniping);
+  const std::size_t onRobot = ts::FindLine(lines, "gmCreatureJetSniper: 1820 beam on the robot at (", sniping);
   ASSERT_LT(onRobot, lines.size()) << outputs[0];
-  const std::size_t shot = Find(lines, "gmSniperRifleProjectile: SniperJS strikes an object at (", onRobot);
+  const std::size_t shot = ts::FindLine(lines, "gmSniperRifleProjectile: SniperJS strikes an object at (", onRobot);
   ASSERT_LT(shot, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 30.00 (hit type 0x2000, weapon type 39)", shot), shot + 3);
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 30.00 (hit type 0x2000, weapon type 39)", shot), shot + 3);
   // The jet laser: from its patrol to combat, strafing left and then right.
-  const std::size_t combat = Find(lines, "gmCreatureJetSniper: 1810 mode combat", out);
+  const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1810 mode combat", out);
   ASSERT_LT(combat, lines.size()) << outputs[0];
-  const std::size_t left = Find(lines, "gmCreatureJetSniper: 1810 strafes left from (", combat);
+  const std::size_t left = ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes left from (", combat);
   ASSERT_LT(left, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureJetSniper: 1810 strafes right from (", left), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes right from (", left), lines.size()) << outputs[0];
   // The shield-arm soldier: patrol (0x1002), closing in (0x1010) as a ball, combat (0x1020), then the lasers.
-  const std::size_t closing = Find(lines, "gmCreatureShieldArm: 1800 mode 0x1002 -> 0x1010", out);
+  const std::size_t closing = ts::FindLine(lines, "gmCreatureShieldArm: 1800 mode 0x1002 -> 0x1010", out);
   ASSERT_LT(closing, lines.size()) << outputs[0];
   EXPECT_EQ(lines[closing + 1], "gmCreatureShieldArm: 1800 goal 0 -> 12") << "leading the way to the robot";
-  const std::size_t ball = Find(lines, "gmCreatureShieldArm: 1800 ball on at (", closing);
+  const std::size_t ball = ts::FindLine(lines, "gmCreatureShieldArm: 1800 ball on at (", closing);
   ASSERT_LT(ball, lines.size()) << outputs[0];
-  const std::size_t fights = Find(lines, "gmCreatureShieldArm: 1800 mode 0x1010 -> 0x1020", ball);
+  const std::size_t fights = ts::FindLine(lines, "gmCreatureShieldArm: 1800 mode 0x1010 -> 0x1020", ball);
   ASSERT_LT(fights, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureShieldArm: 1800 ball off at (", fights), lines.size()) << "unwrapped to fight";
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureShieldArm: 1800 ball off at (", fights), lines.size()) << "unwrapped to fight";
 }
 
 }  // namespace yardNorthwestFlyersRunTest

@@ -22,12 +22,6 @@ namespace yardRoadRunTest {
 // Refreshes: the level's load, then two a game frame, past the pad script's last line.
 constexpr int c_frames = 3600;
 
-std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(head, 0) == 0) return i;
-  return lines.size();
-}
-
 std::size_t Count(const std::vector<std::string>& lines, const std::string& head) {
   std::size_t count = 0;
   for (const std::string& line : lines) count += line.rfind(head, 0) == 0 ? 1 : 0;
@@ -84,8 +78,8 @@ TEST(YardRoad, EveryWallPenTypeIsAlertedOnceByTheRobotAndFightsItAndTwoRunsDrawA
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   // The yard as shipped: every pen's creatures read, the row of soldiers seeing the robot at the start.
-  EXPECT_LT(Find(lines, "gmCreatureSystem: 49 creatures from \"Levels/Yard/creature\""), lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureLightGrunt: 10 alert"), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 49 creatures from \"Levels/Yard/creature\""), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureLightGrunt: 10 alert"), lines.size()) << outputs[0];
   // Each wall-pen type's first alert, once (the drone's alarm and the artillery soldier's alert, whose lines
   // name what they do, first), and what each does once alerted.
   struct Alert {
@@ -103,15 +97,15 @@ TEST(YardRoad, EveryWallPenTypeIsAlertedOnceByTheRobotAndFightsItAndTwoRunsDrawA
       {"the sentry drone", "gmCreatureSentryDrone: 2020 alarmed (knows where the opponent is), flare yes",
        "gmActorSentryDrone: 2020 fires shot 1 at "}};
   for (const Alert& alert : alerts) {
-    const std::size_t at = Find(lines, alert.line);
+    const std::size_t at = ts::FindLine(lines, alert.line);
     ASSERT_LT(at, lines.size()) << alert.what << "\n" << outputs[0];
-    EXPECT_LT(Find(lines, alert.then, at), lines.size()) << alert.what;
+    EXPECT_LT(ts::FindLine(lines, alert.then, at), lines.size()) << alert.what;
   }
   // The turret's alert line comes once, however long it fights.
   EXPECT_EQ(Count(lines, "gmCreatureTurretManned: 2000 alert at ("), 1u);
   // Their shots strike the robot: the turret's ("LaserTurret", type 36), the drone's ("LaserSentryDrone", 37).
-  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)"), lines.size());
-  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)"), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)"), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)"), lines.size());
 }
 
 }  // namespace yardRoadRunTest

@@ -21,12 +21,6 @@ namespace yardWallPenGuerrillasRunTest {
 
 constexpr int c_frames = 1000;
 
-std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(head, 0) == 0) return i;
-  return lines.size();
-}
-
 // The wall pen's other creatures' models and pools out of the copy's animation data ("" when done).
 std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
   return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardJetBikePoolLines(), ts::YardTurretsPoolLines()),
@@ -62,31 +56,31 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   // 1901 sees the robot at once: in combat it takes the melee slot and the approach, throws a grenade on the
   // way, closes in (the melee goal), climbs on and rides (0x100020), and its blows land on the robot.
-  const std::size_t alert = Find(lines, "gmCreatureGuerrilla: 1901 alert at (5.00, -33.00, 0.00)");
+  const std::size_t alert = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 alert at (5.00, -33.00, 0.00)");
   ASSERT_LT(alert, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureGuerrilla: 1901 goal 23 -> 12"), alert);
-  const std::size_t thrown = Find(lines, "gmCreatureGuerrilla: 1901 grenade 1 from (", alert);
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureGuerrilla: 1901 goal 23 -> 12"), alert);
+  const std::size_t thrown = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 grenade 1 from (", alert);
   ASSERT_LT(thrown, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", thrown), lines.size());
-  const std::size_t melee = Find(lines, "gmCreatureGuerrilla: 1901 goal 12 -> 5", thrown);
+  EXPECT_LT(ts::FindLine(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", thrown), lines.size());
+  const std::size_t melee = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 goal 12 -> 5", thrown);
   ASSERT_LT(melee, lines.size()) << outputs[0];
-  const std::size_t rides = Find(lines, "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020", melee - 1);
+  const std::size_t rides = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020", melee - 1);
   ASSERT_LT(rides, lines.size()) << outputs[0];
-  const std::size_t blow = Find(lines, "gmPunchCommand: 1901 strikes at ", rides);
+  const std::size_t blow = ts::FindLine(lines, "gmPunchCommand: 1901 strikes at ", rides);
   ASSERT_LT(blow, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 8.00 (hit type 0x2, weapon type 6)", rides), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 8.00 (hit type 0x2, weapon type 6)", rides), lines.size());
   // 1900 lies in wait on the wall, unmoved while the robot walks up; struck there, it springs off towards
   // the robot (the right leap off the wall), and only then goes to fight: the melee slot held, it waits in
   // the ring and throws from it, and its grenade's blast reaches the robot.
-  EXPECT_LT(Find(lines, "gmCreatureGuerrilla: 1900 goal 23 -> 6"), lines.size()) << outputs[0];
-  const std::size_t spring = Find(lines, "gmCreatureGuerrilla: 1900 springs (6) from (-4.00, -38.00, 1.00) to (");
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureGuerrilla: 1900 goal 23 -> 6"), lines.size()) << outputs[0];
+  const std::size_t spring = ts::FindLine(lines, "gmCreatureGuerrilla: 1900 springs (6) from (-4.00, -38.00, 1.00) to (");
   ASSERT_LT(spring, lines.size()) << outputs[0];
-  const std::size_t wakes = Find(lines, "gmCreatureGuerrilla: 1900 alert at (", spring);
+  const std::size_t wakes = ts::FindLine(lines, "gmCreatureGuerrilla: 1900 alert at (", spring);
   ASSERT_LT(wakes, lines.size()) << outputs[0];
-  EXPECT_EQ(Find(lines, "gmCreatureGuerrilla: 1900 goal 6 -> 7", spring), wakes - 1) << "the flanking wait";
-  const std::size_t ring = Find(lines, "gmCreatureGuerrilla: 1900 grenade 1 from (", wakes);
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureGuerrilla: 1900 goal 6 -> 7", spring), wakes - 1) << "the flanking wait";
+  const std::size_t ring = ts::FindLine(lines, "gmCreatureGuerrilla: 1900 grenade 1 from (", wakes);
   ASSERT_LT(ring, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 10.", ring), lines.size()) << "the blast at the robot";
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 10.", ring), lines.size()) << "the blast at the robot";
 }
 
 }  // namespace yardWallPenGuerrillasRunTest

@@ -36,12 +36,6 @@ void KeepRun(const tsTempDataRoot& run, const std::string& output) {
                                  std::filesystem::copy_options::overwrite_existing);
 }
 
-std::size_t Find(const std::vector<std::string>& lines, const std::string& head, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(head, 0) == 0) return i;
-  return lines.size();
-}
-
 // The wall pen's guerrillas' and jet bike's models and pools out of the copy's animation data ("" when done).
 std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
   return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardJetBikePoolLines()),
@@ -65,45 +59,45 @@ TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobo
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   // The turret's driver sits in its seat from the turret's first resume; with its gunner seated the turret
   // turns on the robot and fires both guns in bursts, and its shots ("LaserTurret", type 36) hit the robot.
-  const std::size_t seated = Find(lines, "gmCreatureTurretManned: 2000 seats 2001");
+  const std::size_t seated = ts::FindLine(lines, "gmCreatureTurretManned: 2000 seats 2001");
   ASSERT_LT(seated, lines.size()) << outputs[0];
-  const std::size_t burst = Find(lines, "gmAIGoal_TurretAttack: 2000 fires at ", seated);
+  const std::size_t burst = ts::FindLine(lines, "gmAIGoal_TurretAttack: 2000 fires at ", seated);
   ASSERT_LT(burst, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmWeaponBase2: LaserTurret Fire", seated), burst);
-  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)", burst), lines.size());
-  EXPECT_LT(Find(lines, "gmAIGoal_TurretAttack: 2000 fires at ", burst + 1), lines.size()) << "a second burst";
+  EXPECT_LT(ts::FindLine(lines, "gmWeaponBase2: LaserTurret Fire", seated), burst);
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)", burst), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmAIGoal_TurretAttack: 2000 fires at ", burst + 1), lines.size()) << "a second burst";
   // The artillery soldier: on patrol, then attacking, its mortar fired and its shell landing, then curled up
   // in its shell once the robot is within 50 of it.
-  const std::size_t artillery = Find(lines, "gmCreatureArtilleryGuy: 2010 alert, goal 0");
+  const std::size_t artillery = ts::FindLine(lines, "gmCreatureArtilleryGuy: 2010 alert, goal 0");
   ASSERT_LT(artillery, lines.size()) << outputs[0];
-  const std::size_t attacks = Find(lines, "gmCreatureArtilleryGuy: 2010 goal 1", artillery);
+  const std::size_t attacks = ts::FindLine(lines, "gmCreatureArtilleryGuy: 2010 goal 1", artillery);
   ASSERT_LT(attacks, lines.size()) << outputs[0];
-  const std::size_t mortar = Find(lines, "gmWeaponBase2: Mortar Fire", attacks);
+  const std::size_t mortar = ts::FindLine(lines, "gmWeaponBase2: Mortar Fire", attacks);
   ASSERT_LT(mortar, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmArtilleryCollisionHandler: a Mortar shell detonates on contact at (", mortar), lines.size());
-  EXPECT_LT(Find(lines, "gmCreatureArtilleryGuy: 2010 goal 2", attacks), lines.size()) << "in its shell";
+  EXPECT_LT(ts::FindLine(lines, "gmArtilleryCollisionHandler: a Mortar shell detonates on contact at (", mortar), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureArtilleryGuy: 2010 goal 2", attacks), lines.size()) << "in its shell";
   // The drone, facing away, patrols first: it sweeps its full beam before it has seen the robot. Alarmed
   // once, it fires its first shot at once, its flare after its call's animation, and its call wakes the
   // generator, which brings its two soldiers; then it strafes round the robot firing bursts
   // ("LaserSentryDrone", type 37) that hit it.
-  const std::size_t sweep = Find(lines, "gmActorSentryDrone: 2020 sweeps its beam, search length up to 30.0, beam up to ");
+  const std::size_t sweep = ts::FindLine(lines, "gmActorSentryDrone: 2020 sweeps its beam, search length up to 30.0, beam up to ");
   ASSERT_LT(sweep, lines.size()) << outputs[0];
-  const std::size_t alarm = Find(lines, "gmCreatureSentryDrone: 2020 alarmed (");
+  const std::size_t alarm = ts::FindLine(lines, "gmCreatureSentryDrone: 2020 alarmed (");
   ASSERT_LT(alarm, lines.size()) << outputs[0];
   EXPECT_LT(sweep, alarm) << "it sweeps before it is alarmed";
   EXPECT_NE(lines[alarm].find("flare yes"), std::string::npos) << lines[alarm];
-  EXPECT_EQ(Find(lines, "gmCreatureSentryDrone: 2020 alarmed (", alarm + 1), lines.size()) << "alarmed once";
-  const std::size_t first = Find(lines, "gmActorSentryDrone: 2020 fires shot 1 at ", alarm);
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureSentryDrone: 2020 alarmed (", alarm + 1), lines.size()) << "alarmed once";
+  const std::size_t first = ts::FindLine(lines, "gmActorSentryDrone: 2020 fires shot 1 at ", alarm);
   ASSERT_LT(first, lines.size()) << outputs[0];
-  const std::size_t flare = Find(lines, "gmSignalFlareCommand: 2020 fires a flare at (", alarm);
+  const std::size_t flare = ts::FindLine(lines, "gmSignalFlareCommand: 2020 fires a flare at (", alarm);
   ASSERT_LT(flare, lines.size()) << outputs[0];
-  const std::size_t call = Find(lines, "gmCommand_TriggerLinkedCreatures: 2020 calls generator 2030", flare);
+  const std::size_t call = ts::FindLine(lines, "gmCommand_TriggerLinkedCreatures: 2020 calls generator 2030", flare);
   ASSERT_LT(call, lines.size()) << outputs[0];
-  EXPECT_LT(Find(lines, "gmCreatureGenerator: generator 2030 brings creature 2031", flare), call);
-  EXPECT_LT(Find(lines, "gmCreatureGenerator: generator 2030 brings creature 2032", flare), call);
-  EXPECT_LT(Find(lines, "gmAIGoal_SentryDroneRetreat: 2020 strafes to (", call), lines.size());
-  EXPECT_LT(Find(lines, "gmActorSentryDrone: 2020 fires shot 4 at ", call), lines.size());
-  EXPECT_LT(Find(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)", call), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureGenerator: generator 2030 brings creature 2031", flare), call);
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureGenerator: generator 2030 brings creature 2032", flare), call);
+  EXPECT_LT(ts::FindLine(lines, "gmAIGoal_SentryDroneRetreat: 2020 strafes to (", call), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmActorSentryDrone: 2020 fires shot 4 at ", call), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)", call), lines.size());
 }
 
 }  // namespace yardWallPenTurretsRunTest
