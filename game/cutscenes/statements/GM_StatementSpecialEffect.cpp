@@ -27,7 +27,7 @@ std::string Text(const gmCutSceneParameter* parameter) {
   return parameter != nullptr ? parameter->GetAsOutputString() : std::string("NULL");
 }
 
-// The lens filter a cut scene drives, and the display list it draws in meanwhile.
+// The full-screen filter that cut scenes turn on and off, and the draw pass it uses while on.
 constexpr int c_lensFilterDisplayList = 17;
 constexpr float c_motionBlurOffWeight = 0.6f;
 
@@ -35,7 +35,7 @@ gmLensFilter* CutSceneFilter() {
   return gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_cutSceneFilter);
 }
 
-// The fader in the whole colour, its alpha already at the fade's start, moving to `target`.
+// Starts the screen fader towards `target` over `duration`, in `colour` with its alpha set to `start`.
 void Fade(gxColor colour, float start, float target, float duration) {
   gmScreenFader* fader = gmScreenFader::GetInstance();
   if (fader == nullptr) return;
@@ -68,7 +68,7 @@ float gmStatementSpecialEffect::Update(float timeStep) {
   if (m_finished) return timeStep;
   if (!(m_elapsed < m_duration) || gmCutSceneScript::m_hqCommEarlyOut) m_finished = true;
   gmView* view = gmCutSceneRoutines::ViewZero();
-  // Without the player's HUD the effect only keeps its time.
+  // With no HUD on screen the effect just counts down its time.
   if (view != nullptr && view->GetHUD() != nullptr) Apply(*view);
   m_started = true;
   m_elapsed += timeStep;
@@ -164,7 +164,7 @@ void gmStatementSpecialEffect::Serialise(pkSerialiser& serialiser) {
       return;
   }
   if (!serialiser.Input()) return;
-  // The parameter read back sets the effect's value: a fade's colour, a shake's vector.
+  // On load, the text read from the file gives the colour of a fade or the vector of a shake.
   m_parameter = std::make_unique<gmCutSceneParameter>(text);
   if (m_effect == CameraShake) {
     m_shake = m_parameter->GetVector3D();

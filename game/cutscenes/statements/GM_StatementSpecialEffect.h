@@ -1,6 +1,6 @@
-// A script's screen and camera effects, one statement each, chosen by the word after the statement's keyword and
-// lasting the seconds after it: fades, letterbox bars, camera shake, HUD, motion blur, lens filter, HQ message
-// briefs.
+// A cut-scene script's screen and camera effects, one line each, chosen by the word that follows the line's first
+// word and lasting the seconds after it: fades, letterbox bars, camera shake, HUD, motion blur, lens filter and HQ
+// messages.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/cutscenes/GM_CutSceneParameter.h"
