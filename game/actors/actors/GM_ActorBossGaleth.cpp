@@ -21,3 +21,9 @@ void gmActorBossGaleth::StartTransformToVehicle(bool) {
 void gmActorBossGaleth::StartTransformToRobot(bool) {
   gmCallRecord::Note("gmActorBossGaleth::StartTransformToRobot");
 }
+
+void gmActorBossGaleth::FlyToPosition(const mlVector3D& destination, bool, bool) {
+  gmCallRecord::Note("gmActorBossGaleth::FlyToPosition");
+  m_flightDestination = destination;
+  m_flying = true;
+}

@@ -15,6 +15,13 @@ class gmActorBossGaleth : public gmActorGruntForm {
   void StartTransformToVehicle(bool fromJump) override;
   void StartTransformToRobot(bool fromJump) override;
 
+  // Least form: the flight is recorded and its flag set, nothing flies; the flag stays set.
+  void FlyToPosition(const mlVector3D& destination, bool hoverOnArrival, bool avoidTerrain);
+  bool IsFlying() const { return m_flying; }
+  const mlVector3D& GetFlightDestination() const { return m_flightDestination; }
+
  private:
   static gmActorTypeStaticData* s_staticData;
+  bool m_flying = false;
+  mlVector3D m_flightDestination = mlVector3DZero;
 };

@@ -21,3 +21,9 @@ void gmActorBossSkyrend::StartTransformToVehicle(bool) {
 void gmActorBossSkyrend::StartTransformToRobot(bool) {
   gmCallRecord::Note("gmActorBossSkyrend::StartTransformToRobot");
 }
+
+void gmActorBossSkyrend::FlyToPosition(const mlVector3D& destination, bool) {
+  gmCallRecord::Note("gmActorBossSkyrend::FlyToPosition");
+  m_flightDestination = destination;
+  m_pathActive = true;
+}

@@ -15,6 +15,13 @@ class gmActorBossSkyrend : public gmActorGruntForm {
   void StartTransformToVehicle(bool fromJump) override;
   void StartTransformToRobot(bool fromJump) override;
 
+  // Least form: the flight path is recorded and its path marked active, nothing flies; it stays active.
+  void FlyToPosition(const mlVector3D& destination, bool stopAtEnd);
+  bool IsPathActive() const { return m_pathActive; }
+  const mlVector3D& GetFlightDestination() const { return m_flightDestination; }
+
  private:
   static gmActorTypeStaticData* s_staticData;
+  bool m_pathActive = false;
+  mlVector3D m_flightDestination = mlVector3DZero;
 };

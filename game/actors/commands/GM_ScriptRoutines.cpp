@@ -54,7 +54,9 @@ mlQuaternion Inverse(const mlQuaternion& q) {
 float Heading(mlVector3D local) {
   if (local.x == 0.0f && local.y == 0.0f && local.z == 0.0f) local = mlVector3D(1.0f, 0.0f, 0.0f);
   local.Normalise();
-  return std::atan2(local.y, local.x);
+  // Dead behind is +pi whatever the sign of a zero side component: such a turn goes anticlockwise.
+  const float heading = std::atan2(local.y, local.x);
+  return heading <= -3.14159265f ? 3.14159265f : heading;
 }
 
 bool Left(const mlVector3D& p, const mlVector3D& a, const mlVector3D& b) {

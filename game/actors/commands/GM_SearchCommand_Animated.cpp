@@ -1,14 +1,108 @@
 #include "game/actors/commands/GM_SearchCommand_Animated.h"
 
-void gmSearchCommand_Animated::Start() {
+#include "animation/AN_AnimationController.h"
+#include "foundation/maths/ML_Quaternion.h"
+#include "game/actors/actors/GM_ActorSimple.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
+#include "game/actors/animation/GM_StartAnimDesc.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+
+#include <cmath>
+
+bool gmSearchCommand_Animated::Start() {
+  gmActorSimple* actor = GetActor();
   m_active = true;
-  m_time = 0.0f;
+  const auto* creature = dynamic_cast<const gmCreatureAI*>(actor->GetCreature());
+  if (creature != nullptr && creature->IsStateFlagSet(gmCreatureAI::AISTATE_SEARCH)) {
+    m_mode = Mode_LookLeftThenRight;
+    m_currentAnim = m_lookLeftAnim;
+    const gmKnowledgeModel* knowledge = creature->GetKnowledgeModel();
+    if (knowledge != nullptr && knowledge->MindfulOfTarget()) {
+      const mlVector3D f = actor->GetOrientation().TransformVectorX();
+      const mlVector3D e = knowledge->GetOpponentOrientation().TransformVectorX();
+      if (std::fabs(f.x * e.x + f.y * e.y + f.z * e.z) < c_oneSideCosine) {
+        if (e.x * f.y - e.y * f.x <= 0.0f) {
+          m_mode = Mode_LookLeft;
+          m_currentAnim = m_lookLeftAnim;
+        } else {
+          m_mode = Mode_LookRight;
+          m_currentAnim = m_lookRightAnim;
+        }
+      }
+    }
+  } else {
+    m_mode = Mode_Search;
+    m_currentAnim = m_searchAnim;
+  }
+  StartCurrentAnim();
+  if (m_startSound != 0) {
+    if (gmOneShotSoundPlayer* sounds = gmOneShotSoundPlayer::Instance())
+      sounds->PlayVoice(static_cast<gmSoundID>(m_startSound), actor->GetPosition(), true, c_soundPriority, false,
+                        false);
+  }
   StartCommand();
+  return true;
+}
+
+void gmSearchCommand_Animated::StartCurrentAnim() {
+  gmActorSimple* actor = GetActor();
+  if (gmAnimationMixer* mixer = actor->GetMixer())
+    mixer->StartAnim(m_currentAnim, c_defaultStartAnimDesc);
+  else if (m_currentAnim != -1)
+    actor->StartAnim(m_currentAnim, 1.0f, false);
+}
+
+void gmSearchCommand_Animated::AnimEnded() {
+  gmAnimationMixer* mixer = GetActor()->GetMixer();
+  if (m_mode == Mode_LookLeftThenRight && m_currentAnim == m_lookLeftAnim) {
+    mixer->StopAnim(m_currentAnim);
+    m_currentAnim = m_lookRightAnim;
+    // The second look is the last one, also when both looks are the same animation.
+    m_mode = Mode_LookRight;
+    StartCurrentAnim();
+  } else {
+    Stop();
+  }
 }
 
 void gmSearchCommand_Animated::Update(float dt) {
-  if (!m_active) return;
-  // A search that never ended would hold its action, and the soldier's plan, for ever.
-  m_time += dt > 0.0f ? dt : 0.0f;
-  if (m_time >= c_searchTime) m_active = false;
+  gmActorSimple* actor = GetActor();
+  gmAnimationMixer* mixer = actor->GetMixer();
+  if (mixer == nullptr || !m_active) return;
+  if (m_currentAnim == -1) {
+    Stop();
+    return;
+  }
+  if (mixer->FinishesWithinTime(m_currentAnim, dt)) {
+    AnimEnded();
+    return;
+  }
+  const auto* creature = actor->GetCreature();
+  if (creature == nullptr || !creature->IsOfCreatureType(c_shieldArmType)) return;
+  if (mixer->GetPlaybackType(m_currentAnim) != anAnimationPlaybackType_Loop) return;
+  const float length = mixer->GetLength(m_currentAnim);
+  if (length <= 0.0f) return;
+  const float speed = std::fabs(mixer->GetPlaybackSpeed(m_currentAnim));
+  if (mixer->GetPercent(m_currentAnim) > (length - speed * dt) / length) AnimEnded();
+}
+
+bool gmSearchCommand_Animated::IsActive() {
+  if (GetActor()->GetMixer() != nullptr) return m_active;
+  if (m_currentAnim == -1) return false;
+  const anAnimationController* controller = GetAnimController(m_currentAnim);
+  return controller != nullptr && controller->IsPlaying();
+}
+
+void gmSearchCommand_Animated::Stop() {
+  gmActorSimple* actor = GetActor();
+  if (gmAnimationMixer* mixer = actor->GetMixer()) {
+    mixer->StopAnim(m_searchAnim);
+    mixer->StopAnim(m_lookLeftAnim);
+    mixer->StopAnim(m_lookRightAnim);
+  } else if (m_currentAnim != -1) {
+    actor->StopAnim(m_currentAnim);
+  }
+  m_active = false;
 }

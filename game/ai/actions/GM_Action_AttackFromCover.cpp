@@ -4,7 +4,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/commands/GM_CommandTurn.h"
-#include "game/actors/commands/GM_SearchCommand_Animated.h"
+#include "game/actors/commands/GM_SearchCommand.h"
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/commands/GM_AttackCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -22,8 +22,8 @@ gmCommandTurn* CoverTurn(gmActorSimple* actor) {
 gmAttackCommand* CoverAttack(gmActorSimple* actor) {
   return actor != nullptr ? dynamic_cast<gmAttackCommand*>(actor->GetAttackCommand(0)) : nullptr;
 }
-gmSearchCommand_Animated* CoverSearch(gmActorSimple* actor) {
-  return actor != nullptr ? dynamic_cast<gmSearchCommand_Animated*>(actor->GetSearchCommand()) : nullptr;
+gmSearchCommand* CoverSearch(gmActorSimple* actor) {
+  return actor != nullptr ? dynamic_cast<gmSearchCommand*>(actor->GetSearchCommand()) : nullptr;
 }
 // The side the creature steps out to: from two values nothing sets, so always the one of the same signs.
 constexpr float c_sideA = 0.0f;
@@ -152,11 +152,11 @@ void gmAction_AttackFromCover::Update(float dt) {
       }
       break;
     case 6:
-      if (gmSearchCommand_Animated* search = CoverSearch(actor)) search->Start();
+      if (gmSearchCommand* search = CoverSearch(actor)) search->Start();
       m_state = 7;
       break;
     case 7: {
-      gmSearchCommand_Animated* search = CoverSearch(actor);
+      gmSearchCommand* search = CoverSearch(actor);
       if (search != nullptr && search->IsActive()) break;
       Hide();
       break;

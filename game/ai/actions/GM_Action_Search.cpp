@@ -2,7 +2,7 @@
 
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/actors/GM_ActorSimple.h"
-#include "game/actors/commands/GM_SearchCommand_Animated.h"
+#include "game/actors/commands/GM_SearchCommand.h"
 
 gmAction_Search* gmAction_Search::GetAction(gmCreatureAI* creature) {
   gmAction_Search* action = s_pool.GetObject();
@@ -21,7 +21,7 @@ gmAIAction* gmAction_Search::Clone(gmCreatureAI* creature) {
 
 void gmAction_Search::Update(float dt) {
   gmActorSimple* actor = dynamic_cast<gmActorSimple*>(GetActor());
-  auto* search = actor != nullptr ? dynamic_cast<gmSearchCommand_Animated*>(actor->GetSearchCommand()) : nullptr;
+  auto* search = actor != nullptr ? dynamic_cast<gmSearchCommand*>(actor->GetSearchCommand()) : nullptr;
   switch (m_state) {
     case 0:
       if (search != nullptr)

@@ -2,7 +2,7 @@
 
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/commands/GM_IdleCommand.h"
-#include "game/actors/commands/GM_SearchCommand_Animated.h"
+#include "game/actors/commands/GM_SearchCommand.h"
 #include "game/ai/commands/GM_AttackCommand.h"
 #include "game/ai/commands/GM_SimpleAnim.h"
 
@@ -39,7 +39,7 @@ namespace gmAction_SimpleCommandImpl {
 void StartOwn(gmCommandBase* command) {
   if (auto* idle = dynamic_cast<gmIdleCommand*>(command))
     idle->Start();
-  else if (auto* search = dynamic_cast<gmSearchCommand_Animated*>(command))
+  else if (auto* search = dynamic_cast<gmSearchCommand*>(command))
     search->Start();
   else if (auto* anim = dynamic_cast<gmSimpleAnim*>(command))
     anim->Start();

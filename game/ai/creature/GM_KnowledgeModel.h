@@ -141,6 +141,9 @@ class gmKnowledgeModel {
   void SetAttentionLevel(int awareness) { m_awareness = awareness; }
   const mlVector3D& GetOpponentPosition() const { return m_lastKnownPosition; }
   void SetOpponentPosition(const mlVector3D& position) { m_lastKnownPosition = position; }
+  // How the opponent was turned when last seen.
+  const mlQuaternion& GetOpponentOrientation() const { return m_lastKnownOrientation; }
+  void SetOpponentOrientation(const mlQuaternion& orientation) { m_lastKnownOrientation = orientation; }
   float GetEnemyInterestCountdown() const { return m_enemyInterestTime; }
   void SetEnemyInterestCountdown(float seconds) { m_enemyInterestTime = seconds; }
   gmLastKnownPlayerPosition* GetLastKnownPlayerPosition() { return &m_lastKnownPlayerPosition; }

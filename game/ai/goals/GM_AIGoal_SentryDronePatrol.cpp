@@ -2,7 +2,7 @@
 
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
-#include "game/ai/commands/GM_SearchCommand_Pivot.h"
+#include "game/enemies/behaviours/GM_SearchCommand_Pivot.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/enemies/others/GM_ActorSentryDrone.h"
 #include "sound/game/GM_SoundRandom.h"

@@ -1,5 +1,7 @@
 #include "game/enemies/others/GM_ActorArtilleryGuy.h"
 
+#include "game/enemies/behaviours/GM_MoveHovercraft.h"
+
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationActor_Template2.h"
 #include "foundation/maths/ML_Transform.h"
@@ -16,13 +18,12 @@
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/GM_ActorWeaponSetup.h"
 #include "game/ai/commands/GM_AttackArtilleryGuyMortar.h"
-#include "game/ai/commands/GM_MoveBiped.h"
-#include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
+#include "game/enemies/behaviours/GM_MoveHovercraft.h"
 #include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
@@ -44,12 +45,6 @@ constexpr int c_artilleryProceduralCount = static_cast<int>(std::size(s_artiller
 
 // The mortar shots' start: their own short fade-in.
 constexpr gmStartAnimDesc c_artilleryShootStartDesc = {1.0f, false, gmActorArtilleryGuy::c_shootFadeIn, 1.0f};
-
-// A slow hover across the ground.
-const utSteeringPath_StaticData& ArtilleryMoveSteering() {
-  static const utSteeringPath_StaticData tuning = gmActorGruntForm::WalkTuning(5.0f, 1.0f);
-  return tuning;
-}
 
 float ArtilleryDraw01() {
   return static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
@@ -140,7 +135,14 @@ void gmActorArtilleryGuy::SetupCommands() {
   m_idleCommand->SetAnimID(1, Anim_Idle);
   m_idleCommand->SetAnimID(2, Anim_Idle);
   AddCommand(m_idleCommand);
-  m_moveCommand = gmActorGruntForm::AddWalk(*this, &ArtilleryMoveSteering(), 0, Anim_Idle);
+  m_moveCommand = new gmMoveHovercraft(this);
+  gmMoveHovercraft::MoveData& glide = m_moveCommand->Data();
+  glide.maxSpeed = c_glideSpeed;
+  glide.turnRate = c_glideTurnRate;
+  glide.word = 0;
+  glide.object = m_leftMortar;
+  glide.moveAnim = Anim_Idle;
+  AddCommand(m_moveCommand);
   m_searchCommand = new gmSearchCommand_Animated(this);
   m_searchCommand->SetAnims(Anim_Idle, Anim_Idle, Anim_Idle);
   AddCommand(m_searchCommand);

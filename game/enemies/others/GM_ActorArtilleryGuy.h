@@ -31,11 +31,10 @@ class gmCommandBase;
 class gmDataDrivenEffectInstance;
 class gmDismemberSetup;
 class gmIdleCommand;
-class gmMoveBiped;
+class gmMoveHovercraft;
 class gmSearchCommand_Animated;
 class gmShadelingDeath;
 class gmShadelingMeleeHitReaction;
-class utSteeringPath_StaticData;
 
 // What every artillery soldier's body shares: the indices of its body and of its two mortars' nodes; -1 for
 // a name its figure lacks.
@@ -71,6 +70,9 @@ class gmActorArtilleryGuy : public gmActorSimple {
   // The push of the reload while the player ragdolls: 3 s and up to 2 s more.
   static constexpr float c_ragdollReloadBase = 3.0f;
   static constexpr float c_ragdollReloadRandom = 2.0f;
+  // Its glide: top speed and turn rate.
+  static constexpr float c_glideSpeed = 5.0f;
+  static constexpr float c_glideTurnRate = 1.0f;
   // The share of the remaining turn it closes each update.
   static constexpr float c_turnFraction = 0.25f;
   // Smoke below this health fraction, at most this many particles.
@@ -168,7 +170,7 @@ class gmActorArtilleryGuy : public gmActorSimple {
   static const gmDismemberSetup* s_explosionSetup;
 
   gmIdleCommand* m_idleCommand = nullptr;
-  gmMoveBiped* m_moveCommand = nullptr;
+  gmMoveHovercraft* m_moveCommand = nullptr;
   gmSearchCommand_Animated* m_searchCommand = nullptr;
   gmShadelingDeath* m_deathCommand = nullptr;
   gmAttackArtilleryGuyMortar* m_attackCommand = nullptr;

@@ -22,7 +22,7 @@
 #include "game/ai/commands/GM_ActorWeaponSetup.h"
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
 #include "game/ai/commands/GM_Command_TriggerLinkedCreatures.h"
-#include "game/ai/commands/GM_SearchCommand_Pivot.h"
+#include "game/enemies/behaviours/GM_SearchCommand_Pivot.h"
 #include "game/ai/commands/GM_SignalFlareCommand.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -181,7 +181,7 @@ void gmActorSentryDrone::Startup() {
   m_turnCommand = new gmCommandTurn(this);
   AddCommand(m_turnCommand);
   m_searchCommand = new gmSearchCommand_Pivot(this);
-  m_searchCommand->Data().angularSpeed = c_pi / 2.0f;
+  m_searchCommand->Data().turnSpeed = c_pi / 2.0f;
   AddCommand(m_searchCommand);
   m_signalFlareCommand = new gmSignalFlareCommand(this);
   m_signalFlareCommand->Data().anim = Anim_PrepareCall;

@@ -428,6 +428,7 @@ void gmActorMediumGrunt::SetupCommands() {
   }
   AddTurnCommand(Anim_CombatTurn180L, Anim_CombatTurn180R);
   m_searchCommand = new gmSearchCommand_Animated(this);
+  m_searchCommand->SetAnims(Anim_Search, Anim_AlertLeft, Anim_AlertRight);
   AddCommand(m_searchCommand);
   AddMeleeHitReactionCommand(Anim_MeleeHit, Anim_ImpactRear, Anim_ImpactFront, Anim_ImpactR, Anim_ImpactL, 0.3f);
   AddDeathCommand(Anim_MeleeHit, c_ragdollSlot, c_explosionSlot, s_explosionSetup,

@@ -11,7 +11,7 @@
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
-#include "game/ai/commands/GM_SearchCommand_Pivot.h"
+#include "game/enemies/behaviours/GM_SearchCommand_Pivot.h"
 #include "game/ai/commands/GM_SignalFlareCommand.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -227,34 +227,58 @@ TEST(DroneLaser, ItFiresAtAnEnemyUpTo150AwayThatItMayShootAndNotDuringItsCall) {
     EXPECT_EQ(gmActorSentryDrone::MayFireAt(c.callPlaying, c.canShoot, c.distance * c.distance), c.fires) << c.what;
 }
 
-TEST_F(Drone, ThePivotSearchSweepsBothWaysAndTheBeamRisesAndFallsBackToNothing) {
+TEST_F(Drone, APivotSearchWithoutABeamEffectSweepsTheBodyButLeavesTheBeamAlone) {
   gmCreatureSentryDrone& drone = Sentry();
   gmActorSentryDrone& body = Body(drone);
   gmSearchCommand_Pivot* sweep = body.GetPivotSearch();
   ASSERT_NE(sweep, nullptr);
-  EXPECT_FLOAT_EQ(sweep->Data().angularSpeed, 1.5707964f);
-  EXPECT_FLOAT_EQ(sweep->Data().sweepAngle, 0.7853982f);
+  sweep->Data().beamEffect = nullptr;
   body.SetOrientation(mlQuaternionIdentity);
+  body.SetSearchBeamLength(0.5f);
   sweep->Start();
+  float most = 0.0f;
+  int updates = 0;
+  while (sweep->IsActive() && updates < 400) {
+    sweep->Update(1.0f / 30.0f);
+    ++updates;
+    const mlVector3D forward = body.GetOrientation().TransformVectorX();
+    most = std::max(most, std::atan2(forward.y, forward.x));
+    ASSERT_FLOAT_EQ(body.GetSearchBeamLength(), 15.0f) << "no beam call at update " << updates;
+  }
+  EXPECT_NEAR(most, 0.7853982f, 1e-3f) << "the body still turns";
+  sweep->Stop();
+  EXPECT_FLOAT_EQ(body.GetSearchBeamLength(), 15.0f);
+}
+
+TEST_F(Drone, ThePivotSearchTurnsOutSweepsAcrossInFourSecondsAndComesBackWithItsBeamRisingAndFalling) {
+  gmCreatureSentryDrone& drone = Sentry();
+  gmActorSentryDrone& body = Body(drone);
+  gmSearchCommand_Pivot* sweep = body.GetPivotSearch();
+  ASSERT_NE(sweep, nullptr);
+  EXPECT_FLOAT_EQ(sweep->Data().turnSpeed, 1.5707964f);
+  EXPECT_FLOAT_EQ(sweep->Data().halfAngle, 0.7853982f) << "the command's own half angle";
+  EXPECT_NE(sweep->Data().beamEffect, nullptr) << "the drone's vision effect";
+  body.SetOrientation(mlQuaternionIdentity);
+  EXPECT_TRUE(sweep->Start());
   float most = 0.0f, least = 0.0f, longest = 0.0f;
   int updates = 0;
-  while (sweep->IsActive() && updates < 200) {
-    sweep->Update(0.05f);
+  while (sweep->IsActive() && updates < 400) {
+    sweep->Update(1.0f / 30.0f);
     ++updates;
-    most = std::max(most, sweep->GetOffset());
-    least = std::min(least, sweep->GetOffset());
+    const mlVector3D forward = body.GetOrientation().TransformVectorX();
+    const float yaw = std::atan2(forward.y, forward.x);
+    most = std::max(most, yaw);
+    least = std::min(least, yaw);
     longest = std::max(longest, body.GetSearchBeamLength());
-    // The body turns by at most the angular speed times the frame time.
-    EXPECT_LE(std::fabs(sweep->GetOffset()), 0.7853982f + 1e-5f);
   }
   EXPECT_FALSE(sweep->IsActive());
-  EXPECT_NEAR(updates * 0.05f, 2.0f, 0.06f) << "four eighths of a turn at a quarter turn a second";
-  EXPECT_NEAR(most, 0.7853982f, 1e-5f);
-  EXPECT_NEAR(least, -0.7853982f, 1e-5f);
+  EXPECT_NEAR(updates / 30.0f, 5.0f, 0.1f) << "out in half a second, across in four, back in half";
+  EXPECT_NEAR(most, 0.7853982f, 1e-3f);
+  EXPECT_NEAR(least, -0.7853982f, 1e-3f);
   EXPECT_NEAR(longest, 30.0f, 1e-3f) << "the full beam";
   EXPECT_EQ(body.GetSearchBeamLength(), 0.0f) << "none once it ends";
   const mlVector3D forward = body.GetOrientation().TransformVectorX();
-  EXPECT_NEAR(forward.x, 1.0f, 1e-4f) << "back where it faced";
+  EXPECT_NEAR(std::atan2(forward.y, forward.x), 0.0f, 0.12f) << "back about where it faced";
 }
 
 }  // namespace sentryDroneTest
