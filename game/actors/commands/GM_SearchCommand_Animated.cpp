@@ -2,6 +2,8 @@
 
 #include "animation/AN_AnimationController.h"
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/animation/GM_StartAnimDesc.h"
@@ -37,6 +39,10 @@ bool gmSearchCommand_Animated::Start() {
     m_currentAnim = m_searchAnim;
   }
   StartCurrentAnim();
+  m_elapsed = 0.0f;
+  static const char* const c_lookNames[] = {"looks left", "looks right", "looks left then right", "looks about"};
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmSearchCommand_Animated: %d %s (animation %d)\n",
+                                                              Id(), c_lookNames[m_mode], m_currentAnim));
   if (m_startSound != 0) {
     if (gmOneShotSoundPlayer* sounds = gmOneShotSoundPlayer::Instance())
       sounds->PlayVoice(static_cast<gmSoundID>(m_startSound), actor->GetPosition(), true, c_soundPriority, false,
@@ -62,6 +68,9 @@ void gmSearchCommand_Animated::AnimEnded() {
     // The second look is the last one, also when both looks are the same animation.
     m_mode = Mode_LookRight;
     StartCurrentAnim();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmSearchCommand_Animated: %d looks right after %.1f s (animation %d)\n", Id(),
+        static_cast<double>(m_elapsed), m_currentAnim));
   } else {
     Stop();
   }
@@ -71,6 +80,7 @@ void gmSearchCommand_Animated::Update(float dt) {
   gmActorSimple* actor = GetActor();
   gmAnimationMixer* mixer = actor->GetMixer();
   if (mixer == nullptr || !m_active) return;
+  m_elapsed += dt;
   if (m_currentAnim == -1) {
     Stop();
     return;
@@ -104,5 +114,10 @@ void gmSearchCommand_Animated::Stop() {
   } else if (m_currentAnim != -1) {
     actor->StopAnim(m_currentAnim);
   }
+  if (m_active)
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmSearchCommand_Animated: %d ends its search after %.1f s\n", Id(), static_cast<double>(m_elapsed)));
   m_active = false;
 }
+
+int gmSearchCommand_Animated::Id() const { return gmCreatureBase::ObjectIdOf(GetActor()->GetCreature()); }

@@ -3,6 +3,9 @@
 // actor's own line (more than 25 degrees off it, either way along it), to the side the enemy faced. Any other
 // creature plays the general search. The command ends when its last animation ends (or at once when it has
 // none). Serves bodies with a mixer and bodies without one (through the actor's own animation calls).
+// Debug lines, with the creature's object id: "gmSearchCommand_Animated: <id> looks left|looks right|looks left
+// then right|looks about (animation <n>)" when it starts, "... <id> looks right after <t> s (animation <n>)" when
+// the second look of a left-then-right search begins, "... <id> ends its search after <t> s" when it ends.
 #pragma once
 #include "game/actors/commands/GM_SearchCommand.h"
 
@@ -43,6 +46,7 @@ class gmSearchCommand_Animated : public gmSearchCommand {
   void StartCurrentAnim();
   // The current animation has ended: the second look of a left-then-right search, or the end.
   void AnimEnded();
+  int Id() const;
 
   int m_searchAnim = -1;
   int m_lookLeftAnim = -1;
@@ -51,4 +55,6 @@ class gmSearchCommand_Animated : public gmSearchCommand {
   int m_currentAnim = -1;
   bool m_active = false;
   Mode m_mode = Mode_None;
+  // Seconds of updates since the start, for the debug lines.
+  float m_elapsed = 0.0f;
 };
