@@ -76,15 +76,17 @@ TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobo
   ASSERT_LT(mortar, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmArtilleryCollisionHandler: a Mortar shell detonates on contact at (", mortar), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmCreatureArtilleryGuy: 2010 goal 2", attacks), lines.size()) << "in its shell";
-  // The drone, facing away, patrols first: it sweeps its full beam before it has seen the robot. Alarmed
-  // once, it fires its first shot at once, its flare after its call's animation, and its call wakes the
-  // generator, which brings its two soldiers; then it strafes round the robot firing bursts
-  // ("LaserSentryDrone", type 37) that hit it.
+  // The drone, facing away, patrols first: its sweep (out, across in 4 s, back) grows its full beam before it has
+  // seen the robot, and the alarm cuts that sweep short: the sweep's line, printed once its beam is back to
+  // nothing, comes in the frame of the alarm. Alarmed once, it fires its first shot at once, its flare after its
+  // call's animation, and its call wakes the generator, which brings its two soldiers; then it strafes round the
+  // robot firing bursts ("LaserSentryDrone", type 37) that hit it.
   const std::size_t sweep = ts::FindLine(lines, "gmActorSentryDrone: 2020 sweeps its beam, search length up to 30.0, beam up to ");
   ASSERT_LT(sweep, lines.size()) << outputs[0];
   const std::size_t alarm = ts::FindLine(lines, "gmCreatureSentryDrone: 2020 alarmed (");
   ASSERT_LT(alarm, lines.size()) << outputs[0];
-  EXPECT_LT(sweep, alarm) << "it sweeps before it is alarmed";
+  EXPECT_TRUE(sweep < alarm || ts::FindLine(lines, "frame ", alarm) > sweep)
+      << "its full beam before it is alarmed: lines " << sweep << " and " << alarm;
   EXPECT_NE(lines[alarm].find("flare yes"), std::string::npos) << lines[alarm];
   EXPECT_EQ(ts::FindLine(lines, "gmCreatureSentryDrone: 2020 alarmed (", alarm + 1), lines.size()) << "alarmed once";
   const std::size_t first = ts::FindLine(lines, "gmActorSentryDrone: 2020 fires shot 1 at ", alarm);

@@ -159,7 +159,7 @@ TEST(LightSoldierBody, ItRunsOnItsPatrolSteeringUntilAlertAndOnItsAlertSteeringW
   grunt.Wear(nullptr);
 }
 
-TEST(LightSoldierBody, ItsSearchLooksAboutForTwoSecondsAndEnds) {
+TEST(LightSoldierBody, ItsSearchLooksAboutOnItsOwnAnimationsAndABodyWithoutItsFigureEndsAtOnce) {
   gmActorLightGrunt body;
   body.Startup();
   auto* search = dynamic_cast<gmSearchCommand_Animated*>(body.GetSearchCommand());
@@ -167,16 +167,13 @@ TEST(LightSoldierBody, ItsSearchLooksAboutForTwoSecondsAndEnds) {
   EXPECT_EQ(search->GetSearchAnim(), gmActorLightGrunt::Anim_Search);
   EXPECT_EQ(search->GetLeftAnim(), gmActorLightGrunt::Anim_AlertLeft);
   EXPECT_EQ(search->GetRightAnim(), gmActorLightGrunt::Anim_AlertRight);
-  search->Start();
-  for (int i = 0; i < 19; ++i) search->Update(0.1f);
-  EXPECT_TRUE(search->IsActive()) << "1.9 s in";
+  // Without a creature it is not searching for a lost enemy: the general look about.
+  EXPECT_TRUE(search->Start());
+  EXPECT_EQ(search->GetMode(), gmSearchCommand_Animated::Mode_Search);
+  EXPECT_EQ(search->GetCurrentAnim(), gmActorLightGrunt::Anim_Search);
+  // No figure: nothing plays the look, so the search is over; it neither holds its starter nor fails.
+  EXPECT_FALSE(search->IsActive());
   search->Update(0.1f);
-  EXPECT_FALSE(search->IsActive()) << "ended at 2 s";
-  // A second start looks about for two seconds again; a negative step takes no time.
-  search->Start();
-  search->Update(-5.0f);
-  search->Update(1.5f);
-  EXPECT_TRUE(search->IsActive());
   search->SnapStop();
   EXPECT_FALSE(search->IsActive());
 }
