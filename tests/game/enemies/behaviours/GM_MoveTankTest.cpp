@@ -111,7 +111,7 @@ TEST_F(Tank, AGoalMoreThanAHundredAndTwentyDegreesOffIsDrivenToInReverseFacingAw
     float degrees;  // of the goal from the tank's heading
     bool reverse;
   };
-  const Case cases[] = {{0.0f, false},    {90.0f, false},   {-90.0f, false}, {119.5f, false},
+  const Case cases[] = {{0.0f, false},    {90.0f, false},   {-90.0f, false}, {119.5f, false}, {120.0f, false},
                         {-119.5f, false}, {121.0f, true},   {-121.0f, true}, {180.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.degrees);
