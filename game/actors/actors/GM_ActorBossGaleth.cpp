@@ -22,8 +22,10 @@ void gmActorBossGaleth::StartTransformToRobot(bool) {
   gmCallRecord::Note("gmActorBossGaleth::StartTransformToRobot");
 }
 
-void gmActorBossGaleth::FlyToPosition(const mlVector3D& destination, bool, bool) {
+void gmActorBossGaleth::FlyToPosition(const mlVector3D& destination, bool hoverOnArrival, bool avoidTerrain) {
   gmCallRecord::Note("gmActorBossGaleth::FlyToPosition");
   m_flightDestination = destination;
+  m_hoverOnArrival = hoverOnArrival;
+  m_avoidTerrain = avoidTerrain;
   m_flying = true;
 }

@@ -19,9 +19,13 @@ class gmActorBossGaleth : public gmActorGruntForm {
   void FlyToPosition(const mlVector3D& destination, bool hoverOnArrival, bool avoidTerrain);
   bool IsFlying() const { return m_flying; }
   const mlVector3D& GetFlightDestination() const { return m_flightDestination; }
+  bool GetHoverOnArrival() const { return m_hoverOnArrival; }
+  bool GetAvoidTerrain() const { return m_avoidTerrain; }
 
  private:
   static gmActorTypeStaticData* s_staticData;
   bool m_flying = false;
+  bool m_hoverOnArrival = false;
+  bool m_avoidTerrain = false;
   mlVector3D m_flightDestination = mlVector3DZero;
 };

@@ -22,8 +22,9 @@ void gmActorBossSkyrend::StartTransformToRobot(bool) {
   gmCallRecord::Note("gmActorBossSkyrend::StartTransformToRobot");
 }
 
-void gmActorBossSkyrend::FlyToPosition(const mlVector3D& destination, bool) {
+void gmActorBossSkyrend::FlyToPosition(const mlVector3D& destination, bool stopAtEnd) {
   gmCallRecord::Note("gmActorBossSkyrend::FlyToPosition");
   m_flightDestination = destination;
+  m_stopAtEnd = stopAtEnd;
   m_pathActive = true;
 }

@@ -19,9 +19,11 @@ class gmActorBossSkyrend : public gmActorGruntForm {
   void FlyToPosition(const mlVector3D& destination, bool stopAtEnd);
   bool IsPathActive() const { return m_pathActive; }
   const mlVector3D& GetFlightDestination() const { return m_flightDestination; }
+  bool GetStopAtEnd() const { return m_stopAtEnd; }
 
  private:
   static gmActorTypeStaticData* s_staticData;
   bool m_pathActive = false;
+  bool m_stopAtEnd = false;
   mlVector3D m_flightDestination = mlVector3DZero;
 };

@@ -75,6 +75,8 @@ TEST_F(Helicopter, TheDestinationGoesToTheBossesFlightAndItsStateIsTheCommands) 
     EXPECT_TRUE(Called("gmActorBossGaleth::FlyToPosition"));
     EXPECT_EQ(galeth.GetFlightDestination().x, 40.0f);
     EXPECT_EQ(galeth.GetFlightDestination().z, 60.0f);
+    EXPECT_TRUE(galeth.GetHoverOnArrival());
+    EXPECT_TRUE(galeth.GetAvoidTerrain());
     EXPECT_TRUE(move.IsActive()) << "its flying flag";
     EXPECT_TRUE(move.IsMoving());
     EXPECT_EQ(galeth.GetActiveCommand(), &move);
@@ -88,6 +90,7 @@ TEST_F(Helicopter, TheDestinationGoesToTheBossesFlightAndItsStateIsTheCommands) 
     EXPECT_TRUE(Called("gmActorBossSkyrend::FlyToPosition"));
     EXPECT_FALSE(Called("gmActorBossGaleth::FlyToPosition"));
     EXPECT_EQ(skyrend.GetFlightDestination().y, 50.0f);
+    EXPECT_TRUE(skyrend.GetStopAtEnd());
     EXPECT_TRUE(move.IsActive()) << "its path-active flag";
   }
 }
