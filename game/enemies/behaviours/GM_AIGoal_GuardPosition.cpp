@@ -2,7 +2,9 @@
 
 #include "files/data/DB_Object.h"
 #include "foundation/maths/UT_Interpolation.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
 #include "game/ai/actions/GM_Action_Wait.h"
@@ -82,6 +84,13 @@ bool gmAIGoal_GuardPosition::FindNextPosition(mlVector3D& position) {
   ClampIntoClosestSector(point);
   if ((point - m_nextPosition).MagnitudeSquared() > c_nearNextPosition * c_nearNextPosition) {
     position = point;
+    const int id = m_owner->GetInitialData() != nullptr ? m_owner->GetInitialData()->GetObjectID() : -1;
+    const mlVector3D here = m_owner->GetPosition();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmAIGoal_GuardPosition %d at %.2f %.2f walks to %.2f %.2f, %.2f from its post at %.2f %.2f\n", id,
+        static_cast<double>(here.x), static_cast<double>(here.y), static_cast<double>(point.x),
+        static_cast<double>(point.y), static_cast<double>((point - m_post).Magnitude()), static_cast<double>(m_post.x),
+        static_cast<double>(m_post.y)));
     return true;
   }
   if (CanExtendCurrentPlan() && m_owner->GetKnowledgeModel()->CanSeePlayer())

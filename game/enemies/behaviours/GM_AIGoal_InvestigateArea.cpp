@@ -1,5 +1,7 @@
 #include "game/enemies/behaviours/GM_AIGoal_InvestigateArea.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Search.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -19,6 +21,12 @@ bool gmAIGoal_InvestigateArea::FindNextPosition(mlVector3D& position) {
   sector->Capture(point);
   if (!((point - m_nextPosition).MagnitudeSquared() > c_nearNextPosition * c_nearNextPosition)) return false;
   position = point;
+  const int id = m_owner->GetInitialData() != nullptr ? m_owner->GetInitialData()->GetObjectID() : -1;
+  const mlVector3D here = m_owner->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmAIGoal_InvestigateArea %d at %.2f %.2f searches at %.2f %.2f round the sound at %.2f %.2f\n", id,
+      static_cast<double>(here.x), static_cast<double>(here.y), static_cast<double>(point.x),
+      static_cast<double>(point.y), static_cast<double>(m_centre.x), static_cast<double>(m_centre.y)));
   return true;
 }
 
