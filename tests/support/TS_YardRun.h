@@ -41,6 +41,57 @@ inline tsDiscChange YardLevelChange() {
   return {"configs/0_defs.tmd", "\"levelDirectory\" \"\" \"\"", "\"levelDirectory\" \"Levels/Yard/\" \"\""};
 }
 
+// The yard's creature file TEXT as the runs made before the box pen's guard knew it: without the paragraph of
+// the file's opening comment on the guard, without the block of records of the guard (1610), his post's marker
+// (1611) and the medium soldier south of the pen (1612), without the marker's dictionary entry, and without the
+// marker line that ends every light soldier's record and names the field in their dictionary entry. "" when an
+// addition is not where this looks.
+inline std::string YardCreatureTextWithoutBoxesGuard(std::string text) {
+  const auto cut = [&text](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    const std::size_t end = at == std::string::npos ? at : text.find(to, at);
+    if (end == std::string::npos) return false;
+    text.erase(at, end - at);
+    return true;
+  };
+  const std::string squad = "\t\t\"SquadID\"\n";
+  const std::string marker = "\t\t\"RolePositionMarker\"\n";
+  const std::size_t dictionary = text.find(squad + marker + "\t}\n");
+  if (dictionary == std::string::npos) return "";
+  text.erase(dictionary + squad.size(), marker.size());
+  if (!cut("// The box pen's guard:", "// The north-west pen's flyers") ||
+      !cut("\t~RolePositionMarker\n\t{\n\t\t\"Position\"\n\t\t\"Radius\"\n\t}\n", "}\n~Instances\n") ||
+      !cut("\t// The box pen's guard:", "\t// The north-west pen's shield-arm soldier"))
+    return "";
+  const std::string head = "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:";
+  const std::string line = "\t\tDefault\n";
+  for (std::size_t at = text.find(head, text.find("~Instances\n")); at != std::string::npos;
+       at = text.find(head, at + head.size())) {
+    // The record's last line, its marker, ends where its closing brace's line begins.
+    const std::size_t close = text.find("\t}\n", at);
+    if (close == std::string::npos || close < line.size() || text.compare(close - line.size(), line.size(), line) != 0)
+      return "";
+    text.erase(close - line.size(), line.size());
+  }
+  return text;
+}
+
+// The yard's creature file as the runs made before the box pen's guard knew it (YardCreatureTextWithoutBoxesGuard).
+inline std::string YardCreatureText() {
+  return YardCreatureTextWithoutBoxesGuard(SampleDataFile("Levels/Yard/creature.tdb"));
+}
+
+// The change that makes a copy's creature file the one the runs made before the box pen's guard knew
+// (YardCreatureText): his block, his post's marker, the medium soldier who hears the centre's shots and the
+// light soldiers' marker lines move every other yard run, so every copy (YardDiscCopy) leaves them out. The
+// helpers here that find text in the file find it in that text.
+inline tsDiscChange YardBoxesGuardLeftOutChange() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string without = YardCreatureText();
+  if (without.empty()) return {file, "(the box pen's guard and the light soldiers' marker lines)", ""};
+  return {file, SampleDataFile(file), without};
+}
+
 // The changes that keep the yard's soldiers at peace until they are struck (with YardLevelChange, on a disc
 // copy): the light and the medium soldiers' species tuning in the creature dictionary gives them no sight
 // ("VisibleRange" and "AwarenessRange" 0), no hearing ("HearingRange" 0) and no ground to patrol ("PatrolRange"
@@ -124,7 +175,7 @@ inline tsDiscChange YardGrenadierAwayChange() {
 // lies. A number that no pickup gives makes a change that cannot be made, so the copy reports it.
 inline std::vector<tsDiscChange> YardPickupsOnlyChanges(const std::vector<int>& kept) {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string text = SampleDataFile(file);
+  const std::string text = YardCreatureText();
   const std::string head = "\t~GizmitePickup\n\t{\n";
   const std::string tail = "\n\t}\n";
   std::vector<tsDiscChange> changes;
@@ -185,7 +236,7 @@ inline constexpr const char* kYardRocketsScript = R"(0 0 -
 // frames. A shipped file whose blocks are not where these look gives a change that cannot be made.
 inline std::vector<tsDiscChange> YardPensLeftOutChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string text = SampleDataFile(file);
+  const std::string text = YardCreatureText();
   const std::size_t dictionaryStart = text.find("\t~CreatureMediumGrunt\n\t{\n");
   const std::size_t dictionaryEnd = text.find("}\n~Instances\n");
   const std::size_t recordsStart = text.find("\t~CreatureSpiderTank\n\t{\n\t\tObjectId:       1410\n");
@@ -205,7 +256,7 @@ inline constexpr const char* kYardWallPenRecordsLine = "\t// The wall pen: the g
 // YardDropShipPoolLeftOut the yard is as the hill's first runs knew it.
 inline tsDiscChange YardFieldPenLeftOutChange() {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string text = SampleDataFile(file);
+  const std::string text = YardCreatureText();
   const std::size_t start = text.find("\t~CreatureGenerator\n\t{\n\t\tObjectId:       1500\n");
   const std::size_t end = text.find(kYardWallPenRecordsLine);
   if (start == std::string::npos || end == std::string::npos || end < start)
@@ -221,7 +272,7 @@ inline tsDiscChange YardFieldPenLeftOutChange() {
 inline std::vector<tsDiscChange> YardPenSoldiersAtPeaceChanges(const std::vector<int>& skipped = {},
                                                                 bool withWallPen = false) {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string text = SampleDataFile(file);
+  const std::string text = YardCreatureText();
   const std::string head = "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       ";
   std::vector<tsDiscChange> changes;
   for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + head.size())) {
@@ -284,7 +335,7 @@ inline std::string YardDropShipPoolLeftOut(const tsTempDataRoot& folder) {
 // With YardHeavyPoolLeftOut the yard is as the other pens' runs knew it.
 inline std::vector<tsDiscChange> YardHeavyPenLeftOutChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string text = SampleDataFile(file);
+  const std::string text = YardCreatureText();
   const std::size_t start = text.find("\t// The north-west pen's heavy soldiers");
   const std::size_t end = start == std::string::npos ? start : text.find("\t~CommandNode\n\t{\n\t\tObjectId:       1703\n", start);
   const std::size_t close = end == std::string::npos ? end : text.find("\n\t}\n", end);
@@ -303,7 +354,7 @@ inline std::string YardHeavyPoolLeftOut(const tsTempDataRoot& folder) {
 // YardWallPenPoolLeftOut the yard is as the runs made before that pen knew it.
 inline std::vector<tsDiscChange> YardWallPenLeftOutChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string text = SampleDataFile(file);
+  const std::string text = YardCreatureText();
   const std::size_t start = text.find(kYardWallPenRecordsLine);
   const std::size_t end = text.find("\t~GizmitePickup\n\t{\n\t\tObjectId:       30\n");
   const std::size_t entry = text.find("\t~CreatureGuerrilla\n\t{\n\t\t\"Position\"");
@@ -345,7 +396,7 @@ inline std::vector<int> YardWallPenTurretsIds() { return {2000, 2001, 2010, 2020
 // the records.
 inline std::vector<tsDiscChange> YardOtherPensLeftOutChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string text = SampleDataFile(file);
+  const std::string text = YardCreatureText();
   const std::size_t start = text.find("\t~CreatureSpiderTank\n\t{\n\t\tObjectId:       1410\n");
   const std::size_t end = text.find(kYardWallPenRecordsLine);
   if (start == std::string::npos || end == std::string::npos || end < start) return {{file, "(the other pens' block)", ""}};
@@ -359,7 +410,7 @@ inline std::vector<tsDiscChange> YardOtherPensLeftOutChanges() {
 // without `withPens` the wall pen is the copy's only pen (YardOtherPensLeftOutChanges).
 inline std::string YardDiscCopy(const tsTempDataRoot& folder, const std::vector<tsDiscChange>& changes = {},
                                 bool withPens = false, bool withWallPen = false) {
-  std::vector<tsDiscChange> all = {YardLevelChange()};
+  std::vector<tsDiscChange> all = {YardLevelChange(), YardBoxesGuardLeftOutChange()};
   std::vector<tsDiscChange> out;
   if (!withPens)
     out = withWallPen ? YardOtherPensLeftOutChanges() : YardPensLeftOutChanges();
@@ -519,7 +570,7 @@ inline void TwoYardRunsAtPeace(tsTempDataRoot (&runs)[2], const std::string& scr
 // "~Creature..." record with that object id); an id without a record gives a change that cannot be made.
 inline std::vector<tsDiscChange> YardCreaturesLeftOutChanges(const std::vector<int>& ids) {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string text = SampleDataFile(file);
+  const std::string text = YardCreatureText();
   std::vector<tsDiscChange> changes;
   for (int id : ids) {
     char head[64];

@@ -15,6 +15,8 @@ class gmAction_AttackLoop : public gmAIAction {
   gmAIAction* Clone(gmCreatureAI* creature) override { return GetAction(creature, m_duration, m_maxDistanceSquared, 1); }
   gmAIActionType GetType() const override { return AIACTION_ATTACK_LOOP; }
   int GetState() const { return m_state; }
+  float GetDuration() const { return m_duration; }
+  float GetMaxDistanceSquared() const { return m_maxDistanceSquared; }
 
   static inline utSimpleObjectPool<gmAction_AttackLoop> s_pool;
 

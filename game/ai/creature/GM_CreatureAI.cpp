@@ -27,7 +27,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/weapons/traits/GM_ShieldTraits.h"
 #include "game/weapons/traits/GM_WeaponTraits.h"
-#include "game/ai/goals/GM_AIGoal_GuardPosition.h"
+#include "game/enemies/behaviours/GM_AIGoal_GuardPosition.h"
 #include "game/ai/goals/GM_AIMeleeTokenSystem.h"
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
@@ -67,7 +67,7 @@ gmCreatureAI::gmCreatureAI(const dbObject* object, std::uint64_t creatureType, c
   }
   m_knowledgeModel = new gmKnowledgeModel(this);
   if (const dbObject* marker = gmCreatureAIImpl::RolePositionMarker(object); marker != nullptr)
-    m_goals[AIGOAL_GUARD_POSITION] = new gmAIGoal_GuardPosition(this, marker, c_guardPositionValue);
+    m_goals[AIGOAL_GUARD_POSITION] = new gmAIGoal_GuardPosition(this, marker, c_leastGuardTime);
 }
 
 gmCreatureAI::~gmCreatureAI() {

@@ -69,7 +69,8 @@ class gmCreatureAI : public gmCreatureBase {
   static constexpr int c_otherSoldierAlertSound = 2;
   static constexpr int c_planRoom = 6;
   static constexpr float c_friendKilledRadius = 100.0f;
-  static constexpr float c_guardPositionValue = 10.0f;
+  // A guard goal of a marked creature holds it at least this long (seconds).
+  static constexpr float c_leastGuardTime = 10.0f;
   static constexpr std::uint64_t c_sargeType = 0x10000ull;
   static constexpr std::uint64_t c_shieldArmType = 0x20000ull;
   static constexpr std::uint64_t c_guerrillaType = 0x80000ull;

@@ -23,13 +23,15 @@ class gmEcoSectorCellMap : public ecoVisitor {
   static constexpr float c_cellSize = 47.0f;
   static constexpr float c_margin = 23.5f;
 
-  gmEcoSectorCellMap() = default;
+  // No sector, every cell empty, the time mark set to now.
+  gmEcoSectorCellMap();
   // Gives its records back to the tree-obstacle manager's free list.
   ~gmEcoSectorCellMap() override;
 
   // Serves the sector from now on: its records go back, then the trees of the ecosystem around the sector
   // are recorded.
   void Initialise(const gmPathfindSector* sector);
+  // Bins one object of the query; false only when the pool has no entry left, which ends the query.
   bool Visit(const mlVector3D& position, int type, float scale) override;
 
   const gmPathfindSector* GetSector() const { return m_sector; }
@@ -50,6 +52,4 @@ class gmEcoSectorCellMap : public ecoVisitor {
   float m_originY = 0.0f;
   int m_nx = 0;
   int m_ny = 0;
-  // The free list ran dry during this fill: the rest of the query is not recorded.
-  bool m_full = false;
 };

@@ -39,7 +39,7 @@ gmCreatureGuerrilla::gmCreatureGuerrilla(const dbObject* object)
   SetGoal(c_flankingWaitGoal, new gmAIGoal_FlankingWait(this));
   SetGoal(c_approachGoal, new gmAIGoal_GuerrillaApproach(this));
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  EquipStealthSuit(new gmStealthSuit());
+  EquipStealthSuit(new gmStealthSuit(this));
 }
 
 gmCreatureGuerrilla::~gmCreatureGuerrilla() {

@@ -17,7 +17,7 @@
 #include "game/ai/goals/GM_AIGoal_CircleOpponent.h"
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
-#include "game/ai/goals/GM_AIGoal_GuardPosition_HeavyGrunt.h"
+#include "game/enemies/behaviours/GM_AIGoal_GuardPosition_HeavyGrunt.h"
 #include "game/ai/goals/GM_AIGoal_Kamikaze2.h"
 #include "game/ai/goals/GM_AIGoal_Melee_HeavyGrunt.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
@@ -43,9 +43,6 @@ const dbObject* RolePositionMarker(const dbObject* object) {
   return data->GetDataLink();
 }
 
-// The guard goal's value, as the AI core gives its own guard goal.
-constexpr float c_guardValue = gmCreatureAI::c_guardPositionValue;
-
 }  // namespace gmCreatureHeavyGruntImpl
 
 gmCreatureBaseStaticData* gmCreatureHeavyGrunt::s_staticData = nullptr;
@@ -60,7 +57,7 @@ gmCreatureHeavyGrunt::gmCreatureHeavyGrunt(const dbObject* object)
   SetFollowAndSquadGoals();
   // Its own guard goal in place of the one the AI made from the same marker (SetGoal deletes that one).
   if (const dbObject* marker = gmCreatureHeavyGruntImpl::RolePositionMarker(object))
-    SetGoal(AIGOAL_GUARD_POSITION, new gmAIGoal_GuardPosition_HeavyGrunt(this, marker, gmCreatureHeavyGruntImpl::c_guardValue));
+    SetGoal(AIGOAL_GUARD_POSITION, new gmAIGoal_GuardPosition_HeavyGrunt(this, marker));
   m_isBoss = object != nullptr && dbUtil::Get(object, qorString("IsBoss"), false);
   if (object != nullptr) {
     dbData* model = object->GetData(qorString("Model"));

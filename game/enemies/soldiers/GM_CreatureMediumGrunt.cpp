@@ -25,7 +25,7 @@
 #include "game/ai/goals/GM_AIGoal_FleeExplosion.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
 #include "game/ai/goals/GM_AIGoal_GatherFriends.h"
-#include "game/ai/goals/GM_AIGoal_InvestigateArea2.h"
+#include "game/enemies/behaviours/GM_AIGoal_InvestigateArea.h"
 #include "game/ai/goals/GM_AIGoal_Melee.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
@@ -106,7 +106,7 @@ void gmCreatureMediumGrunt::StaticShutdown() {
 gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* data)
     : gmCreatureShadeling(data, c_creatureType, "gmActorMediumGrunt") {
   SetPatrolAttackAndFindGoals(-1.0f);
-  SetGoal(AIGOAL_INVESTIGATE_AREA, new gmAIGoal_InvestigateArea2(this));
+  SetGoal(AIGOAL_INVESTIGATE_AREA, new gmAIGoal_InvestigateArea(this));
   SetGoal(AIGOAL_MELEE, new gmAIGoal_Melee(this));
   SetGoal(AIGOAL_FLEE_EXPLOSION, new gmAIGoal_FleeExplosion(this));
   SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));

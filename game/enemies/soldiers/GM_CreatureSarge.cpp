@@ -20,7 +20,7 @@
 #include "game/ai/goals/GM_AIGoal_AttackFromCover.h"
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
-#include "game/ai/goals/GM_AIGoal_InvestigateArea2.h"
+#include "game/enemies/behaviours/GM_AIGoal_InvestigateArea.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
 #include "game/ai/goals/GM_AIGoal_SargeAttack.h"
 #include "game/ai/goals/GM_AIGoal_SargeFleeExplosion.h"
@@ -106,7 +106,7 @@ gmCreatureSarge::gmCreatureSarge(const dbObject* data) : gmCreatureShadeling(dat
   SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
   SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_SargeAttack(this));
   SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
-  SetGoal(AIGOAL_INVESTIGATE_AREA, new gmAIGoal_InvestigateArea2(this));
+  SetGoal(AIGOAL_INVESTIGATE_AREA, new gmAIGoal_InvestigateArea(this));
   SetGoal(AIGOAL_MELEE, new gmAIGoal_SargeMelee(this));
   SetGoal(AIGOAL_FLEE_EXPLOSION, new gmAIGoal_SargeFleeExplosion(this));
   SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));
@@ -114,7 +114,7 @@ gmCreatureSarge::gmCreatureSarge(const dbObject* data) : gmCreatureShadeling(dat
   SetFollowAndSquadGoals();
   SetGoal(AIGOAL_SQUAD_COMMAND, new gmAIGoal_SargeSquadCommand(this));
   if (Flag(data, gmCreatureDB::c_HasStealthSuit)) {
-    auto* suit = new gmStealthSuit();
+    auto* suit = new gmStealthSuit(this);
     EquipStealthSuit(suit);
     suit->SetActive(true);
   }

@@ -10,7 +10,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
-#include "game/ai/goals/GM_AIGoal_InvestigateArea2.h"
+#include "game/enemies/behaviours/GM_AIGoal_InvestigateArea.h"
 #include "game/ai/goals/GM_AIGoal_LeadCreature.h"
 #include "game/ai/goals/GM_AIGoal_PatrolShieldArm.h"
 #include "game/ai/goals/GM_AIGoal_RoundUpOpponent.h"
@@ -50,7 +50,7 @@ gmCreatureShieldArm::gmCreatureShieldArm(const dbObject* object)
   SetGoal(AIGOAL_PATROL, patrol);
   SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_RoundUpOpponent(this));
   SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
-  SetGoal(AIGOAL_INVESTIGATE_AREA, new gmAIGoal_InvestigateArea2(this));
+  SetGoal(AIGOAL_INVESTIGATE_AREA, new gmAIGoal_InvestigateArea(this));
   SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
   SetGoal(AIGOAL_FOLLOW_CREATURE, new gmAIGoal_LeadCreature(this, -1.0f));
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));

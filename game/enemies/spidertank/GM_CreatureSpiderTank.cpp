@@ -10,7 +10,7 @@
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
-#include "game/ai/goals/GM_AIGoal_InvestigateArea2.h"
+#include "game/enemies/behaviours/GM_AIGoal_InvestigateArea2.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/enemies/spidertank/GM_AIGoal_SpiderTank_KillOpponent.h"

@@ -13,7 +13,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/creature/GM_PathEstimator.h"
 #include "game/ai/creature/GM_ProjectileMessageManager.h"
-#include "game/ai/goals/GM_AIGoal_GuardPosition.h"
+#include "game/enemies/behaviours/GM_AIGoal_GuardPosition.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
@@ -202,7 +202,7 @@ TEST_F(AIRoleMarker, AMarkedGruntGetsAGuardGoalFromItsMarker) {
   EXPECT_EQ(guard->GetPosition().y, 2.0f);
   EXPECT_EQ(guard->GetPosition().z, 3.0f);
   EXPECT_EQ(guard->GetRadius(), 4.5f);
-  EXPECT_EQ(guard->GetValue(), 10.0f);
+  EXPECT_EQ(guard->GetLeastGuardTime(), 10.0f);
   EXPECT_EQ(static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(2))->GetGoal(AIGOAL_GUARD_POSITION), nullptr);
   auto* plain = dynamic_cast<gmAIGoal_GuardPosition*>(
       static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(4))->GetGoal(AIGOAL_GUARD_POSITION));

@@ -111,11 +111,14 @@ TEST(CreatureAIState, AStealthSuitIsOwnedAndReplaced) {
   Thinker creature;
   creature.EquipStealthSuit(nullptr);
   EXPECT_EQ(creature.GetStealthSuit(), nullptr);
-  auto* first = new gmStealthSuit;
+  auto* first = new gmStealthSuit(&creature);
+  EXPECT_EQ(first->GetOwner(), &creature);
+  EXPECT_FALSE(first->IsActive()) << "a new suit is off";
+  EXPECT_EQ(first->GetWord(), 0u);
   creature.EquipStealthSuit(first);
   creature.EquipStealthSuit(first);
   EXPECT_EQ(creature.GetStealthSuit(), first) << "the same suit again is kept, not freed";
-  auto* second = new gmStealthSuit;
+  auto* second = new gmStealthSuit(&creature);
   creature.EquipStealthSuit(second);
   EXPECT_EQ(creature.GetStealthSuit(), second);
 }

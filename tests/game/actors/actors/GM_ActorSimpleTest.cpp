@@ -66,7 +66,7 @@ TEST_F(ActorSimple, AJetSnipersBlurStartsAtTenUnitsASecondAndItsStealthSuitWins)
     gmActorJetSniper actor;
     actor.Startup();
     Soldier sniper(0x40000, actor);
-    sniper.EquipStealthSuit(new gmStealthSuit);
+    sniper.EquipStealthSuit(new gmStealthSuit(&sniper));
     sniper.GetStealthSuit()->SetActive(k.stealth);
     sniper.Move(mlVector3D(0.0f, k.speed, 0.0f));
     actor.Update(0.02f);

@@ -12,7 +12,7 @@
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
-#include "game/ai/goals/GM_AIGoal_GuardPosition_HeavyGrunt.h"
+#include "game/enemies/behaviours/GM_AIGoal_GuardPosition_HeavyGrunt.h"
 #include "game/enemies/soldiers/GM_ShadelingAI.h"
 #include "game/flow/executor/GM_GameTime.h"
 #include "game/player/GM_MorphonCreature.h"

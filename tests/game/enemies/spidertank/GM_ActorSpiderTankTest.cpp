@@ -5,6 +5,8 @@
 
 #include "animation/AN_AnimationActorNodeData.h"
 #include "foundation/maths/ML_EulerAngles.h"
+#include "foundation/maths/ML_Scalar.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/enemies/spidertank/GM_SpiderTankAttack.h"
 #include "game/enemies/spidertank/GM_SpiderTankMove.h"

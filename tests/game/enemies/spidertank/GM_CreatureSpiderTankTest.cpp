@@ -5,7 +5,7 @@
 
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
-#include "game/ai/goals/GM_AIGoal_InvestigateArea2.h"
+#include "game/enemies/behaviours/GM_AIGoal_InvestigateArea2.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/enemies/spidertank/GM_AIGoal_SpiderTank_KillOpponent.h"
@@ -115,16 +115,18 @@ TEST_F(SpiderTankMind, ASoundWhileSearchingDoesNotRestartTheSearch) {
   Decide(mind);
   ASSERT_EQ(mind.GetStateFlags() & 0xFFFF, C::c_searchFlags);
   ASSERT_EQ(mind.GetCurrentGoalType(), AIGOAL_INVESTIGATE_AREA);
-  // The investigation has begun towards the first sound; a second sound leaves it going there.
+  // The investigation has begun round the first sound; a second sound does not start it again (the goal and
+  // the search flags stay), and the search goes on round the newer sound.
   auto& investigate = *static_cast<gmAIGoal_InvestigateArea2*>(mind.GetGoal(AIGOAL_INVESTIGATE_AREA));
-  EXPECT_EQ(investigate.GetDestination().x, 30.0f);
+  EXPECT_EQ(investigate.GetCentre().x, 30.0f);
   Knows(mind).AlertToSound(mlVector3D(-30, 0, 0), true, 1.0f, 900.0f);
   Knows(mind).SetAttentionLevel(gmKnowledgeModel::Awareness_Lost);
   Decide(mind);
   Decide(mind);
   EXPECT_EQ(mind.GetCurrentGoalType(), AIGOAL_INVESTIGATE_AREA);
   EXPECT_EQ(mind.GetStateFlags() & 0xFFFF, C::c_searchFlags);
-  EXPECT_EQ(investigate.GetDestination().x, 30.0f) << "not sent after the second sound";
+  EXPECT_EQ(&investigate, mind.GetCurrentGoal());
+  EXPECT_EQ(investigate.GetCentre().x, -30.0f) << "round the newer sound";
 }
 
 TEST_F(SpiderTankMind, InCombatWithThePlayerLostItCalmsOnlyOnceNeitherWalkNorShotPlays) {
