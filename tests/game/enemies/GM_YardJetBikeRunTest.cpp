@@ -6,8 +6,8 @@
 // right towards the pen and stands. Waking as the robot comes, the bike has locked its driver and its future
 // passenger (promoted to the passenger's link), and its crew search invites both to their seats; each soldier
 // takes its seat and rides. With both aboard and the robot near, the bike lets the passenger off to fight; with
-// nobody left to fetch, its payload search lets the driver off too, with the bike's knowledge of the robot, and
-// the bike, its crew gone, looks for one again. It never turns its guns on the robot. Two runs draw alike.
+// nobody left to fetch, the bike keeps its driver and attacks: it charges the robot and fires its guns as they
+// bear. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -35,7 +35,7 @@ std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
                                         "the guerrilla's, the turrets' and the drone's models and pools");
 }
 
-TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRobotToFight) {
+TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAttacksTheRobot) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/jetbike.pad");
   ASSERT_FALSE(script.empty());
@@ -88,38 +88,41 @@ TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRob
   for (const std::string& line : lines) alerts += line.rfind("gmCreatureJetBike: 1950 alert at (", 0) == 0 ? 1 : 0;
   EXPECT_EQ(alerts, 1u) << outputs[0];
   // With both seats mounted it takes the drop; the robot within reach already, the passenger gets off at once and
-  // fights. The driver alone, the payload search finds nobody to fetch and lets him off too, and he fights; the
-  // bike, without a driver, looks for a crew again.
+  // fights. The driver alone, the payload search finds nobody to fetch and hands the bike to its attack in the
+  // same update: the driver stays aboard and the bike charges the robot, its guns firing as they bear on it.
   const std::size_t drop = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 3", both);
   ASSERT_LT(drop, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", drop), lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1952 combat", drop), lines.size()) << outputs[0];
   const std::size_t fetch = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 9", drop);
   ASSERT_LT(fetch, lines.size()) << outputs[0];
-  const std::size_t off = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted", fetch);
-  ASSERT_LT(off, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1951 combat", off), lines.size()) << outputs[0];
-  std::size_t crew = lines.size();
-  for (std::size_t i = off; i < lines.size() && crew == lines.size(); ++i)
-    if (lines[i] == "gmCreatureJetBike: 1950 goal 10") crew = i;
-  EXPECT_LT(crew, lines.size()) << outputs[0];
-  // No goal sends the bike at the robot: its guns never fire, and it reports no rider from then on.
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find("gmActorJetBike: gun "), std::string::npos) << line;
-    EXPECT_NE(line, "gmCreatureJetBike: 1950 goal 1") << line;
+  const std::size_t attack = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal ", fetch + 1);
+  ASSERT_LT(attack, lines.size()) << outputs[0];
+  EXPECT_EQ(lines[attack], "gmCreatureJetBike: 1950 goal 1") << outputs[0];
+  int shots[2] = {0, 0};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (int gun = 0; gun < 2; ++gun) {
+      if (lines[i] != "gmActorJetBike: gun " + std::to_string(gun) + " fires") continue;
+      EXPECT_GT(i, attack) << "only the attack fires";
+      ++shots[gun];
+    }
   }
+  EXPECT_GE(shots[0], 1) << outputs[0];
+  EXPECT_GE(shots[1], 1) << outputs[0];
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted"), lines.size())
+      << "the bike never lets its driver off";
   int reports = 0;
-  for (std::size_t i = off; i < lines.size(); ++i) {
+  for (std::size_t i = attack; i < lines.size(); ++i) {
     float x = 0.0f, y = 0.0f, z = 0.0f, heading = 0.0f, bank = 0.0f;
     int seat0 = 0, seat1 = 0;
     if (std::sscanf(lines[i].c_str(), "gmActorJetBike: 1950 at (%f, %f, %f) heading %f bank %f riders %d %d", &x, &y,
                     &z, &heading, &bank, &seat0, &seat1) != 7)
       continue;
     ++reports;
-    EXPECT_EQ(seat0, -1) << lines[i];
+    EXPECT_EQ(seat0, 1951) << lines[i];
     EXPECT_EQ(seat1, -1) << lines[i];
   }
-  EXPECT_GE(reports, 3) << outputs[0];
+  EXPECT_GE(reports, 1) << outputs[0];
 }
 
 }  // namespace yardJetBikeRunTest
