@@ -13,8 +13,9 @@ class gmActorJetBike;
 class gmAIGoal_JetBikeAttack : public gmAIMovementGoal {
  public:
   static constexpr float c_fireInterval = 0.125f;
-  // How far beyond the opponent a charge runs out.
-  static constexpr float c_runOut = 20.0f;
+  // How far beyond the opponent a charge runs out: short, so that the bike turns for its next pass close by the
+  // opponent, where it stays awake (bikes are suspended some 30 away).
+  static constexpr float c_runOut = 12.0f;
   // How far to the bike's left a charge passes the opponent: the left gun's place beside the centre line.
   static constexpr float c_passSide = 2.7f;
   // How near the opponent a gun's line of fire must pass for the gun to fire.

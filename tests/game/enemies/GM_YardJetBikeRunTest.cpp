@@ -6,8 +6,9 @@
 // right towards the pen and stands. Waking as the robot comes, the bike has locked its driver and its future
 // passenger (promoted to the passenger's link), and its crew search invites both to their seats; each soldier
 // takes its seat and rides. With both aboard and the robot near, the bike lets the passenger off to fight; with
-// nobody left to fetch, the bike keeps its driver and attacks: it charges the robot and fires its guns as they
-// bear. Two runs draw alike.
+// nobody left to fetch, the bike keeps its driver and attacks: pass after pass it charges by the robot, firing
+// each gun as it bears, and its shots strike the robot. The camera swings round the robot meanwhile, and the
+// pictures catch a muzzle flash and a shot. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -41,8 +42,10 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
   ASSERT_FALSE(script.empty());
   // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
   // shield ahead, grey bodies beside it on the grass, under the sky; at 600 they have moved, one body now lit white.
-  // At 1005 both soldiers stand before the robot on foot, the shield's plate ahead and a grey body at the right;
-  // no bike crosses the view.
+  // As the bike's left gun fires at 855, its muzzle flash blazes warm white above the robot's head, the bike itself
+  // racing past at the right; a frame later only a haze is left there. At 1226, the frame after the right gun
+  // fires, a yellow-orange star of its shot shines at the robot's right shoulder, on grass that was plain a frame
+  // before; the robot's grey back beside it stays.
   const std::vector<ts::GamePicturePixel> pictures = {{"a soldier's shield plate ahead", 420, 400, 235, 0x080810},
                                                       {"a grey body right of it", 420, 458, 268, 0xB0B0B0},
                                                       {"a body left of the robot", 420, 343, 270, 0x787878},
@@ -51,11 +54,14 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
                                                       {"the robot's back", 420, 450, 315, 0x787878},
                                                       {"the shield plate later", 600, 400, 240, 0x080810},
                                                       {"the body right of it, turned to the light", 600, 458, 272, 0xF8F8F8},
-                                                      {"the shield's plate ahead, on foot", 1005, 400, 235, 0x383830},
-                                                      {"a grey body at the right", 1005, 462, 268, 0x787878},
-                                                      {"the sky where no bike passes", 1005, 250, 260, 0xB8D8F0},
-                                                      {"the sky further along", 1005, 520, 200, 0xB8D8F0},
-                                                      {"the robot's back", 1005, 400, 330, 0x787878}};
+                                                      {"the muzzle flash's core", 855, 322, 155, 0xF8E8D8},
+                                                      {"the flash's glow beside it", 855, 300, 155, 0xF0D0A8},
+                                                      {"the sky away from it", 855, 600, 200, 0xB8D8F0},
+                                                      {"a haze where the flash was", 856, 322, 155, 0xB8C8E0},
+                                                      {"plain grass before the shot", 1225, 485, 307, 0x508030},
+                                                      {"the shot's star", 1226, 485, 307, 0xF8B818},
+                                                      {"the star's arm", 1226, 470, 307, 0xE8B818},
+                                                      {"the robot's back beside it", 1226, 420, 330, 0x787878}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(240.0f)};
   // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.
   changes = ts::JoinedChanges(
@@ -107,8 +113,30 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
       ++shots[gun];
     }
   }
-  EXPECT_GE(shots[0], 1) << outputs[0];
-  EXPECT_GE(shots[1], 1) << outputs[0];
+  EXPECT_GE(shots[0], 3) << outputs[0];
+  EXPECT_GE(shots[1], 3) << outputs[0];
+  // Its shots strike the robot, pass after pass: each hit of the bike's gun (weapon type 38, 5 a shot) comes
+  // straight after a shot of it strikes an object, and takes its 5 off the robot's health.
+  int hits = 0;
+  float health = 100.0f;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    float amount = 0.0f, left = 0.0f, full = 0.0f;
+    int hitType = 0, weapon = 0;
+    if (std::sscanf(lines[i].c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
+                    &amount, &hitType, &weapon, &left, &full) != 5)
+      continue;
+    if (weapon == 38) {
+      ++hits;
+      EXPECT_GT(i, attack) << lines[i];
+      EXPECT_FLOAT_EQ(amount, 5.0f) << lines[i];
+      EXPECT_FLOAT_EQ(left, health - 5.0f) << lines[i];
+      ASSERT_GT(i, 0u);
+      EXPECT_EQ(lines[i - 1].rfind("gmEnergyBlastProjectile: MachineGunJetBike strikes an object at (", 0), 0u)
+          << lines[i - 1];
+    }
+    health = left;
+  }
+  EXPECT_GE(hits, 3) << outputs[0];
   EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted"), lines.size())
       << "the bike never lets its driver off";
   int reports = 0;
