@@ -6,7 +6,9 @@
 // ("ROBOTS_DRAW_THREADS=1") and with a drawing helper per CPU the process may use, and prints the median and the
 // worst frame of each beside the console's 33.4 ms frame, as ratios; and the CPU time the game took over the timed
 // frames, all its threads together, a frame: on a machine shared with other work the wall time says as much about
-// the others as about the game, the CPU time less so (it shows what helpers waiting for work cost too).
+// the others as about the game, the CPU time less so (it shows what helpers waiting for work cost too). The CPU time
+// of the game's main thread alone is printed too: with helpers it bounds the frame from below, whatever else the
+// machine runs, and shows what the main thread still does itself (or waits for, drawing bands meanwhile).
 #include "bench/BN_GameRefreshes.h"
 #include "bench/BN_MedianRecorder.h"
 
@@ -34,9 +36,11 @@ constexpr int kRefreshes = 1200;
 constexpr int kFirstTimedRefresh = 400;
 constexpr int kRefreshesPerFrame = 2;
 
-// The CPU time process `pid` has taken so far, all its threads, in milliseconds (-1 when it cannot be read).
-double ProcessCpuMilliseconds(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// The CPU time process `pid` has taken so far, all its threads (with `mainThread`, its main thread alone), in
+// milliseconds (-1 when it cannot be read).
+double ProcessCpuMilliseconds(long pid, bool mainThread = false) {
+  const std::string process = "/proc/" + std::to_string(pid);
+  std::ifstream in(mainThread ? process + "/task/" + std::to_string(pid) + "/stat" : process + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The fields after the command's name, which is in brackets and may hold spaces: utime and stime are the 12th
   // and 13th of them.
@@ -50,10 +54,11 @@ double ProcessCpuMilliseconds(long pid) {
   return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The CPU time a timed frame took, by the threads it was drawn with (0: a helper per CPU), one figure a run.
-std::vector<double>& CpuPerFrame(int threads) {
-  static std::vector<double> figures[2];
-  return figures[threads > 0 ? 1 : 0];
+// The CPU time a timed frame took, by the threads it was drawn with (0: a helper per CPU), one figure a run: all the
+// game's threads, or (`mainThread`) its main thread alone.
+std::vector<double>& CpuPerFrame(int threads, bool mainThread = false) {
+  static std::vector<double> figures[2][2];
+  return figures[mainThread ? 1 : 0][threads > 0 ? 1 : 0];
 }
 
 // The host time of each game frame of one run of the game, in milliseconds, drawing with `threads` threads (0: a
@@ -69,15 +74,22 @@ std::vector<double> RunGame(int threads) {
                               " --frame-hash --audio-out '" + audio + "' 2>/dev/null";
   std::vector<double> frames;
   long pid = -1;
-  double cpuFirst = -1, cpuLast = -1;
+  double cpuFirst = -1, cpuLast = -1, mainFirst = -1, mainLast = -1;
   std::size_t cpuLastRefresh = 0;
   const auto refreshes = bnGameRefreshTimes(
-      command, [&](const char* line) { if (pid < 0) std::sscanf(line, "process %ld", &pid); },
+      command,
+      [&](const char* line) {
+        if (pid < 0) std::sscanf(line, "process %ld", &pid);
+      },
       [&](std::size_t shown) {
-        if (shown == kFirstTimedRefresh) cpuFirst = ProcessCpuMilliseconds(pid);
+        if (shown == kFirstTimedRefresh) {
+          cpuFirst = ProcessCpuMilliseconds(pid);
+          mainFirst = ProcessCpuMilliseconds(pid, true);
+        }
         // The last refresh is read before the game ends, while its process can still be read.
         if (shown > kFirstTimedRefresh && (shown - kFirstTimedRefresh) % kRefreshesPerFrame == 0) {
           cpuLast = ProcessCpuMilliseconds(pid);
+          mainLast = ProcessCpuMilliseconds(pid, true);
           cpuLastRefresh = shown;
         }
       });
@@ -85,6 +97,8 @@ std::vector<double> RunGame(int threads) {
   if (cpuFirst >= 0 && cpuLast >= cpuFirst && cpuLastRefresh > kFirstTimedRefresh) {
     const double timedFrames = static_cast<double>(cpuLastRefresh - kFirstTimedRefresh) / kRefreshesPerFrame;
     CpuPerFrame(threads).push_back((cpuLast - cpuFirst) / timedFrames);
+    if (mainFirst >= 0 && mainLast >= mainFirst)
+      CpuPerFrame(threads, true).push_back((mainLast - mainFirst) / timedFrames);
   }
   for (std::size_t i = kFirstTimedRefresh + kRefreshesPerFrame; i < refreshes.size(); i += kRefreshesPerFrame) {
     const auto span = refreshes[i] - refreshes[i - kRefreshesPerFrame];
@@ -154,6 +168,12 @@ int main(int argc, char** argv) {
       std::sort(cpu.begin(), cpu.end());
       std::printf("    CPU time a frame on average, all threads (median of %zu runs): %.3f ms, ratio %.2f\n", cpu.size(),
                   cpu[cpu.size() / 2], cpu[cpu.size() / 2] / kConsoleFrameMilliseconds);
+    }
+    std::vector<double> main = CpuPerFrame(threads, true);
+    if (!main.empty()) {
+      std::sort(main.begin(), main.end());
+      std::printf("    CPU time a frame on average, the main thread alone (median of %zu runs): %.3f ms, ratio %.2f\n",
+                  main.size(), main[main.size() / 2], main[main.size() / 2] / kConsoleFrameMilliseconds);
     }
   }
   benchmark::Shutdown();

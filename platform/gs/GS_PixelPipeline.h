@@ -332,6 +332,10 @@ class Pipeline {
   bool ReadsClut() const {
     return prim_.TME && (TexelKind() == GS_Sampler::Kind::kIndexed32 || TexelKind() == GS_Sampler::Kind::kIndexed16);
   }
+  // Pixels look texels up in `copy` of the CLUT buffer from now on (ReadsClut: else they read no CLUT).
+  void ReadClutFrom(const GS_ClutCopy& copy) { sampler_.ReadClutFrom(copy); }
+  // True when pixels look texels up in the CLUT buffer itself, which a CLUT load rewrites.
+  bool ReadsClutBuffer() const { return ReadsClut() && sampler_.ReadsClutBuffer(gs_.clut); }
   bool UsesDepth() const { return useDepth_; }
   // True when pixel columns up to x1 lie inside the buffers' width: past it a pixel lands in the memory of a row
   // further down, which a thread drawing other rows may be drawing too.

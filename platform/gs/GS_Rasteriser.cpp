@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <deque>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -316,8 +318,20 @@ class alignas(64) TriangleBatch {
     footprint_.Add(footprint);
     y0_ = std::min(y0_, y0);
     y1_ = std::max(y1_, y1);
-    // Triangles under one state share one copy of the pipeline.
-    if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline)) pipelines_.push_back(pipeline);
+    // Triangles under one state share one copy of the pipeline. Those that look texels up in the CLUT read a copy of
+    // it the batch keeps, made again after each load: a CLUT load then waits for no drawing.
+    const bool readsClut = pipeline.ReadsClut();
+    const bool newClut = readsClut && (cluts_.empty() || clutLoads_ != pipeline.State().clutLoads);
+    if (newClut) {
+      GS_ClutCopy& copy = cluts_.emplace_back();
+      std::copy(std::begin(pipeline.State().clut), std::end(pipeline.State().clut), copy.clut);
+      std::copy(std::begin(pipeline.State().clutColours), std::end(pipeline.State().clutColours), copy.colours);
+      clutLoads_ = pipeline.State().clutLoads;
+    }
+    if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline) || newClut) {
+      pipelines_.push_back(pipeline);
+      if (readsClut) pipelines_.back().ReadClutFrom(cluts_.back());
+    }
     items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), source, frag, x0, y0, x1, y1});
     pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
     // The worker threads get the batch when it is large, or as soon as they are done with the one before, so
@@ -352,8 +366,11 @@ class alignas(64) TriangleBatch {
     drawing.y0 = y0_;
     drawing.items.swap(items_);
     drawing.pipelines.swap(pipelines_);
+    // A deque's elements stay where they are as it grows and when it is swapped: the pipelines' copies stay good.
+    drawing.cluts.swap(cluts_);
     items_.clear();
     pipelines_.clear();
+    cluts_.clear();
     drawing.job = workers.Start(
         drawing.stripes,
         [](void* context, int stripe) {
@@ -376,7 +393,9 @@ class alignas(64) TriangleBatch {
     } else {
       touch.Read(0, kBlockCount - 1);
     }
-    for (const Pipeline& pipeline : drawing.pipelines) touch.readsClut = touch.readsClut || pipeline.ReadsClut();
+    for (const Pipeline& pipeline : drawing.pipelines) {
+      touch.readsClut = touch.readsClut || pipeline.ReadsClutBuffer();
+    }
     GS_MemoryHazards::Note(drawing.job, touch);
   }
 
@@ -408,6 +427,7 @@ class alignas(64) TriangleBatch {
   struct alignas(64) Drawing {
     std::vector<Item> items;
     std::vector<Pipeline> pipelines;
+    std::deque<GS_ClutCopy> cluts;  // the CLUT copies the pipelines read
     int stripes = 1, y0 = 0;
     std::uint64_t job = 0;
   };
@@ -419,6 +439,8 @@ class alignas(64) TriangleBatch {
   int next_ = 0;
   alignas(64) std::vector<Item> items_;
   std::vector<Pipeline> pipelines_;
+  std::deque<GS_ClutCopy> cluts_;
+  std::uint64_t clutLoads_ = 0;  // the CLUT loads the last copy followed
   Target target_{};
   Footprint footprint_;
   std::int64_t pixels_ = 0;

@@ -138,6 +138,12 @@ bool GS_SpriteBatch::FineAfter(const GS_BatchItem& item) const {
   return true;
 }
 
+void GS_SpriteBatch::AddWhole(std::unique_ptr<GS_BatchItem> item) {
+  if (!items_.empty() && !whole_) Hand();
+  whole_ = true;
+  Add(std::move(item));
+}
+
 void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
   if (items_.empty()) {
     ways_ = kEitherWay;
@@ -149,6 +155,12 @@ void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
   ways_ = Ways(*item);
   fine_ = FineAfter(*item);
   pageRows_ = PageRowsAfter(*item);
+  // A queue drawn whole: no other rectangle joins it (Fits holds for none), and it goes to one thread.
+  if (whole_) {
+    ways_ = kNoWay;
+    fine_ = false;
+    pageRows_ = false;
+  }
   // Two accesses alike but for blocks that meet touch what one access over both touches: the ways stay the same.
   for (const GS_BatchAccess& b : item->accesses) {
     auto alike = [&b](const GS_BatchAccess& a) {
@@ -236,8 +248,8 @@ void GS_SpriteBatch::Hand() {
   drawing.stripeShift = kStripeShift;
   drawing.group = GroupOf(x0_);
   drawing.groups = GroupOf(x1_) - drawing.group + 1;
-  if (pixels_ < kMinQueuedPixelsToShare) {
-    // Small: drawn whole by one thread, rectangle by rectangle.
+  if (whole_ || pixels_ < kMinQueuedPixelsToShare) {
+    // Small, or rectangles that may only be drawn whole: drawn whole by one thread, rectangle by rectangle.
     drawing.job = workers.Start(
         1,
         [](void* context, int) {
@@ -288,6 +300,7 @@ void GS_SpriteBatch::Hand() {
   ways_ = kEitherWay;
   fine_ = true;
   pageRows_ = true;
+  whole_ = false;
   touched_.clear();
 }
 

@@ -62,7 +62,8 @@ class GS_BatchItem {
 // access that meets a write is row-local through the same base and width, in layouts of the same page size: a
 // page row of one layout is then the same memory as that page row of the other. A queue goes in page rows only
 // when it may go no other way, and so takes only rectangles that may go no other way either.
-// A rectangle whose own pixels keep the rule no way at all never waits: it is drawn by the caller, after the queue.
+// A rectangle whose own pixels keep the rule no way at all waits in a queue of its own kind, drawn whole by one
+// drawing thread, rectangle by rectangle, as a single thread draws them: the caller goes on meanwhile.
 // What the ways are is found from the addresses the rectangles read and write, never from who drew them.
 class alignas(64) GS_SpriteBatch {
  public:
@@ -98,6 +99,9 @@ class alignas(64) GS_SpriteBatch {
   // Queues `item` (the caller has checked Fits, or handed the queue over, and WaysAlone is not kNoWay or
   // PageRowsAlone holds); hands the queue over when it is large.
   void Add(std::unique_ptr<GS_BatchItem> item);
+  // Queues `item`, which may be drawn no way but whole by one thread, behind the waiting rectangles when they are
+  // of its kind (else they are handed over first); the queue is drawn whole by one drawing thread.
+  void AddWhole(std::unique_ptr<GS_BatchItem> item);
 
   // Hands the waiting rectangles to the worker threads, drawn after everything handed to them before, and returns
   // at once; a new queue begins, which the caller may fill (setting rectangles up touches no pixel).
@@ -141,6 +145,7 @@ class alignas(64) GS_SpriteBatch {
   unsigned ways_ = kEitherWay;
   bool fine_ = true;      // the waiting rectangles may be drawn in quarter stripes
   bool pageRows_ = true;  // ... in page rows
+  bool whole_ = false;    // the waiting rectangles may only be drawn whole, by one thread (AddWhole)
   // What the waiting rectangles touch: accesses alike in all but their blocks, and whose blocks meet, as one.
   std::vector<GS_BatchAccess> touched_;
   Drawing drawing_[kInFlight];

@@ -1706,12 +1706,8 @@ bool Queue(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vect
     return false;
   }
   if (GS_SpriteBatch::WaysAlone(*p) == GS_SpriteBatch::kNoWay && !GS_SpriteBatch::PageRowsAlone(*p)) {
-    // Drawn here, once the drawing before it that touches what it touches is done; the rest goes on meanwhile.
-    batch.Hand();
-    for (const GS_BatchAccess& access : p->accesses) {
-      GS_MemoryHazards::WaitForBlocks(access.first, access.last, access.write);
-    }
-    DrawNow(*p);
+    // Drawn whole by one drawing thread, after the drawing before it, while the caller goes on.
+    batch.AddWhole(std::move(p));
     return true;
   }
   // What it touches may not wait behind the queue: the queue goes to the worker threads, and this one starts a new

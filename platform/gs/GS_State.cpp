@@ -145,7 +145,10 @@ GS_State& gsState() {
 void gsResetState(GS_State& gs) {
   std::vector<std::uint32_t> memory = std::move(gs.memory);
   std::fill(memory.begin(), memory.end(), 0u);
+  // The cleared CLUT counts as a load: no copy made of the one before stands for it.
+  const std::uint64_t clutLoads = gs.clutLoads + 1;
   gs = GS_State{std::move(memory)};
+  gs.clutLoads = clutLoads;
 }
 
 GS_State::GS_State(std::vector<std::uint32_t>&& cleared) : memory(std::move(cleared)) {}

@@ -52,6 +52,8 @@ struct GS_State {
   std::uint16_t clut[512] = {};
   // The 32-bit colours of the CLUT's 256 entries, entry e being clut[e] | clut[e + 256] << 16: kept with it.
   std::uint32_t clutColours[256] = {};
+  // CLUT loads so far: drawing that waits in a batch keeps a copy of the CLUT it reads, made again after a load.
+  std::uint64_t clutLoads = 0;
   std::uint32_t cbp0 = 0, cbp1 = 0;
   GS_GifPath paths[3];
   GS_TransferState transfer;

@@ -67,6 +67,7 @@ void gsLoadClut(GS_State& gs, const GS_TEX0& tex0) {
   } else {
     gsSettleClut(0, kBlockCount - 1);
   }
+  ++gs.clutLoads;
   for (int i = 0; i < entries; ++i) {
     std::uint32_t value;
     if (tex0.CSM == 0) {

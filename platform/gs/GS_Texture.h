@@ -21,6 +21,13 @@ struct GS_State;
 // Loads the CLUT buffer as TEX0.CLD asks (indexed formats only).
 void gsLoadClut(GS_State& gs, const GS_TEX0& tex0);
 
+// The CLUT buffer as a load left it (GS_State::clut and clutColours): drawing that waits reads a copy, so that the
+// next load need not wait for it.
+struct GS_ClutCopy {
+  std::uint16_t clut[512];
+  std::uint32_t colours[256];
+};
+
 // A colour as the pixel pipeline carries it.
 struct GS_Colour {
   int r = 0, g = 0, b = 0, a = 0;
@@ -58,6 +65,14 @@ class GS_Sampler {
     return {(a.r * (16 - f) + b.r * f) >> 4, (a.g * (16 - f) + b.g * f) >> 4, (a.b * (16 - f) + b.b * f) >> 4,
             (a.a * (16 - f) + b.a * f) >> 4};
   }
+
+  // Reads the CLUT from `copy` (which must outlive the sampler's use) instead of the CLUT buffer Setup named.
+  void ReadClutFrom(const GS_ClutCopy& copy) {
+    clut_ = copy.clut;
+    clutColours_ = copy.colours;
+  }
+  // True when texels are read through the CLUT buffer `clut` itself (not through a copy).
+  bool ReadsClutBuffer(const std::uint16_t* clut) const { return clut_ == clut; }
 
   // The format's kind, and the filtered texel of level 0 read as kind `K` (K must be this sampler's kind).
   Kind TexelKind() const { return kind_; }

@@ -948,6 +948,71 @@ TEST(GSRasteriserFastPath, BatchedScenesDrawWhatOneThreadDraws) {
   }
 }
 
+// Bands of triangles textured through the CLUT, the CLUT loaded with another colour before each band: a band handed
+// to the drawing threads keeps the colour it was given while the next loads are made. `sameTex0`: every load writes
+// the TEX0 the triangles draw with, so their state never changes; else the loads go through the other context.
+void DrawBandsThroughReloadedCluts(bool sameTex0, std::uint32_t (&colours)[16]) {
+  // A 256 × 256 frame at block 0 (1,024 blocks), an 8-bit texture of index 0 alone at 1,024, the CLUT image at 1,088.
+  constexpr std::uint32_t kTexture = 1024, kClut = 1088;
+  Reset();
+  tsGsDrawingContext(256, 256);
+  GS_TEX0 tex0{};
+  tex0.TBP0 = kTexture;
+  tex0.TBW = 2;
+  tex0.PSM = PSMT8;
+  tex0.TW = 4;
+  tex0.TH = 4;
+  tex0.TCC = 1;
+  tex0.TFX = 1;  // decal: the pixel is the CLUT entry
+  tex0.CBP = kClut;
+  tex0.CPSM = PSMCT32;
+  GS_TEX0 load = tex0;
+  load.CLD = 1;
+  for (int band = 0; band < 16; ++band) {
+    const std::uint32_t colour =
+        0x01000000u * static_cast<std::uint32_t>(band + 1) + 0x00102030u * static_cast<std::uint32_t>(band + 3);
+    colours[band] = colour;
+    // CLUT entries 0 … 3, the first row of its 16 × 16 image.
+    const std::uint32_t entries[4] = {colour, colour, colour, colour};
+    tsGsUpload(PSMCT32, kClut, 1, 0, 0, 4, 1, entries, sizeof entries);
+    tsGsWrite({{sameTex0 ? TEX0_1 : TEX0_2, gsValue(load)}});
+    tsGsWrite({{TEX0_1, gsValue(sameTex0 ? load : tex0)}, {PRIM, tsPrim(kTriangleStrip, kTsIip | kTsTme | kTsFst)}});
+    // Four strips of two triangles over the band's 16 rows, Gouraud so that no rectangle path takes them.
+    for (int strip = 0; strip < 4; ++strip) {
+      const int x0 = strip * 64 * 16, x1 = (strip + 1) * 64 * 16, y0 = band * 16 * 16, y1 = (band + 1) * 16 * 16;
+      for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}}) {
+        tsGsWrite({{RGBAQ, tsRgbaq(x / 16, y / 16, band * 8, 0x80)}, {UV, tsUv(8, 8)}, {XYZ2, tsXyz(x, y, 0)}});
+      }
+    }
+  }
+}
+
+TEST(GSRasteriserFastPath, ACLutLoadLeavesTheTrianglesWaitingWithTheColoursTheyWereGiven) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const int drawing : {1, threads}) {
+    for (const bool sameTex0 : {true, false}) {
+      SCOPED_TRACE(std::to_string(drawing) + (sameTex0 ? " threads, loads through the drawing TEX0"
+                                                       : " threads, loads through the other context"));
+      workers.Limit(drawing);
+      std::uint32_t colours[16];
+      DrawBandsThroughReloadedCluts(sameTex0, colours);
+      int wrong = 0;
+      for (int y = 0; y < 256 && wrong < 5; ++y) {
+        for (int x = 0; x < 256 && wrong < 5; x += 5) {
+          const std::uint32_t pixel = ReadLocalPixel(PSMCT32, 0, 4, x, y);
+          if (pixel != colours[y / 16]) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel << ", band colour "
+                          << colours[y / 16];
+            ++wrong;
+          }
+        }
+      }
+    }
+  }
+  workers.Limit(threads);
+}
+
 // A scissor wider than the frame: pixels past the frame's width land in the memory of rows further down, drawn in
 // other stripes. Blended triangles over it leave what one thread leaves, every time.
 std::vector<std::uint32_t> DrawPastTheWidth(std::uint32_t seed) {

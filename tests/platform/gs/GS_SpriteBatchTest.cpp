@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -251,6 +253,79 @@ TEST(GSSpriteBatch, PageRowsNeedTheSameBaseWidthAndPageSize) {
   stray.accesses = {at(ct16, 0, false, false)};
   EXPECT_FALSE(batch.Fits(stray)) << "a read of other rows behind the page rows";
   batch.Flush();
+}
+
+// Rectangles that may be drawn no way but whole wait in a queue of their own, drawn by one thread: each whole in one
+// call, in the order they came, after every part of the queue before them and before any part of the one after;
+// a queue of them takes no other rectangle.
+struct Drawn {
+  int item, yFirst, yLast, xFirst, xLast;
+};
+struct RecordingItem final : GS_BatchItem {
+  // Filled by the drawing threads: room for every call, taken by an atomic count (they allocate nothing).
+  static inline Drawn calls[256];
+  static inline std::atomic<int> count{0};
+  int name = 0;
+  void Draw(int yFirst, int yLast, int xFirst, int xLast) const override {
+    const int at = count.fetch_add(1);
+    if (at < 256) calls[at] = {name, yFirst, yLast, xFirst, xLast};
+  }
+};
+
+TEST(GSSpriteBatch, RectanglesThatMayGoNoWayAreDrawnWholeInTheirTurn) {
+  const GS_PsmLayout* z16 = gsLayout(PSMZ16);
+  const GS_PsmLayout* ct16 = gsLayout(PSMCT16);
+  const GS_PsmLayout* ct32 = gsLayout(PSMCT32);
+  auto item = [](int name, std::vector<GS_BatchAccess> accesses, bool rowsApart) {
+    auto made = std::make_unique<RecordingItem>();
+    made->name = name;
+    made->x0 = 0;
+    made->x1 = 127;
+    made->y0 = 0;
+    made->y1 = 127;
+    made->pixels = 128 * 128;
+    made->rowsApart = rowsApart;
+    made->accesses = std::move(accesses);
+    return made;
+  };
+  // A fill of a 32-bit buffer that goes in stripes, two rectangles that read a 16-bit buffer through its other view
+  // from rows of another base (no way but whole), and another fill of the 32-bit buffer.
+  const GS_BatchAccess fill{ct32, 0, 2, 0, 255, true, true, true, true};
+  const std::vector<GS_BatchAccess> otherView = {{z16, 512, 2, 512, 639, true, true, false, true},
+                                                 {ct16, 576, 2, 576, 703, false, false, false, false}};
+  GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const int drawing : {1, threads}) {
+    SCOPED_TRACE(std::to_string(drawing) + " threads");
+    workers.Limit(drawing);
+    RecordingItem::count = 0;
+    batch.Add(item(0, {fill}, true));
+    auto second = item(1, otherView, false);
+    ASSERT_EQ(GS_SpriteBatch::WaysAlone(*second), GS_SpriteBatch::kNoWay);
+    ASSERT_FALSE(GS_SpriteBatch::PageRowsAlone(*second));
+    batch.AddWhole(std::move(second));
+    batch.AddWhole(item(2, otherView, false));
+    auto fourth = item(3, {fill}, true);
+    EXPECT_FALSE(batch.Fits(*fourth)) << "a rectangle that may go in stripes behind rectangles drawn whole";
+    batch.Hand();
+    batch.Add(std::move(fourth));
+    batch.Flush();
+    const int calls = RecordingItem::count.load();
+    ASSERT_LE(calls, 256);
+    std::vector<int> order;
+    for (int k = 0; k < calls; ++k) {
+      const Drawn& d = RecordingItem::calls[k];
+      if (order.empty() || order.back() != d.item) order.push_back(d.item);
+      if (d.item == 1 || d.item == 2) {
+        EXPECT_TRUE(d.yFirst == 0 && d.yLast == 127 && d.xFirst == 0 && d.xLast == 127)
+            << "rectangle " << d.item << " drawn in part: rows " << d.yFirst << "-" << d.yLast << ", columns "
+            << d.xFirst << "-" << d.xLast;
+      }
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3})) << "each rectangle's calls in a run of their own, in order";
+  }
+  workers.Limit(threads);
 }
 
 // 128 × 128 buffers over 1,024 blocks of random memory: two 32-bit ones, a 16-bit one, and depth.
