@@ -34,7 +34,24 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/yard.pad");
   ASSERT_FALSE(script.empty());
-  const std::vector<ts::GamePicturePixel> pictures = {};
+  // Picture 708, on the first walk, north of the tower: the sentry drone hovers ahead, above the robot's head, its
+  // beam a dashed line beside it, under the sky. Picture 1530, south of the centre: the patrolling guerrilla gallops
+  // in at the robot's right, the wall's face beyond it. Picture 2504, up again by the wall's west end: the manned
+  // turret's grey blocks fill the right of the view, the wall's end the left.
+  const std::vector<ts::GamePicturePixel> pictures = {
+      {"the sentry drone", 708, 440, 130, 0x787878},
+      {"its other end", 708, 400, 120, 0x787878},
+      {"the sky beside it", 708, 530, 130, 0xB8D8F0},
+      {"the sky below it", 708, 440, 190, 0xB8D8F0},
+      {"the galloping guerrilla", 1530, 470, 260, 0x787878},
+      {"its back", 1530, 500, 250, 0x787878},
+      {"the grass beside it", 1530, 540, 250, 0x608020},
+      {"the wall beyond", 1530, 600, 200, 0x705850},
+      {"the turret", 2504, 500, 200, 0x787878},
+      {"its gun", 2504, 560, 200, 0x787878},
+      {"its seat", 2504, 520, 250, 0x787878},
+      {"the sky beside it", 2504, 620, 120, 0xB8D8F0},
+      {"the wall's end", 2504, 60, 200, 0x685858}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
