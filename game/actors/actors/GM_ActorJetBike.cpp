@@ -365,6 +365,16 @@ void gmActorJetBike::GetSeatPosition(unsigned seat, mlVector3D& position) const 
   position = BodyTransform().TransformPoint(s_seatPos[seat < c_seats ? seat : 0]);
 }
 
+bool gmActorJetBike::GetGunLine(int weapon, mlVector3D& from, mlVector3D& along) const {
+  if (weapon != Weapon_Left && weapon != Weapon_Right) return false;
+  const mlTransform body = BodyTransform();
+  from = body.TransformPoint(s_gunOffset[weapon]);
+  const float toe = weapon == Weapon_Left ? -c_gunToeIn : c_gunToeIn;
+  const mlQuaternion aim = body.GetRotation() * (mlQuaternion(mlAxis::Z, toe) * mlQuaternion(mlAxis::Y, c_gunTip));
+  along = aim.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+  return true;
+}
+
 void gmActorJetBike::GetSeatOrientation(unsigned, mlQuaternion& orientation) const {
   orientation = BodyTransform().GetRotation();
 }

@@ -124,6 +124,9 @@ class gmActorJetBike : public gmActorSimple {
   mlTransform BodyTransform() const;
   void GetSeatPosition(unsigned seat, mlVector3D& position) const;
   void GetSeatOrientation(unsigned seat, mlQuaternion& orientation) const;
+  // Where gun 0 or 1 fires from in the world and the way its shots go (a unit vector): its muzzle on the body,
+  // toed in and tipped as the gun is. False, leaving both alone, for another gun.
+  bool GetGunLine(int weapon, mlVector3D& from, mlVector3D& along) const;
   // Fires gun 0 or 1 (another is ignored, false) when it is ready; true when the gun fired.
   bool FireWeapon(int weapon);
   int GetShotsFired(int weapon) const { return weapon == 0 || weapon == 1 ? m_shots[weapon] : 0; }

@@ -528,6 +528,7 @@ void gmCreatureJetBike::UpdateDecisionLogic(float dt) {
     if (m_futureLinks[i].lock != nullptr && !SeatAlive(m_futureLinks[i].lock->locked)) m_futureLinks[i].Clear();
   const bool driverReady = UpdateRiderStatus(dt);
   // 4. A finished goal, or a rider who has found the opponent while the bike follows its nodes, decides.
+  const gmAiGoalType was = GetCurrentGoalType();
   gmAIGoal* current = GetCurrentGoal();
   bool decide = current == nullptr || current->Finished();
   if (!decide && GetCurrentGoalType() == AIGOAL_FOLLOW_NODES) {
@@ -538,7 +539,6 @@ void gmCreatureJetBike::UpdateDecisionLogic(float dt) {
     }
   }
   if (decide) {
-    const gmAiGoalType was = GetCurrentGoalType();
     ResetBehaviour(false);
     if (was == AIGOAL_SUSPENDED_PATROL) {
     } else if (was == AIGOAL_CALL_REINFORCEMENTS && !m_followNodesDone) {
@@ -548,13 +548,19 @@ void gmCreatureJetBike::UpdateDecisionLogic(float dt) {
     } else {
       ChooseGoalByCrew();
     }
-    if (GetCurrentGoalType() != was)
-      qorPlatformOutputDebugString(
-          qorInternal::FormatDebugString("gmCreatureJetBike: %d goal %d\n", IdOf(this), GetCurrentGoalType()));
   }
-  // 5. The goal runs while the bike looks for a crew or has its driver.
-  if (GetCurrentGoalType() == AIGOAL_CALL_REINFORCEMENTS || driverReady) {
+  ReportGoalChange(was);
+  // 5. The goal runs while the bike looks for a crew or has its driver; a goal may hand the bike to another.
+  const gmAiGoalType decided = GetCurrentGoalType();
+  if (decided == AIGOAL_CALL_REINFORCEMENTS || driverReady) {
     if (gmAIGoal* goal = GetCurrentGoal()) goal->Update(dt);
     GetKnowledgeModel()->ClearMessageQueue();
   }
+  ReportGoalChange(decided);
+}
+
+void gmCreatureJetBike::ReportGoalChange(gmAiGoalType was) const {
+  if (GetCurrentGoalType() == was) return;
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("gmCreatureJetBike: %d goal %d\n", IdOf(this), GetCurrentGoalType()));
 }

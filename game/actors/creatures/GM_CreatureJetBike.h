@@ -122,6 +122,8 @@ class gmCreatureJetBike : public gmCreatureWithASeat {
   void Tell(const char* what, unsigned seat, const gmCreatureBase* rider) const;
   // Prints the bike's first alert: the first update at which it, or a rider aboard, knows where the opponent is.
   void ReportFirstAlert();
+  // Prints the bike's goal when it is no longer `was`.
+  void ReportGoalChange(gmAiGoalType was) const;
 
   int m_initialState = 0;
   bool m_alertReported = false;

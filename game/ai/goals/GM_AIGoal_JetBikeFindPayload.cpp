@@ -9,10 +9,11 @@ void gmAIGoal_JetBikeFindPayload::Update(float) {
   constexpr unsigned seat = gmCreatureJetBike::c_passengerSeat;
   const gmLinkedRider* link = bike->GetLinkedRider(seat);
   if (bike->GetRider(seat) != nullptr || bike->GetInvite(seat) != nullptr) return;
-  // Nobody to fetch: every rider gets off, with the bike's knowledge of the opponent, and the bike's next
-  // decision looks for a crew.
+  // Nobody to fetch: the bike, its driver aboard, attacks. This goal ends here; the attack runs from the next
+  // update on.
   if (link->creature == nullptr) {
-    if (bike->AnyMounted()) bike->DropPayload(true);
+    if (bike->GetMountedRider(gmCreatureJetBike::c_driverSeat) != nullptr)
+      bike->SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
     return;
   }
   if (gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(bike, link->creature, seat))

@@ -134,7 +134,7 @@ TEST_F(JetBikeFigure, OnTheRaisedModelTheSeatsAndGunsLieWhereTheBodilessBikesDoA
 
 // Fired on the model, in the level's world, each gun's shot leaves its muzzle on the wing, 5.4 ahead of the driver
 // and 2.7 to its side, along the bike's heading toed in by a degree: ahead of both riders and away from them,
-// wherever the bike stands and however it is turned.
+// wherever the bike stands and however it is turned; the gun's line of fire that the bike reports is that one.
 TEST_F(JetBikeFigure, EachGunFiresFromItsMuzzleAheadOfTheRidersAlongTheBikesHeading) {
   gmCreatureInvitationManager::Startup();
   gmModelArchive archive;
@@ -167,6 +167,12 @@ TEST_F(JetBikeFigure, EachGunFiresFromItsMuzzleAheadOfTheRidersAlongTheBikesHead
       const mlVector3D along = muzzle.GetRotation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
       EXPECT_NEAR(along * forward, 1.0f, 1e-3f) << "along the heading";
       EXPECT_LT((along * left) * (from * left), 0.0f) << "toed in towards the centre line, away from no rider";
+      // The line of fire the bike's attack aims by is the shot's own.
+      mlVector3D lineFrom;
+      mlVector3D lineAlong;
+      ASSERT_TRUE(bike->GetGunLine(gun, lineFrom, lineAlong));
+      EXPECT_NEAR((lineFrom - muzzle.GetTranslation()).Magnitude(), 0.0f, 1e-3f);
+      EXPECT_NEAR((lineAlong - along).Magnitude(), 0.0f, 1e-4f);
     }
     bike->GetAnimationActor()->SetParent(nullptr, 0);
     creature.Ride(nullptr);

@@ -6,8 +6,9 @@
 // right towards the pen and stands. Waking as the robot comes, the bike has locked its driver and its future
 // passenger (promoted to the passenger's link), and its crew search invites both to their seats; each soldier
 // takes its seat and rides. With both aboard and the robot near, the bike lets the passenger off to fight; with
-// nobody left to fetch, its payload search lets the driver off too, with the bike's knowledge of the robot, and
-// the bike, its crew gone, looks for one again. It never turns its guns on the robot. Two runs draw alike.
+// nobody left to fetch, the bike keeps its driver and attacks: pass after pass it charges by the robot, firing
+// each gun as it bears, and its shots strike the robot. The camera swings round the robot meanwhile, and the
+// pictures catch a muzzle flash and a shot. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -35,14 +36,16 @@ std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
                                         "the guerrilla's, the turrets' and the drone's models and pools");
 }
 
-TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRobotToFight) {
+TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAttacksTheRobot) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/jetbike.pad");
   ASSERT_FALSE(script.empty());
   // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
   // shield ahead, grey bodies beside it on the grass, under the sky; at 600 they have moved, one body now lit white.
-  // At 1005 both soldiers stand before the robot on foot, the shield's plate ahead and a grey body at the right;
-  // no bike crosses the view.
+  // As the bike's left gun fires at 855, its muzzle flash blazes warm white above the robot's head, the bike itself
+  // racing past at the right; a frame later only a haze is left there. At 1226, the frame after the right gun
+  // fires, a yellow-orange star of its shot shines at the robot's right shoulder, on grass that was plain a frame
+  // before; the robot's grey back beside it stays.
   const std::vector<ts::GamePicturePixel> pictures = {{"a soldier's shield plate ahead", 420, 400, 235, 0x080810},
                                                       {"a grey body right of it", 420, 458, 268, 0xB0B0B0},
                                                       {"a body left of the robot", 420, 343, 270, 0x787878},
@@ -51,11 +54,14 @@ TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRob
                                                       {"the robot's back", 420, 450, 315, 0x787878},
                                                       {"the shield plate later", 600, 400, 240, 0x080810},
                                                       {"the body right of it, turned to the light", 600, 458, 272, 0xF8F8F8},
-                                                      {"the shield's plate ahead, on foot", 1005, 400, 235, 0x383830},
-                                                      {"a grey body at the right", 1005, 462, 268, 0x787878},
-                                                      {"the sky where no bike passes", 1005, 250, 260, 0xB8D8F0},
-                                                      {"the sky further along", 1005, 520, 200, 0xB8D8F0},
-                                                      {"the robot's back", 1005, 400, 330, 0x787878}};
+                                                      {"the muzzle flash's core", 855, 322, 155, 0xF8E8D8},
+                                                      {"the flash's glow beside it", 855, 300, 155, 0xF0D0A8},
+                                                      {"the sky away from it", 855, 600, 200, 0xB8D8F0},
+                                                      {"a haze where the flash was", 856, 322, 155, 0xB8C8E0},
+                                                      {"plain grass before the shot", 1225, 485, 307, 0x508030},
+                                                      {"the shot's star", 1226, 485, 307, 0xF8B818},
+                                                      {"the star's arm", 1226, 470, 307, 0xE8B818},
+                                                      {"the robot's back beside it", 1226, 420, 330, 0x787878}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(240.0f)};
   // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.
   changes = ts::JoinedChanges(
@@ -88,38 +94,63 @@ TEST(YardJetBike, TheBikeSeatsItsCrewAndWithNobodyLeftToFetchLetsBothOffByTheRob
   for (const std::string& line : lines) alerts += line.rfind("gmCreatureJetBike: 1950 alert at (", 0) == 0 ? 1 : 0;
   EXPECT_EQ(alerts, 1u) << outputs[0];
   // With both seats mounted it takes the drop; the robot within reach already, the passenger gets off at once and
-  // fights. The driver alone, the payload search finds nobody to fetch and lets him off too, and he fights; the
-  // bike, without a driver, looks for a crew again.
+  // fights. The driver alone, the payload search finds nobody to fetch and hands the bike to its attack in the
+  // same update: the driver stays aboard and the bike charges the robot, its guns firing as they bear on it.
   const std::size_t drop = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 3", both);
   ASSERT_LT(drop, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", drop), lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1952 combat", drop), lines.size()) << outputs[0];
   const std::size_t fetch = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 9", drop);
   ASSERT_LT(fetch, lines.size()) << outputs[0];
-  const std::size_t off = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted", fetch);
-  ASSERT_LT(off, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1951 combat", off), lines.size()) << outputs[0];
-  std::size_t crew = lines.size();
-  for (std::size_t i = off; i < lines.size() && crew == lines.size(); ++i)
-    if (lines[i] == "gmCreatureJetBike: 1950 goal 10") crew = i;
-  EXPECT_LT(crew, lines.size()) << outputs[0];
-  // No goal sends the bike at the robot: its guns never fire, and it reports no rider from then on.
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find("gmActorJetBike: gun "), std::string::npos) << line;
-    EXPECT_NE(line, "gmCreatureJetBike: 1950 goal 1") << line;
+  const std::size_t attack = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal ", fetch + 1);
+  ASSERT_LT(attack, lines.size()) << outputs[0];
+  EXPECT_EQ(lines[attack], "gmCreatureJetBike: 1950 goal 1") << outputs[0];
+  int shots[2] = {0, 0};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (int gun = 0; gun < 2; ++gun) {
+      if (lines[i] != "gmActorJetBike: gun " + std::to_string(gun) + " fires") continue;
+      EXPECT_GT(i, attack) << "only the attack fires";
+      ++shots[gun];
+    }
   }
+  EXPECT_GE(shots[0], 3) << outputs[0];
+  EXPECT_GE(shots[1], 3) << outputs[0];
+  // Its shots strike the robot, pass after pass: each hit of the bike's gun (weapon type 38, 5 a shot) comes
+  // straight after a shot of it strikes an object, and takes its 5 off the robot's health.
+  int hits = 0;
+  float health = 100.0f;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    float amount = 0.0f, left = 0.0f, full = 0.0f;
+    int hitType = 0, weapon = 0;
+    if (std::sscanf(lines[i].c_str(), "gmMorphonCreature: takes %f (hit type 0x%x, weapon type %d); health %f of %f",
+                    &amount, &hitType, &weapon, &left, &full) != 5)
+      continue;
+    if (weapon == 38) {
+      ++hits;
+      EXPECT_GT(i, attack) << lines[i];
+      EXPECT_FLOAT_EQ(amount, 5.0f) << lines[i];
+      EXPECT_FLOAT_EQ(left, health - 5.0f) << lines[i];
+      ASSERT_GT(i, 0u);
+      EXPECT_EQ(lines[i - 1].rfind("gmEnergyBlastProjectile: MachineGunJetBike strikes an object at (", 0), 0u)
+          << lines[i - 1];
+    }
+    health = left;
+  }
+  EXPECT_GE(hits, 3) << outputs[0];
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted"), lines.size())
+      << "the bike never lets its driver off";
   int reports = 0;
-  for (std::size_t i = off; i < lines.size(); ++i) {
+  for (std::size_t i = attack; i < lines.size(); ++i) {
     float x = 0.0f, y = 0.0f, z = 0.0f, heading = 0.0f, bank = 0.0f;
     int seat0 = 0, seat1 = 0;
     if (std::sscanf(lines[i].c_str(), "gmActorJetBike: 1950 at (%f, %f, %f) heading %f bank %f riders %d %d", &x, &y,
                     &z, &heading, &bank, &seat0, &seat1) != 7)
       continue;
     ++reports;
-    EXPECT_EQ(seat0, -1) << lines[i];
+    EXPECT_EQ(seat0, 1951) << lines[i];
     EXPECT_EQ(seat1, -1) << lines[i];
   }
-  EXPECT_GE(reports, 3) << outputs[0];
+  EXPECT_GE(reports, 1) << outputs[0];
 }
 
 }  // namespace yardJetBikeRunTest

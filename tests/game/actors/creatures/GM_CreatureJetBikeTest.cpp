@@ -384,8 +384,9 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
       {"no crew, a passenger linked: still find a crew", 0, Linked, AIGOAL_CALL_REINFORCEMENTS},
       {"the driver, a passenger offered the seat: find payload", 1, Offered, AIGOAL_GATHER_FRIENDS},
       {"the driver, a passenger linked: find payload", 1, Linked, AIGOAL_GATHER_FRIENDS},
-      {"the driver, a future passenger still to come: find payload", 1, Future, AIGOAL_GATHER_FRIENDS},
-      {"the driver and nobody left to fetch: still find payload", 1, None, AIGOAL_GATHER_FRIENDS},
+      {"the driver, the passenger's link emptied, a future passenger not promoted: nobody to fetch, attack", 1,
+       Future, AIGOAL_ATTACK_OPPONENT},
+      {"the driver and nobody left to fetch: attack", 1, None, AIGOAL_ATTACK_OPPONENT},
       {"both seats: drop payload", 2, None, AIGOAL_FIND_PLAYER},
   };
   for (const Case& c : cases) {
@@ -414,18 +415,26 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
     EXPECT_EQ(bike->GetStateFlags() & 0x1202u, 0x1202u);
     bike.reset();
   }
-  // The driver alone with nobody to fetch never turns on the opponent himself: the payload search, finding
-  // nobody to invite, lets him off with the bike's knowledge of the opponent, and the bike looks for a crew again.
+  // The driver alone with nobody to fetch: the payload search hands the bike to its attack, the driver aboard,
+  // neither let off nor handed the bike's knowledge. The attack never finishes by itself: update after update it
+  // stays, the driver riding.
   bike = std::make_unique<Bike>();
   Rider driver;
   bike->SetupInitialState();
   Seat(driver, 0);
   bike->UpdateDecisionLogic(0.03f);
-  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_GATHER_FRIENDS);
-  EXPECT_TRUE(bike->IsEmpty());
-  EXPECT_EQ(driver.Count(kKnowledge), 1);
-  EXPECT_EQ(driver.Count(kReleased), 1);
+  ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
+  EXPECT_EQ(bike->GetMountedRider(0), &driver);
+  EXPECT_EQ(driver.Count(kReleased), 0);
+  EXPECT_EQ(driver.Count(kKnowledge), 0);
+  for (int update = 0; update < 20; ++update) bike->UpdateDecisionLogic(0.03f);
+  EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
+  EXPECT_EQ(bike->GetMountedRider(0), &driver);
+  EXPECT_EQ(bike->GetStateFlags() & 0x1202u, 0x1202u);
+  // The driver killed in the attack is dismounted and ends it: with nobody to move up, the bike looks for a crew.
+  driver.SetStatus(gmCreatureBase::Status_Dead);
   bike->UpdateDecisionLogic(0.03f);
+  EXPECT_FALSE(bike->IsRider(&driver));
   EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
   // A rider that has died is dismounted at the next update: the driver's seat is free again.
   Rider fallen;
