@@ -1,13 +1,13 @@
 // The yard's road (tests/game/enemies/yard.pad), played headless on the yard's own image (build/disc/yard.iso)
 // with every pen in it. From the centre the robot walks north-west past the north-west pen's generators and on
 // at the sergeant, where it falls; up again north of the centre it walks south past the centre, the box pen's east
-// end and the wall's west end; then past the turret and along the wall's south side, past the sentry drone and the
-// artillery soldier to the east hill's spider tank; north to the field pen's generator; and at last west along the
-// wall to the jet bike in the far south-west. Each fall leaves it where its body comes to rest, and it gets up
-// there. The debug output holds every wall-pen type's first alert, once, and what it does next (the guerrillas ride
-// the robot, the turret and the drone fire at it and strike it, the artillery soldier fires its mortar, the jet
-// bike seats its crew), and each other pen's first alert; the robot never walks over a companion pickup. Two runs
-// draw alike.
+// end and on to the wall's west end; then past the turret, the sentry drone and the artillery soldier south of the
+// wall to the east hill's spider tank; north to the field pen's generator; back across the yard south of the row
+// and west along the wall to the jet bike in the far south-west. Each fall leaves it where its body comes to rest,
+// and it gets up there. The debug output holds every wall-pen type's first alert, once, and what it does next (the
+// guerrillas ride the robot, the turret and the drone fire at it and strike it, the artillery soldier fires its
+// mortar, the jet bike seats its crew and charges the robot firing both guns), and each other pen's first alert;
+// the robot never takes a companion pickup. The pictures show each wall-pen type. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -51,7 +51,18 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
       {"its gun", 2504, 560, 200, 0x787878},
       {"its seat", 2504, 520, 250, 0x787878},
       {"the sky beside it", 2504, 620, 120, 0xB8D8F0},
-      {"the wall's end", 2504, 60, 200, 0x685858}};
+      {"the wall's end", 2504, 60, 200, 0x685858},
+      // Picture 3620, on the far south ground: the artillery soldier's broad body, lit white by the sun behind
+      // the camera, right of the robot, the sky above it. Picture 8206, by the far south-west pen: the jet bike
+      // charges past the robot's left with its driver seated on it, under the sky.
+      {"the artillery soldier", 3620, 560, 250, 0xF8F8F8},
+      {"its back", 3620, 600, 220, 0xF8F8F8},
+      {"the sky above it", 3620, 560, 120, 0xB8D8F0},
+      {"the grass left of the robot", 3620, 250, 270, 0x407820},
+      {"the jet bike", 8206, 250, 270, 0x787878},
+      {"its driver", 8206, 260, 185, 0x787878},
+      {"the sky above the driver", 8206, 260, 150, 0xB8D8F0},
+      {"the grass under the bike", 8206, 200, 305, 0x284028}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
@@ -99,19 +110,28 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
       {"the artillery soldier", "gmCreatureArtilleryGuy: 2010 alert, goal ", "gmWeaponBase2: Mortar Fire"},
       {"the sentry drone", "gmCreatureSentryDrone: 2020 alarmed (knows where the opponent is), flare yes",
        "gmActorSentryDrone: 2020 fires shot 1 at "},
-      {"the jet bike", "gmCreatureJetBike: 1950 alert at (", "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted"}};
+      {"the jet bike", "gmCreatureJetBike: 1950 alert at (", "gmCreatureJetBike: 1950 goal 1"}};
   for (const Alert& alert : alerts) {
     const std::size_t at = ts::FindLine(lines, alert.line);
     ASSERT_LT(at, lines.size()) << alert.what << "\n" << outputs[0];
     EXPECT_EQ(ts::FindLine(lines, alert.line, at + 1), lines.size()) << alert.what << ": one alert line";
     EXPECT_LT(ts::FindLine(lines, alert.then, at), lines.size()) << alert.what;
   }
-  // The bike seats its driver before it reports its alert.
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 mounted"),
-            ts::FindLine(lines, "gmCreatureJetBike: 1950 alert at ("));
-  // Their shots strike the robot: the turret's ("LaserTurret", type 36), the drone's ("LaserSentryDrone", 37).
+  // The bike seats its driver before it reports its alert, and its passenger; it lets the passenger off and, with
+  // nobody left to fetch, charges the robot with its driver aboard, both guns firing.
+  const std::size_t driver = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 mounted");
+  EXPECT_LT(driver, ts::FindLine(lines, "gmCreatureJetBike: 1950 alert at ("));
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", driver), lines.size());
+  const std::size_t charge = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 1");
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", driver), charge);
+  EXPECT_LT(ts::FindLine(lines, "gmActorJetBike: gun 0 fires", charge), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmActorJetBike: gun 1 fires", charge), lines.size());
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted"), lines.size());
+  // Their shots strike the robot: the turret's ("LaserTurret", type 36), the drone's ("LaserSentryDrone", 37), the
+  // bike's ("MachineGunJetBike", 38, only once it charges).
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)"), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)"), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 38)", charge), lines.size());
   // The road keeps clear of the companion pickups west of the centre, on foot and in its falls.
   EXPECT_EQ(Count(lines, "gmPickupManager: companion "), 0u);
 }
