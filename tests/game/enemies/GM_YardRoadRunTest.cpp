@@ -84,7 +84,8 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 49 creatures from \"Levels/Yard/creature\""), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 49 creatures from \"Levels/Yard/creature\""), lines.size())
+      << outputs[0];
   // Each other pen's first alert: the row at the start; the north-west pen's two generators and the sergeant's
   // squad; the box pen's rifleman; the hill's spider tank; the field pen's generator.
   const char* const pens[] = {"gmCreatureLightGrunt: 10 alert",
@@ -106,7 +107,8 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
        "gmAIGoal_TurretAttack: 2000 fires at "},
       {"the patrolling guerrilla", "gmCreatureGuerrilla: 1901 alert at (5.00, -33.00, 0.00), the robot at (",
        "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020"},
-      {"the stealthed guerrilla", "gmCreatureGuerrilla: 1900 alert at (", "gmCreatureGuerrilla: 1900 mode 0x20 -> 0x100020"},
+      {"the stealthed guerrilla", "gmCreatureGuerrilla: 1900 alert at (",
+       "gmCreatureGuerrilla: 1900 mode 0x20 -> 0x100020"},
       {"the artillery soldier", "gmCreatureArtilleryGuy: 2010 alert, goal ", "gmWeaponBase2: Mortar Fire"},
       {"the sentry drone", "gmCreatureSentryDrone: 2020 alarmed (knows where the opponent is), flare yes",
        "gmActorSentryDrone: 2020 fires shot 1 at "},
