@@ -7,7 +7,6 @@
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2DualTransform.h"
-#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderScheme.h"
@@ -129,12 +128,6 @@ gxDeviceRect gmFullScreenEffectsManager::CopyRect(const gxRenderSurface& frame, 
 
 int gmFullScreenEffectsManager::GetFieldCount() const {
   return g_gxPS2_easyDualFieldEnabled && g_gxInternal_dualFieldRenderingEnabled ? 2 : 1;
-}
-
-void gmFullScreenEffectsManager::SelectField(int field) {
-  const gxPS2_GSPacketQuadword* setup = field == 1 ? g_secondFieldRegisterSetup : g_firstFieldRegisterSetup;
-  for (int k = 1; k < gxPS2_fieldRegisterSetupQuadwords; ++k)
-    SetGSRegister(static_cast<unsigned long>(setup[k].high), static_cast<unsigned long>(setup[k].low));
 }
 
 gxTexture* gmFullScreenEffectsManager::GetTexture(int field) {

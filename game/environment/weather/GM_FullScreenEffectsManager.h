@@ -47,11 +47,10 @@ class gmFullScreenEffectsManager {
   // lie one above the other in the frame buffer: `field` (0 or 1) chooses the one copied, and a filter covers
   // the picture by copying and drawing each in turn.
   gxTexture* GetTexture(int field = 0);
-  // How many fields the scene being drawn has (2 while it is drawn a field at a time, else 1), and the GS
-  // set-up (scissor and offset) that sends a rectangle to one of them. The scene's passes end with the first
-  // field's in force: a filter covers the second field first and leaves the first field's set-up behind.
+  // How many fields the scene being drawn has (2 while it is drawn a field at a time, else 1). The scene's
+  // passes end with the first field's set-up in force: a filter covers the second field first
+  // (gxPS2Internal_SelectField) and leaves the first field's set-up behind.
   int GetFieldCount() const;
-  static void SelectField(int field);
   // How many screen lines a line of the texture covers (2 while the frame is drawn a field at a time), and
   // the texture coordinate of the last line the frame filled.
   float GetRectHeightScale() const;

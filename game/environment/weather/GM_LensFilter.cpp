@@ -1,6 +1,7 @@
 #include "game/environment/weather/GM_LensFilter.h"
 
 #include "game/environment/weather/GM_FullScreenEffectsManager.h"
+#include "graphics/device/GX_PS2DualFieldBlocks.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/device/GX_Texture.h"
@@ -93,7 +94,7 @@ void gmLensFilter::Render() {
   texture->SetPaletteEntryArray(m_table);
   for (int field = fields - 1; field >= 0; --field) {
     if (field != fields - 1 && manager->GetTexture(field) == nullptr) break;
-    if (fields > 1) gmFullScreenEffectsManager::SelectField(field);
+    if (fields > 1) gxPS2Internal_SelectField(field);
     const float width = static_cast<float>(texture->GetWidth());
     const float bottom = manager->GetTextureBottom();
     const float height = static_cast<float>(texture->GetHeight()) * bottom;
