@@ -9,6 +9,13 @@ void gxPS2Internal_WriteFieldRegisterBlock(void* destination, int field) {
   std::memcpy(destination, block, sizeof(gxPS2_GSPacketQuadword) * gxPS2_fieldRegisterSetupQuadwords);
 }
 
+void gxPS2Internal_SelectField(int field) {
+  const gxPS2_GSPacketQuadword* block = field == 0 ? g_firstFieldRegisterSetup : g_secondFieldRegisterSetup;
+  // Quadword 0 is the block's GIF tag; the register writes follow it.
+  for (int k = 1; k < gxPS2_fieldRegisterSetupQuadwords; ++k)
+    SetGSRegister(static_cast<unsigned long>(block[k].high), static_cast<unsigned long>(block[k].low));
+}
+
 void gxPS2Internal_WriteFieldRegisterBlocks(void* context, int first, int second, bool terminated) {
   auto* qw = static_cast<gxPS2_GSPacketQuadword*>(context);
   gxPS2Internal_WriteFieldRegisterBlock(qw + first, 0);

@@ -171,7 +171,7 @@ TEST(VillageRun, TheMistLaysAPaleHazeOverTheViewThatAVillageWithoutMistLacks) {
   ASSERT_NO_FATAL_FAILURE(WalkBothWays(kNoMist, 1440, "\"Mist\" 0.02 \"Clear\" 0.98",
                                        "Effects manager: mist, 392 particles in a box of 75\n", pictures));
   // The mist's colour (0.85, 0.95, 0.85) takes a little blue from the sky and lightens the grass.
-  const PixelPair pixels[] = {{20, 20, 0xB8D8E8, 0xB8D8F0}, {20, 260, 0x588838, 0x488028}, {440, 260, 0x70A060, 0x488028}};
+  const PixelPair pixels[] = {{20, 20, 0xA8D0D0, 0xA8D0D8}, {20, 260, 0x508038, 0x407830}, {440, 260, 0x689860, 0x487830}};
   for (const auto& p : pixels) {
     EXPECT_EQ(tsRgb(pictures[0], p.x, p.y), p.built) << p.x << ", " << p.y;
     EXPECT_EQ(tsRgb(pictures[1], p.x, p.y), p.changed) << p.x << ", " << p.y;

@@ -2,7 +2,6 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "foundation/support/QOR_DebugOutput.h"
-#include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/util/UT_MemoryProfile.h"
 #include "game/actors/actors/GM_ActorBase.h"
@@ -35,6 +34,8 @@ std::int32_t* s_subBlockCount = nullptr;
 const gmActorPoolBase* s_fillingPool = nullptr;
 std::thread::id s_fillingThread;
 qorAllocateCallback s_qorAllocate = nullptr;
+// Bytes of the build in progress that did not fit in its block and went to the ordinary heap instead.
+int s_spilled = 0;
 
 // Every live block; while there is one the deallocation hook stays installed, so that a piece of a block freed
 // during play only drops its block's counter.
@@ -56,13 +57,20 @@ char* DataStart(BlockHead* head) {
 
 void* AllocateMemory(unsigned size);
 
-[[noreturn]] void BlockOverflow(unsigned size) {
-  // Off the hooks first: the report must not be built in the block it reports on.
-  qorSetAllocateCallback(s_qorAllocate);
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "[gmActorPoolBase] pool \"%s\": a request of %u bytes does not fit in its block of %d bytes (%d used)\n",
-      s_fillingPool != nullptr ? s_fillingPool->GetName().c_str() : "?", size, s_blockLength, s_offset));
-  qorFatalErrorMinimal();
+// A build that outgrows its block (a later instance needing more than the one measured, something outside
+// the actor growing while it is built) takes the rest from the ordinary heap: the actor is whole, its pieces
+// outside the block are freed through the ordinary hook, and the bytes count towards the next block's length.
+// Said once per build, naming the pool, so that a type whose cost drifts shows in the output.
+void* Spill(unsigned size) {
+  const unsigned rounded = (size + 15u) & ~15u;
+  if (s_spilled == 0)
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "[gmActorPoolBase] pool \"%s\": a request of %u bytes does not fit in its block of %d bytes (%d used); "
+        "the build goes on in the heap and the next block is made larger\n",
+        s_fillingPool != nullptr ? s_fillingPool->GetName().c_str() : "?", size, s_blockLength, s_offset));
+  const int room = 0x7FFFFFFF - s_offset - s_spilled;
+  s_spilled += rounded < size || rounded > static_cast<unsigned>(room) ? room : static_cast<int>(rounded);
+  return s_qorAllocate(size);
 }
 
 void* AllocateMemory(unsigned size) {
@@ -73,7 +81,7 @@ void* AllocateMemory(unsigned size) {
   const unsigned rounded = (size + 15u) & ~15u;
   if (s_offset >= s_blockLength || rounded < size ||
       static_cast<unsigned>(s_blockLength - s_offset) < rounded) {
-    BlockOverflow(size);
+    return Spill(size);
   }
   {
     std::lock_guard<std::mutex> lock(s_blockListLock);
@@ -227,6 +235,7 @@ int gmActorPoolBase::BuildInBlock(int slot, int cost) {
   s_subBlockCount = &head->subBlockCount;
   s_fillingPool = this;
   s_fillingThread = std::this_thread::get_id();
+  s_spilled = 0;
   s_qorAllocate = qorSetAllocateCallback(AllocateMemory);
 
   m_items[slot].block = raw;
@@ -235,7 +244,8 @@ int gmActorPoolBase::BuildInBlock(int slot, int cost) {
   m_items[slot].state = gmPoolItem::c_lent;
 
   qorSetAllocateCallback(s_qorAllocate);
-  const int reached = s_offset;
+  const int reached = s_offset + s_spilled;
+  s_spilled = 0;
   s_basePtr = nullptr;
   s_subBlockCount = nullptr;
   s_fillingPool = nullptr;

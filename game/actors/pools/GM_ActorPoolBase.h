@@ -64,7 +64,7 @@ class gmActorPoolBase {
  private:
   int SlotOf(const gmActorBase* actor) const;
   // Builds slot i's actor inside a new block of `cost` bytes (the default length for a negative cost) and
-  // returns the offset reached.
+  // returns the offset reached, with whatever did not fit and went to the ordinary heap added.
   int BuildInBlock(int slot, int cost);
   void DestroyActor(int slot);
   // Adds a slot's block to the pool manager's memory in use; destroying the slot takes off what it charged.

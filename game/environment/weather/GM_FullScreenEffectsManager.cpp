@@ -6,6 +6,7 @@
 #include "graphics/device/GX_DeviceRect.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_GSMemSlot.h"
+#include "graphics/device/GX_PS2DualTransform.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderScheme.h"
@@ -101,7 +102,8 @@ bool gmFullScreenEffectsManager::MakeAlias(const gxRenderSurface& frame) {
   // A 32-bit surface as wide as the frame and as tall as the lines of one field (the next power of two),
   // after everything else in video memory.
   int height = 1;
-  while (height < static_cast<int>(CopyRect(frame).bottom)) height *= 2;
+  const gxDeviceRect field = CopyRect(frame, 0);
+  while (height < static_cast<int>(field.bottom - field.top)) height *= 2;
   gxVideoObjectAllocationContext atEnd{nullptr, gxVideoObjectPlacement_PlaceAtEnd, 0};
   m_alias = device->CreateRenderSurface(frame.GetWidth(), height, 32, gxRenderSurfaceType_Texture, &atEnd);
   if (m_alias == nullptr) return false;
@@ -112,20 +114,30 @@ bool gmFullScreenEffectsManager::MakeAlias(const gxRenderSurface& frame) {
   return m_texture != nullptr;
 }
 
-gxDeviceRect gmFullScreenEffectsManager::CopyRect(const gxRenderSurface& frame) {
+gxDeviceRect gmFullScreenEffectsManager::CopyRect(const gxRenderSurface& frame, int field) {
   gxDeviceRect rect = frame.GetDeviceRect();
-  if (g_gxPS2_easyDualFieldEnabled) rect.bottom *= 0.5f;
+  if (!g_gxPS2_easyDualFieldEnabled) return rect;
+  const float middle = rect.top + 0.5f * (rect.bottom - rect.top);
+  if (field == 1) {
+    rect.top = middle;
+  } else {
+    rect.bottom = middle;
+  }
   return rect;
 }
 
-gxTexture* gmFullScreenEffectsManager::GetTexture() {
+int gmFullScreenEffectsManager::GetFieldCount() const {
+  return g_gxPS2_easyDualFieldEnabled && g_gxInternal_dualFieldRenderingEnabled ? 2 : 1;
+}
+
+gxTexture* gmFullScreenEffectsManager::GetTexture(int field) {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   gxRenderScheme* scheme = device != nullptr ? device->GetRenderScheme() : nullptr;
   gxFrameBuffer* frame = scheme != nullptr ? scheme->GetFrameBuffer(gxFrameBufferStatus_Back) : nullptr;
   if (frame == nullptr || !MakeAlias(*frame)) return nullptr;
   // The frame so far into the alias, its green channel into the alias's alpha bytes, which the 8-bit view
   // reads as palette indices.
-  const gxDeviceRect from = CopyRect(*frame);
+  const gxDeviceRect from = CopyRect(*frame, field == 1 && GetFieldCount() == 2 ? 1 : 0);
   const gxDeviceRect to(0.0f, 0.0f, from.right - from.left, from.bottom - from.top);
   gxDeviceViewport viewport;
   device->GetViewport(viewport);

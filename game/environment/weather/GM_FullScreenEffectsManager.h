@@ -42,13 +42,20 @@ class gmFullScreenEffectsManager {
   // The weather filter follows the weather (dynamic filters only); the debug filter always fades, the others
   // while dynamic filters are enabled.
   void Update(float timeStep);
-  // The frame's green channel copied into the alpha bytes of the frame buffer being drawn, and the 8-bit view
-  // of those bytes; null without a device or a 32-bit frame buffer.
-  gxTexture* GetTexture();
+  // The frame's green channel copied into the alpha bytes of the alias surface, and the 8-bit view of those
+  // bytes; null without a device or a frame buffer. While the frame is drawn a field at a time its two fields
+  // lie one above the other in the frame buffer: `field` (0 or 1) chooses the one copied, and a filter covers
+  // the picture by copying and drawing each in turn.
+  gxTexture* GetTexture(int field = 0);
+  // How many fields the scene being drawn has (2 while it is drawn a field at a time, else 1). The scene's
+  // passes end with the first field's set-up in force: a filter covers the second field first
+  // (gxPS2Internal_SelectField) and leaves the first field's set-up behind.
+  int GetFieldCount() const;
   // How many screen lines a line of the texture covers (2 while the frame is drawn a field at a time), and
   // the texture coordinate of the last line the frame filled.
   float GetRectHeightScale() const;
   float GetTextureBottom() const;
+
   bool DynamicFiltersEnabled() const { return m_dynamicFilters; }
   void SetDynamicFiltersEnabled(bool on) { m_dynamicFilters = on; }
   gmLensFilter& Filter(int slot) { return *m_filters[slot]; }
@@ -63,8 +70,9 @@ class gmFullScreenEffectsManager {
 
   // The 32-bit surface the frame is copied into and its 8-bit view, made at the first draw.
   bool MakeAlias(const gxRenderSurface& frame);
-  // The lines of the frame that hold the picture (one field's while fields are drawn apart).
-  static gxDeviceRect CopyRect(const gxRenderSurface& frame);
+  // The lines of the frame that hold the picture (one field's while fields are drawn apart: the first field
+  // fills the upper half of the frame buffer, the second the lower).
+  static gxDeviceRect CopyRect(const gxRenderSurface& frame, int field);
 
   gmLensFilter* m_filters[c_filterCount] = {};
   gxRenderSurface* m_alias = nullptr;

@@ -1,6 +1,7 @@
 #include "game/environment/weather/GM_LensFilter.h"
 
 #include "game/environment/weather/GM_FullScreenEffectsManager.h"
+#include "graphics/device/GX_PS2DualFieldBlocks.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/device/GX_Texture.h"
@@ -77,29 +78,37 @@ void gmLensFilter::Render() {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   gmFullScreenEffectsManager* manager = gmFullScreenEffectsManager::s_instance;
   if (device == nullptr || manager == nullptr) return;
-  gxTexture* texture = manager->GetTexture();
+  // While the scene is drawn a field at a time each field is a picture of its own in the frame buffer: each is
+  // copied and covered in turn (the second first, through its own scissor and offset), so that every line of
+  // the picture is filtered, not only the first field's.
+  const int fields = manager->GetFieldCount();
+  gxTexture* texture = manager->GetTexture(fields - 1);
   if (texture == nullptr) return;
   gxDeviceViewport viewport;
   device->GetViewport(viewport);
   const std::uint32_t colour = PackedColour(m_colour, strength);
-  const float width = static_cast<float>(texture->GetWidth());
-  const float bottom = manager->GetTextureBottom();
-  const float height = static_cast<float>(texture->GetHeight()) * bottom;
-  const gxScreenVertex a{0.0f, 0.0f, colour, 0.0f, 0.0f};
-  const gxScreenVertex b{width, manager->GetRectHeightScale() * height, colour, 1.0f, bottom};
   // The contrast fades toward 1 with the level: a filter on its way out loses its contrast with its strength.
   const float gamma = 1.0f + (m_gamma - 1.0f) * m_level;
   if (gamma != m_gamma) SetGamma(gamma);
   texture->SetActivePalette(m_index);
   texture->SetPaletteEntryArray(m_table);
-  device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
-  device->SetRenderOption(gxRenderOption_DepthWriteEnable, false);
-  device->SetTexture(0, texture);
-  device->SetRenderState(gxRenderState_PixelBlend, m_blendMode);
-  // Over the whole frame whatever lies in front.
-  device->SetRenderOption(gxRenderOption_DepthTestEnable, false);
-  device->RenderRect(a, b);
-  device->SetRenderOption(gxRenderOption_DepthTestEnable, true);
-  device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
+  for (int field = fields - 1; field >= 0; --field) {
+    if (field != fields - 1 && manager->GetTexture(field) == nullptr) break;
+    if (fields > 1) gxPS2Internal_SelectField(field);
+    const float width = static_cast<float>(texture->GetWidth());
+    const float bottom = manager->GetTextureBottom();
+    const float height = static_cast<float>(texture->GetHeight()) * bottom;
+    const gxScreenVertex a{0.0f, 0.0f, colour, 0.0f, 0.0f};
+    const gxScreenVertex b{width, manager->GetRectHeightScale() * height, colour, 1.0f, bottom};
+    device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
+    device->SetRenderOption(gxRenderOption_DepthWriteEnable, false);
+    device->SetTexture(0, texture);
+    device->SetRenderState(gxRenderState_PixelBlend, m_blendMode);
+    // Over the whole frame whatever lies in front.
+    device->SetRenderOption(gxRenderOption_DepthTestEnable, false);
+    device->RenderRect(a, b);
+    device->SetRenderOption(gxRenderOption_DepthTestEnable, true);
+    device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
+  }
   device->SetViewport(viewport);
 }

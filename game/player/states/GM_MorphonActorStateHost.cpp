@@ -387,8 +387,9 @@ void gmMorphonActorStateHost::BeginDeathSequenceScreen() {
   if (gmLensFilter* filter = gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_deathSequencePlayer)) {
     filter->SetColor(g_gmDeathSequenceBackgroundFilterColor);
     filter->SetDisplayListIndex(24);
-    // Up in a fortieth of a second.
-    filter->SetLevel(1.0f, 0.025f);
+    // The second argument is the fade's time per unit of level: 40 makes the tint creep in over the first
+    // seconds of the sequence (the fade speeds up as it runs), never passing full strength.
+    filter->SetLevel(1.0f, c_deathFilterTimePerUnit);
   }
   if (gmLetterboxBars* bars = gmLetterboxBars::GetInstance()) bars->SetLetterbox(true, 0.5f, false);
   if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(0x90);

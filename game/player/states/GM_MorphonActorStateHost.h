@@ -13,6 +13,8 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
  public:
   // The camera shake of a player-controlled landing, along Z.
   static constexpr float c_landingShake = 0.05f;
+  // The death sequence's screen tint: the player's death filter fades to full level at 40 s per unit of level.
+  static constexpr float c_deathFilterTimePerUnit = 40.0f;
 
   explicit gmMorphonActorStateHost(gmMorphonActor& actor) : m_actor(actor) {}
 

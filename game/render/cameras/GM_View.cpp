@@ -46,7 +46,7 @@
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_PS2DualTransform.h"
-#include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_PS2DualFieldBlocks.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_CellManager.h"
@@ -68,11 +68,7 @@ void RenderProjectedSpritesInFields(gxSceneDisplay& display) {
   display.RestoreThisContext();
   const bool dual = g_gxInternal_dualFieldRenderingEnabled;
   for (int field = dual ? 1 : 0; field >= 0; --field) {
-    if (dual) {
-      const gxPS2_GSPacketQuadword* setup = field == 1 ? g_secondFieldRegisterSetup : g_firstFieldRegisterSetup;
-      for (int k = 1; k < gxPS2_fieldRegisterSetupQuadwords; ++k)
-        SetGSRegister(static_cast<unsigned long>(setup[k].high), static_cast<unsigned long>(setup[k].low));
-    }
+    if (dual) gxPS2Internal_SelectField(field);
     gmProjectedSpriteManager::RenderInstance();
   }
   gxSceneDisplay::SetDualTransformRenderMode(false, false, true, true);

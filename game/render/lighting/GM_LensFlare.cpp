@@ -3,7 +3,7 @@
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "game/render/GM_RenderingInfo.h"
 #include "graphics/device/GX_PS2DualTransform.h"
-#include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_PS2DualFieldBlocks.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_Viewport.h"
@@ -116,11 +116,7 @@ void gmLensFlare::Render(const mlVector3D& sunPosition, float intensity) {
   // scissor and offset), then the first's, which the scene's own passes leave in force as well.
   const bool dual = g_gxInternal_dualFieldRenderingEnabled;
   for (int field = dual ? 1 : 0; field >= 0; --field) {
-    if (dual) {
-      const gxPS2_GSPacketQuadword* setup = field == 1 ? g_secondFieldRegisterSetup : g_firstFieldRegisterSetup;
-      for (int k = 1; k < gxPS2_fieldRegisterSetupQuadwords; ++k)
-        SetGSRegister(static_cast<unsigned long>(setup[k].high), static_cast<unsigned long>(setup[k].low));
-    }
+    if (dual) gxPS2Internal_SelectField(field);
     for (std::size_t i = 0; i < quads.size(); ++i) {
       const Flare& flare = m_flares[i];
       if (flare.stateBlock != nullptr) {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -194,13 +196,41 @@ TEST_F(ActorPool, LaterBlocksTakeTheLargestCostMeasuredSoFar) {
   EXPECT_EQ(MemoryUsed(), 2 * measured);
 }
 
-TEST_F(ActorPool, ABuildOutgrowingItsBlockIsFatalNamingPoolLengthAndRequest) {
+// A later instance needing more than the one measured (something its start-up reads has grown since) is built
+// whole: what does not fit goes to the ordinary heap, the output says so once, and the next block is large
+// enough for it. Freeing the actor frees both parts.
+TEST_F(ActorPool, ABuildOutgrowingItsBlockGoesOnInTheHeapAndTheNextBlockFitsIt) {
   CostActor::s_startupBytes = 200;
-  m_pool.MakePool(3);
+  m_pool.MakePool(4);
   m_pool.GetActorFromPool();
+  const int measured = m_pool.GetInstanceCost();
+  ASSERT_EQ(measured, BlockCost(200));
   CostActor::s_startupBytes = 4000;
-  EXPECT_EXIT(m_pool.GetActorFromPool(), ::testing::ExitedWithCode(1),
-              "pool \"CostPool\": a request of 4000 bytes does not fit in its block of [0-9]+ bytes");
+  ::testing::internal::CaptureStderr();
+  auto* grown = static_cast<CostActor*>(m_pool.GetActorFromPool());
+  const std::string lines = ::testing::internal::GetCapturedStderr();
+  ASSERT_NE(grown, nullptr);
+  ASSERT_NE(grown->GetBytes(), nullptr);
+  EXPECT_FALSE(InBlock(m_pool.GetItem(1), grown->GetBytes(), measured)) << "the bytes that did not fit";
+  EXPECT_TRUE(InBlock(m_pool.GetItem(1), grown, measured)) << "the actor itself still fitted";
+  EXPECT_NE(lines.find("pool \"CostPool\": a request of 4000 bytes does not fit in its block of"), std::string::npos)
+      << lines;
+  EXPECT_EQ(m_pool.GetInstanceCost(), BlockCost(4000)) << "the heap's part counts towards the next block";
+  EXPECT_EQ(MemoryUsed(), BlockCost(4000));
+  std::fill_n(grown->GetBytes(), 4000, '\x5A');  // the whole request is usable
+
+  ::testing::internal::CaptureStderr();
+  auto* next = static_cast<CostActor*>(m_pool.GetActorFromPool());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the next block holds it";
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(InBlock(m_pool.GetItem(2), next->GetBytes(), m_pool.GetInstanceCost()));
+  EXPECT_EQ(LiveBlocks(), 2);
+
+  m_pool.DeleteDynamicActor(grown);
+  m_pool.DeleteDynamicActor(next);
+  EXPECT_EQ(LiveBlocks(), 0);
+  EXPECT_EQ(RetiredBlocks(), 0) << "the heap's part is not counted as a piece of the block";
+  EXPECT_EQ(MemoryUsed(), 0);
 }
 
 TEST_F(ActorPool, BlockMemoryFreedDuringPlayOnlyDropsItsBlocksCounter) {

@@ -1,11 +1,13 @@
 // The yard's road (tests/game/enemies/yard.pad), played headless on the yard's own image (build/disc/yard.iso)
-// with every pen in it: the robot walks from the start at the wall pen and through it. The wall pen's guerrillas,
-// turret, sentry drone and artillery soldier meet it there (the jet bike, in the far south-west corner, the road
-// does not reach: its own run is GM_YardJetBikeRunTest): the debug output holds each one's first alert, once, and
-// what it does next (the guerrilla rides the robot, the turret's and the drone's shots strike it, the artillery
-// soldier goes to fight); the pictures show the guerrilla galloping before
-// the wall with the turret beyond its west end, then the turret close by, the robot's death behind the letterbox
-// bars, and the picture back once the loss has returned it to the gate and it is up again. Two runs draw alike.
+// with every pen in it. From the centre the robot walks north-west past the north-west pen's generators and on
+// at the sergeant, where it falls; up again north of the centre it walks south past the centre, the box pen's east
+// end and on to the wall's west end; then past the turret, the sentry drone and the artillery soldier south of the
+// wall to the east hill's spider tank; north to the field pen's generator; back across the yard south of the row
+// and west along the wall to the jet bike in the far south-west. Each fall leaves it where its body comes to rest,
+// and it gets up there. The debug output holds every wall-pen type's first alert, once, and what it does next (the
+// guerrillas ride the robot, the turret and the drone fire at it and strike it, the artillery soldier fires its
+// mortar, the jet bike seats its crew and charges the robot firing both guns), and each other pen's first alert;
+// the robot never takes a companion pickup. The pictures show each wall-pen type. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -20,7 +22,7 @@
 namespace yardRoadRunTest {
 
 // Refreshes: the level's load, then two a game frame, past the pad script's last line.
-constexpr int c_frames = 3600;
+constexpr int c_frames = 9600;
 
 std::size_t Count(const std::vector<std::string>& lines, const std::string& head) {
   std::size_t count = 0;
@@ -28,34 +30,39 @@ std::size_t Count(const std::vector<std::string>& lines, const std::string& head
   return count;
 }
 
-TEST(YardRoad, EveryWallPenTypeIsAlertedOnceByTheRobotAndFightsItAndTwoRunsDrawAlike) {
+TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawAlike) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/yard.pad");
   ASSERT_FALSE(script.empty());
-  // Picture 160 (game frame 80): the robot, turned south, walks at the wall; guerrilla 1901 gallops at it before
-  // the wall's left (east) half, lit by its grenade's glow, the wall's face about it; beyond the wall's west end,
-  // on the right against the sky, the manned turret's grey blocks. Picture 1000 (game frame 500): the robot beside
-  // the turret, whose grey seat and base fill the view ahead, the sky to the left.
+  // Picture 708, on the first walk, north of the tower: the sentry drone hovers ahead, above the robot's head, its
+  // beam a dashed line beside it, under the sky. Picture 1530, south of the centre: the patrolling guerrilla gallops
+  // in at the robot's right, the wall's face beyond it. Picture 2504, up again by the wall's west end: the manned
+  // turret's grey blocks fill the right of the view, the wall's end the left.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the galloping guerrilla", 160, 258, 228, 0x987858},
-      {"the wall's face beside it", 160, 250, 232, 0x906040},
-      {"the turret beyond the wall's west end", 160, 600, 200, 0x787878},
-      {"the sky beside the turret", 160, 630, 205, 0xB8D8F0},
-      {"the grass to the right, clear of the glow at the lower left", 160, 600, 380, 0x407820},
-      {"the turret close by", 1000, 300, 200, 0x787878},
-      {"its base", 1000, 560, 300, 0x787878},
-      {"the sky beside it", 1000, 100, 200, 0xB8D8F0},
-      {"the grass before it", 1000, 80, 400, 0x407820},
-      // Picture 1150: the robot has fallen; the death's letterbox bars are in above and below and the world
-      // between them is tinted red. Picture 1800: the loss has returned it to the gate and it is up again: the
-      // picture is back (sky and grass, the bars out), not the black of the loss's fade.
-      {"the death's bar above", 1150, 320, 20, 0x000000},
-      {"the death's bar below", 1150, 320, 430, 0x000000},
-      {"the tinted world between", 1150, 500, 151, 0xC8A0A8},
-      {"the sky once up again", 1800, 600, 100, 0xB8D8F0},
-      {"the sky where the bar was", 1800, 320, 20, 0xB8D8F0},
-      {"the grass once up again", 1800, 300, 240, 0x488028},
-      {"the grass in shade", 1800, 520, 220, 0x306818}};
+      {"the sentry drone", 708, 440, 130, 0x787878},
+      {"its other end", 708, 400, 120, 0x787878},
+      {"the sky beside it", 708, 530, 130, 0xB8D8F0},
+      {"the sky below it", 708, 440, 190, 0xB8D8F0},
+      {"the galloping guerrilla", 1530, 470, 260, 0x787878},
+      {"its back", 1530, 500, 250, 0x787878},
+      {"the grass beside it", 1530, 540, 250, 0x608020},
+      {"the wall beyond", 1530, 600, 200, 0x705850},
+      {"the turret", 2504, 500, 200, 0x787878},
+      {"its gun", 2504, 560, 200, 0x787878},
+      {"its seat", 2504, 520, 250, 0x787878},
+      {"the sky beside it", 2504, 620, 120, 0xB8D8F0},
+      {"the wall's end", 2504, 60, 200, 0x685858},
+      // Picture 3620, on the far south ground: the artillery soldier's broad body, lit white by the sun behind
+      // the camera, right of the robot, the sky above it. Picture 8206, by the far south-west pen: the jet bike
+      // charges past the robot's left with its driver seated on it, under the sky.
+      {"the artillery soldier", 3620, 560, 250, 0xF8F8F8},
+      {"its back", 3620, 600, 220, 0xF8F8F8},
+      {"the sky above it", 3620, 560, 120, 0xB8D8F0},
+      {"the grass left of the robot", 3620, 250, 270, 0x407820},
+      {"the jet bike", 8206, 250, 270, 0x787878},
+      {"its driver", 8206, 260, 185, 0x787878},
+      {"the sky above the driver", 8206, 260, 150, 0xB8D8F0},
+      {"the grass under the bike", 8206, 200, 305, 0x284028}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
@@ -77,11 +84,19 @@ TEST(YardRoad, EveryWallPenTypeIsAlertedOnceByTheRobotAndFightsItAndTwoRunsDrawA
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The yard as shipped: every pen's creatures read, the row of soldiers seeing the robot at the start.
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 49 creatures from \"Levels/Yard/creature\""), lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureLightGrunt: 10 alert"), lines.size()) << outputs[0];
-  // Each wall-pen type's first alert, once (the drone's alarm and the artillery soldier's alert, whose lines
-  // name what they do, first), and what each does once alerted.
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 49 creatures from \"Levels/Yard/creature\""), lines.size())
+      << outputs[0];
+  // Each other pen's first alert: the row at the start; the north-west pen's two generators and the sergeant's
+  // squad; the box pen's rifleman; the hill's spider tank; the field pen's generator.
+  const char* const pens[] = {"gmCreatureLightGrunt: 10 alert",
+                              "gmCreatureGenerator: generator 1830 brings creature ",
+                              "gmCreatureGenerator: generator 1700 brings creature ",
+                              "gmCreatureAI.squad 1750 leads squad 7 into combat",
+                              "gmCreatureMediumGrunt.mode 1601 combat",
+                              "gmCreatureSpiderTank 1410 goes into combat",
+                              "gmCreatureGenerator: generator 1500 brings creature "};
+  for (const char* pen : pens) EXPECT_LT(ts::FindLine(lines, pen), lines.size()) << pen;
+  // Each wall-pen type's first alert, once, and what each does once alerted.
   struct Alert {
     const char* what;
     const char* line;
@@ -92,20 +107,35 @@ TEST(YardRoad, EveryWallPenTypeIsAlertedOnceByTheRobotAndFightsItAndTwoRunsDrawA
        "gmAIGoal_TurretAttack: 2000 fires at "},
       {"the patrolling guerrilla", "gmCreatureGuerrilla: 1901 alert at (5.00, -33.00, 0.00), the robot at (",
        "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020"},
-      {"the stealthed guerrilla", "gmCreatureGuerrilla: 1900 alert at (", "gmCreatureGuerrilla: 1900 goal 7 -> "},
-      {"the artillery soldier", "gmCreatureArtilleryGuy: 2010 alert, goal ", "gmCreatureArtilleryGuy: 2010 goal 1"},
+      {"the stealthed guerrilla", "gmCreatureGuerrilla: 1900 alert at (",
+       "gmCreatureGuerrilla: 1900 mode 0x20 -> 0x100020"},
+      {"the artillery soldier", "gmCreatureArtilleryGuy: 2010 alert, goal ", "gmWeaponBase2: Mortar Fire"},
       {"the sentry drone", "gmCreatureSentryDrone: 2020 alarmed (knows where the opponent is), flare yes",
-       "gmActorSentryDrone: 2020 fires shot 1 at "}};
+       "gmActorSentryDrone: 2020 fires shot 1 at "},
+      {"the jet bike", "gmCreatureJetBike: 1950 alert at (", "gmCreatureJetBike: 1950 goal 1"}};
   for (const Alert& alert : alerts) {
     const std::size_t at = ts::FindLine(lines, alert.line);
     ASSERT_LT(at, lines.size()) << alert.what << "\n" << outputs[0];
+    EXPECT_EQ(ts::FindLine(lines, alert.line, at + 1), lines.size()) << alert.what << ": one alert line";
     EXPECT_LT(ts::FindLine(lines, alert.then, at), lines.size()) << alert.what;
   }
-  // The turret's alert line comes once, however long it fights.
-  EXPECT_EQ(Count(lines, "gmCreatureTurretManned: 2000 alert at ("), 1u);
-  // Their shots strike the robot: the turret's ("LaserTurret", type 36), the drone's ("LaserSentryDrone", 37).
+  // The bike seats its driver before it reports its alert, and its passenger; it lets the passenger off and, with
+  // nobody left to fetch, charges the robot with its driver aboard, both guns firing.
+  const std::size_t driver = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 mounted");
+  EXPECT_LT(driver, ts::FindLine(lines, "gmCreatureJetBike: 1950 alert at ("));
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", driver), lines.size());
+  const std::size_t charge = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 1");
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", driver), charge);
+  EXPECT_LT(ts::FindLine(lines, "gmActorJetBike: gun 0 fires", charge), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmActorJetBike: gun 1 fires", charge), lines.size());
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted"), lines.size());
+  // Their shots strike the robot: the turret's ("LaserTurret", type 36), the drone's ("LaserSentryDrone", 37), the
+  // bike's ("MachineGunJetBike", 38, only once it charges).
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)"), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)"), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 38)", charge), lines.size());
+  // The road keeps clear of the companion pickups west of the centre, on foot and in its falls.
+  EXPECT_EQ(Count(lines, "gmPickupManager: companion "), 0u);
 }
 
 }  // namespace yardRoadRunTest

@@ -23,6 +23,7 @@
 #include "game/player/states/GM_MorphonState.h"
 #include "game/player/states/GM_MorphonStateMachine.h"
 #include "game/player/GM_MorphonInput.h"
+#include "game/player/states/GM_MorphonActorStateHost.h"
 #include "game/player/states/GM_MorphonStateRagdoll.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
@@ -257,6 +258,37 @@ TEST_F(Robot, InTheLookStateAHitFlashesTheScreenRed) {
   EXPECT_FLOAT_EQ(filter.GetFadeTime(), 1.0f) << "down to nothing over a second";
   EXPECT_FLOAT_EQ(filter.GetColor().r, 0.8f);
   EXPECT_EQ(filter.GetDisplayListIndex(), 24);
+}
+
+// The death sequence's tint: the death colour in display list 24, and a
+// level that creeps up frame by frame at the game's 30 frames a second, never past full strength, close to it
+// within four seconds; getting up takes it away within half a second.
+TEST_F(Robot, TheDeathTintCreepsInWithoutPassingFullStrengthAndGettingUpTakesItAway) {
+  gmLensFilter& filter = *gmFullScreenEffectsManager::GetFilter(gmFullScreenEffectsManager::c_deathSequencePlayer);
+  gmMorphonActorStateHost host(*robot);
+  host.BeginDeathSequenceScreen();
+  EXPECT_EQ(filter.GetColor(), g_gmDeathSequenceBackgroundFilterColor);
+  EXPECT_EQ(filter.GetDisplayListIndex(), 24);
+  EXPECT_FLOAT_EQ(filter.GetTargetLevel(), 1.0f);
+  constexpr float kFrame = 1.0f / 30.0f;
+  float previous = filter.GetLevel();
+  float atOneSecond = 0.0f;
+  for (int frame = 1; frame <= 120; ++frame) {
+    filter.UpdateStep(kFrame);
+    ASSERT_GE(filter.GetLevel(), previous) << "frame " << frame;
+    ASSERT_LE(filter.GetLevel(), 1.0f) << "frame " << frame;
+    if (frame == 1) EXPECT_LT(filter.GetLevel(), 0.01f) << "no jump on the first frame";
+    if (frame == 30) atOneSecond = filter.GetLevel();
+    previous = filter.GetLevel();
+  }
+  EXPECT_GT(atOneSecond, 0.2f);
+  EXPECT_LT(atOneSecond, 0.8f) << "still on its way after a second";
+  EXPECT_GT(filter.GetLevel(), 0.99f) << "as good as full after four seconds";
+  // The recovery's fade out: gone within half a second of frames.
+  host.LensFilterLevel(0.0f, 0.5f);
+  for (int frame = 0; frame < 16; ++frame) filter.UpdateStep(kFrame);
+  EXPECT_EQ(filter.GetLevel(), 0.0f);
+  EXPECT_EQ(filter.GetFlags() & 0x3u, 0u) << "hidden again";
 }
 
 TEST_F(Robot, TheImpulseOfAContactIsZeroWhenTheBodiesPart) {

@@ -130,9 +130,10 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
       // the red glow of a light soldier's bolt striking it.
       {380, "beside the robot", {{{235, 380}, 0x101820}, {{275, 380}, 0x707060}, {{230, 360}, 0x707060},
                                  {{260, 350}, 0x101820}, {{400, 400}, robot}}},
-      // Docked: the sunlit ground where it stood, its lower part under the link's pale green lens filter (the
-      // cut-scene slot), the robot where it was.
-      {560, "docked", {{{235, 380}, 0xF8E8D8}, {{275, 380}, 0xF8E8D8}, {{235, 425}, linkGround}, {{400, 330}, robot}}},
+      // Docked: the whole view under the link's pale green lens filter (the cut-scene slot), on every line: the
+      // sunlit ground where it stood and the robot where it was.
+      {560, "docked", {{{235, 380}, linkGround}, {{235, 381}, linkGround}, {{275, 380}, linkGround},
+                       {{235, 425}, linkGround}, {{400, 330}, 0x607068}, {{400, 331}, 0x607068}}},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.what);
