@@ -33,14 +33,14 @@ gmDataDrivenEffect::gmDataDrivenEffect(const char* name, const gmParameterDescri
 
 gmDataDrivenEffect::~gmDataDrivenEffect() {
   ClearConfigList();
-  for (gmDataDrivenEffectInstance* instance : m_instances) {
+  while (gmDataDrivenEffectInstance* instance = m_firstInstance) {
+    NotifyInstanceDelete(instance);
     if (instance->m_host != nullptr) instance->m_host->NotifyClearInstances(instance);
     instance->DeleteComponentInstances();
     instance->m_effect = nullptr;
     // Its host may go with the level before the instance's owner deletes it.
     instance->m_host = nullptr;
   }
-  m_instances.clear();
   if (gmDataDrivenEffectSystem* system = gmDataDrivenEffectSystem::GetInstance()) system->UnregisterEffect(this);
   delete m_subSurfaces;
 }
@@ -100,7 +100,8 @@ void gmDataDrivenEffect::Serialise(pkSerialiser& s, bool all) {
 }
 
 void gmDataDrivenEffect::UpdateInstances() {
-  for (gmDataDrivenEffectInstance* instance : m_instances) {
+  for (gmDataDrivenEffectInstance* instance = m_firstInstance; instance != nullptr;
+       instance = instance->m_nextOfEffect) {
     g_DDE_CurrentMeshDataSource = instance->m_meshDataSource;
     g_DDE_allocPermanentBuffers = instance->m_permanentBuffers;
     const bool wasRunning = instance->m_state == gmDataDrivenEffectInstance::State_Running;
@@ -115,13 +116,37 @@ void gmDataDrivenEffect::UpdateInstances() {
 }
 
 void gmDataDrivenEffect::Optimise(unsigned int& flags, gmEffectSceneNode* node) {
-  if (m_instances.empty() || m_instances.front()->m_host != node) return;
+  if (m_firstInstance == nullptr || m_firstInstance->m_host != node) return;
   for (gmDataDrivenEffectConfig* config : m_configs) config->Optimise(flags);
 }
 
+void gmDataDrivenEffect::AddInstance(gmDataDrivenEffectInstance* instance) {
+  if (instance == nullptr || instance->m_linkedTo != nullptr) return;
+  instance->m_linkedTo = this;
+  instance->m_previousOfEffect = m_lastInstance;
+  instance->m_nextOfEffect = nullptr;
+  if (m_lastInstance != nullptr)
+    m_lastInstance->m_nextOfEffect = instance;
+  else
+    m_firstInstance = instance;
+  m_lastInstance = instance;
+  ++m_instanceCount;
+}
+
 void gmDataDrivenEffect::NotifyInstanceDelete(gmDataDrivenEffectInstance* instance) {
-  auto it = std::find(m_instances.begin(), m_instances.end(), instance);
-  if (it != m_instances.end()) m_instances.erase(it);
+  if (instance == nullptr || instance->m_linkedTo != this) return;
+  if (instance->m_previousOfEffect != nullptr)
+    instance->m_previousOfEffect->m_nextOfEffect = instance->m_nextOfEffect;
+  else
+    m_firstInstance = instance->m_nextOfEffect;
+  if (instance->m_nextOfEffect != nullptr)
+    instance->m_nextOfEffect->m_previousOfEffect = instance->m_previousOfEffect;
+  else
+    m_lastInstance = instance->m_previousOfEffect;
+  instance->m_linkedTo = nullptr;
+  instance->m_nextOfEffect = nullptr;
+  instance->m_previousOfEffect = nullptr;
+  --m_instanceCount;
 }
 
 void gmDataDrivenEffect::ClearConfigList() {

@@ -1,5 +1,7 @@
 // A named data-driven effect: its configurations (one current), the actual parameter list its instances
-// carry, and its live instances, which it rebuilds when the current components change.
+// carry, and its live instances, which it rebuilds when the current components change. The instances are
+// linked through themselves, in the order they were made: keeping them takes no memory of the effect's own,
+// so an instance made while an actor is built in its pool's block leaves nothing of the effect in that block.
 #pragma once
 #include "game/effects/datadriven/GM_DataDrivenEffectComponentContext.h"
 
@@ -30,7 +32,9 @@ class gmDataDrivenEffect : public gmDataDrivenEffectConfigContext {
   void Serialise(pkSerialiser& s, bool all);
   void UpdateInstances();
   void Optimise(unsigned int& flags, gmEffectSceneNode* node);
-  void AddInstance(gmDataDrivenEffectInstance* instance) { m_instances.push_back(instance); }
+  // Links `instance` last; one already linked to an effect is left as it is.
+  void AddInstance(gmDataDrivenEffectInstance* instance);
+  // Unlinks `instance`; one not linked to this effect is ignored.
   void NotifyInstanceDelete(gmDataDrivenEffectInstance* instance);
   void ClearConfigList();
   void BlankConfigList();
@@ -38,7 +42,9 @@ class gmDataDrivenEffect : public gmDataDrivenEffectConfigContext {
   std::vector<gmDataDrivenEffectConfig*>& GetConfigList() { return m_configs; }
   gmDataDrivenEffectConfig* GetCurrentConfig() const { return m_currentConfig; }
   std::vector<gmDataDrivenEffectComponent*>* GetCurrentComponentList() const { return m_currentComponents; }
-  const std::vector<gmDataDrivenEffectInstance*>& GetInstances() const { return m_instances; }
+  // The live instances, first made first: each one's GetNextInstanceOfEffect() leads to the next.
+  gmDataDrivenEffectInstance* GetFirstInstance() const { return m_firstInstance; }
+  int GetInstanceCount() const { return m_instanceCount; }
   const char* GetName() const { return m_name; }
   bool GetKeep() const { return m_keep; }
   bool GetRestartEndsComponents() const { return m_restartEndsComponents; }
@@ -58,7 +64,9 @@ class gmDataDrivenEffect : public gmDataDrivenEffectConfigContext {
   std::vector<gmDataDrivenEffectComponent*>* m_currentComponents = nullptr;
   const char* m_name;
   const gmParameterDescription* m_actual;
-  std::vector<gmDataDrivenEffectInstance*> m_instances;
+  gmDataDrivenEffectInstance* m_firstInstance = nullptr;
+  gmDataDrivenEffectInstance* m_lastInstance = nullptr;
+  int m_instanceCount = 0;
   gmDataDrivenEffectConfig* m_currentConfig = nullptr;
   std::vector<gmDataDrivenEffectConfig*> m_configs;
   bool m_keep;

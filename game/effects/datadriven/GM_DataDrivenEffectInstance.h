@@ -60,10 +60,16 @@ class gmDataDrivenEffectInstance : public gmParameterSender {
   void ClearInstancesRebuilt() { m_instancesRebuilt = false; }
   bool IsVisible() const { return m_visible; }
   bool WasVisible() const { return m_previousVisible; }
+  // The next live instance of the same effect, made after this one.
+  gmDataDrivenEffectInstance* GetNextInstanceOfEffect() const { return m_nextOfEffect; }
 
   // The host's running list and the effect's bookkeeping.
   gmDataDrivenEffectInstance* m_next = nullptr;
   gmDataDrivenEffectInstance* m_previous = nullptr;
+  // The effect's list of its live instances (gmDataDrivenEffect links and unlinks them).
+  gmDataDrivenEffect* m_linkedTo = nullptr;
+  gmDataDrivenEffectInstance* m_nextOfEffect = nullptr;
+  gmDataDrivenEffectInstance* m_previousOfEffect = nullptr;
   gmEffectSceneNode* m_host;
   gmParameterSlot* m_values;
   int m_componentCount = 0;

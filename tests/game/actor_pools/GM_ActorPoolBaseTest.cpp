@@ -4,6 +4,8 @@
 
 #include "foundation/support/QOR_MemoryManager.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
+#include "game/effects/datadriven/GM_DataDrivenEffect.h"
+#include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "tests/game/actor_pools/TS_CostActor.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,6 +270,54 @@ TEST_F(ActorPool, ABlockStillHoldingMemoryOfOthersIsKeptNotFreed) {
   pieces.back()[63] = 'x';  // still good memory
   for (char* piece : pieces) delete[] piece;
   CostActor::s_startupExtra = nullptr;
+}
+
+TEST_F(ActorPool, EffectInstancesMadeWhileActorsAreBuiltLeaveNothingOfTheirEffectInTheBlocks) {
+  // Each actor makes an instance of each of three effects loaded with the level as it is built (the jet
+  // sniper's guns, say) and deletes them as it goes. The effects outlive every actor: their lists of live
+  // instances must not hold pieces of the actors' blocks, or no block could be freed after its actor.
+  static const gmParameterDescription actual[] = {{ParameterType_None, nullptr, nullptr}};
+  struct Made {
+    const CostActor* actor;
+    gmDataDrivenEffectInstance* instances[3];
+  };
+  static gmDataDrivenEffect* effects[3] = {};
+  static Made made[8] = {};
+  gmDataDrivenEffect muzzle("Muzzle", actual, false), bullet("Bullet", actual, false), impact("Impact", actual, false);
+  effects[0] = &muzzle;
+  effects[1] = &bullet;
+  effects[2] = &impact;
+  CostActor::s_startupExtra = [](CostActor& actor) {
+    for (Made& m : made) {
+      if (m.actor != nullptr) continue;
+      m.actor = &actor;
+      for (int i = 0; i < 3; ++i) m.instances[i] = new gmDataDrivenEffectInstance(effects[i], nullptr, nullptr);
+      return;
+    }
+  };
+  CostActor::s_endExtra = [](CostActor& actor) {
+    for (Made& m : made) {
+      if (m.actor != &actor) continue;
+      for (gmDataDrivenEffectInstance* instance : m.instances) delete instance;
+      m = Made{};
+    }
+  };
+  m_pool.MakePool(6);
+  m_pool.GetActorFromPool();  // the permanent one
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    gmActorBase* dynamic = m_pool.GetActorFromPool();
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_EQ(muzzle.GetInstanceCount(), 2) << "the permanent actor's and this one's";
+    m_pool.DeleteDynamicActor(dynamic);
+    EXPECT_EQ(muzzle.GetInstanceCount(), 1);
+    EXPECT_EQ(RetiredBlocks(), 0) << "no block kept for the effects' sake";
+    EXPECT_EQ(LiveBlocks(), 0);
+  }
+  m_pool.ReleaseAllActors();
+  EXPECT_EQ(muzzle.GetInstanceCount(), 0);
+  CostActor::s_startupExtra = nullptr;
+  CostActor::s_endExtra = nullptr;
 }
 
 TEST_F(ActorPool, OtherThreadsAndTheSpecialPoolsAllocateOutsideTheBlock) {

@@ -11,14 +11,16 @@ namespace tsActorPools {
 
 class CostActor : public gmActorBase {
  public:
-  // Bytes the next start-up takes, and what it runs besides.
+  // Bytes the next start-up takes, and what it runs besides; what an actor's end runs before its bytes go.
   static inline int s_startupBytes = 0;
   static inline std::function<void(CostActor&)> s_startupExtra;
+  static inline std::function<void(CostActor&)> s_endExtra;
   static inline int s_built = 0;
   static inline int s_destroyed = 0;
 
   CostActor() { ++s_built; }
   ~CostActor() override {
+    if (s_endExtra) s_endExtra(*this);
     delete[] m_bytes;
     ++s_destroyed;
   }
@@ -36,6 +38,7 @@ class CostActor : public gmActorBase {
   static void Reset() {
     s_startupBytes = 0;
     s_startupExtra = nullptr;
+    s_endExtra = nullptr;
     s_built = 0;
     s_destroyed = 0;
   }

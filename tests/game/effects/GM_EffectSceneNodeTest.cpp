@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace effectSceneNodeTest {
 
@@ -260,6 +261,44 @@ TEST_F(EffectNode, ChangedComponentsRebuildTheInstancesAndRestartOnlyRunningOnes
   EXPECT_EQ(stopped.GetState(), EI::State_Stopped);
   EXPECT_EQ(stopped.GetComponentInstanceCount(), 1);
   EXPECT_EQ(stopped.GetComponentInstance(0)->m_state, CI::State_Finished);
+}
+
+
+// The effect's instances, first made first, read through the effect's own links.
+std::vector<EI*> Instances(const gmDataDrivenEffect& effect) {
+  std::vector<EI*> out;
+  for (EI* i = effect.GetFirstInstance(); i != nullptr; i = i->GetNextInstanceOfEffect()) out.push_back(i);
+  return out;
+}
+
+TEST_F(EffectNode, TheEffectKeepsItsLiveInstancesInTheOrderMadeAndUnlinksADeletedOneWhereverItStands) {
+  Make({{.name = "a", .end = 5.0f}});
+  auto a = std::make_unique<EI>(effect.get(), nullptr, &node);
+  auto b = std::make_unique<EI>(effect.get(), nullptr, &node);
+  auto c = std::make_unique<EI>(effect.get(), nullptr, &node);
+  EXPECT_EQ(Instances(*effect), (std::vector<EI*>{instance.get(), a.get(), b.get(), c.get()}));
+  EXPECT_EQ(effect->GetInstanceCount(), 4);
+  b.reset();  // the middle
+  EXPECT_EQ(Instances(*effect), (std::vector<EI*>{instance.get(), a.get(), c.get()}));
+  instance.reset();  // the first
+  EXPECT_EQ(Instances(*effect), (std::vector<EI*>{a.get(), c.get()}));
+  c.reset();  // the last
+  EXPECT_EQ(Instances(*effect), (std::vector<EI*>{a.get()}));
+  auto d = std::make_unique<EI>(effect.get(), nullptr, &node);
+  EXPECT_EQ(Instances(*effect), (std::vector<EI*>{a.get(), d.get()})) << "a new one goes after the last left";
+  EXPECT_EQ(effect->GetInstanceCount(), 2);
+  // Every linked instance is rebuilt when the components change, and the effect's end leaves them inert and
+  // free to go in any order.
+  a->ClearInstancesRebuilt();
+  d->ClearInstancesRebuilt();
+  effect->ConfigComponentsChanged(effect->GetCurrentConfig());
+  EXPECT_TRUE(a->GetInstancesRebuilt());
+  EXPECT_TRUE(d->GetInstancesRebuilt());
+  effect.reset();
+  EXPECT_EQ(a->GetEffect(), nullptr);
+  EXPECT_EQ(d->GetEffect(), nullptr);
+  d.reset();
+  a.reset();
 }
 
 }  // namespace effectSceneNodeTest
