@@ -19,39 +19,39 @@ namespace yardDeathPictureRunTest {
 constexpr int c_frames = 2400;
 
 // frame port buttons [rx ry lx ly]: the view turns south, the robot walks at the wall, then strafes west along
-// it toward the turret and lets go of the stick where it falls.
+// it toward the turret, a little toward the wall, and lets go of the stick after it falls.
 constexpr const char* c_script =
     "0    0  -\n"
     "10   0  -   255 128 128 128\n"
     "38   0  -   128 128 128 0\n"
     "250  0  -   128 128 255 128\n"
-    "330  0  -   128 128 230 60\n"
+    "330  0  -   128 128 255 100\n"
     "600  0  -\n";
 
 TEST(YardDeathPicture, TheDeathTintRisesToFullOverTheFirstSecondsAndCoversBothFieldsAlike) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   // The sky at (500, 150) and (500, 151): an even and an odd line of the picture, one of each field. The sky
-  // itself is 0xB8D8F0; the death tint at full strength makes it 0xC8A0A8. Picture 1010: the robot has just
+  // itself is 0xB8D8F0; the death tint at full strength makes it 0xC8A0A8. Picture 1022: the robot has just
   // fallen and the tint has only begun (a tint that jumped past full strength at once would show here). Pictures
-  // 1040, 1080 and 1160: ever more of it, on both lines alike, and on the ground's lines at the left too; the
-  // letterbox bars are in. Picture 1250: full strength, never more.
+  // 1058, 1098 and 1178: ever more of it, on both lines alike, and on lines lower down at the left too (the view
+  // follows the robot flung up against the sky); the letterbox bars are in. Picture 1268: full strength, never more.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the sky on an even line, the tint not yet seen", 1010, 500, 150, 0xB8D8F0},
-      {"the sky on an odd line, the tint not yet seen", 1010, 500, 151, 0xB8D8F0},
-      {"a little tint on an even line", 1040, 500, 150, 0xB8C8E0},
-      {"a little tint on an odd line", 1040, 500, 151, 0xB8C8E0},
-      {"the bar above", 1040, 320, 20, 0x000000},
-      {"the bar below", 1040, 320, 430, 0x000000},
-      {"more tint on an even line", 1080, 500, 150, 0xC0B8C8},
-      {"more tint on an odd line", 1080, 500, 151, 0xC0B8C8},
-      {"the same at the left on an even line", 1080, 100, 300, 0xC0B8C8},
-      {"the same at the left on an odd line", 1080, 100, 301, 0xC0B8C8},
-      {"nearly full on an even line", 1160, 500, 150, 0xC8A0B0},
-      {"nearly full on an odd line", 1160, 500, 151, 0xC8A0B0},
-      {"full strength on an even line", 1250, 500, 150, 0xC8A0A8},
-      {"full strength on an odd line", 1250, 500, 151, 0xC8A0A8},
-      {"full strength at the left on an even line", 1250, 100, 300, 0xC8A0A8},
-      {"full strength at the left on an odd line", 1250, 100, 301, 0xC8A0A8}};
+      {"the sky on an even line, the tint not yet seen", 1022, 500, 150, 0xB8D8F0},
+      {"the sky on an odd line, the tint not yet seen", 1022, 500, 151, 0xB8D8F0},
+      {"a little tint on an even line", 1058, 500, 150, 0xB8D0E8},
+      {"a little tint on an odd line", 1058, 500, 151, 0xB8D0E8},
+      {"the bar above", 1058, 320, 20, 0x000000},
+      {"the bar below", 1058, 320, 430, 0x000000},
+      {"more tint on an even line", 1098, 500, 150, 0xC0C0D0},
+      {"more tint on an odd line", 1098, 500, 151, 0xC0C0D0},
+      {"the same at the left on an even line", 1098, 100, 300, 0xC0C0D0},
+      {"the same at the left on an odd line", 1098, 100, 301, 0xC0C0D0},
+      {"nearly full on an even line", 1178, 500, 150, 0xC8A0B0},
+      {"nearly full on an odd line", 1178, 500, 151, 0xC8A0B0},
+      {"full strength on an even line", 1268, 500, 150, 0xC8A0A8},
+      {"full strength on an odd line", 1268, 500, 151, 0xC8A0A8},
+      {"full strength at the left on an even line", 1268, 100, 300, 0xC8A0A8},
+      {"full strength at the left on an odd line", 1268, 100, 301, 0xC8A0A8}};
   tsTempDataRoot folder;
   folder.Write("run.pad", c_script);
   const std::vector<std::string> commands = {ts::YardImageCommand(

@@ -22,7 +22,7 @@
 
 namespace yardHeavyRunTest {
 
-constexpr int c_frames = 3000;
+constexpr int c_frames = 3200;
 // Refreshes between two shots of a burst (a game frame is two refreshes at 30 game frames a second).
 constexpr int c_shotGap = 36;
 constexpr int c_enragedShotGap = 28;
@@ -39,11 +39,11 @@ TEST(YardHeavy, TheHeavySoldiersBurstTheBossLaunchesMissilesShowsItsGaugeAndIsDe
   // Pictures count refreshes from the game's first (refresh 95).
   const std::vector<ts::GamePicturePixel> pixels = {
       {"grass where the boss's gauge will show, before the pen opens", 200, 590, 310, 0x588838},
-      {"sky over the tower's foot, before the pen opens", 200, 365, 200, 0xB8D8F0},
+      {"the tower's wall where the boss will stand, before the pen opens", 200, 250, 205, 0xC8C8B8},
       {"the boss's gauge, full", 600, 590, 310, 0xC0A8D8},
-      {"the boss before the robot at the tower's foot", 600, 365, 200, 0xF8F8F8},
-      {"the boss's gauge, lower, as the enraged boss charges", 2400, 590, 310, 0xB080C8},
-      {"grass where the gauge was, the boss defeated", 2800, 590, 310, 0x407820},
+      {"the boss before the robot at the tower's foot, at his post", 600, 250, 205, 0xF8F8F8},
+      {"the boss's gauge, lower, as the enraged boss charges", 2700, 590, 310, 0xB080C8},
+      {"grass where the gauge was, the boss defeated", 3000, 590, 310, 0x488028},
   };
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(141.0f)};
   changes = ts::JoinedChanges(

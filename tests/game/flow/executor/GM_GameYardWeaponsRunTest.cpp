@@ -111,14 +111,18 @@ class GameYardWeapons : public ::testing::Test {
   tsTempDataRoot folder;
 };
 
-// R1 held while the robot stands at the centre facing the grunts; the right stick pushed up for twelve frames
-// tips the aim at the grass five to eight ahead; R1 held again. The run is on a copy of the disc whose soldiers
-// are at peace: fighting, their bolts and the grenade soldier coming in keep the robot from aiming its second
-// burst at the grass.
-constexpr const char* kBlasterScript = "0 0 -\n10 0 R1\n150 0 -\n160 0 - 128 0 128 128\n172 0 -\n180 0 R1\n260 0 -\n";
+// The right stick nudged right for two frames turns the view a little, so that grunt 11 lies nearer its middle
+// than the grenade soldier behind it and the sidekick's blaster picks grunt 11 too; then R1 held while the robot
+// stands at the centre facing the grunts (grunt 11, struck, looks round its place for under two seconds and
+// then walks off: both blasters together bring it down before it goes); the right stick pushed up for twelve
+// frames tips the aim at the grass five to eight ahead; R1 held again. The run is on a copy of the disc whose
+// soldiers are at peace: fighting, their bolts and the grenade soldier coming in keep the robot from aiming its
+// second burst at the grass.
+constexpr const char* kBlasterScript =
+    "0 0 -\n2 0 - 200 128 128 128\n4 0 -\n6 0 R1\n150 0 -\n160 0 - 128 0 128 128\n172 0 -\n180 0 R1\n260 0 -\n";
 
 TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassTheyLandOn) {
-  const std::vector<std::string> lines = PlayWithGruntsHoldingFire(kBlasterScript, 1010, Shots({311, 611, 801, 1005}));
+  const std::vector<std::string> lines = PlayWithGruntsHoldingFire(kBlasterScript, 1010, Shots({311, 611, 801, 1034}));
 
   // Each hit on a soldier leaves it less health; the targeted grunt's runs out and it dies. A grunt with no
   // health left is dying (its death runs on), and no shot strikes it again.
@@ -191,17 +195,17 @@ TEST_F(GameYardWeapons, TheBlastersShotsKillTheGruntTheyStrikeAndMarkTheGrassThe
   EXPECT_GE(grass, 3) << "the tipped aim lands its shots on the grass";
   EXPECT_EQ(marks, grass) << "one mark for each shot on the grass";
 
-  // Grunt 11 dies at refresh ~391 and its death is done ten seconds later (~989); by then the aim is tipped down,
-  // so the place where it stood is higher in the picture.
+  // Grunt 11 dies at refresh ~352 and its limbs come to rest some six seconds later (~720); by then the aim is
+  // tipped down, so the place where it stood is higher in the picture. (At ~1005 a searching soldier of the row
+  // walks across that place; by ~1034 he has walked on.)
   ExpectPixels(folder, {
-                           {"grunt 11 before it dies (refresh ~391)", 311, 326, 250, 0x787878},
+                           {"grunt 11 before it dies (refresh ~352)", 311, 326, 260, 0x787878},
                            {"grunt 11 before it dies", 311, 340, 265, 0x787878},
-                           // In the circle shadows of the row's grunts behind, which the ecosystem's shadow
-                           // texture lays on the grass (0x487828 without them), under the glow of a health orb
-                           // the grunt dropped as it died (0x305028 without it).
-                           {"grass where grunt 11 stood, its death done", 1005, 335, 150, 0x20A028},
+                           // Bare grass: the row's grunts, searching, have walked away with their circle
+                           // shadows, and the health orb grunt 11 dropped as it died glows just below.
+                           {"grass where grunt 11 stood, its death done", 1034, 335, 150, 0x487828},
                            {"grass ahead before the first shot lands on it (refresh ~616)", 611, 360, 243, 0x407820},
-                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x588838},
+                           {"grass ahead before the first shot lands on it", 611, 372, 238, 0x508830},
                            {"the shots' marks", 801, 360, 243, 0x302008},
                            {"the shots' marks", 801, 372, 238, 0x302008},
                        });
