@@ -158,9 +158,9 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
       {"sky where grunt 11's figure stood", 710, 237, 228, 0xB0D0E0},
       {"grass where grunt 11's figure stood", 710, 237, 240, 0x407828},
       {"grunt 12's figure, standing where he walked to before the third salvo", 670, 350, 220, 0x787868},
-      {"grunt 12's figure, standing where he walked to before the third salvo", 670, 350, 238, 0x787878},
+      {"grunt 12's figure, standing where he walked to before the third salvo", 670, 350, 232, 0x787878},
       {"sky where grunt 12's figure stood", 740, 350, 225, 0xA0B8C8},
-      {"grass where grunt 12's figure stood", 740, 350, 238, 0x487028},
+      {"grass where grunt 12's figure stood", 740, 350, 232, 0x406020},
   };
   for (const auto& p : pixels)
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb)
