@@ -24,7 +24,9 @@
 namespace shYardMissilesRunTest {
 
 // Right to y -5 and west over the grenade launcher (x -2.5) to the homing missiles (x -5), left back and on
-// towards the soldiers, and three missiles.
+// towards the soldiers, and three missiles. The second goes soon after the first has struck, while grunt 12,
+// alarmed, still looks about by his post: later he walks off searching, out of the missile's reach before it
+// falls to the grass.
 constexpr const char* kMissilesScript = R"(0 0 -
 10 0 - 128 128 255 128
 50 0 - 128 128 128 255
@@ -35,8 +37,8 @@ constexpr const char* kMissilesScript = R"(0 0 -
 130 0 - 128 128 128 128
 200 0 R1
 206 0 -
-260 0 R1
-266 0 -
+240 0 R1
+246 0 -
 320 0 R1
 326 0 -
 )";

@@ -62,7 +62,7 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folders[3], {{"soundlst.txt", electrical + "\"Knock\"", electrical + "\"NoSuchTone\""}}),
             "");
   std::string pictures;
-  for (const int frame : {505, 525, 535, 551, 592, 645, 657, 665, 670, 720}) pictures += " --game-screenshot " + std::to_string(frame);
+  for (const int frame : {505, 525, 535, 551, 592, 657, 665, 670, 710, 740}) pictures += " --game-screenshot " + std::to_string(frame);
   const std::string arguments = " --frames 950 --pad-script rockets.pad --frame-hash";
   const std::string mix = " --frames 760 --pad-script rockets.pad --frame-hash --audio-out mix.wav 2>&1";
   std::vector<std::string> commands = {ts::GameOnDiscCopyCommand(folders[0]) + arguments + pictures + " 2>&1",
@@ -124,12 +124,13 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
   EXPECT_GE(rested, 1) << output;
 
   // Counted from the game's first refresh, grunt 10 dies at ~510 and bursts at ~540, grunt 11 dies at ~596 and
-  // bursts at ~634; grunt 12, whom the second salvo misses (struck at, he has stepped aside searching), dies of
-  // the third at ~676 and bursts at ~706. Standing, the grunt wears its own grey figure; struck, it falls as its
-  // ragdoll and lies on the grass under the blast's glow; it bursts into fragments over the sky, and one of its
-  // limbs, with its spark, rolls onto the grass at the robot's right before it comes to rest (~662). Where
-  // grunts 11 and 12 stood before the salvos struck them, the sky (a little hazed by the smoke) and the grass
-  // show once they have burst: no standing figure is left behind.
+  // bursts at ~692; grunt 12, whom the second salvo misses (struck at, he has looked about and walked off to
+  // the right, searching), dies of the third at ~676 and bursts at ~738. Standing, the grunt wears its own grey
+  // figure; struck, it falls as its ragdoll and lies on the grass under the blast's glow; it bursts into
+  // fragments over the sky, and one of the limbs, with its spark, rolls onto the grass at the robot's right
+  // (~665) before it comes to rest. Where grunts 11 and 12 stood before the salvos struck them, the sky (a
+  // little hazed by the smoke) and the grass show once they have burst, before the fourth salvo's blasts: no
+  // standing figure is left behind.
   const struct {
     const char* what;
     int frame, x, y;
@@ -148,17 +149,18 @@ TEST(YardRocketKill, ASalvoThrowsAGruntAsARagdollThatBurstsIntoLimbsOnStrikingTh
       {"sky before the burst", 505, 314, 108, 0xB8D8F0},
       {"the burst's fragments over the sky", 551, 300, 115, 0x707070},
       {"the burst's fragments over the sky", 551, 314, 108, 0x707070},
-      {"grass before the limb rolls in", 657, 490, 265, 0x407020},
+      {"grass before the limb rolls in", 657, 490, 265, 0x387020},
       {"a limb on the grass with its spark", 665, 490, 265, 0xF0A838},
       {"grunt 11's figure, standing", 592, 237, 235, 0x787878},
       {"grunt 11's figure, standing", 592, 237, 240, 0x787878},
       {"grunt 12's figure, standing", 592, 172, 225, 0x787878},
       {"grunt 12's figure, standing", 592, 172, 240, 0x787878},
-      {"sky where grunt 11's figure stood", 645, 237, 228, 0xB0D0E0},
-      {"grass where grunt 11's figure stood", 645, 237, 240, 0x407828},
-      {"grunt 12's figure, standing before the third salvo", 670, 172, 240, 0xF8F8F8},
-      {"sky where grunt 12's figure stood", 720, 172, 225, 0xB8D8F0},
-      {"grass where grunt 12's figure stood", 720, 172, 240, 0x488028},
+      {"sky where grunt 11's figure stood", 710, 237, 228, 0xB0D0E0},
+      {"grass where grunt 11's figure stood", 710, 237, 240, 0x407828},
+      {"grunt 12's figure, standing where he walked to before the third salvo", 670, 350, 220, 0x787868},
+      {"grunt 12's figure, standing where he walked to before the third salvo", 670, 350, 232, 0x787878},
+      {"sky where grunt 12's figure stood", 740, 350, 225, 0xA0B8C8},
+      {"grass where grunt 12's figure stood", 740, 350, 232, 0x406020},
   };
   for (const auto& p : pixels)
     EXPECT_EQ(ts::GameScreenshotRgb(folders[0], p.frame, p.x, p.y), p.rgb)

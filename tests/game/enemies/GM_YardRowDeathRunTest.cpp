@@ -105,7 +105,27 @@ TEST(YardRowDeath, TheMiddleSoldierBurstsAndItsLimbsRestOnTheYardBeforeTheCap) {
   ts::ExpectGamePicturePixels(runs[0], pixels);
 }
 
-// The row's three soldiers killed by the robot's cluster rockets (the yard's rocket walk, ts::kYardRocketsScript),
+// The yard's rocket walk (ts::kYardRocketsScript) with the walk east two frames longer and the last two salvos four
+// frames later: the salvos then throw one of the limbs onto the north ramp.
+constexpr const char* kRocketsScript = R"(0 0 -
+10 0 - 128 128 0 128
+50 0 - 128 128 128 255
+126 0 - 128 128 128 128
+130 0 - 128 128 255 128
+160 0 - 128 128 128 128
+165 0 - 128 128 128 0
+237 0 - 128 128 128 128
+245 0 R1
+251 0 -
+285 0 R1
+291 0 -
+329 0 R1
+335 0 -
+369 0 R1
+375 0 -
+)";
+
+// The row's three soldiers killed by the robot's cluster rockets (the yard's rocket walk, kRocketsScript),
 // on a copy whose soldiers are at peace (blind and deaf, they stand in the row until the first blasts strike
 // them; fighting, they would come at the robot and leave the rockets' aim): each falls as a ragdoll, bursts on
 // striking the ground, and its six limbs scatter; some fly past the grass's edge and land on the collision skirt
@@ -119,21 +139,21 @@ TEST(YardRowDeath, RocketKilledSoldiersRagdollBurstAndEveryLimbRestsOnTheYardsFl
       // At the edge of a soldier's circle shadow, which the ecosystem's shadow texture lays on the grass
       // (0x488028 in the open).
       {"grass where the rag doll will fall", 505, 300, 255, 0x487828},
-      {"sky before the bursts", 505, 96, 6, 0xB8D8F0},
-      {"sky before the bursts", 505, 390, 30, 0xB8D8F0},
+      {"sky before the bursts", 505, 163, 31, 0xB8D8F0},
+      {"sky before the bursts", 505, 383, 44, 0xB8D8F0},
       {"a rag doll thrown down on the grass under the blast", 520, 294, 250, 0x787878},
       {"the rag doll", 520, 300, 255, 0x787878},
-      {"the bursts' fragments over the sky", 560, 96, 6, 0x787878},
-      {"the bursts' fragments over the sky", 560, 390, 30, 0x787878},
+      {"the bursts' fragments over the sky", 560, 163, 31, 0x787878},
+      {"the bursts' fragments over the sky", 560, 383, 44, 0x787878},
   };
   tsTempDataRoot folder;
   ASSERT_EQ(ts::YardAtPeaceDiscCopy(folder), "");
-  folder.Write("rockets.pad", ts::kYardRocketsScript);
-  // Soldier 11 bursts last, at about the game's refresh 630 (the program's 725), and its limbs rest some 5.5 s
+  folder.Write("rockets.pad", kRocketsScript);
+  // Soldier 12 bursts last, at about the game's refresh 714 (the program's 809), and its limbs rest some 5.6 s
   // later.
   std::vector<std::string> outputs;
   const std::vector<int> statuses =
-      testsupport::RunCommands({ts::GameOnDiscCopyCommand(folder) + " --frames 1150 --pad-script rockets.pad" +
+      testsupport::RunCommands({ts::GameOnDiscCopyCommand(folder) + " --frames 1250 --pad-script rockets.pad" +
                                 ts::GameScreenshotArguments(pixels) + " 2>&1"},
                                outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
