@@ -685,10 +685,14 @@ void gsFlushDrawing() {
   Batch().Flush();
 }
 
-void gsSettleBlocks(std::uint32_t first, std::uint32_t last, bool write) {
+void gsHandDrawing() {
   // At most one of the two waits: the one that does was filled last.
   GS_SpriteBatch::Instance().Hand();
   Batch().Hand();
+}
+
+void gsSettleBlocks(std::uint32_t first, std::uint32_t last, bool write) {
+  gsHandDrawing();
   GS_MemoryHazards::WaitForBlocks(first, last, write);
 }
 
