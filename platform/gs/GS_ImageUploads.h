@@ -49,7 +49,7 @@ class GS_ImageUploads {
                     const std::uint8_t* data, std::size_t bytes, std::uint32_t first, std::uint32_t last);
 
   // Data of fewer bytes than this is written by the caller (a HWREG double word, a CLUT of 16 colours).
-  static constexpr std::size_t kMinDeferredBytes = 512;
+  static constexpr std::size_t kMinDeferredBytes = 16;
   // The bytes of copies kept at once; data of more than a quarter of them is written by the caller.
   static constexpr std::size_t kCopyBytes = std::size_t{4} << 20;
   // Uploads in flight at once, at least the jobs that may wait: a record is reused only once its job is done.

@@ -2,6 +2,7 @@
 
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_ImageUploads.h"
+#include "platform/gs/GS_MemoryHazards.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_State.h"
@@ -163,8 +164,11 @@ void gsTransferData(GS_State& gs, const std::uint8_t* data, std::size_t bytes, s
   GS_ImageCursor cursor{t.x, t.y, t.pending, t.pendingBits};
   const std::uint32_t first = gsFirstBlock(*r.layout, r.bp, r.bw, r.x, r.y);
   const std::uint32_t last = gsLastBlock(*r.layout, r.bp, r.bw, r.x, r.y, r.x + r.width - 1, r.y + r.height - 1);
+  // Data over blocks that drawing still to be done reads or writes goes behind that drawing, when it may; otherwise
+  // the caller writes it, once that drawing is done.
   std::size_t used;
-  if (GS_ImageUploads::Instance().Deferred(bytes)) {
+  gsHandDrawing();
+  if (GS_MemoryHazards::Pending(first, last, true) && GS_ImageUploads::Instance().Deferred(bytes)) {
     used = GS_ImageUploads::Instance().Queue(gs.memory.data(), target, cursor, data, bytes, first, last);
   } else {
     gsSettleBlocks(first, last, true);
