@@ -2,7 +2,6 @@
 
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_ImageUploads.h"
-#include "platform/gs/GS_MemoryHazards.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_State.h"
@@ -167,8 +166,7 @@ void gsTransferData(GS_State& gs, const std::uint8_t* data, std::size_t bytes, s
   // Data over blocks that drawing still to be done reads or writes goes behind that drawing, when it may; otherwise
   // the caller writes it, once that drawing is done.
   std::size_t used;
-  gsHandDrawing();
-  if (GS_MemoryHazards::Pending(first, last, true) && GS_ImageUploads::Instance().Deferred(bytes)) {
+  if (GS_ImageUploads::Instance().Deferred(bytes) && gsDrawingTouches(first, last, true)) {
     used = GS_ImageUploads::Instance().Queue(gs.memory.data(), target, cursor, data, bytes, first, last);
   } else {
     gsSettleBlocks(first, last, true);
