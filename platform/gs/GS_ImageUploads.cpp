@@ -1,12 +1,16 @@
 #include "platform/gs/GS_ImageUploads.h"
 
+#include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_MemoryHazards.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Swizzle.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace platform::gs {
 
@@ -125,28 +129,29 @@ std::size_t gsAdvanceImage(const GS_ImageTarget& target, GS_ImageCursor& cursor,
   return used;
 }
 
-// An upload queued: its copy of the data, where it goes, and the job that writes it.
-struct GS_ImageUploads::Record {
-  std::uint32_t* memory = nullptr;
-  GS_ImageTarget target;
-  GS_ImageCursor from;
-  const std::uint8_t* data = nullptr;
-  std::size_t start = 0, bytes = 0;
-  std::uint64_t job = 0;
+void GS_ImageUploads::Record::Write(void* context, int) {
+  const Record& record = *static_cast<const Record*>(context);
+  GS_ImageCursor cursor = record.from;
+  gsWriteImage(record.memory, record.target, cursor, record.data, record.bytes);
+}
 
-  static void Write(void* context, int) {
-    const Record& record = *static_cast<const Record*>(context);
-    GS_ImageCursor cursor = record.from;
-    gsWriteImage(record.memory, record.target, cursor, record.data, record.bytes);
-  }
-};
-
-GS_ImageUploads::GS_ImageUploads() : copies_(new std::uint8_t[kCopyBytes]), records_(new Record[kRecords]) {}
+GS_ImageUploads::GS_ImageUploads() = default;
 
 GS_ImageUploads& GS_ImageUploads::Instance() {
-  // Never destroyed: a queued upload may still be written while statics are destroyed at exit.
-  static GS_ImageUploads* uploads = new GS_ImageUploads;
+  // In static storage, never destroyed (a queued upload may still be written while statics are destroyed at exit),
+  // and taking nothing from the game's heap.
+  alignas(GS_ImageUploads) static unsigned char storage[sizeof(GS_ImageUploads)];
+  static GS_ImageUploads* uploads = new (storage) GS_ImageUploads;
   return *uploads;
+}
+
+void GS_ImageUploads::Reserve() {
+  if (copies_ != nullptr) return;
+  // Host memory of their own, mapped once when the first upload is queued and kept: the game's heap is the game's,
+  // and a program that draws on one thread never queues one.
+  void* copies = mmap(nullptr, kCopyBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (copies == MAP_FAILED) platform::ee::Fail("gs: no host memory for %zu bytes of image data copies", kCopyBytes);
+  copies_ = static_cast<std::uint8_t*>(copies);
 }
 
 bool GS_ImageUploads::Deferred(std::size_t bytes) const {
@@ -168,6 +173,7 @@ std::size_t GS_ImageUploads::Queue(std::uint32_t* memory, const GS_ImageTarget& 
   const GS_ImageCursor from = cursor;
   const std::size_t used = gsAdvanceImage(target, cursor, data, bytes);
   if (used == 0) return 0;
+  Reserve();
   if (head_ + used > kCopyBytes) head_ = 0;
   Free(head_, used);
   GS_BandWorkers& workers = GS_BandWorkers::Instance();

@@ -57,11 +57,22 @@ class GS_ImageUploads {
 
  private:
   GS_ImageUploads();
-  struct Record;
+  // An upload queued: its copy of the data, where it goes, and the job that writes it.
+  struct Record {
+    std::uint32_t* memory = nullptr;
+    GS_ImageTarget target;
+    GS_ImageCursor from;
+    const std::uint8_t* data = nullptr;
+    std::size_t start = 0, bytes = 0;
+    std::uint64_t job = 0;
+    static void Write(void* context, int band);
+  };
+  // Maps the copies' memory, the first time.
+  void Reserve();
   // Waits for every upload whose copy lies in bytes start … start + bytes - 1 of the copies.
   void Free(std::size_t start, std::size_t bytes);
-  std::uint8_t* copies_;
-  Record* records_;
+  std::uint8_t* copies_ = nullptr;
+  Record records_[kRecords];
   std::size_t head_ = 0;  // where the next copy goes
   std::uint64_t count_ = 0;
 };
