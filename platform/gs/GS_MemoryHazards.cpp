@@ -27,23 +27,26 @@ bool RunsMeet(const GS_MemoryHazards::Run* runs, int count, std::uint32_t first,
   return false;
 }
 
-// Waits for the latest job started for which `hazard(touch)` holds (or that was never noted), and so for every job
-// before it: jobs end in the order they were started.
+// The latest job started and not yet done for which `hazard(touch)` holds (or that was never noted); 0 when there is
+// none. Waiting for it waits for every job before it: jobs end in the order they were started.
 template <class Hazard>
-void WaitForLatest(Hazard hazard) {
+std::uint64_t Latest(Hazard hazard) {
   GS_BandWorkers& workers = GS_BandWorkers::Instance();
   const std::uint64_t queued = workers.Queued();
   const Noted* slots = Slots();
   // Job n is started only once job n - kMaxQueued is done.
   const std::uint64_t oldest = queued > GS_BandWorkers::kMaxQueued ? queued - GS_BandWorkers::kMaxQueued + 1 : 1;
   for (std::uint64_t job = queued; job >= oldest && job > 0; --job) {
-    if (workers.Done(job)) return;
+    if (workers.Done(job)) return 0;
     const Noted& noted = slots[job % GS_BandWorkers::kMaxQueued];
-    if (noted.job != job || hazard(noted.touch)) {
-      workers.WaitFor(job);
-      return;
-    }
+    if (noted.job != job || hazard(noted.touch)) return job;
   }
+  return 0;
+}
+
+template <class Hazard>
+void WaitForLatest(Hazard hazard) {
+  if (const std::uint64_t job = Latest(hazard)) GS_BandWorkers::Instance().WaitFor(job);
 }
 
 }  // namespace
@@ -91,6 +94,10 @@ void GS_MemoryHazards::Note(std::uint64_t job, const Touch& touch) {
 void GS_MemoryHazards::WaitForBlocks(std::uint32_t first, std::uint32_t last, bool write) {
   // A read of the blocks waits for the jobs that write them; a write, for those that read them too.
   WaitForLatest([&](const Touch& touch) { return touch.Meets(first, last, !write); });
+}
+
+bool GS_MemoryHazards::Pending(std::uint32_t first, std::uint32_t last, bool write) {
+  return Latest([&](const Touch& touch) { return touch.Meets(first, last, !write); }) != 0;
 }
 
 void GS_MemoryHazards::WaitForClutReaders() {

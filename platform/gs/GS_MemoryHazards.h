@@ -37,6 +37,8 @@ class GS_MemoryHazards {
   // Returns when every job started that writes blocks first … last is done, and with `write`, every one that reads
   // them too: the caller may then read them (or write them).
   static void WaitForBlocks(std::uint32_t first, std::uint32_t last, bool write);
+  // True when WaitForBlocks would wait: a job started and not yet done may touch the blocks so.
+  static bool Pending(std::uint32_t first, std::uint32_t last, bool write);
   // Returns when every job started that reads the CLUT buffer is done.
   static void WaitForClutReaders();
 };

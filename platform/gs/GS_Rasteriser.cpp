@@ -344,6 +344,18 @@ class alignas(64) TriangleBatch {
 
   bool Empty() const { return items_.empty(); }
 
+  // True when the waiting triangles may touch blocks first … last (with `write`: read them; else write them), or
+  // with `clut`, read the CLUT buffer itself.
+  bool Touches(std::uint32_t first, std::uint32_t last, bool write, bool clut) const {
+    if (items_.empty()) return false;
+    const Blocks blocks{first, last};
+    if (footprint_.frame.Meets(blocks)) return true;
+    if (footprint_.depth.Meets(blocks) && (write || footprint_.depthWritten)) return true;
+    if (write && (!footprint_.readsKnown || footprint_.texture.Meets(blocks))) return true;
+    return clut && std::any_of(pipelines_.begin(), pipelines_.end(),
+                               [](const Pipeline& pipeline) { return pipeline.ReadsClutBuffer(); });
+  }
+
   // Draws every triangle waiting, and returns when they and every job before them are drawn.
   void Flush() {
     Hand();
@@ -685,15 +697,35 @@ void gsFlushDrawing() {
   Batch().Flush();
 }
 
-void gsSettleBlocks(std::uint32_t first, std::uint32_t last, bool write) {
+void gsHandDrawing() {
   // At most one of the two waits: the one that does was filled last.
   GS_SpriteBatch::Instance().Hand();
   Batch().Hand();
+}
+
+namespace {
+
+// True when drawing not yet handed to the worker threads may touch blocks first … last as gsSettleBlocks says, or
+// with `clut` read the CLUT buffer: drawing that touches none of it may go on waiting, to be handed over in larger
+// jobs.
+bool WaitingTouches(std::uint32_t first, std::uint32_t last, bool write, bool clut) {
+  return Batch().Touches(first, last, write, clut) || GS_SpriteBatch::Instance().Touches(first, last, write);
+}
+
+}  // namespace
+
+void gsSettleBlocks(std::uint32_t first, std::uint32_t last, bool write) {
+  if (WaitingTouches(first, last, write, false)) gsHandDrawing();
   GS_MemoryHazards::WaitForBlocks(first, last, write);
 }
 
+bool gsDrawingTouches(std::uint32_t first, std::uint32_t last, bool write) {
+  return WaitingTouches(first, last, write, false) || GS_MemoryHazards::Pending(first, last, write);
+}
+
 void gsSettleClut(std::uint32_t first, std::uint32_t last) {
-  gsSettleBlocks(first, last, false);
+  if (WaitingTouches(first, last, false, true)) gsHandDrawing();
+  GS_MemoryHazards::WaitForBlocks(first, last, false);
   GS_MemoryHazards::WaitForClutReaders();
 }
 
@@ -748,4 +780,3 @@ void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
 }
 
 }  // namespace platform::gs
-

@@ -25,10 +25,15 @@ bool gsFastPathsOn();
 // else reads or writes local memory (transfers, CLUT loads, the display, resets, test access).
 void gsDrawPrimitive(GS_State& gs, const GS_Vertex* vertices, std::uint32_t kind);
 void gsFlushDrawing();
+// Hands whatever waits to the worker threads and returns at once: a job started after it comes after that drawing.
+void gsHandDrawing();
 // Lets the caller read local memory blocks first … last (with `write`, write them too) while the worker threads go
-// on drawing: hands whatever waits to them, and returns once every job started that writes those blocks (with
-// `write`, that reads or writes them) is done. Primitives drawn after it see what the caller changed.
+// on drawing: hands whatever waits and touches those blocks to them, and returns once every job started that writes
+// those blocks (with `write`, that reads or writes them) is done. Primitives drawn after it see what the caller
+// changed.
 void gsSettleBlocks(std::uint32_t first, std::uint32_t last, bool write);
+// True when gsSettleBlocks would have to hand drawing over or wait: drawing waiting or started may touch the blocks.
+bool gsDrawingTouches(std::uint32_t first, std::uint32_t last, bool write);
 // The same before the CLUT buffer is loaded from blocks first … last: every job started that reads the CLUT buffer
 // is done too.
 void gsSettleClut(std::uint32_t first, std::uint32_t last);

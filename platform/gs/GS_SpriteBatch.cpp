@@ -304,6 +304,11 @@ void GS_SpriteBatch::Hand() {
   touched_.clear();
 }
 
+bool GS_SpriteBatch::Touches(std::uint32_t first, std::uint32_t last, bool write) const {
+  return std::any_of(touched_.begin(), touched_.end(),
+                     [&](const GS_BatchAccess& a) { return (write || a.write) && a.first <= last && first <= a.last; });
+}
+
 void GS_SpriteBatch::Flush() {
   Hand();
   Collect(true);

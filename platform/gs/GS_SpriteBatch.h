@@ -115,6 +115,8 @@ class alignas(64) GS_SpriteBatch {
   std::unique_ptr<GS_BatchItem> TakeDrawn();
 
   bool Empty() const { return items_.empty(); }
+  // True when the waiting rectangles may touch blocks first … last (with `write`: read them; else write them).
+  bool Touches(std::uint32_t first, std::uint32_t last, bool write) const;
 
  private:
   // A queue handed to the worker threads: its rectangles and how they are shared out.

@@ -1,6 +1,7 @@
 #include "platform/gs/GS_Transfer.h"
 
 #include "platform/ee/EE_Process.h"
+#include "platform/gs/GS_ImageUploads.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_State.h"
@@ -127,7 +128,8 @@ void gsStartTransfer(GS_State& gs) {
   // Pixels still to be drawn come before the transfer, where they touch what it touches.
   switch (t.direction) {
     case kHostToLocal:
-      Settle(Destination(setup), true);
+      // Checked here; the data waits for the drawing before it as it comes (gsTransferData).
+      Destination(setup);
       break;
     case kLocalToHost: {
       const Rectangle source = Source(setup);
@@ -156,62 +158,24 @@ void gsTransferData(GS_State& gs, const std::uint8_t* data, std::size_t bytes, s
   }
   const TransferSetup setup = Setup(t);
   // Primitives drawn since the transfer started come before these pixels.
-  Settle(Destination(setup), true);
-  const GS_PsmLayout& layout = *gsLayout(static_cast<std::uint32_t>(setup.buf.DPSM));
-  const std::uint32_t bp = static_cast<std::uint32_t>(setup.buf.DBP), bw = static_cast<std::uint32_t>(setup.buf.DBW);
-  const int x0 = static_cast<int>(setup.pos.DSAX), y0 = static_cast<int>(setup.pos.DSAY);
-  const int valueBits = layout.valueBits;
-  const std::uint32_t valueMask = valueBits == 32 ? 0xFFFFFFFFu : (1u << valueBits) - 1;
-  std::uint64_t accumulator = t.pending;
-  int bits = t.pendingBits;
-  std::size_t used = 0;
-  std::uint32_t* memory = gs.memory.data();
-  // Whole elements that start on a byte and fill the buffer's element (32, 16 and 8 bits) go a row at a time while
-  // no bits wait: where a row's pixels live is worked out once, and each value is stored as gsWritePixel stores it.
-  if (bits == 0 && valueBits == layout.bits && valueBits >= 8) {
-    const std::size_t size = static_cast<std::size_t>(valueBits / 8);
-    while (t.y < setup.height && bytes - used >= size) {
-      const GS_RowIndex row(layout, bp, bw, y0 + t.y);
-      const int count = static_cast<int>(std::min<std::size_t>(setup.width - t.x, (bytes - used) / size));
-      if (count <= 0) break;
-      const std::uint8_t* from = data + used;
-      const int x = x0 + t.x;
-      if (valueBits == 32) {
-        for (int k = 0; k < count; ++k, from += 4) {
-          std::memcpy(memory + (row.Index(x + k) & (kLocalMemoryWords - 1)), from, 4);
-        }
-      } else if (valueBits == 16) {
-        auto* halves = reinterpret_cast<std::uint16_t*>(memory);
-        for (int k = 0; k < count; ++k, from += 2) {
-          std::memcpy(halves + (row.Index(x + k) & (kLocalMemoryBytes / 2 - 1)), from, 2);
-        }
-      } else {
-        auto* bytesOut = reinterpret_cast<std::uint8_t*>(memory);
-        for (int k = 0; k < count; ++k) bytesOut[row.Index(x + k) & (kLocalMemoryBytes - 1)] = from[k];
-      }
-      used += static_cast<std::size_t>(count) * size;
-      t.x += count;
-      if (t.x == setup.width) {
-        t.x = 0;
-        ++t.y;
-      }
-    }
+  const Rectangle r = Destination(setup);
+  const GS_ImageTarget target{r.layout, r.bp, r.bw, r.x, r.y, r.width, r.height};
+  GS_ImageCursor cursor{t.x, t.y, t.pending, t.pendingBits};
+  const std::uint32_t first = gsFirstBlock(*r.layout, r.bp, r.bw, r.x, r.y);
+  const std::uint32_t last = gsLastBlock(*r.layout, r.bp, r.bw, r.x, r.y, r.x + r.width - 1, r.y + r.height - 1);
+  // Data over blocks that drawing still to be done reads or writes goes behind that drawing, when it may; otherwise
+  // the caller writes it, once that drawing is done.
+  std::size_t used;
+  if (GS_ImageUploads::Instance().Deferred(bytes) && gsDrawingTouches(first, last, true)) {
+    used = GS_ImageUploads::Instance().Queue(gs.memory.data(), target, cursor, data, bytes, first, last);
+  } else {
+    gsSettleBlocks(first, last, true);
+    used = gsWriteImage(gs.memory.data(), target, cursor, data, bytes);
   }
-  while (used < bytes && t.y < setup.height) {
-    accumulator |= static_cast<std::uint64_t>(data[used++]) << bits;
-    bits += 8;
-    while (bits >= valueBits && t.y < setup.height) {
-      gsWritePixel(memory, layout, bp, bw, x0 + t.x, y0 + t.y, static_cast<std::uint32_t>(accumulator) & valueMask);
-      accumulator >>= valueBits;
-      bits -= valueBits;
-      if (++t.x == setup.width) {
-        t.x = 0;
-        ++t.y;
-      }
-    }
-  }
-  t.pending = static_cast<std::uint32_t>(accumulator);
-  t.pendingBits = bits;
+  t.x = cursor.x;
+  t.y = cursor.y;
+  t.pending = cursor.pending;
+  t.pendingBits = cursor.pendingBits;
   if (t.y >= setup.height) {
     t.direction = kNoTransfer;
     const std::size_t padded = (used + granule - 1) / granule * granule;

@@ -130,12 +130,16 @@ TEST(GSMemoryHazards, WaitsOnlyForTheJobsThatTouchTheBlocks) {
     touch.Read(100, 199);
     touch.Write(1000, 1031);
     GS_MemoryHazards::Note(job, touch);
+    // Asked before the job may end, the hazard is the one the wait finds.
+    EXPECT_EQ(GS_MemoryHazards::Pending(c.first, c.last, c.write), c.waits);
     std::thread letGo = LetGoSoon(held);
     GS_MemoryHazards::WaitForBlocks(c.first, c.last, c.write);
     // The job can only be done when the wait waited for it to be let go.
     EXPECT_EQ(workers.Done(job), c.waits);
     letGo.join();
     workers.Wait();
+    // A job done is no hazard.
+    EXPECT_FALSE(GS_MemoryHazards::Pending(c.first, c.last, c.write));
   }
 }
 
