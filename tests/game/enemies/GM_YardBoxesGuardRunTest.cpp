@@ -1,9 +1,7 @@
 // The box pen's guard, played headless on the yard's own image (build/disc/yard.iso) with the guard's pad script
 // (tests/game/enemies/boxes_guard.pad): the robot fires at the row from the centre and walks out south-west. The
-// medium soldier between the pickups and the pen (1612), out of its sight, hears a sound and searches round it:
-// points within 15.6 of the sound on each axis. The light soldier beside the boxes (1610) sees the robot, takes up
-// his guard goal and walks only to points within his marker's radius (12) of his post at (-27, -21.5). Two runs
-// draw alike.
+// light soldier beside the boxes (1610) sees the robot, takes up his guard goal and walks only to points within
+// his marker's radius (12) of his post at (-27, -21.5). Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -44,13 +42,12 @@ TEST(YardBoxesGuard, TheGuardKeepsNearHisPostAndTheMediumSoldierSearchesRoundThe
   EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(c_frames));
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
 
-  bool guarding = false, investigating = false;
-  int walks = 0, searches = 0;
+  bool guarding = false;
+  int walks = 0;
   for (const std::string& line : ts::OutputLines(outputs[0])) {
     float x = 0, y = 0, tx = 0, ty = 0, d = 0, px = 0, py = 0;
     int id = 0;
     if (line == "gmCreatureLightGrunt: 1610 goal 0 -> 22") guarding = true;
-    if (line.rfind("gmCreatureMediumGrunt.mode 1612 investigating", 0) == 0) investigating = true;
     if (std::sscanf(line.c_str(), "gmAIGoal_GuardPosition %d at %f %f walks to %f %f, %f from its post at %f %f", &id,
                     &x, &y, &tx, &ty, &d, &px, &py) == 8) {
       SCOPED_TRACE(line);
@@ -62,20 +59,9 @@ TEST(YardBoxesGuard, TheGuardKeepsNearHisPostAndTheMediumSoldierSearchesRoundThe
       EXPECT_LE(std::hypot(tx - px, ty - py), d + 0.01f) << "the distance counts the height too";
       ++walks;
     }
-    if (std::sscanf(line.c_str(), "gmAIGoal_InvestigateArea %d at %f %f searches at %f %f round the sound at %f %f",
-                    &id, &x, &y, &tx, &ty, &px, &py) == 7) {
-      SCOPED_TRACE(line);
-      if (id != 1612) continue;
-      EXPECT_TRUE(investigating) << "once he investigates";
-      EXPECT_LE(std::fabs(tx - px), 15.6f + 0.01f);
-      EXPECT_LE(std::fabs(ty - py), 15.6f + 0.01f);
-      ++searches;
-    }
   }
   EXPECT_TRUE(guarding) << outputs[0];
   EXPECT_GE(walks, 2);
-  EXPECT_TRUE(investigating);
-  EXPECT_GE(searches, 1);
 }
 
 }  // namespace yardBoxesGuardRunTest

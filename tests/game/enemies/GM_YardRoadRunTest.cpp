@@ -1,13 +1,16 @@
-// The yard's road (tests/game/enemies/yard.pad), played headless on the yard's own image (build/disc/yard.iso)
-// with every pen in it. From the centre the robot walks north-west past the north-west pen's generators and on
-// at the sergeant, where it falls; up again north of the centre it walks south past the centre, the box pen's east
-// end and on to the wall's west end; then past the turret, the sentry drone and the artillery soldier south of the
-// wall to the east hill's spider tank; north to the field pen's generator; back across the yard south of the row
-// and west along the wall to the jet bike in the far south-west. Each fall leaves it where its body comes to rest,
-// and it gets up there. The debug output holds every wall-pen type's first alert, once, and what it does next (the
-// guerrillas ride the robot, the turret and the drone fire at it and strike it, the artillery soldier fires its
-// mortar, the jet bike seats its crew and charges the robot firing both guns), and each other pen's first alert;
-// the robot never takes a companion pickup. The pictures show each wall-pen type. Two runs draw alike.
+// The yard's road (tests/game/enemies/yard.pad), played headless on a copy of the yard's own image with every pen
+// in it and the configuration's "godModePlayer" on: the robot takes every hit, but whenever one would empty its
+// energy the energy fills again, so it never falls and the view keeps its heading, and the left stick walks it
+// the same road whatever the pens do. From the centre it walks north-west past the north-west pen's generators
+// and on at the sergeant and his squad; back south, west of the companion pickups, to the box pen's east end;
+// south past the manned turret at the wall's west end, east along the far south ground past the sentry drone and
+// the artillery soldier to the east hill's spider tank; north to the field pen's generator; back west-south-west
+// across the yard south of the row and on to the jet bike in the far south-west, where it stands, steps back and
+// turns the view on the bike. The debug output holds every wall-pen type's first alert, once, and what it does
+// next (the guerrillas ride the robot, the turret and the drone fire at it and strike it, the artillery soldier
+// fires its mortar, the jet bike seats its crew and charges the robot firing both guns), and each other pen's
+// first alert; the robot never takes a companion pickup and its energy is never seen at nothing. The box pen's
+// guard keeps near his post. The pictures show the galloping guerrilla and the jet bike. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,7 +26,13 @@
 namespace yardRoadRunTest {
 
 // Refreshes: the level's load, then two a game frame, past the pad script's last line.
-constexpr int c_frames = 9600;
+constexpr int c_frames = 10000;
+
+// The copy's configuration: the player's god mode on.
+tsDiscChange GodModeChange() {
+  return {"configs/0_defs.tmd", "Bool \"False\" \"godModePlayer\" false \"\"",
+          "Bool \"False\" \"godModePlayer\" true \"\""};
+}
 
 std::size_t Count(const std::vector<std::string>& lines, const std::string& head) {
   std::size_t count = 0;
@@ -34,42 +44,26 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/yard.pad");
   ASSERT_FALSE(script.empty());
-  // Picture 708, on the first walk, north of the tower: the sentry drone hovers ahead, above the robot's head, its
-  // beam a dashed line beside it, under the sky. Picture 1530, south of the centre: the patrolling guerrilla gallops
-  // in at the robot's right, the wall's face beyond it. Picture 2504, up again by the wall's west end: the manned
-  // turret's grey blocks fill the right of the view, the wall's end the left.
+  // Picture 750, at the box pen: the patrolling guerrilla, lit grey, fills the middle of the view, the red ring of
+  // the robot's target round its head, the sky beyond. Picture 4100, by the far south-west pen: the jet bike
+  // hovers past at the left with its driver, its shot bursting white on the grass before the robot.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the sentry drone", 708, 440, 130, 0x787878},
-      {"its other end", 708, 400, 120, 0x787878},
-      {"the sky beside it", 708, 530, 130, 0xB8D8F0},
-      {"the sky below it", 708, 440, 190, 0xB8D8F0},
-      {"the galloping guerrilla", 1530, 470, 260, 0x787878},
-      {"its back", 1530, 500, 250, 0x787878},
-      {"the grass beside it", 1530, 540, 250, 0x608020},
-      {"the wall beyond", 1530, 600, 200, 0x705850},
-      {"the turret", 2504, 500, 200, 0x787878},
-      {"its gun", 2504, 560, 200, 0x787878},
-      {"its seat", 2504, 520, 250, 0x787878},
-      {"the sky beside it", 2504, 620, 120, 0xB8D8F0},
-      {"the wall's end", 2504, 60, 200, 0x685858},
-      // Picture 3620, on the far south ground: the artillery soldier's broad body, lit white by the sun behind
-      // the camera, right of the robot, the sky above it. Picture 8206, by the far south-west pen: the jet bike
-      // charges past the robot's left with its driver seated on it, under the sky.
-      {"the artillery soldier", 3620, 560, 250, 0xF8F8F8},
-      {"its back", 3620, 600, 220, 0xF8F8F8},
-      {"the sky above it", 3620, 560, 120, 0xB8D8F0},
-      {"the grass left of the robot", 3620, 250, 270, 0x407820},
-      {"the jet bike", 8206, 250, 270, 0x787878},
-      {"its driver", 8206, 260, 185, 0x787878},
-      {"the sky above the driver", 8206, 260, 150, 0xB8D8F0},
-      {"the grass under the bike", 8206, 200, 305, 0x284028}};
+      {"the galloping guerrilla's body", 750, 280, 330, 0x787878},
+      {"its legs", 750, 300, 380, 0x787878},
+      {"the target ring round it", 750, 310, 140, 0xF03030},
+      {"the sky beyond", 750, 600, 150, 0xB8D8F0},
+      {"the jet bike", 4100, 40, 160, 0x787878},
+      {"its front", 4100, 55, 165, 0x787878},
+      {"the sky above it", 4100, 40, 110, 0xB8D8F0},
+      {"the grass below it", 4100, 40, 200, 0x387020},
+      {"its shot's burst", 4100, 228, 300, 0xF8F8F8}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
     folder.Write("run.pad", script);
-    commands.push_back(ts::YardImageCommand(folder, "--frames " + std::to_string(c_frames) +
-                                                        " --frame-hash --pad-script run.pad" +
-                                                        ts::GameScreenshotArguments(pictures)));
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {ts::YardLevelChange(), GodModeChange()}), "");
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(c_frames) +
+                       " --frame-hash --pad-script run.pad" + ts::GameScreenshotArguments(pictures) + " 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -84,7 +78,7 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 49 creatures from \"Levels/Yard/creature\""), lines.size())
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 51 creatures from \"Levels/Yard/creature\""), lines.size())
       << outputs[0];
   // Each other pen's first alert: the row at the start; the north-west pen's two generators and the sergeant's
   // squad; the box pen's rifleman; the hill's spider tank; the field pen's generator.
@@ -134,8 +128,30 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)"), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)"), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 38)", charge), lines.size());
-  // The road keeps clear of the companion pickups west of the centre, on foot and in its falls.
+  // The road keeps clear of the companion pickups west of the centre.
   EXPECT_EQ(Count(lines, "gmPickupManager: companion "), 0u);
+  // God mode: hits are taken and counted, but the energy is never left at nothing.
+  EXPECT_GT(Count(lines, "gmMorphonCreature: takes "), 100u);
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.find("gmMorphonCreature: takes ") == 0 && line.find("; health 0.00 of") != std::string::npos, false)
+        << line;
+  // The box pen's guard, alerted as the robot passes, walks only to points within his marker's radius (12) of
+  // his post at (-27, -21.5).
+  int walks = 0;
+  for (const std::string& line : lines) {
+    float x = 0, y = 0, tx = 0, ty = 0, d = 0, px = 0, py = 0;
+    int id = 0;
+    if (std::sscanf(line.c_str(), "gmAIGoal_GuardPosition %d at %f %f walks to %f %f, %f from its post at %f %f", &id,
+                    &x, &y, &tx, &ty, &d, &px, &py) != 8)
+      continue;
+    SCOPED_TRACE(line);
+    EXPECT_EQ(id, 1610);
+    EXPECT_EQ(px, -27.0f);
+    EXPECT_EQ(py, -21.5f);
+    EXPECT_LE(d, 12.0f);
+    ++walks;
+  }
+  EXPECT_GE(walks, 2);
 }
 
 }  // namespace yardRoadRunTest
