@@ -10,7 +10,7 @@
 // next (the guerrillas ride the robot, the turret and the drone fire at it and strike it, the artillery soldier
 // fires its mortar, the jet bike seats its crew and charges the robot firing both guns), and each other pen's
 // first alert; the robot never takes a companion pickup and its energy is never seen at nothing. The box pen's
-// guard keeps near his post. The pictures show the galloping guerrilla and the jet bike. Two runs draw alike.
+// guard keeps near his post, the artillery soldier glides on its curve and the drone sweeps its beam. The pictures show the galloping guerrilla and the jet bike. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -135,6 +135,11 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   for (const std::string& line : lines)
     EXPECT_EQ(line.find("gmMorphonCreature: takes ") == 0 && line.find("; health 0.00 of") != std::string::npos, false)
         << line;
+  // The artillery soldier glides off on its hovercraft's curve (where it goes logged), and the sentry drone sweeps
+  // its beam round where it lost the robot.
+  EXPECT_LT(ts::FindLine(lines, "gmMoveHovercraft: 2010 glides from ("), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmMoveHovercraft: 2010 at ("), lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmActorSentryDrone: 2020 sweeps its beam"), lines.size());
   // The box pen's guard, alerted as the robot passes, walks only to points within his marker's radius (12) of
   // his post at (-27, -21.5).
   int walks = 0;
