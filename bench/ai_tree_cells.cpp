@@ -3,6 +3,7 @@
 // measured in the same run, over a fixture forest of 900 trees (within the manager's pool of 1,000) in a 376-unit
 // square sector (8 by 8 cells), asked for the trees within 6 of 2,000 points. Beside the game's 33.4 ms frame: the
 // build of one map (once an update at most) and one stop-position grid laid, marked with 20 obstacles and searched.
+#include "bench/BN_EcoQueryCount.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "game/ai/pathfinding/GM_EcoPathfindSectorManager.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
@@ -32,18 +33,8 @@ constexpr double c_frameMs = 33.4;
 constexpr float c_side = 376.0f;
 constexpr float c_near = 6.0f;
 
-struct Count : ecoVisitor {
-  bool Visit(const mlVector3D&, int, float) override {
-    ++found;
-    return true;
-  }
-  long found = 0;
-};
-
-float Next(std::uint32_t& state) {
-  state = state * 1664525u + 1013904223u;
-  return static_cast<float>(state >> 16) / 65535.0f;
-}
+using bnEco::Count;
+using bnEco::Next;
 
 using Clock = std::chrono::steady_clock;
 

@@ -2,6 +2,7 @@
 // a generated forest of 20,000 trees of two colliding types over the default world (radius 4000, depth 5)
 // read through the quadtree's own reader, asked for the trees within 30 of 2,000 points; and the village's
 // forest (201 trees) the same way. Figures are microseconds a query and the loop's time over the quadtree's.
+#include "bench/BN_EcoQueryCount.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "foundation/maths/ML_Sphere.h"
 #include "game/environment/eco/ECO_Collection.h"
@@ -23,18 +24,8 @@
 
 namespace {
 
-struct Count : ecoVisitor {
-  bool Visit(const mlVector3D&, int, float) override {
-    ++found;
-    return true;
-  }
-  long found = 0;
-};
-
-float Next(std::uint32_t& state) {
-  state = state * 1664525u + 1013904223u;
-  return static_cast<float>(state >> 16) / 65535.0f;
-}
+using bnEco::Count;
+using bnEco::Next;
 
 void Compare(const char* name, const std::vector<tl::EcoTree>& trees, const tl::EcoForestLayout& layout) {
   ecoCollection collection;
