@@ -8,6 +8,7 @@
 #include "game/ai/pathfinding/UT_SmoothedPath.h"
 
 #include <cstdint>
+#include <functional>
 
 class gmMoveHelicopter : public gmMoveCommand {
  public:
@@ -26,7 +27,9 @@ class gmMoveHelicopter : public gmMoveCommand {
   explicit gmMoveHelicopter(gmActorSimple* actor);
   ~gmMoveHelicopter() override;
 
-  void Update(float dt) override { (this->*m_mode)(dt); }
+  // Through std::invoke: the handlers are virtual, and the compiler's undefined-behaviour check misreads a
+  // virtual member-function pointer called as this->* (it reports a null object).
+  void Update(float dt) override { std::invoke(m_mode, this, dt); }
   void SnapStop() override;
   // The boss's flight under way.
   bool IsActive() override;

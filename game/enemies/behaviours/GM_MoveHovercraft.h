@@ -13,6 +13,7 @@
 #include "game/ai/pathfinding/UT_SplineCaret.h"
 
 #include <cstdint>
+#include <functional>
 
 class gmMoveHovercraft : public gmMoveCommand {
  public:
@@ -37,7 +38,9 @@ class gmMoveHovercraft : public gmMoveCommand {
   explicit gmMoveHovercraft(gmActorSimple* actor);
   ~gmMoveHovercraft() override;
 
-  void Update(float dt) override { (this->*m_mode)(dt); }
+  // Through std::invoke: the handlers are virtual, and the compiler's undefined-behaviour check misreads a
+  // virtual member-function pointer called as this->* (it reports a null object).
+  void Update(float dt) override { std::invoke(m_mode, this, dt); }
   void SnapStop() override;
   bool IsActive() override { return m_speed > 0.0f; }
   bool IsMoving() override { return m_speed > 0.0f; }

@@ -7,6 +7,7 @@
 #include "game/ai/commands/UT_SteeringPath.h"
 
 #include <cstdint>
+#include <functional>
 
 class gmMoveTank : public gmMoveCommand {
  public:
@@ -30,7 +31,9 @@ class gmMoveTank : public gmMoveCommand {
   gmMoveTank(gmActorSimple* actor, utSteeringPath_StaticData* steeringData);
   ~gmMoveTank() override;
 
-  void Update(float dt) override { (this->*m_mode)(dt); }
+  // Through std::invoke: the handlers are virtual, and the compiler's undefined-behaviour check misreads a
+  // virtual member-function pointer called as this->* (it reports a null object).
+  void Update(float dt) override { std::invoke(m_mode, this, dt); }
   void SnapStop() override;
   bool IsActive() override { return IsModeActive(); }
   bool IsMoving() override { return IsActive(); }
