@@ -54,19 +54,21 @@ void TexelCoordinates(const GS_Vertex& v, bool fst, const GS_Sampler& sampler, d
   }
 }
 
-void DrawPoint(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v) {
-  int x = (v.x + 8) >> 4, y = (v.y + 8) >> 4;
+// A point's pixel, or false when the scissor leaves none; `f` is what it draws.
+bool PointPixel(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v, int& x, int& y, Fragment& f) {
+  x = (v.x + 8) >> 4;
+  y = (v.y + 8) >> 4;
   int x1 = x, y1 = y;
-  if (!pipeline.Clip(x, y, x1, y1)) return;
+  if (!pipeline.Clip(x, y, x1, y1)) return false;
   if (GS_Census::On()) GS_Census::Count(pipeline.CensusOf("point", "pixels", x, y, x1, y1), 1);
-  Fragment f{v.r, v.g, v.b, v.a, v.f, static_cast<double>(v.z), v.u, v.v, v.q};
+  f = Fragment{v.r, v.g, v.b, v.a, v.f, static_cast<double>(v.z), v.u, v.v, v.q};
   if (prim.TME && !prim.FST) {
     double u, w;
     TexelCoordinates(v, false, pipeline.Sampler(), u, w);
     f.u = TexelFloor(u);
     f.v = TexelFloor(w);
   }
-  pipeline.Pixel(x, y, f);
+  return true;
 }
 
 void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const GS_Vertex& b) {
@@ -105,67 +107,98 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
   PickRows<Sprite>(prim, pipeline)(pipeline, sprite, f, x0, y0, x1, y1);
 }
 
-void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const GS_Vertex& b) {
-  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
-  if (dx == 0 && dy == 0) return;
-  const bool majorX = std::llabs(dx) >= std::llabs(dy);
-  const std::int64_t major0 = majorX ? a.x : a.y, dMajor = majorX ? dx : dy;
-  const std::int64_t minor0 = majorX ? a.y : a.x, dMinor = majorX ? dy : dx;
-  // Pixel centres 16i from the first vertex (inclusive) to the last (exclusive), in either direction.
-  std::int64_t first, last;
-  if (dMajor > 0) {
-    first = CeilDiv(major0, 16);
-    last = CeilDiv(major0 + dMajor, 16) - 1;
-  } else {
-    first = FloorDiv(major0 + dMajor, 16) + 1;
-    last = FloorDiv(major0, 16);
-  }
-  int bx0 = static_cast<int>(majorX ? first : 0), bx1 = static_cast<int>(majorX ? last : 0);
-  if (!majorX) {
-    bx0 = static_cast<int>(std::min(FloorDiv(a.x + 8, 16), FloorDiv(b.x + 8, 16)));
-    bx1 = static_cast<int>(std::max(FloorDiv(a.x + 8, 16), FloorDiv(b.x + 8, 16)));
-  }
-  int by0 = static_cast<int>(!majorX ? first : std::min(FloorDiv(a.y + 8, 16), FloorDiv(b.y + 8, 16)));
-  int by1 = static_cast<int>(!majorX ? last : std::max(FloorDiv(a.y + 8, 16), FloorDiv(b.y + 8, 16)));
-  if (!pipeline.Clip(bx0, by0, bx1, by1)) return;
-  double ua = 0, va = 0, ub = 0, vb = 0;
-  if (prim.TME) {
-    TexelCoordinates(a, prim.FST, pipeline.Sampler(), ua, va);
-    TexelCoordinates(b, prim.FST, pipeline.Sampler(), ub, vb);
-  }
-  const std::int64_t sign = dMajor > 0 ? 1 : -1;
-  if (GS_Census::On()) GS_Census::Count(pipeline.CensusOf("line", "pixels", bx0, by0, bx1, by1), last - first + 1);
-  for (std::int64_t i = first; i <= last; ++i) {
-    // Minor coordinate of this centre, exactly: minor0 + (16i - major0) × dMinor / dMajor; its pixel is the
-    // one whose square holds it.
-    const std::int64_t numerator = (minor0 * dMajor + (16 * i - major0) * dMinor) * sign;
-    const std::int64_t j = FloorDiv(numerator + 8 * dMajor * sign, 16 * dMajor * sign);
-    const int x = static_cast<int>(majorX ? i : j), y = static_cast<int>(majorX ? j : i);
-    if (x < bx0 || x > bx1 || y < by0 || y > by1) continue;
-    const double t = static_cast<double>(16 * i - major0) / static_cast<double>(dMajor);
-    Fragment f{b.r, b.g, b.b, b.a, b.f, a.z + t * (static_cast<double>(b.z) - a.z), 0, 0, b.q};
-    if (prim.IIP) {
-      f.r = Channel(a.r + t * (b.r - a.r));
-      f.g = Channel(a.g + t * (b.g - a.g));
-      f.b = Channel(a.b + t * (b.b - a.b));
-      f.a = Channel(a.a + t * (b.a - a.a));
-      f.f = Channel(a.f + t * (b.f - a.f));
-    }
-    if (prim.TME) {
-      if (prim.FST) {
-        f.u = TexelFloor(ua + t * (ub - ua));
-        f.v = TexelFloor(va + t * (vb - va));
-      } else {
-        const double s = a.s + t * (b.s - a.s), tt = a.t + t * (b.t - a.t);
-        f.q = static_cast<float>(a.q + t * (b.q - a.q));
-        const double q = f.q != 0 ? f.q : 1e-30;
-        f.u = TexelFloor(s / q * pipeline.Sampler().Width() * 16.0);
-        f.v = TexelFloor(tt / q * pipeline.Sampler().Height() * 16.0);
-      }
-    }
-    pipeline.Pixel(x, y, f);
-  }
+// True when row y falls to stripe `stripe` of `stripes` (StripeRows).
+[[gnu::always_inline]] inline bool InStripe(int y, int stripe, int stripes) {
+  return stripes == 1 || (y >> kStripeRowsShift) % stripes == stripe;
 }
+
+// A line from a to b as its pixels are walked: along its longer axis, the pixel centres 16i from the first vertex
+// (inclusive) to the last (exclusive), in either direction, each on the nearest row or column.
+class LineWalk {
+ public:
+  LineWalk(const GS_Vertex& a, const GS_Vertex& b) : a_(a), b_(b) {
+    const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+    majorX_ = std::llabs(dx) >= std::llabs(dy);
+    major0_ = majorX_ ? a.x : a.y;
+    dMajor_ = majorX_ ? dx : dy;
+    minor0_ = majorX_ ? a.y : a.x;
+    dMinor_ = majorX_ ? dy : dx;
+    if (dMajor_ > 0) {
+      first_ = CeilDiv(major0_, 16);
+      last_ = CeilDiv(major0_ + dMajor_, 16) - 1;
+    } else {
+      first_ = FloorDiv(major0_ + dMajor_, 16) + 1;
+      last_ = FloorDiv(major0_, 16);
+    }
+  }
+
+  // False for a line of no length, which draws nothing.
+  bool Drawn() const { return dMajor_ != 0; }
+  // The pixel rectangle its pixels lie in, before the scissor.
+  void Bounds(int& x0, int& y0, int& x1, int& y1) const {
+    auto across = [](std::int64_t p, std::int64_t q, int& lo, int& hi) {
+      lo = static_cast<int>(std::min(FloorDiv(p + 8, 16), FloorDiv(q + 8, 16)));
+      hi = static_cast<int>(std::max(FloorDiv(p + 8, 16), FloorDiv(q + 8, 16)));
+    };
+    if (majorX_) {
+      x0 = static_cast<int>(first_);
+      x1 = static_cast<int>(last_);
+      across(a_.y, b_.y, y0, y1);
+    } else {
+      across(a_.x, b_.x, x0, x1);
+      y0 = static_cast<int>(first_);
+      y1 = static_cast<int>(last_);
+    }
+  }
+  std::int64_t Centres() const { return last_ - first_ + 1; }
+
+  // Draws its pixels inside (x0, y0)-(x1, y1) whose rows fall to stripe `stripe` of `stripes`.
+  void Draw(Pipeline& pipeline, const GS_PRIM& prim, int x0, int y0, int x1, int y1, int stripe, int stripes) const {
+    const GS_Vertex& a = a_;
+    const GS_Vertex& b = b_;
+    double ua = 0, va = 0, ub = 0, vb = 0;
+    if (prim.TME) {
+      TexelCoordinates(a, prim.FST, pipeline.Sampler(), ua, va);
+      TexelCoordinates(b, prim.FST, pipeline.Sampler(), ub, vb);
+    }
+    const std::int64_t sign = dMajor_ > 0 ? 1 : -1;
+    for (std::int64_t i = first_; i <= last_; ++i) {
+      // Minor coordinate of this centre, exactly: minor0 + (16i - major0) × dMinor / dMajor; its pixel is the
+      // one whose square holds it.
+      const std::int64_t numerator = (minor0_ * dMajor_ + (16 * i - major0_) * dMinor_) * sign;
+      const std::int64_t j = FloorDiv(numerator + 8 * dMajor_ * sign, 16 * dMajor_ * sign);
+      const int x = static_cast<int>(majorX_ ? i : j), y = static_cast<int>(majorX_ ? j : i);
+      if (x < x0 || x > x1 || y < y0 || y > y1 || !InStripe(y, stripe, stripes)) continue;
+      const double t = static_cast<double>(16 * i - major0_) / static_cast<double>(dMajor_);
+      Fragment f{b.r, b.g, b.b, b.a, b.f, a.z + t * (static_cast<double>(b.z) - a.z), 0, 0, b.q};
+      if (prim.IIP) {
+        f.r = Channel(a.r + t * (b.r - a.r));
+        f.g = Channel(a.g + t * (b.g - a.g));
+        f.b = Channel(a.b + t * (b.b - a.b));
+        f.a = Channel(a.a + t * (b.a - a.a));
+        f.f = Channel(a.f + t * (b.f - a.f));
+      }
+      if (prim.TME) {
+        if (prim.FST) {
+          f.u = TexelFloor(ua + t * (ub - ua));
+          f.v = TexelFloor(va + t * (vb - va));
+        } else {
+          const double s = a.s + t * (b.s - a.s), tt = a.t + t * (b.t - a.t);
+          f.q = static_cast<float>(a.q + t * (b.q - a.q));
+          const double q = f.q != 0 ? f.q : 1e-30;
+          f.u = TexelFloor(s / q * pipeline.Sampler().Width() * 16.0);
+          f.v = TexelFloor(tt / q * pipeline.Sampler().Height() * 16.0);
+        }
+      }
+      pipeline.Pixel(x, y, f);
+    }
+  }
+
+ private:
+  GS_Vertex a_, b_;
+  bool majorX_ = true;
+  std::int64_t major0_ = 0, dMajor_ = 0, minor0_ = 0, dMinor_ = 0, first_ = 0, last_ = 0;
+};
 
 // A triangle as kicked, before set-up: its vertices counter-clockwise on the screen (`area` is twice its area, in
 // 1/256 pixel), what PRIM asks of it, and the texture's size in 1/16 texels.
@@ -300,46 +333,19 @@ class alignas(64) TriangleBatch {
   // its rows share memory).
   bool Add(const Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
            const TexelBounds& texels) {
-    const Footprint footprint = pipeline.FootprintOf(x0, y0, texels);
-    if (!footprint.Independent() || !pipeline.InsideWidth(x1)) return false;
-    const Target target = pipeline.TargetOf();
-    if (!items_.empty()) {
-      Footprint joined = footprint_;
-      joined.Add(footprint);
-      if (!(target == target_) || !joined.Independent()) Hand();
-    }
-    if (items_.empty()) {
-      target_ = target;
-      footprint_ = Footprint{};
-      pixels_ = 0;
-      y0_ = y0;
-      y1_ = y1;
-    }
-    footprint_.Add(footprint);
-    y0_ = std::min(y0_, y0);
-    y1_ = std::max(y1_, y1);
-    // Triangles under one state share one copy of the pipeline. Those that look texels up in the CLUT read a copy of
-    // it the batch keeps, made again after each load: a CLUT load then waits for no drawing.
-    const bool readsClut = pipeline.ReadsClut();
-    const bool newClut = readsClut && (cluts_.empty() || clutLoads_ != pipeline.State().clutLoads);
-    if (newClut) {
-      GS_ClutCopy& copy = cluts_.emplace_back();
-      std::copy(std::begin(pipeline.State().clut), std::end(pipeline.State().clut), copy.clut);
-      std::copy(std::begin(pipeline.State().clutColours), std::end(pipeline.State().clutColours), copy.colours);
-      clutLoads_ = pipeline.State().clutLoads;
-    }
-    if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline) || newClut) {
-      pipelines_.push_back(pipeline);
-      if (readsClut) pipelines_.back().ReadClutFrom(cluts_.back());
-    }
-    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), source, frag, x0, y0, x1, y1});
-    pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
-    // The worker threads get the batch when it is large, or as soon as they are done with the one before, so
-    // that few triangles are left to draw when drawing must be finished.
-    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles ||
-        (items_.size() >= kMinBatchTrianglesToHand && !GS_BandWorkers::Instance().Busy()))
-      Hand();
-    return true;
+    return Add(pipeline, Shape::kTriangle, source, frag, x0, y0, x1, y1, texels);
+  }
+  // Takes a line from source.v[0] to source.v[1] whose pixels lie in (x0, y0)-(x1, y1), or returns false as Add does.
+  bool AddLine(const Pipeline& pipeline, const GS_Vertex& a, const GS_Vertex& b, int x0, int y0, int x1, int y1,
+               const TexelBounds& texels) {
+    TriangleSource source;
+    source.v[0] = a;
+    source.v[1] = b;
+    return Add(pipeline, Shape::kLine, source, Fragment{}, x0, y0, x1, y1, texels);
+  }
+  // Takes a point drawing `frag` at (x, y), or returns false as Add does.
+  bool AddPoint(const Pipeline& pipeline, const Fragment& frag, int x, int y, const TexelBounds& texels) {
+    return Add(pipeline, Shape::kPoint, TriangleSource{}, frag, x, y, x, y, texels);
   }
 
   bool Empty() const { return items_.empty(); }
@@ -412,9 +418,59 @@ class alignas(64) TriangleBatch {
   }
 
  private:
+  // What an item draws: a triangle set up by each thread that draws rows of it, a line walked by each, or a point.
+  enum class Shape : std::uint8_t { kTriangle, kLine, kPoint };
+
+  bool Add(const Pipeline& pipeline, Shape shape, const TriangleSource& source, const Fragment& frag, int x0, int y0,
+           int x1, int y1, const TexelBounds& texels) {
+    const Footprint footprint = pipeline.FootprintOf(x0, y0, texels);
+    if (!footprint.Independent() || !pipeline.InsideWidth(x1)) return false;
+    const Target target = pipeline.TargetOf();
+    if (!items_.empty()) {
+      Footprint joined = footprint_;
+      joined.Add(footprint);
+      if (!(target == target_) || !joined.Independent()) Hand();
+    }
+    if (items_.empty()) {
+      target_ = target;
+      footprint_ = Footprint{};
+      pixels_ = 0;
+      y0_ = y0;
+      y1_ = y1;
+    }
+    footprint_.Add(footprint);
+    y0_ = std::min(y0_, y0);
+    y1_ = std::max(y1_, y1);
+    // Triangles under one state share one copy of the pipeline. Those that look texels up in the CLUT read a copy of
+    // it the batch keeps, made again after each load: a CLUT load then waits for no drawing.
+    const bool readsClut = pipeline.ReadsClut();
+    const bool newClut = readsClut && (cluts_.empty() || clutLoads_ != pipeline.State().clutLoads);
+    if (newClut) {
+      GS_ClutCopy& copy = cluts_.emplace_back();
+      std::copy(std::begin(pipeline.State().clut), std::end(pipeline.State().clut), copy.clut);
+      std::copy(std::begin(pipeline.State().clutColours), std::end(pipeline.State().clutColours), copy.colours);
+      clutLoads_ = pipeline.State().clutLoads;
+    }
+    if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline) || newClut) {
+      pipelines_.push_back(pipeline);
+      if (readsClut) pipelines_.back().ReadClutFrom(cluts_.back());
+    }
+    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), shape, source, frag, x0, y0, x1, y1});
+    // A line's pixels are one a column or row of its longer axis, not its rectangle.
+    pixels_ += shape == Shape::kLine ? std::max(x1 - x0, y1 - y0) + 1
+                                     : static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
+    // The worker threads get the batch when it is large, or as soon as they are done with the one before, so
+    // that few triangles are left to draw when drawing must be finished.
+    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles ||
+        (items_.size() >= kMinBatchTrianglesToHand && !GS_BandWorkers::Instance().Busy()))
+      Hand();
+    return true;
+  }
+
   struct Item {
     std::uint32_t pipeline;  // in the batch's pipelines
-    TriangleSource source;   // set up by each thread that draws rows of it
+    Shape shape;
+    TriangleSource source;   // the vertices: set up by each thread that draws rows of it
     Fragment frag;
     int x0, y0, x1, y1;
   };
@@ -432,7 +488,21 @@ class alignas(64) TriangleBatch {
         local->SetIndependent(true);
         current = item.pipeline;
       }
-      DrawSource(*local, item.source, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
+      switch (item.shape) {
+        case Shape::kTriangle:
+          DrawSource(*local, item.source, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
+          break;
+        case Shape::kLine:
+          // Lines and points choose their texture's level pixel by pixel, as made from the registers.
+          local->RenewMode();
+          LineWalk(item.source.v[0], item.source.v[1])
+              .Draw(*local, local->Prim(), item.x0, item.y0, item.x1, item.y1, stripe, stripes);
+          break;
+        case Shape::kPoint:
+          local->RenewMode();
+          local->Pixel(item.x0, item.y0, item.frag);
+          break;
+      }
     }
   }
   // A batch handed to the worker threads.
@@ -484,6 +554,42 @@ TexelBounds TriangleTexels(bool fst, const GS_Sampler& sampler, const GS_Vertex*
     v1 = std::max(v1, v);
   }
   return {true, Floor(u0) - 16, Floor(v0) - 16, Floor(u1) + 16, Floor(v1) + 16};
+}
+
+// Lines and points wait in the triangle batch with the triangles around them, drawn in the stripes their rows fall
+// to; one whose pixels the batch cannot take (they read what they write, or reach past the frame's width) is drawn
+// at once, after everything waiting. Both hand the waiting rectangles over first, as triangles do.
+void DrawPoint(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v) {
+  int x, y;
+  Fragment f;
+  if (!PointPixel(pipeline, prim, v, x, y, f)) return;
+  if (g_fastPixelPaths) {
+    GS_SpriteBatch::Instance().Hand();
+    const GS_Vertex* p[3] = {&v, &v, &v};
+    const TexelBounds texels =
+        prim.TME && pipeline.Level0Only() ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
+    if (Batch().AddPoint(pipeline, f, x, y, texels)) return;
+  }
+  gsFlushDrawing();
+  pipeline.Pixel(x, y, f);
+}
+
+void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const GS_Vertex& b) {
+  const LineWalk line(a, b);
+  if (!line.Drawn()) return;
+  int x0, y0, x1, y1;
+  line.Bounds(x0, y0, x1, y1);
+  if (!pipeline.Clip(x0, y0, x1, y1)) return;
+  if (GS_Census::On()) GS_Census::Count(pipeline.CensusOf("line", "pixels", x0, y0, x1, y1), line.Centres());
+  if (g_fastPixelPaths) {
+    GS_SpriteBatch::Instance().Hand();
+    const GS_Vertex* p[3] = {&a, &b, &b};
+    const TexelBounds texels =
+        prim.TME && pipeline.Level0Only() ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
+    if (Batch().AddLine(pipeline, a, b, x0, y0, x1, y1, texels)) return;
+  }
+  gsFlushDrawing();
+  line.Draw(pipeline, prim, x0, y0, x1, y1, 0, 1);
 }
 
 // gsFastRectKnowsState for the pipeline's state and texture level `q`, remembered for the last pair asked about: the
@@ -754,10 +860,9 @@ void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
   if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
   Pipeline& pipeline = PipelineFor(gs, prim);
-  // Triangles wait in the triangle batch and sprites in the sprite queue, handed to the worker threads in the order
-  // they came (a sprite hands the waiting triangles over first); anything else draws after both.
-  if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan)
-    kind == kSprite ? Batch().Hand() : gsFlushDrawing();
+  // Triangles, lines and points wait in the triangle batch and sprites in the sprite queue, handed to the worker
+  // threads in the order they came (a sprite hands the waiting triangles over first).
+  if (kind == kSprite) Batch().Hand();
   switch (kind) {
     case kPoint:
       DrawPoint(pipeline, prim, v[0]);

@@ -948,6 +948,169 @@ TEST(GSRasteriserFastPath, BatchedScenesDrawWhatOneThreadDraws) {
   }
 }
 
+// Lines, line strips and points among triangles, in a 256 × 256 frame with depth, textured through the CLUT now and
+// then (reloaded between them), fogged, blended: they wait with the triangles and are drawn in the stripes their rows
+// fall to. Now and then one reads the frame it draws into, which no batch takes, or an upload lands over the frame.
+// Returns the memory afterwards.
+std::vector<std::uint32_t> DrawLinesAndPoints(std::uint32_t seed, bool fast) {
+  // The frame at block 0 (PSMCT32, 256 × 256), depth at 1,024, a 64 × 64 texture at 2,048, CLUT at 2,112.
+  constexpr std::uint32_t kDepth = 1024, kTexture = 2048, kClut = 2112;
+  constexpr std::uint32_t kWords = 2176 * 64;
+  Case c(seed);
+  Reset();
+  UseFastPixelPaths(fast);
+  const std::vector<std::uint32_t>& noise = Noise(c.random(), kWords);
+  for (int strip = 0; strip < 4; ++strip) {
+    tsGsUpload(PSMCT32, 0, 16, 0, 34 * strip, 1024, 34, noise.data() + strip * 1024 * 34, 1024 * 34 * 4);
+  }
+  GS_FRAME frame{};
+  frame.FBW = 4;
+  GS_ZBUF zbuf{};
+  zbuf.ZBP = kDepth / 32;
+  GS_SCISSOR scissor{};
+  scissor.SCAX0 = c.Next(8);
+  scissor.SCAX1 = 255 - c.Next(8);
+  scissor.SCAY0 = c.Next(8);
+  scissor.SCAY1 = 255 - c.Next(8);
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(scissor)},
+             {FOGCOL, 0x406080},
+             {PRMODECONT, 1}});
+  static constexpr std::uint32_t kKinds[] = {kPoint, kLine, kLineStrip, kTriangleStrip, kSprite};
+  for (int step = 0; step < 80; ++step) {
+    if (c.Chance(8)) {
+      // A CLUT load, or an upload over part of the frame.
+      if (c.Chance(50)) {
+        GS_TEX0 load{};
+        load.TBP0 = kTexture;
+        load.PSM = PSMT8;
+        load.CBP = kClut + 4 * c.Next(16);
+        load.CLD = 1;
+        tsGsWrite({{TEX0_1, gsValue(load)}});
+      } else {
+        std::vector<std::uint32_t> block(16 * 16);
+        for (std::uint32_t& word : block) word = c.random()();
+        tsGsUpload(PSMCT32, 0, 4, static_cast<int>(c.Next(240)), static_cast<int>(c.Next(240)), 16, 16, block.data(),
+                   block.size() * 4);
+      }
+      continue;
+    }
+    GS_TEST test{};
+    test.ZTE = 1;
+    test.ZTST = c.Chance(60) ? 1 : c.Next(4);
+    test.ATE = c.Chance(20);
+    test.ATST = c.Next(8);
+    test.AREF = c.Next(256);
+    GS_TEX0 tex0{};
+    // The texture is the frame now and then: its pixels read what others write, so it is drawn at once.
+    const bool fromFrame = c.Chance(10);
+    tex0.TBP0 = fromFrame ? 0 : kTexture;
+    tex0.TBW = fromFrame ? 4 : 1;
+    tex0.PSM = c.Chance(60) ? PSMCT32 : PSMT8;
+    tex0.TW = fromFrame ? 8 : 6;
+    tex0.TH = fromFrame ? 8 : 6;
+    tex0.TCC = c.Next(2);
+    tex0.TFX = c.Next(4);
+    tex0.CBP = kClut;
+    GS_TEX1 tex1{};
+    tex1.MMAG = c.Next(2);
+    tex1.MMIN = c.Chance(60) ? tex1.MMAG : c.Next(6);
+    tex1.MXL = c.Next(2);
+    tex1.K = c.Next(256);
+    GS_ZBUF depth = zbuf;
+    depth.ZMSK = c.Chance(30);
+    const std::uint32_t kind = kKinds[c.Next(5)];
+    tsGsWrite({{TEST_1, gsValue(test)},
+               {ZBUF_1, gsValue(depth)},
+               {ALPHA_1, c.random()() & 0xFF00000000FFull},
+               {TEX0_1, gsValue(tex0)},
+               {TEX1_1, gsValue(tex1)},
+               {PRIM, tsPrim(kind, (c.Chance(50) ? kTsIip : 0) | (c.Chance(60) ? kTsTme : 0) |
+                                       (c.Chance(20) ? kTsFge : 0) | (c.Chance(50) ? kTsAbe : 0) |
+                                       (c.Chance(50) ? kTsFst : 0))}});
+    const int vertices = kind == kPoint ? 1 + static_cast<int>(c.Next(8))
+                         : kind == kSprite ? 2 * (1 + static_cast<int>(c.Next(3)))
+                                           : 3 + static_cast<int>(c.Next(6));
+    for (int vertex = 0; vertex < vertices; ++vertex) {
+      const float q = 0.5f + static_cast<float>(c.Next(32)) / 16.0f;
+      // Points and lines reach a little past the scissor and the frame's edges.
+      tsGsWrite(
+          {{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), c.Next(256), q)},
+           {ST, tsSt(q * static_cast<float>(c.Next(1024)) / 1024.0f, q * static_cast<float>(c.Next(1024)) / 1024.0f)},
+           {UV, tsUv(c.Next(1024), c.Next(1024))},
+           {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
+           {XYZ2, tsXyz(static_cast<int>(c.Next(264 * 16)) - 4 * 16, static_cast<int>(c.Next(264 * 16)) - 4 * 16,
+                        c.random()())}});
+    }
+  }
+  UseFastPixelPaths(true);
+  std::vector<std::uint32_t> memory(kWords);
+  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
+  return memory;
+}
+
+// Lines and points waiting among triangles are drawn as one thread draws them one at a time, and as the general path
+// draws them (which draws each at once).
+TEST(GSRasteriserFastPath, LinesAndPointsAmongTrianglesDrawWhatOneThreadDraws) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  int differing = 0;
+  for (std::uint32_t seed = 1; seed <= 16 && differing < 3; ++seed) {
+    const std::vector<std::uint32_t> general = DrawLinesAndPoints(seed, false);
+    workers.Limit(1);
+    const std::vector<std::uint32_t> alone = DrawLinesAndPoints(seed, true);
+    workers.Limit(threads);
+    differing += !Same(seed, general, alone);
+    differing += !Same(seed, general, DrawLinesAndPoints(seed, true));
+  }
+}
+
+// A line or a point waits to be drawn with the triangles while its pixels read nothing they write, and is drawn once
+// the drawing is flushed; one textured from its own frame is drawn at once.
+TEST(GSRasteriserFastPath, LinesAndPointsWaitUnlessTheyReadTheirOwnFrame) {
+  struct Shape {
+    const char* name;
+    std::uint32_t kind;
+    std::vector<std::pair<int, int>> vertices;  // pixels
+    bool fromFrame;
+    std::vector<std::pair<int, int>> probes = {};  // pixels it draws
+  };
+  const Shape shapes[] = {
+      {"a point", kPoint, {{10, 20}}, false, {{10, 20}}},
+      {"a line", kLine, {{8, 30}, {40, 30}}, false, {{8, 30}, {39, 30}}},
+      {"a line strip", kLineStrip, {{8, 40}, {40, 40}, {40, 90}}, false, {{8, 40}, {40, 40}, {40, 89}}},
+      {"a point textured from its frame", kPoint, {{10, 20}}, true},
+      {"a line textured from its frame", kLine, {{8, 30}, {40, 30}}, true},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    Reset();
+    UseFastPixelPaths(true);
+    tsGsDrawingContext(256, 256);
+    GS_TEX0 tex0{};
+    tex0.TBP0 = shape.fromFrame ? 0 : 2048;
+    tex0.TBW = shape.fromFrame ? 4 : 1;
+    tex0.TW = tex0.TH = 6;
+    tsGsWrite({{TEX0_1, gsValue(tex0)},
+               {PRIM, tsPrim(shape.kind, shape.fromFrame ? kTsTme | kTsFst : 0)},
+               {RGBAQ, tsRgbaq(0x10, 0x20, 0x40, 0x80, 1.0f)}});
+    // Texels from under the pixels themselves.
+    for (const auto& [x, y] : shape.vertices) {
+      tsGsWrite({{UV, tsUv(static_cast<std::uint32_t>(x) * 16, static_cast<std::uint32_t>(y) * 16)},
+                 {XYZ2, tsXyz(x * 16, y * 16, 0)}});
+    }
+    EXPECT_EQ(gsDrawingTouches(0, 1023, false), !shape.fromFrame);
+    gsFlushDrawing();
+    EXPECT_FALSE(gsDrawingTouches(0, 1023, false));
+    if (!shape.fromFrame) {
+      // The first vertex of each segment is drawn; a strip's second segment goes down column 40.
+      for (const auto& [x, y] : shape.probes) EXPECT_EQ(ReadLocalPixel(PSMCT32, 0, 4, x, y), 0x80402010u);
+    }
+  }
+}
+
 // Bands of triangles textured through the CLUT, the CLUT loaded with another colour before each band: a band handed
 // to the drawing threads keeps the colour it was given while the next loads are made. `sameTex0`: every load writes
 // the TEX0 the triangles draw with, so their state never changes; else the loads go through the other context.
