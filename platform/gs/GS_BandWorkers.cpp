@@ -43,6 +43,14 @@ constexpr std::uint64_t Ticket(std::uint64_t job, std::uint64_t bands, std::uint
   return (job & 0xFFFFFFFFu) << 32 | bands << 16 | band;
 }
 
+// Where a job started beside the ones before it stands, with its number (bits 2 up) so that a slot reused for a
+// later job never matches: waiting to be run early; run early, by the thread that took it; done early; or reached
+// in order, to be ended by whoever draws it (every job started by Start is that from the first).
+enum Beside : std::uint64_t { kBesideWaiting = 0, kBesideRunning = 1, kBesideRan = 2, kBesideInOrder = 3 };
+constexpr std::uint64_t BesideState(std::uint64_t job, Beside state) {
+  return job << 2 | state;
+}
+
 }  // namespace
 
 struct GS_BandWorkers::Shared {
@@ -58,6 +66,9 @@ struct GS_BandWorkers::Shared {
     // The bands each helper takes first (bit b: band b), from the job's homes. A helper holding an old ticket may
     // read them while the next job's are written: it then only tries bands in the wrong order.
     std::atomic<std::uint64_t> own[kMaxThreads] = {};
+    // For a job started beside those before it: where it stands (BesideState), and the job it waits for.
+    std::atomic<std::uint64_t> beside{0};
+    std::atomic<std::uint64_t> after{0};
   };
   Slot slots[kMaxQueued];
   // Counts the jobs handed out: sleeping helpers wait on it (no lock, so woken helpers do not queue for one).
@@ -68,6 +79,8 @@ struct GS_BandWorkers::Shared {
   alignas(64) std::atomic<std::uint64_t> queued{0};
   alignas(64) std::atomic<std::uint64_t> finished{0};
   std::atomic<std::uint64_t> published{0};
+  // Jobs started beside those before them and not yet taken early or reached in order.
+  alignas(64) std::atomic<int> besideWaiting{0};
   int limit = 1;
   int helpers = 0;
 
@@ -78,6 +91,15 @@ struct GS_BandWorkers::Shared {
     std::uint64_t expected = n - 1;
     if (!published.compare_exchange_strong(expected, n, std::memory_order_seq_cst)) return;
     Slot& slot = slots[n % kMaxQueued];
+    // A job run early ends here when it is done, or by the thread running it once it is.
+    const std::uint64_t stood = slot.beside.exchange(BesideState(n, kBesideInOrder), std::memory_order_seq_cst);
+    if (stood == BesideState(n, kBesideWaiting)) besideWaiting.fetch_sub(1, std::memory_order_relaxed);
+    if (stood == BesideState(n, kBesideRunning)) return;
+    if (stood == BesideState(n, kBesideRan)) {
+      finished.store(n, std::memory_order_seq_cst);
+      Publish(n + 1);
+      return;
+    }
     const int bands = slot.bands;
     if (bands <= kMaskBands) {
       slot.taken.store(bands == kMaskBands ? 0 : ~std::uint64_t{0} << bands, std::memory_order_seq_cst);
@@ -112,6 +134,31 @@ struct GS_BandWorkers::Shared {
       finished.store(n, std::memory_order_seq_cst);
       Publish(n + 1);
     }
+  }
+
+  // Runs a job started beside the ones before it whose job to wait for is done, if one waits; false when none did.
+  bool RunBeside() {
+    if (besideWaiting.load(std::memory_order_acquire) == 0) return false;
+    const std::uint64_t last = queued.load(std::memory_order_acquire);
+    for (std::uint64_t n = finished.load(std::memory_order_acquire) + 1; n <= last; ++n) {
+      Slot& slot = slots[n % kMaxQueued];
+      std::uint64_t expected = BesideState(n, kBesideWaiting);
+      if (slot.beside.load(std::memory_order_acquire) != expected) continue;
+      if (slot.after.load(std::memory_order_acquire) > finished.load(std::memory_order_acquire)) continue;
+      if (!slot.beside.compare_exchange_strong(expected, BesideState(n, kBesideRunning), std::memory_order_acq_rel)) {
+        continue;
+      }
+      besideWaiting.fetch_sub(1, std::memory_order_relaxed);
+      slot.job(slot.context, 0);
+      // Reached in order meanwhile: the jobs before it are done, and this thread ends it.
+      if (slot.beside.exchange(BesideState(n, kBesideRan), std::memory_order_acq_rel) ==
+          BesideState(n, kBesideInOrder)) {
+        finished.store(n, std::memory_order_seq_cst);
+        Publish(n + 1);
+      }
+      return true;
+    }
+    return false;
   }
 
   // Takes band `band` of the job in `slot` when nobody has.
@@ -171,7 +218,7 @@ struct GS_BandWorkers::Shared {
         const auto idle = std::chrono::steady_clock::now();
         const auto until = idle + spin;
         for (int round = 1; t == seen; ++round) {
-          Pause();
+          if (!RunBeside()) Pause();
           t = ticket.load(std::memory_order_acquire);
           if (round % kRoundsPerLook == 0 && std::chrono::steady_clock::now() >= until) break;
         }
@@ -207,7 +254,7 @@ struct GS_BandWorkers::Shared {
     const auto until = std::chrono::steady_clock::now() + kCallerSpin;
     bool spinning = true;
     for (int round = 1; finished.load(std::memory_order_acquire) < number; ++round) {
-      if (Draw(-1)) continue;
+      if (Draw(-1) || RunBeside()) continue;
       if (spinning) {
         Pause();
         if (round % kRoundsPerLook == 0) spinning = std::chrono::steady_clock::now() < until;
@@ -295,6 +342,26 @@ std::uint64_t GS_BandWorkers::Start(int bands, Job job, void* context, Home home
     for (int helper = 0; helper < kMaxThreads; ++helper) slot.own[helper].store(own[helper], std::memory_order_relaxed);
   }
   slot.done.store(0, std::memory_order_relaxed);
+  slot.beside.store(BesideState(n, kBesideInOrder), std::memory_order_relaxed);
+  s.queued.store(n, std::memory_order_seq_cst);
+  s.Publish(n);
+  return n;
+}
+
+std::uint64_t GS_BandWorkers::StartBeside(Job job, void* context, std::uint64_t after) {
+  Shared& s = *shared_;
+  if (Threads() == 1) return Start(1, job, context);
+  const std::uint64_t n = s.queued.load(std::memory_order_relaxed) + 1;
+  if (n > static_cast<std::uint64_t>(kMaxQueued)) s.WaitFor(n - kMaxQueued);
+  Shared::Slot& slot = s.slots[n % kMaxQueued];
+  slot.job = job;
+  slot.context = context;
+  slot.bands = 1;
+  for (int helper = 0; helper < kMaxThreads; ++helper) slot.own[helper].store(0, std::memory_order_relaxed);
+  slot.done.store(0, std::memory_order_relaxed);
+  slot.after.store(std::min(after, n - 1), std::memory_order_relaxed);
+  s.besideWaiting.fetch_add(1, std::memory_order_relaxed);
+  slot.beside.store(BesideState(n, kBesideWaiting), std::memory_order_release);
   s.queued.store(n, std::memory_order_seq_cst);
   s.Publish(n);
   return n;

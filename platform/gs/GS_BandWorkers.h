@@ -32,6 +32,11 @@ class GS_BandWorkers {
   // context must stay as it is until the job is done; the caller may meanwhile do work of its own that touches
   // nothing the queued jobs touch.
   std::uint64_t Start(int bands, Job job, void* context, Home home = nullptr);
+  // Queues job(context, 0), a job of one band, as Start does, except that it may run as soon as job `after` and the
+  // jobs before it are done (0: at once), beside the jobs started between them and it, which must touch nothing it
+  // touches. Jobs started after it still wait for it, and it counts as done only once every job before it is: Done,
+  // WaitFor and the jobs' order look the same as for Start.
+  std::uint64_t StartBeside(Job job, void* context, std::uint64_t after);
   // Returns when every job started so far is done (the caller draws bands meanwhile).
   void Wait();
   // Returns when job `number` and every job before it are done.

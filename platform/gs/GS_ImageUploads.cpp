@@ -189,9 +189,10 @@ std::size_t GS_ImageUploads::Queue(std::uint32_t* memory, const GS_ImageTarget& 
   record.start = head_;
   record.bytes = used;
   head_ += (used + 63) / 64 * 64;
-  // The primitives before the data go to the drawing threads first, so that the job comes after them.
+  // The primitives before the data go to the drawing threads first, so that the job comes after them. It waits only
+  // for the last job that touches its blocks, and may be written beside the drawing after that one.
   gsHandDrawing();
-  record.job = workers.Start(1, &Record::Write, &record);
+  record.job = workers.StartBeside(&Record::Write, &record, GS_MemoryHazards::Latest(first, last, true));
   GS_MemoryHazards::Touch touch;
   touch.Write(first, last);
   GS_MemoryHazards::Note(record.job, touch);

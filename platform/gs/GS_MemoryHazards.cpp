@@ -97,7 +97,11 @@ void GS_MemoryHazards::WaitForBlocks(std::uint32_t first, std::uint32_t last, bo
 }
 
 bool GS_MemoryHazards::Pending(std::uint32_t first, std::uint32_t last, bool write) {
-  return Latest([&](const Touch& touch) { return touch.Meets(first, last, !write); }) != 0;
+  return Latest(first, last, write) != 0;
+}
+
+std::uint64_t GS_MemoryHazards::Latest(std::uint32_t first, std::uint32_t last, bool write) {
+  return platform::gs::Latest([&](const Touch& touch) { return touch.Meets(first, last, !write); });
 }
 
 void GS_MemoryHazards::WaitForClutReaders() {

@@ -39,6 +39,9 @@ class GS_MemoryHazards {
   static void WaitForBlocks(std::uint32_t first, std::uint32_t last, bool write);
   // True when WaitForBlocks would wait: a job started and not yet done may touch the blocks so.
   static bool Pending(std::uint32_t first, std::uint32_t last, bool write);
+  // The job WaitForBlocks would wait for (0: none): the latest one started and not yet done that may touch the blocks
+  // so. The jobs started after it touch none of them.
+  static std::uint64_t Latest(std::uint32_t first, std::uint32_t last, bool write);
   // Returns when every job started that reads the CLUT buffer is done.
   static void WaitForClutReaders();
 };

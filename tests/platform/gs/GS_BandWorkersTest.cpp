@@ -259,4 +259,127 @@ TEST(GSBandWorkers, JobsAfterTheHelpersSleepRunEachBandOnce) {
   }
 }
 
+// A job started beside the ones before it runs once the job it waits for is done, while the job between them is still
+// drawing; or, waiting for that job, after it. Either way the job after it starts only once it is done.
+TEST(GSBandWorkers, AJobStartedBesideRunsOnceTheJobItWaitsForIsDone) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  if (workers.Threads() < 2) GTEST_SKIP() << "no helper threads";
+  struct Shared {
+    std::atomic<bool> besideRan{false};
+    std::atomic<int> clock{0};
+    int started[4] = {-1, -1, -1, -1}, ended[4] = {-1, -1, -1, -1};
+    bool besideDuringTheJobBetween = false;
+    std::chrono::milliseconds between{0};
+  };
+  struct Context {
+    Shared* shared;
+    int index;  // 0: the job waited for, 1: the job between, 2: the job beside, 3: the job after
+  };
+  for (const bool afterTheJobBetween : {false, true}) {
+    SCOPED_TRACE(afterTheJobBetween ? "waiting for the job between" : "waiting for the job before");
+    Shared shared;
+    shared.between = std::chrono::milliseconds(afterTheJobBetween ? 20 : 2000);
+    Context contexts[4] = {{&shared, 0}, {&shared, 1}, {&shared, 2}, {&shared, 3}};
+    auto run = [](void* context, int) {
+      const Context& c = *static_cast<const Context*>(context);
+      Shared& s = *c.shared;
+      s.started[c.index] = s.clock.fetch_add(1);
+      if (c.index == 1) {
+        // Draws until the job beside has run, or a while (long where it should run meanwhile, short where not).
+        const auto until = std::chrono::steady_clock::now() + s.between;
+        while (!s.besideRan.load() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        s.besideDuringTheJobBetween = s.besideRan.load();
+      }
+      if (c.index == 2) s.besideRan.store(true);
+      s.ended[c.index] = s.clock.fetch_add(1);
+    };
+    const std::uint64_t before = workers.Start(1, run, &contexts[0]);
+    const std::uint64_t between = workers.Start(1, run, &contexts[1]);
+    const std::uint64_t beside = workers.StartBeside(run, &contexts[2], afterTheJobBetween ? between : before);
+    const std::uint64_t after = workers.Start(1, run, &contexts[3]);
+    EXPECT_GT(beside, between);
+    EXPECT_GT(after, beside);
+    workers.Wait();
+    EXPECT_TRUE(workers.Done(after));
+    EXPECT_EQ(shared.besideDuringTheJobBetween, !afterTheJobBetween);
+    EXPECT_GT(shared.started[2], shared.ended[afterTheJobBetween ? 1 : 0]);
+    EXPECT_GT(shared.started[3], shared.ended[2]);
+    EXPECT_GT(shared.started[3], shared.ended[1]);
+  }
+}
+
+// Jobs started beside others among jobs started in order, each waiting for a random job before it: every band runs
+// once, a job beside starts after the job it waits for ended, and every job after it starts once it ended. Waiting for
+// a job beside waits for the ones before it too.
+TEST(GSBandWorkers, JobsStartedBesideKeepTheOrderOfEverythingElse) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  for (const int threads : {64, 2, 1}) {
+    SCOPED_TRACE(testing::Message() << "threads " << threads);
+    workers.Limit(threads);
+    constexpr int kJobs = 300;
+    std::mt19937 random(7);
+    Log log;
+    log.jobs.resize(kJobs);
+    std::vector<JobContext> contexts;
+    std::vector<int> waitsFor(kJobs, -2);  // the index of the job a job beside waits for; -2: started in order
+    std::vector<std::uint64_t> numbers;
+    for (int j = 0; j < kJobs; ++j) {
+      const bool beside = j > 0 && random() % 3 == 0;
+      log.jobs[static_cast<std::size_t>(j)] =
+          std::vector<Log::Band>(beside ? 1 : 1 + static_cast<std::size_t>(random() % 12));
+      contexts.push_back({&log, j, static_cast<int>(random() % 3000)});
+      if (beside) waitsFor[static_cast<std::size_t>(j)] = static_cast<int>(random() % static_cast<unsigned>(j + 1)) - 1;
+    }
+    for (int j = 0; j < kJobs; ++j) {
+      const auto index = static_cast<std::size_t>(j);
+      if (waitsFor[index] == -2) {
+        numbers.push_back(
+            workers.Start(static_cast<int>(log.jobs[index].size()), &NoteBand, &contexts[index], &ThreeByThree));
+      } else {
+        const std::uint64_t after = waitsFor[index] < 0 ? 0 : numbers[static_cast<std::size_t>(waitsFor[index])];
+        numbers.push_back(workers.StartBeside(&NoteBand, &contexts[index], after));
+        if (j % 11 == 0) {
+          workers.WaitFor(numbers.back());
+          for (int k = 0; k <= j; ++k) {
+            for (const Log::Band& band : log.jobs[static_cast<std::size_t>(k)]) EXPECT_GE(band.ended, 0) << "job " << k;
+          }
+        }
+      }
+    }
+    workers.Wait();
+    EXPECT_FALSE(workers.Busy());
+    auto started = [&](int j) {
+      int first = 1 << 30;
+      for (const Log::Band& band : log.jobs[static_cast<std::size_t>(j)]) first = std::min(first, band.started);
+      return first;
+    };
+    auto ended = [&](int j) {
+      int last = -1;
+      for (const Log::Band& band : log.jobs[static_cast<std::size_t>(j)]) last = std::max(last, band.ended);
+      return last;
+    };
+    int lastEnded = -1;  // of every job before, beside ones included
+    for (int j = 0; j < kJobs; ++j) {
+      const auto index = static_cast<std::size_t>(j);
+      for (const Log::Band& band : log.jobs[index]) EXPECT_EQ(band.starts.load(), 1) << "job " << j;
+      if (waitsFor[index] == -2) {
+        EXPECT_GT(started(j), lastEnded) << "job " << j << " began before a job before it ended";
+      } else if (waitsFor[index] >= 0) {
+        EXPECT_GT(started(j), ended(waitsFor[index])) << "job " << j << " began before the job it waits for ended";
+      }
+      // A job beside may run before the jobs it does not wait for: the ones after it wait for it and for them.
+      if (waitsFor[index] == -2) lastEnded = std::max(lastEnded, ended(j));
+      if (waitsFor[index] != -2) {
+        for (int k = j + 1; k < kJobs; ++k) {
+          if (waitsFor[static_cast<std::size_t>(k)] == -2) {
+            EXPECT_GT(started(k), ended(j)) << "job " << k << " began before job " << j << " beside it ended";
+            break;
+          }
+        }
+      }
+    }
+  }
+  workers.Limit(64);
+}
+
 }  // namespace gs_band_workers_test
