@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,29 +28,32 @@ namespace yardEngineInvestigateRunTest {
 constexpr int c_frames = 1200;
 constexpr int c_soldier = 1620;
 
-// The copy's changes: the row and the grenade soldier out, the medium soldier in after the warp gate's record (his fields in the file dictionary after the gate's), and
-// the medium soldiers' sight gone (the grenade soldier's too, though none stands in the copy).
+// The copy's changes: the row and the grenade soldier out, the medium soldier in after the warp gate's record (his
+// fields in the file dictionary after the gate's), and the medium soldiers' sight gone (the grenade soldier's too,
+// though none stands in the copy).
 std::vector<tsDiscChange> Changes() {
   const std::string file = "Levels/Yard/creature.tdb";
-  const std::string gate = "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n\t\tNotDefault true\n\t\tNotDefault 0\n\t}\n";
+  const std::string gate =
+      "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n\t\tNotDefault true\n\t\tNotDefault 0\n\t}\n";
   const std::string range = " \"Range(0.000000,500.000000)\"\n";
   std::vector<tsDiscChange> changes = ts::YardCreaturesLeftOutChanges({10, 11, 12, 20});
   // (The copy without the pens names no medium soldier's fields in its file dictionary.)
-  const std::string entry = "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"GateNumber\"\n\t}\n";
+  const std::string entry =
+      "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"GateNumber\"\n\t}\n";
   changes.push_back({file, entry,
                      entry + "\t~CreatureMediumGrunt\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n"
                              "\t\t\"HasShield\"\n\t}\n"});
   changes.push_back({file, gate,
                      gate + "\t~CreatureMediumGrunt\n\t{\n\t\tObjectId:       " + std::to_string(c_soldier) +
                          "\n\t\tNotDefault 22 6 0\n\t\tNotDefault 1 0 0 0\n\t\tDefault\n\t\tNotDefault false\n\t}\n"});
-  changes.push_back({"creature.tmd", "\t\tFloat \"False\" \"AwarenessRange\" 5" + range,
-                     "\t\tFloat \"False\" \"AwarenessRange\" 0" + range + "\t\tInteger \"False\" \"VisibleRange\" 0" +
-                         range});
+  changes.push_back(
+      {"creature.tmd", "\t\tFloat \"False\" \"AwarenessRange\" 5" + range,
+       "\t\tFloat \"False\" \"AwarenessRange\" 0" + range + "\t\tInteger \"False\" \"VisibleRange\" 0" + range});
   return changes;
 }
 
 // How long a clip of the medium soldier's figure (data/Anim/MediumGrunt.figure) lasts: the time of the last key of
-// its "Clip" line (each key a time and a value, the line's last two words); -1 without the line.
+// its "Clip" line (each key a time and a value; the line ends with the last key and "joint NAME"); -1 without it.
 float ClipLength(const std::string& clip) {
   std::istringstream lines(ts::SampleDataFile("Anim/MediumGrunt.figure"));
   for (std::string line; std::getline(lines, line);) {
@@ -61,7 +63,6 @@ float ClipLength(const std::string& clip) {
     if (kind != "Clip" || name != clip) continue;
     std::vector<std::string> all;
     for (std::string word; words >> word;) all.push_back(word);
-    // The joint's name ends the line: "joint NAME".
     if (all.size() < 4) return -1.0f;
     return std::strtof(all[all.size() - 4].c_str(), nullptr);
   }
