@@ -129,6 +129,7 @@ void gmMeleeSwordHelper::SwordOn(int attack) {
     return;
   }
   if (m_swingSpent) return;
+  m_swingAttack = attack;
   gmCreatureBase* creature = m_actor->GetCreature();
   if (creature == nullptr) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: a sword without a creature\n", m_name));

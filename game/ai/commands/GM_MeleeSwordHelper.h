@@ -69,6 +69,10 @@ class gmMeleeSwordHelper {
   // The sphere off and its handler given back.
   void SwordOff();
   bool IsSwordOn() const { return m_sphere.IsOn(); }
+  // The blow of the weapon system's melee table the present (or last) swing was meant to deal; -1 before any.
+  int GetSwingAttack() const { return m_swingAttack; }
+  // Whether the present swing found every handler lent.
+  bool IsSwingSpent() const { return m_swingSpent; }
   const gmMeleeStrikeSphere& GetSphere() const { return m_sphere; }
   // The shake of the impact at the sword point (none for a strength of 0 or less).
   void ImpactShake() const;
@@ -113,4 +117,5 @@ class gmMeleeSwordHelper {
   TrailNode* m_trail = nullptr;
   // No handler could be had this swing.
   bool m_swingSpent = false;
+  int m_swingAttack = -1;
 };

@@ -921,21 +921,18 @@ TEST_F(Actions, ATumbleRollsCopyKeepsItsArgumentsAndABodyWithoutTheCommandEndsAt
   EXPECT_EXIT(soldier.GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
 }
 
-TEST_F(Actions, TheSargesBodyRollsThroughItsOwnCommandAndAGruntsHasNone) {
+// The sergeant's roll plays through his mixer (the figure test shows it on his figure): a body without his
+// figure has none, and a roll asked of it ends at once.
+TEST_F(Actions, TheSargesBareBodyHasNoRollAndAGruntsHasNone) {
   gmActorSarge::StaticStartup();
   auto sarge = std::make_unique<gmActorSarge>();
   sarge->Startup();
-  auto* command = dynamic_cast<gmTumbleRollCommand*>(sarge->GetTumbleRollCommand());
-  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(sarge->GetTumbleRollCommand(), nullptr);
   {
     TypedSoldier soldier(*sarge, gmCreatureAI::c_sargeType);
     soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, mlVector3D(3, 4, 0), mlQuaternionIdentity, false,
                                                          mlVector3D(0, 1, 0)));
-    soldier.GetCurrentAction()->Update(0.1f);
-    EXPECT_TRUE(command->IsActive());
-    EXPECT_EQ(command->GetEndPosition().y, 4.0f);
-    soldier.ClearPlan(true);
-    EXPECT_FALSE(command->IsActive());
+    EXPECT_EQ(RunPlan(soldier, 4), 2);
   }
   sarge.reset();
   gmActorSarge::StaticShutdown();
