@@ -151,12 +151,12 @@ float Flat(const mlVector3D& a, const mlVector3D& b) {
 }
 
 TEST_F(SargeMelee, TheTargetIsPredictedForAtMostTwoSecondsAndFallsBackOffTheMap) {
-  Sarge(mlVector3D(20, 50, 1), mlVector3D(50, 50, 1));
+  Sarge(mlVector3D(25, 55, 1), mlVector3D(55, 55, 1));
   gmCreatureBase& self = *m_soldier;
   // A still enemy: his position.
   mlVector3D p = gmMeleeSwordHelper::CalculateTargetPosition(&self, m_enemy.get(), 60.0f);
-  EXPECT_NEAR(p.x, 50.0f, 1e-4f);
-  EXPECT_NEAR(p.y, 50.0f, 1e-4f);
+  EXPECT_NEAR(p.x, 55.0f, 1e-4f);
+  EXPECT_NEAR(p.y, 55.0f, 1e-4f);
   struct Case {
     mlVector3D velocity;
     float speed;
@@ -164,11 +164,13 @@ TEST_F(SargeMelee, TheTargetIsPredictedForAtMostTwoSecondsAndFallsBackOffTheMap)
   };
   const Case cases[] = {
       // Met after 0.6 s at 60 a second: 6 further on.
-      {mlVector3D(10, 0, 0), 60.0f, mlVector3D(50.0f + 10.0f * 30.0f / 50.0f, 50, 1)},
-      // A slow pursuer would meet him after 4 s: the prediction looks only 2 s ahead.
-      {mlVector3D(0, 5, 0), 8.0f, mlVector3D(50, 60, 1)},
-      // 2 s ahead is off the map (past y = 100): his present position.
-      {mlVector3D(0, 30, 0), 8.0f, mlVector3D(50, 50, 1)},
+      {mlVector3D(10, 0, 0), 60.0f, mlVector3D(61, 55, 1)},
+      // A slow pursuer would meet him after 5.7 s: the prediction looks only 2 s ahead.
+      {mlVector3D(0, 6, 0), 8.0f, mlVector3D(55, 67, 1)},
+      // Met after 1 s, on the map.
+      {mlVector3D(0, 40, 0), 50.0f, mlVector3D(55, 95, 1)},
+      // Met past the map's edge (y = 105): his present position.
+      {mlVector3D(0, 60, 0), 70.0f, mlVector3D(55, 55, 1)},
   };
   for (const Case& c : cases) {
     tsCommand::GiveVelocity(*m_enemy, *m_enemy->GetActor(), c.velocity);
@@ -178,7 +180,7 @@ TEST_F(SargeMelee, TheTargetIsPredictedForAtMostTwoSecondsAndFallsBackOffTheMap)
   }
   EXPECT_TRUE(gmMeleeSwordHelper::IsTargetPositionValid(&self, mlVector3D(80, 80, 1)));
   EXPECT_FALSE(gmMeleeSwordHelper::IsTargetPositionValid(&self, mlVector3D(120, 80, 1)));
-  m_soldier->GetActor()->SetPosition(mlVector3D(-5, 50, 1));
+  m_soldier->GetActor()->SetPosition(mlVector3D(-5, 55, 1));
   EXPECT_FALSE(gmMeleeSwordHelper::IsTargetPositionValid(&self, mlVector3D(80, 80, 1))) << "he is off the map";
 }
 
@@ -257,7 +259,7 @@ TEST_F(SargeMelee, TheLungeHoldsItsThrustUntilHeArrivesFourShort) {
 }
 
 TEST_F(SargeMelee, TheChargeHopsAnArcThreeHighAndItsClipFreezesUntilTheStrikeFallsOnTheLanding) {
-  tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(50, 50, 1));
+  tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(80, 50, 1));
   const gmMeleeSwordChargePublicData data = Charge();
   gmMeleeSwordChargeCommand charge(&actor, &data);
   charge.Initialise();
@@ -291,9 +293,9 @@ TEST_F(SargeMelee, TheChargeHopsAnArcThreeHighAndItsClipFreezesUntilTheStrikeFal
   ASSERT_FALSE(charge.IsActive());
   EXPECT_TRUE(sawHopStart && sawHold && sawResume);
   EXPECT_EQ(actor.GetGroundMode(), 1);
-  // Landed 2.0 short, then the follow-through carries him on along his facing.
-  EXPECT_NEAR(charge.GetTargetPosition().x, 48.0f, 0.05f);
-  EXPECT_GT(actor.GetPosition().x, 48.0f);
+  // The hop aimed 2.0 short; he lands on the strike, within a frame's hop of it, and follows through.
+  EXPECT_NEAR(charge.GetTargetPosition().x, 78.0f, 0.05f);
+  EXPECT_NEAR(actor.GetPosition().x, 78.0f, 60.0f / 30.0f);
 }
 
 // The barrage with the enemy straight ahead at `distance`, at `hz` frames a second: the strikes the blade cut
@@ -335,7 +337,7 @@ TEST_F(SargeMelee, TheBarrageStrikesFourTimesOnlyTheLastHeavilyAndLungesSevenPoi
     EXPECT_EQ(barrage.GetState(), gmMeleeBarrageCommand::c_finalState);
     EXPECT_EQ(strikes, (std::vector<int>{0, 0, 0, 2}));
     EXPECT_GT(stepAt, 0.0f);
-    EXPECT_NEAR(actor.GetPosition().x - 20.0f, 1.6f + 7.1f, 7.1f / 0.74f * dt * 0.6f);
+    EXPECT_NEAR(actor.GetPosition().x - 20.0f, 1.6f + 7.1f, 7.1f / 0.74f * dt) << "within a frame of the lunge";
     m_soldier.reset();
   }
 }
