@@ -143,9 +143,7 @@ void gmMeleeBarrageCommand::Update(float dt) {
         EnableSwordCollision(true);
         m_sword.Say("strike 4, the heavy one");
       }
-      if (mixer.FinishesWithinTime(m_data->barrageAnim, dt)) {
-        mixer.StopAnim(m_data->barrageAnim);
-        gmMeleeSwordHelper::StartAnim(mixer, m_data->recoverAnim);
+      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->barrageAnim, m_data->recoverAnim, dt)) {
         m_state = 5;
         EnableSwordCollision(false);
       }
@@ -154,8 +152,7 @@ void gmMeleeBarrageCommand::Update(float dt) {
       SnapStop();
       break;
     default:
-      qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: state %d\n", c_name, m_state));
-      qorFatalErrorMinimal();
+      gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   if (!m_active) return;
   DoTranslation(dt);

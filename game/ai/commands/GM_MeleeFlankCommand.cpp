@@ -108,9 +108,7 @@ void gmMeleeFlankCommand::Update(float dt) {
       break;
     }
     case 5:
-      if (mixer.FinishesWithinTime(m_data->flankAnim, dt)) {
-        mixer.StopAnim(m_data->flankAnim);
-        gmMeleeSwordHelper::StartAnim(mixer, m_data->recoverAnim);
+      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->flankAnim, m_data->recoverAnim, dt)) {
         m_state = 6;
       }
       break;
@@ -118,8 +116,7 @@ void gmMeleeFlankCommand::Update(float dt) {
       SnapStop();
       break;
     default:
-      qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: state %d\n", c_name, m_state));
-      qorFatalErrorMinimal();
+      gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   DoTranslation();
   if (m_active) m_sword.FeedTrail(gmMeleeSwordHelper::Progress(mixer, m_data->flankAnim, m_elapsed));

@@ -68,11 +68,7 @@ void gmMeleeSwordChargeCommand::Update(float dt) {
     case 1:
       if (gmMeleeSwordHelper::Fired(m_runEndTrigger.get())) {
         m_sword.TurnTowards(m_targetPosition, dt);
-        const mlVector3D kept = m_targetPosition;
-        if (!m_sword.ChooseTargetPoint(c_hopSpeed, c_standOff, m_targetPosition)) {
-          m_targetPosition = kept;
-          m_sword.TurnTowards(m_targetPosition, dt);
-        }
+        m_sword.Retarget(c_hopSpeed, c_standOff, m_targetPosition, dt);
         const mlVector3D from = actor->GetPosition();
         m_chargeTime = (m_targetPosition - from).Magnitude() / c_hopSpeed;
         actor->SetGroundMode(0);
@@ -125,9 +121,7 @@ void gmMeleeSwordChargeCommand::Update(float dt) {
       if (gmMeleeSwordHelper::Fired(m_followThroughTrigger.get())) m_state = 5;
       break;
     case 5:
-      if (mixer.FinishesWithinTime(m_data->attackAnim, dt)) {
-        mixer.StopAnim(m_data->attackAnim);
-        gmMeleeSwordHelper::StartAnim(mixer, m_data->recoverAnim);
+      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->attackAnim, m_data->recoverAnim, dt)) {
         m_state = 7;
       }
       break;
@@ -135,8 +129,7 @@ void gmMeleeSwordChargeCommand::Update(float dt) {
       SnapStop();
       break;
     default:
-      qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: state %d\n", c_name, m_state));
-      qorFatalErrorMinimal();
+      gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   DoTranslation(dt);
   if (m_active) m_sword.FeedTrail(gmMeleeSwordHelper::Progress(mixer, m_data->attackAnim, m_elapsed));

@@ -238,3 +238,23 @@ void gmMeleeSwordHelper::Say(const char* format, ...) const {
   va_end(args);
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: %d %s\n", m_name, CreatureId(), text.c_str()));
 }
+
+void gmMeleeSwordHelper::Retarget(float speed, float standOff, mlVector3D& point, float dt) const {
+  const mlVector3D kept = point;
+  if (!ChooseTargetPoint(speed, standOff, point)) {
+    point = kept;
+    TurnTowards(point, dt);
+  }
+}
+
+bool gmMeleeSwordHelper::FinishInto(gmAnimationMixer& mixer, int anim, int next, float dt) {
+  if (!mixer.FinishesWithinTime(anim, dt)) return false;
+  mixer.StopAnim(anim);
+  StartAnim(mixer, next);
+  return true;
+}
+
+void gmMeleeSwordHelper::BadState(const char* name, int state) {
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: state %d\n", name, state));
+  qorFatalErrorMinimal();
+}

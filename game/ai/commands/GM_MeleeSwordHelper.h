@@ -56,6 +56,9 @@ class gmMeleeSwordHelper {
   // The point to travel to: the enemy's (predicted at `speed`), `standOff` towards the body, snapped; false
   // when it is not valid (or there is no enemy), `point` unchanged then.
   bool ChooseTargetPoint(float speed, float standOff, mlVector3D& point) const;
+  // The target taken afresh in the middle of a move: `point` replaced when the new one is valid, else kept,
+  // the body turned towards it.
+  void Retarget(float speed, float standOff, mlVector3D& point, float dt) const;
   // Turns the body about Z towards `point` at the attack turn rate.
   void TurnTowards(const mlVector3D& point, float dt) const;
 
@@ -105,6 +108,10 @@ class gmMeleeSwordHelper {
   static void StartAnim(gmAnimationMixer& mixer, int anim);
   // `elapsed` as a fraction of the animation's length (1 for one of no length).
   static float Progress(const gmAnimationMixer& mixer, int anim, float elapsed);
+  // When `anim` ends within `dt`: it stops, `next` starts, and true.
+  static bool FinishInto(gmAnimationMixer& mixer, int anim, int next, float dt);
+  // A state outside the move's table is fatal.
+  [[noreturn]] static void BadState(const char* name, int state);
   // "<name>: <creature> " and the formatted text, one line on the debug output.
   void Say(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 

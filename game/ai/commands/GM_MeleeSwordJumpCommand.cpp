@@ -74,11 +74,7 @@ void gmMeleeSwordJumpCommand::Update(float dt) {
     case 1:
       if (gmMeleeSwordHelper::Fired(m_leapTrigger.get())) {
         m_sword.TurnTowards(m_targetPosition, dt);
-        const mlVector3D kept = m_targetPosition;
-        if (!m_sword.ChooseTargetPoint(LeapSpeed(), c_standOff, m_targetPosition)) {
-          m_targetPosition = kept;
-          m_sword.TurnTowards(m_targetPosition, dt);
-        }
+        m_sword.Retarget(LeapSpeed(), c_standOff, m_targetPosition, dt);
         m_startPosition = GetActor()->GetPosition();
         gmMeleeSwordHelper::Arm(m_strikeTrigger.get());
         m_state = 2;
@@ -104,9 +100,7 @@ void gmMeleeSwordJumpCommand::Update(float dt) {
       break;
     }
     case 4:
-      if (mixer.FinishesWithinTime(m_data->attackAnim, dt)) {
-        mixer.StopAnim(m_data->attackAnim);
-        gmMeleeSwordHelper::StartAnim(mixer, m_data->recoverAnim);
+      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->attackAnim, m_data->recoverAnim, dt)) {
         m_state = 5;
       }
       break;
@@ -114,8 +108,7 @@ void gmMeleeSwordJumpCommand::Update(float dt) {
       SnapStop();
       break;
     default:
-      qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: state %d\n", c_name, m_state));
-      qorFatalErrorMinimal();
+      gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   DoTranslation(dt);
   if (m_active) m_sword.FeedTrail(gmMeleeSwordHelper::Progress(mixer, m_data->attackAnim, m_elapsed));

@@ -66,11 +66,7 @@ void gmMeleeSwordLungeCommand::Update(float dt) {
     case 1:
       if (gmMeleeSwordHelper::Fired(m_runEndTrigger.get())) {
         m_sword.TurnTowards(enemyAt, dt);
-        const mlVector3D kept = m_targetPosition;
-        if (!m_sword.ChooseTargetPoint(c_dashSpeed, c_standOff, m_targetPosition)) {
-          m_targetPosition = kept;
-          m_sword.TurnTowards(m_targetPosition, dt);
-        }
+        m_sword.Retarget(c_dashSpeed, c_standOff, m_targetPosition, dt);
         mixer.StopAnim(m_data->runAnim);
         gmMeleeSwordHelper::StartAnim(mixer, m_data->thrustAnim);
         gmMeleeSwordHelper::Arm(m_holdTrigger.get());
@@ -100,9 +96,7 @@ void gmMeleeSwordLungeCommand::Update(float dt) {
       }
       break;
     case 4:
-      if (mixer.FinishesWithinTime(m_data->thrustAnim, dt)) {
-        mixer.StopAnim(m_data->thrustAnim);
-        gmMeleeSwordHelper::StartAnim(mixer, m_data->recoverAnim);
+      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->thrustAnim, m_data->recoverAnim, dt)) {
         m_state = 5;
       }
       break;
@@ -110,8 +104,7 @@ void gmMeleeSwordLungeCommand::Update(float dt) {
       SnapStop();
       break;
     default:
-      qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: state %d\n", c_name, m_state));
-      qorFatalErrorMinimal();
+      gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   DoTranslation(dt);
   if (m_active) m_sword.FeedTrail(gmMeleeSwordHelper::Progress(mixer, m_data->thrustAnim, m_elapsed));

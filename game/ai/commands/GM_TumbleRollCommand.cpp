@@ -105,8 +105,7 @@ void gmTumbleRollCommand::Update(float dt) {
       m_state = 5;
       break;
     default:
-      qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: state %d\n", c_name, m_state));
-      qorFatalErrorMinimal();
+      gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   DoTranslation(mixer, dt);
   if (m_state >= 1 && m_state <= 3)
