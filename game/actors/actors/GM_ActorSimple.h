@@ -69,6 +69,7 @@ class gmActorSimple : public gmActorEvenSimpler {
   virtual bool IsReadyForTransform() { return true; }
 
   unsigned GetFlags() const { return m_flags; }
+  void SetFlag(unsigned flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
   gmCreatureAI* GetAICreature() const { return m_aiCreature; }
   // The creature's approximate height, which the ground helper probes from (5.0 before the first initialise).
   float GetApproxHeight() const;

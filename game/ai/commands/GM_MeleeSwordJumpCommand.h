@@ -1,17 +1,61 @@
-// The sergeant's sword leap: a jump at the target with a downward slash. Least form: plays its record's first animation
-// and ends with it (gmFirstClipCommand).
+// The sergeant's sword leap: he turns to the enemy and plays the leap-and-slash animation; at its leap time he
+// takes the target point afresh (4.0 short of the enemy, predicted) and travels straight to it in exactly
+// landTime - leapTime seconds, the blade cutting from strikeTime to the landing, where the world shakes. The
+// recover animation follows and the command ends. A start point that is not valid ends the command at once.
 #pragma once
-#include "game/ai/commands/GM_FirstClipCommand.h"
+#include "foundation/maths/ML_Vector3D.h"
+#include "game/ai/commands/GM_CommandBase.h"
+#include "game/ai/commands/GM_MeleeSwordHelper.h"
 #include "game/ai/commands/GM_MeleeSwordPublicData.h"
 
-class gmMeleeSwordJumpCommand : public gmFirstClipCommand {
+#include <memory>
+
+class gmAnimationTimeTrigger;
+
+class gmMeleeSwordJumpCommand : public gmCommandBase {
  public:
+  static constexpr const char* c_name = "gmMeleeSwordJumpCommand";
+  static constexpr float c_standOff = 4.0f;
+  static constexpr int c_finalState = 6;
+
   // The record is the actor type's; it outlives the command.
-  gmMeleeSwordJumpCommand(gmActorSimple* actor, const gmMeleeSwordJumpPublicData* data)
-      : gmFirstClipCommand(actor, "gmMeleeSwordJumpCommand", data != nullptr ? data->anims[0] : -1), m_data(data) {}
+  gmMeleeSwordJumpCommand(gmActorSimple* actor, const gmMeleeSwordJumpPublicData* data);
+  ~gmMeleeSwordJumpCommand() override;
+
+  void Update(float dt) override;
+  // False, changing nothing, while active. Made the actor's active command even when the start point proved
+  // invalid and the command has already stopped.
+  bool StartCommand() override;
+  void SnapStop() override;
+  bool IsActive() override { return m_active; }
+  bool IsMoving() override { return m_moving; }
+  // In states 0 and 5 and after the end.
+  bool Interruptable() override;
+  // State 0; the triggers made and the sword node looked up. A body without a mixer is fatal.
+  void Initialise() override;
 
   const gmMeleeSwordJumpPublicData* Data() const { return m_data; }
+  int GetState() const { return m_state; }
+  float GetElapsed() const { return m_elapsed; }
+  const mlVector3D& GetTargetPosition() const { return m_targetPosition; }
+  const mlVector3D& GetStartPosition() const { return m_startPosition; }
+  const gmMeleeSwordHelper& GetSword() const { return m_sword; }
 
  private:
+  void Start();
+  void DoTranslation(float dt);
+  // The jump's speed is what carries him to the enemy in the leap's time.
+  float LeapSpeed() const;
+
   const gmMeleeSwordJumpPublicData* m_data;
+  gmMeleeSwordHelper m_sword;
+  int m_state = 0;
+  mlVector3D m_targetPosition = mlVector3DZero;
+  mlVector3D m_startPosition = mlVector3DZero;
+  float m_elapsed = 0.0f;
+  bool m_moving = false;
+  bool m_active = false;
+  std::unique_ptr<gmAnimationTimeTrigger> m_leapTrigger;
+  std::unique_ptr<gmAnimationTimeTrigger> m_strikeTrigger;
+  std::unique_ptr<gmAnimationTimeTrigger> m_landTrigger;
 };

@@ -1,17 +1,59 @@
-// The sergeant's sword lunge: a run at the target ending in a thrust. Least form: plays its record's first animation
-// and ends with it (gmFirstClipCommand).
+// The sergeant's sword lunge: a run-up at the enemy; at its end he takes the target point afresh (4.0 short of
+// the enemy, predicted at 60 units a second) and thrusts, dashing to the point at 60 units a second with the
+// dash's motion blur; the thrust pose holds from thrustHoldTime until he is within 2.0 of the point
+// (horizontally), however long that takes, the blade cutting meanwhile. Then the world shakes, the thrust
+// plays out, the recover animation follows and the command ends. A start point that is not valid ends the
+// command at once.
 #pragma once
-#include "game/ai/commands/GM_FirstClipCommand.h"
+#include "foundation/maths/ML_Vector3D.h"
+#include "game/ai/commands/GM_CommandBase.h"
+#include "game/ai/commands/GM_MeleeSwordHelper.h"
 #include "game/ai/commands/GM_MeleeSwordPublicData.h"
 
-class gmMeleeSwordLungeCommand : public gmFirstClipCommand {
+#include <memory>
+
+class gmAnimationTimeTrigger;
+
+class gmMeleeSwordLungeCommand : public gmCommandBase {
  public:
+  static constexpr const char* c_name = "gmMeleeSwordLungeCommand";
+  static constexpr float c_standOff = 4.0f;
+  static constexpr float c_dashSpeed = 60.0f;
+  static constexpr float c_runSpeed = 24.0f;
+  static constexpr float c_arrivalDistance = 2.0f;
+  static constexpr int c_finalState = 6;
+
   // The record is the actor type's; it outlives the command.
-  gmMeleeSwordLungeCommand(gmActorSimple* actor, const gmMeleeSwordLungePublicData* data)
-      : gmFirstClipCommand(actor, "gmMeleeSwordLungeCommand", data != nullptr ? data->anims[0] : -1), m_data(data) {}
+  gmMeleeSwordLungeCommand(gmActorSimple* actor, const gmMeleeSwordLungePublicData* data);
+  ~gmMeleeSwordLungeCommand() override;
+
+  void Update(float dt) override;
+  // As the leap's: false while active; made the active command even when stopped at once.
+  bool StartCommand() override;
+  void SnapStop() override;
+  bool IsActive() override { return m_active; }
+  bool IsMoving() override { return m_moving; }
+  // In states 0 and 5 and after the end.
+  bool Interruptable() override;
+  void Initialise() override;
 
   const gmMeleeSwordLungePublicData* Data() const { return m_data; }
+  int GetState() const { return m_state; }
+  float GetElapsed() const { return m_elapsed; }
+  const mlVector3D& GetTargetPosition() const { return m_targetPosition; }
+  const gmMeleeSwordHelper& GetSword() const { return m_sword; }
 
  private:
+  void DoTranslation(float dt);
+  void MoveTowards(float speed, float dt, bool stopOnIt);
+
   const gmMeleeSwordLungePublicData* m_data;
+  gmMeleeSwordHelper m_sword;
+  int m_state = 0;
+  mlVector3D m_targetPosition = mlVector3DZero;
+  float m_elapsed = 0.0f;
+  bool m_moving = false;
+  bool m_active = false;
+  std::unique_ptr<gmAnimationTimeTrigger> m_runEndTrigger;
+  std::unique_ptr<gmAnimationTimeTrigger> m_holdTrigger;
 };

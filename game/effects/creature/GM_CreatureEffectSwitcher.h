@@ -145,6 +145,9 @@ class gmCreatureEffectSwitcher : public gxSceneStateSwitcher {
 
   void SetMotionVector(const mlVector3D& motion) { m_motionVector = motion; }
   const mlVector3D& GetMotionVector() const { return m_motionVector; }
+  // The longest the motion blur's trail may be drawn.
+  void SetMotionBlurMaxTrailLength(float length) { m_motionBlurMaxTrailLength = length; }
+  float GetMotionBlurMaxTrailLength() const { return m_motionBlurMaxTrailLength; }
   void SetStealthParameters(gmStealthSuitParameters* parameters) { m_stealth = parameters; }
   gmStealthSuitParameters* GetStealthParameters() const { return m_stealth; }
   void SetPlayer(bool player) { SetFlag(c_flagPlayer, player); }

@@ -71,20 +71,17 @@ constexpr int c_proceduralCount = static_cast<int>(std::size(s_proceduralTable))
 constexpr mlVector3D c_bladeStart(0.5f, 0.0f, 0.0f);
 constexpr mlVector3D c_bladeEnd(4.5f, 0.0f, 0.0f);
 
-template <typename Record>
-Record* Sword(std::initializer_list<int> anims, std::initializer_list<float> timings, std::int16_t hand,
-              gmActorSargeStaticData::TrailPool* pool) {
-  auto* r = new Record();
-  r->SetAnims(anims);
-  r->SetTimings(timings);
-  r->hitNode = hand;
-  r->bladeStart = c_bladeStart;
-  r->bladeEnd = c_bladeEnd;
-  r->strikes = true;
-  r->trailPool = pool;
-  r->meleeType = 5;
-  r->damageScale = 1.0f;
-  return r;
+// The parts every sword record shares: the blade in the left hand, its trail from the sword-trail pool, the
+// standard sword attack and a full shake.
+void SwordCommon(gmMeleeSwordCommonData& r, std::int16_t hand, gmActorSargeStaticData::TrailPool* pool) {
+  r.swordNode = hand;
+  r.trailStart = c_bladeStart;
+  r.trailEnd = c_bladeEnd;
+  r.useMotionTrail = true;
+  r.motionTrailPool = pool;
+  r.startSound = 0;
+  r.meleeType = 5;
+  r.shakeStrength = 1.0f;
 }
 
 float* Times(std::initializer_list<float> times) {
@@ -192,22 +189,61 @@ void gmActorSarge::StaticStartup() {
   if (s_meleeSwordChargeData == nullptr) {
     const std::int16_t hand = s_setupData->m_leftHandNode;
     gmActorSargeStaticData::TrailPool* pool = s_setupData->m_trailPool;
-    s_meleeSwordChargeData = Sword<gmMeleeSwordChargePublicData>({Anim_Run, Anim_MeleeFinish, Anim_MeleeShuffle},
-                                                                 {0.55f, 0.51f, 0.86f, 1.01f, 1.06f}, hand, pool);
-    s_meleeSwordLungeData =
-        Sword<gmMeleeSwordLungePublicData>({Anim_Run, Anim_MeleeThrust, Anim_MeleeShuffle}, {0.1f, 0.52f}, hand, pool);
-    s_swordSlashDownData =
-        Sword<gmMeleeSwordJumpPublicData>({Anim_MeleeFinish, Anim_MeleeShuffle}, {0.56f, 0.86f, 1.02f}, hand, pool);
-    s_meleeFlankLeftData = Sword<gmMeleeFlankPublicData>({Anim_MeleeFlankLeft, Anim_MeleeShuffle},
-                                                         {0.3f, 0.47f, 0.76f, 1.04f}, hand, pool);
-    s_meleeFlankLeftData->leftSide = true;
-    s_meleeFlankRightData = Sword<gmMeleeFlankPublicData>({Anim_MeleeFlankRight, Anim_MeleeShuffle},
-                                                          {0.3f, 0.47f, 0.76f, 1.04f}, hand, pool);
-    s_meleeFlankRightData->leftSide = false;
-    s_meleeBarrageData = Sword<gmMeleeBarragePublicData>(
-        {Anim_MeleeBarrage, Anim_MeleeShuffle},
-        {0.61f, 1.33f, 2.25f, 1.77f, 1.8f, 2.43f, 3.17f, 0.24f, 0.84f, 1.71f, 3.08f}, hand, pool);
-    s_tumbleRollData = new gmTumbleRollPublicData{Anim_RollRight, Anim_RollLeft, Anim_MeleeShuffle, {0.4f, 0.9f}};
+    s_meleeSwordChargeData = new gmMeleeSwordChargePublicData();
+    SwordCommon(*s_meleeSwordChargeData, hand, pool);
+    s_meleeSwordChargeData->runAnim = Anim_Run;
+    s_meleeSwordChargeData->attackAnim = Anim_MeleeFinish;
+    s_meleeSwordChargeData->recoverAnim = Anim_MeleeShuffle;
+    s_meleeSwordChargeData->attackStartOffset = 0.55f;
+    s_meleeSwordChargeData->runEndTime = 0.51f;
+    s_meleeSwordChargeData->holdTime = 0.86f;
+    s_meleeSwordChargeData->strikeTime = 1.01f;
+    s_meleeSwordChargeData->followThroughEndTime = 1.06f;
+    s_meleeSwordLungeData = new gmMeleeSwordLungePublicData();
+    SwordCommon(*s_meleeSwordLungeData, hand, pool);
+    s_meleeSwordLungeData->runAnim = Anim_Run;
+    s_meleeSwordLungeData->thrustAnim = Anim_MeleeThrust;
+    s_meleeSwordLungeData->recoverAnim = Anim_MeleeShuffle;
+    s_meleeSwordLungeData->runEndTime = 0.1f;
+    s_meleeSwordLungeData->thrustHoldTime = 0.52f;
+    s_swordSlashDownData = new gmMeleeSwordJumpPublicData();
+    SwordCommon(*s_swordSlashDownData, hand, pool);
+    s_swordSlashDownData->attackAnim = Anim_MeleeFinish;
+    s_swordSlashDownData->recoverAnim = Anim_MeleeShuffle;
+    s_swordSlashDownData->leapTime = 0.56f;
+    s_swordSlashDownData->strikeTime = 0.86f;
+    s_swordSlashDownData->landTime = 1.02f;
+    for (bool left : {true, false}) {
+      auto* flank = new gmMeleeFlankPublicData();
+      SwordCommon(*flank, hand, pool);
+      flank->flankAnim = left ? Anim_MeleeFlankLeft : Anim_MeleeFlankRight;
+      flank->recoverAnim = Anim_MeleeShuffle;
+      flank->circleStartTime = 0.3f;
+      flank->circleEndTime = 0.47f;
+      flank->swordOnTime = 0.76f;
+      flank->swordOffTime = 1.04f;
+      flank->left = left;
+      (left ? s_meleeFlankLeftData : s_meleeFlankRightData) = flank;
+    }
+    s_meleeBarrageData = new gmMeleeBarragePublicData();
+    SwordCommon(*s_meleeBarrageData, hand, pool);
+    s_meleeBarrageData->barrageAnim = Anim_MeleeBarrage;
+    s_meleeBarrageData->recoverAnim = Anim_MeleeShuffle;
+    s_meleeBarrageData->strike1EndTime = 0.61f;
+    s_meleeBarrageData->strike2EndTime = 1.33f;
+    s_meleeBarrageData->strike3EndTime = 2.25f;
+    s_meleeBarrageData->stepTime = 1.77f;
+    s_meleeBarrageData->spareTime = 1.8f;
+    s_meleeBarrageData->lungeStartTime = 2.43f;
+    s_meleeBarrageData->lungeEndTime = 3.17f;
+    const float swordOn[4] = {0.24f, 0.84f, 1.71f, 3.08f};
+    std::copy(std::begin(swordOn), std::end(swordOn), s_meleeBarrageData->swordOnTimes);
+    s_tumbleRollData = new gmTumbleRollPublicData();
+    s_tumbleRollData->rightRollAnim = Anim_RollRight;
+    s_tumbleRollData->leftRollAnim = Anim_RollLeft;
+    s_tumbleRollData->recoverAnim = Anim_MeleeShuffle;
+    s_tumbleRollData->travelStartTime = 0.4f;
+    s_tumbleRollData->travelEndTime = 0.9f;
     s_squadHaltOrderData = new gmSimpleAnimStaticData{Anim_NeutralHalt, gmSoundID_None};
     s_squadAttackOrderData = new gmSimpleAnimStaticData{Anim_AlertPoint, gmSoundID_None};
     s_shieldData = new gmShadelingShieldStaticData();
@@ -217,10 +253,10 @@ void gmActorSarge::StaticStartup() {
     s_shieldData->blockImpactAnim = Anim_BlockImpact;
     s_shieldData->blockImpactSpeed = 2.0f;
   } else {
-    for (gmMeleeSwordPublicData* r : std::initializer_list<gmMeleeSwordPublicData*>{
+    for (gmMeleeSwordCommonData* r : std::initializer_list<gmMeleeSwordCommonData*>{
              s_meleeSwordChargeData, s_meleeSwordLungeData, s_swordSlashDownData, s_meleeFlankLeftData,
              s_meleeFlankRightData, s_meleeBarrageData})
-      r->trailPool = s_setupData->m_trailPool;
+      r->motionTrailPool = s_setupData->m_trailPool;
   }
 }
 
@@ -423,8 +459,11 @@ void gmActorSarge::SetupCommands() {
     d.trailPool = s_setupData != nullptr ? s_setupData->m_trailPool : nullptr;
     AddCommand(m_punchCommand);
   }
-  m_swordLeapCommand = new gmMeleeSwordJumpCommand(this, s_swordSlashDownData);
-  AddCommand(m_swordLeapCommand);
+  // The sword moves and the roll play through the mixer: a body without its figure has none of them.
+  if (mixer != nullptr) {
+    m_swordLeapCommand = new gmMeleeSwordJumpCommand(this, s_swordSlashDownData);
+    AddCommand(m_swordLeapCommand);
+  }
   AddKnockDownCommand(-1, Anim_GetBackUpF, Anim_GetBackUpB, c_ragdollSlot, Anim_MeleeShuffle2);
   m_reinforcementCommand = new gmCommand_TriggerLinkedCreatures(this);
   m_reinforcementCommand->Data().anim = Anim_MeleeShuffle2;
@@ -435,18 +474,20 @@ void gmActorSarge::SetupCommands() {
   m_flareCommand->Data().weapon = m_flareLauncher;
   m_flareCommand->Data().launchTime = 0.75f;
   AddCommand(m_flareCommand);
-  m_swordChargeCommand = new gmMeleeSwordChargeCommand(this, s_meleeSwordChargeData);
-  AddCommand(m_swordChargeCommand);
-  m_swordLungeCommand = new gmMeleeSwordLungeCommand(this, s_meleeSwordLungeData);
-  AddCommand(m_swordLungeCommand);
-  m_flankLeftCommand = new gmMeleeFlankCommand(this, s_meleeFlankLeftData);
-  AddCommand(m_flankLeftCommand);
-  m_flankRightCommand = new gmMeleeFlankCommand(this, s_meleeFlankRightData);
-  AddCommand(m_flankRightCommand);
-  m_barrageCommand = new gmMeleeBarrageCommand(this, s_meleeBarrageData);
-  AddCommand(m_barrageCommand);
-  m_tumbleRollCommand = new gmTumbleRollCommand(this);
-  AddCommand(m_tumbleRollCommand);
+  if (mixer != nullptr) {
+    m_swordChargeCommand = new gmMeleeSwordChargeCommand(this, s_meleeSwordChargeData);
+    AddCommand(m_swordChargeCommand);
+    m_swordLungeCommand = new gmMeleeSwordLungeCommand(this, s_meleeSwordLungeData);
+    AddCommand(m_swordLungeCommand);
+    m_flankLeftCommand = new gmMeleeFlankCommand(this, s_meleeFlankLeftData);
+    AddCommand(m_flankLeftCommand);
+    m_flankRightCommand = new gmMeleeFlankCommand(this, s_meleeFlankRightData);
+    AddCommand(m_flankRightCommand);
+    m_barrageCommand = new gmMeleeBarrageCommand(this, s_meleeBarrageData);
+    AddCommand(m_barrageCommand);
+    m_tumbleRollCommand = new gmTumbleRollCommand(this, s_tumbleRollData);
+    AddCommand(m_tumbleRollCommand);
+  }
   // The squad's gestures play through the mixer: a body without its figure gives none.
   if (mixer != nullptr) {
     m_squadHaltCommand = new gmSimpleAnim(this, s_squadHaltOrderData);

@@ -13,7 +13,6 @@
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_Command_TriggerLinkedCreatures.h"
-#include "game/ai/commands/GM_FirstClipCommand.h"
 #include "game/ai/commands/GM_MeleeBarrageCommand.h"
 #include "game/ai/commands/GM_MeleeFlankCommand.h"
 #include "game/ai/commands/GM_MeleeSwordChargeCommand.h"
@@ -117,12 +116,12 @@ TEST_F(SargeFigure, TheBodyAnswersItsCommandTableAndCarriesItsLaunchers) {
     }
     for (int index : {0, 15, 30, 42, 43, 45, 46, 47, -1}) EXPECT_EQ(Command(body, index), nullptr) << index;
     EXPECT_EXIT(Command(body, 33), ::testing::ExitedWithCode(1), "has no command 33");
-    // The sword moves open with their records' first clips; the right flank on the unsupported MELEEFLANKRIGHT.
-    EXPECT_EQ(static_cast<gmFirstClipCommand*>(Command(body, 31))->GetAnim(), S::Anim_Run);
-    EXPECT_EQ(static_cast<gmFirstClipCommand*>(Command(body, 35))->GetAnim(), S::Anim_MeleeFinish);
-    EXPECT_EQ(static_cast<gmFirstClipCommand*>(Command(body, 37))->GetAnim(), S::Anim_MeleeFlankRight);
-    EXPECT_FALSE(S::GetFlankRightData()->leftSide);
-    EXPECT_EQ(S::GetBarrageData()->timingCount, 11);
+    // The sword records: the blade in the left hand, its trail from the sword-trail pool.
+    EXPECT_EQ(S::GetSwordChargeData()->attackAnim, S::Anim_MeleeFinish);
+    EXPECT_EQ(S::GetSwordLeapData()->swordNode, data->m_leftHandNode);
+    EXPECT_EQ(S::GetFlankRightData()->flankAnim, S::Anim_MeleeFlankRight);
+    EXPECT_FALSE(S::GetFlankRightData()->left);
+    EXPECT_EQ(S::GetBarrageData()->motionTrailPool, data->m_trailPool);
     // The thrust draws its trail from the sword-trail pool and strikes on the left hand.
     const gmPunchCommand::PunchData& thrust = *static_cast<gmPunchCommand*>(Command(body, 34))->GetData();
     EXPECT_EQ(thrust.hit.strikingNode, data->m_leftHandNode);

@@ -817,18 +817,42 @@ TEST_F(Actions, AnEvadesLandingGoesOnTheGroundUnlessAnOrientedOneAsksNotAndItsCl
   }
 }
 
+// A roll over the test set: right on FIRE, left on ALERT (1 s each), travelling from 0.4 s to 0.9 s.
+gmTumbleRollPublicData TestRollData() {
+  gmTumbleRollPublicData data;
+  data.rightRollAnim = tsCommand::Fire;
+  data.leftRollAnim = tsCommand::Alert;
+  data.recoverAnim = tsCommand::Recover;
+  data.travelStartTime = 0.4f;
+  data.travelEndTime = 0.9f;
+  return data;
+}
+
+// Steps the body's mixer and its roll until the roll ends (at most `frames` frames); the frames it took.
+int RollOut(gmActorSimple& actor, gmTumbleRollCommand& roll, int frames) {
+  int n = 0;
+  while (roll.IsActive() && n < frames) {
+    actor.GetMixer()->UpdateAnimation(0.1f);
+    roll.Update(0.1f);
+    ++n;
+  }
+  return n;
+}
+
 TEST_F(Actions, ATumbleRollHandsItsArgumentsToTheCommandAndLeavesThePlanWhereTheCommandEnds) {
   tsCommand::Actor& actor = Make();
-  gmTumbleRollCommand roll(&actor);
+  const gmTumbleRollPublicData data = TestRollData();
+  gmTumbleRollCommand roll(&actor, &data);
+  roll.Initialise();
   actor.tumbleRoll = &roll;
   Soldier soldier(actor);
   const mlVector3D end(6.0f, -3.0f, 0.5f);
-  const mlVector3D direction(0.0f, -1.0f, 0.0f);
+  const mlVector3D centre(0.0f, -1.0f, 0.0f);
   const mlQuaternion orientation = mlQuaternionFromDirection(mlVector3D(0.0f, 1.0f, 0.0f), 0.0f);
   // A roll after a step that leaves the creature where it is.
   std::vector<std::string> log;
   soldier.AddToPlan(tsAI::Action::GetAction(&soldier, AIACTION_WAIT, "wait", &log));
-  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, orientation, true, direction));
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, orientation, true, centre));
   EXPECT_EQ(soldier.GetLastPlannedPosition().x, end.x) << "before it starts: the end it asks for, not the command's old end";
   EXPECT_EQ(soldier.GetLastPlannedPosition().y, end.y);
   soldier.GetCurrentAction()->Finish();
@@ -836,32 +860,33 @@ TEST_F(Actions, ATumbleRollHandsItsArgumentsToTheCommandAndLeavesThePlanWhereThe
   auto* action = static_cast<gmAction_SargeTumbleRoll*>(soldier.GetCurrentAction());
   action->Update(0.1f);
   EXPECT_EQ(action->GetState(), 1);
-  EXPECT_EQ(roll.GetStartCount(), 1);
-  EXPECT_TRUE(Called("gmTumbleRollCommand::Start 1"));
+  ASSERT_TRUE(roll.IsActive());
   EXPECT_EQ(roll.GetEndPosition().x, end.x);
-  EXPECT_EQ(roll.GetDirection().y, -1.0f);
-  EXPECT_NEAR(roll.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).y, 1.0f, 1e-3f);
-  // Once rolling, the command's end is the one that counts (it may settle the end elsewhere).
-  roll.Start(mlVector3D(7.0f, -3.0f, 0.0f), orientation, true, direction);
-  EXPECT_EQ(soldier.GetLastPlannedPosition().x, 7.0f);
-  // It may be cut as its command may be.
+  EXPECT_TRUE(roll.UsesArc());
+  EXPECT_EQ(roll.GetArcCentre().y, -1.0f);
+  EXPECT_NEAR(roll.GetEndOrientation().TransformVector(mlVector3D(1, 0, 0)).y, 1.0f, 1e-3f);
+  EXPECT_FALSE(roll.RollsLeft()) << "the end lies on his right";
+  // A second start while rolling is refused and keeps the running roll's end.
+  EXPECT_FALSE(roll.Start(mlVector3D(7.0f, -3.0f, 0.0f), orientation, false, centre));
+  EXPECT_EQ(soldier.GetLastPlannedPosition().x, end.x);
+  // It may be cut as its command may be: before the roll starts, not once it rolls.
   EXPECT_TRUE(action->Interruptable());
-  roll.SetInterruptable(false);
+  roll.Update(0.1f);
+  EXPECT_EQ(roll.GetState(), 1);
   EXPECT_FALSE(action->Interruptable());
   action->Update(0.1f);
   ASSERT_EQ(soldier.GetCurrentAction(), action) << "still rolling";
-  roll.SetActive(false);
+  EXPECT_LT(RollOut(actor, roll, 40), 40);
   action->Update(0.1f);
   EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
-  EXPECT_FALSE(Called("gmTumbleRollCommand::SnapStop")) << "an ended roll is not stopped";
-  EXPECT_EQ(soldier.GetLastPlannedPosition().x, 0.0f) << "an empty plan: where it stands";
+  EXPECT_EQ(soldier.GetLastPlannedPosition().x, actor.GetPosition().x) << "an empty plan: where it stands";
 
   // Cut while rolling: the roll snaps to a stop.
-  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, orientation, false, direction));
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, orientation, false, centre));
   soldier.GetCurrentAction()->Update(0.1f);
-  EXPECT_TRUE(Called("gmTumbleRollCommand::Start 0"));
+  EXPECT_TRUE(roll.IsActive());
+  EXPECT_FALSE(roll.UsesArc());
   soldier.ClearPlan(true);
-  EXPECT_EQ(Count("gmTumbleRollCommand::SnapStop"), 1);
   EXPECT_FALSE(roll.IsActive());
 }
 
@@ -874,7 +899,9 @@ TEST_F(Actions, ATumbleRollsCopyKeepsItsArgumentsAndABodyWithoutTheCommandEndsAt
   EXPECT_TRUE(action->Interruptable());
   // The copy rolls another body with the same arguments.
   tsCommand::Actor& other = Make();
-  gmTumbleRollCommand roll(&other);
+  const gmTumbleRollPublicData data = TestRollData();
+  gmTumbleRollCommand roll(&other, &data);
+  roll.Initialise();
   other.tumbleRoll = &roll;
   Soldier copyOwner(other);
   auto* copy = static_cast<gmAction_SargeTumbleRoll*>(action->Clone(&copyOwner));
@@ -882,8 +909,8 @@ TEST_F(Actions, ATumbleRollsCopyKeepsItsArgumentsAndABodyWithoutTheCommandEndsAt
   copyOwner.AddToPlan(copy);
   copy->Update(0.1f);
   EXPECT_EQ(roll.GetEndPosition().y, 9.0f);
-  EXPECT_TRUE(roll.GetFlag());
-  EXPECT_EQ(roll.GetDirection().x, 1.0f);
+  EXPECT_TRUE(roll.UsesArc());
+  EXPECT_EQ(roll.GetArcCentre().x, 1.0f);
   copyOwner.ClearPlan(true);
   // No command: the plan still ends where the roll was asked to, and the roll is over on the second update.
   EXPECT_EQ(soldier.GetLastPlannedPosition().y, 9.0f);
@@ -894,21 +921,18 @@ TEST_F(Actions, ATumbleRollsCopyKeepsItsArgumentsAndABodyWithoutTheCommandEndsAt
   EXPECT_EXIT(soldier.GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
 }
 
-TEST_F(Actions, TheSargesBodyRollsThroughItsOwnCommandAndAGruntsHasNone) {
+// The sergeant's roll plays through his mixer (the figure test shows it on his figure): a body without his
+// figure has none, and a roll asked of it ends at once.
+TEST_F(Actions, TheSargesBareBodyHasNoRollAndAGruntsHasNone) {
   gmActorSarge::StaticStartup();
   auto sarge = std::make_unique<gmActorSarge>();
   sarge->Startup();
-  auto* command = dynamic_cast<gmTumbleRollCommand*>(sarge->GetTumbleRollCommand());
-  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(sarge->GetTumbleRollCommand(), nullptr);
   {
     TypedSoldier soldier(*sarge, gmCreatureAI::c_sargeType);
     soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, mlVector3D(3, 4, 0), mlQuaternionIdentity, false,
                                                          mlVector3D(0, 1, 0)));
-    soldier.GetCurrentAction()->Update(0.1f);
-    EXPECT_TRUE(command->IsActive());
-    EXPECT_EQ(command->GetEndPosition().y, 4.0f);
-    soldier.ClearPlan(true);
-    EXPECT_FALSE(command->IsActive());
+    EXPECT_EQ(RunPlan(soldier, 4), 2);
   }
   sarge.reset();
   gmActorSarge::StaticShutdown();

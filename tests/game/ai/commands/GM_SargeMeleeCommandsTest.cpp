@@ -1,0 +1,447 @@
+// The sergeant's sword leap, lunge and charge, his barrage, flanks and roll, on a test body whose mixer plays
+// clips as long as the sergeant's, over a 100 x 100 navigation map, against an enemy creature.
+#include "game/ai/commands/GM_MeleeBarrageCommand.h"
+#include "game/ai/commands/GM_MeleeFlankCommand.h"
+#include "game/ai/commands/GM_MeleeSwordChargeCommand.h"
+#include "game/ai/commands/GM_MeleeSwordHelper.h"
+#include "game/ai/commands/GM_MeleeSwordJumpCommand.h"
+#include "game/ai/commands/GM_MeleeSwordLungeCommand.h"
+#include "game/ai/commands/GM_TumbleRollCommand.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "sound/game/GM_EventSystem.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
+#include "tests/game/ai/GM_PathfindTestMaps.h"
+#include "tests/game/ai/commands/TS_CommandActor.h"
+#include "tests/game/ai/squads/TS_SquadMember.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+enum Clip : int { RunClip, Finish, Thrust, Shuffle, Barrage, Flank, Roll, ClipCount };
+
+const gmAnimData c_clips[ClipCount] = {
+    {"RUN", anAnimationPlaybackType_Loop, 2},       {"MELEEFINISH", anAnimationPlaybackType_Once, 2},
+    {"MELEETHRUST", anAnimationPlaybackType_Once, 2}, {"MELEESHUFFLE", anAnimationPlaybackType_Loop, 2},
+    {"MELEEBARRAGE", anAnimationPlaybackType_Once, 2}, {"MELEEFLANK", anAnimationPlaybackType_Once, 2},
+    {"ROLL", anAnimationPlaybackType_Once, 2},
+};
+const float c_lengths[ClipCount] = {1.0f, 1.5f, 1.2f, 1.0f, 3.5f, 1.5f, 1.2f};
+
+class SargeMelee : public tsCommand::Fixture {
+ protected:
+  SargeMelee() {
+    for (int i = 0; i < ClipCount; ++i) m_set->AddAnimationSource(new an_test::TestSource(c_clips[i].name, c_lengths[i]));
+    gmEventSystem::Startup();
+    std::unique_ptr<gmPathfinderMap> map = tsPathfind::Grid(10);
+    m_root.Write("Levels/Test/pathfinder.gbin", tsPathfind::Write(*map, true));
+    gmPathfinderManager::Startup("Levels/Test/");
+  }
+  ~SargeMelee() override {
+    m_soldier.reset();
+    m_enemy.reset();
+    gmPathfinderManager::Shutdown();
+    gmEventSystem::Shutdown();
+  }
+
+  // The sergeant's body at `at` facing +X, thinking, with the enemy at `enemyAt`.
+  tsCommand::Actor& Sarge(const mlVector3D& at, const mlVector3D& enemyAt) {
+    tsCommand::Actor& actor = Make(false);
+    auto* mixer = new gmAnimationMixer;
+    mixer->Startup(actor.GetAnimationActor(), "CommandTest", nullptr);
+    mixer->SetupAnimations(c_clips, ClipCount, nullptr);
+    actor.UseMixer(mixer);
+    m_soldier = std::make_unique<tsCommand::Soldier>(actor);
+    actor.SetPosition(at);
+    m_enemy = std::make_unique<tsSquad::Member>(enemyAt);
+    m_soldier->GetKnowledgeModel()->m_enemyInterest = m_enemy.get();
+    m_hand = static_cast<std::int16_t>(actor.GetAnimationActor()->GetNodeIndex(qorString("Spine")));
+    return actor;
+  }
+
+  void Common(gmMeleeSwordCommonData& d) const {
+    d.swordNode = m_hand;
+    d.trailStart = mlVector3D(0.5f, 0, 0);
+    d.trailEnd = mlVector3D(4.5f, 0, 0);
+    d.shakeStrength = 1.0f;
+  }
+  gmMeleeSwordJumpPublicData Jump() const {
+    gmMeleeSwordJumpPublicData d;
+    Common(d);
+    d.attackAnim = Finish;
+    d.recoverAnim = Shuffle;
+    d.leapTime = 0.56f;
+    d.strikeTime = 0.86f;
+    d.landTime = 1.02f;
+    return d;
+  }
+  gmMeleeSwordLungePublicData Lunge() const {
+    gmMeleeSwordLungePublicData d;
+    Common(d);
+    d.runAnim = RunClip;
+    d.thrustAnim = Thrust;
+    d.recoverAnim = Shuffle;
+    d.runEndTime = 0.1f;
+    d.thrustHoldTime = 0.52f;
+    return d;
+  }
+  gmMeleeSwordChargePublicData Charge() const {
+    gmMeleeSwordChargePublicData d;
+    Common(d);
+    d.runAnim = RunClip;
+    d.attackAnim = Finish;
+    d.recoverAnim = Shuffle;
+    d.attackStartOffset = 0.55f;
+    d.runEndTime = 0.51f;
+    d.holdTime = 0.86f;
+    d.strikeTime = 1.01f;
+    d.followThroughEndTime = 1.06f;
+    return d;
+  }
+  gmMeleeBarragePublicData BarrageData() const {
+    gmMeleeBarragePublicData d;
+    Common(d);
+    d.barrageAnim = Barrage;
+    d.recoverAnim = Shuffle;
+    d.strike1EndTime = 0.61f;
+    d.strike2EndTime = 1.33f;
+    d.strike3EndTime = 2.25f;
+    d.stepTime = 1.77f;
+    d.spareTime = 1.8f;
+    d.lungeStartTime = 2.43f;
+    d.lungeEndTime = 3.17f;
+    const float on[4] = {0.24f, 0.84f, 1.71f, 3.08f};
+    for (int i = 0; i < 4; ++i) d.swordOnTimes[i] = on[i];
+    return d;
+  }
+  gmMeleeFlankPublicData FlankData(bool left) const {
+    gmMeleeFlankPublicData d;
+    Common(d);
+    d.flankAnim = Flank;
+    d.recoverAnim = Shuffle;
+    d.circleStartTime = 0.3f;
+    d.circleEndTime = 0.47f;
+    d.swordOnTime = 0.76f;
+    d.swordOffTime = 1.04f;
+    d.left = left;
+    return d;
+  }
+
+  // One frame as the body runs it: the command, then the animations.
+  template <typename Command>
+  void Frame(tsCommand::Actor& actor, Command& command, float dt) {
+    command.Update(dt);
+    actor.GetMixer()->UpdateAnimation(dt);
+  }
+
+  tsTempDataRoot m_root;
+  std::unique_ptr<tsCommand::Soldier> m_soldier;
+  std::unique_ptr<tsSquad::Member> m_enemy;
+  std::int16_t m_hand = -1;
+};
+
+float Flat(const mlVector3D& a, const mlVector3D& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
+TEST_F(SargeMelee, TheTargetIsPredictedForAtMostTwoSecondsAndFallsBackOffTheMap) {
+  Sarge(mlVector3D(25, 55, 1), mlVector3D(55, 55, 1));
+  gmCreatureBase& self = *m_soldier;
+  // A still enemy: his position.
+  mlVector3D p = gmMeleeSwordHelper::CalculateTargetPosition(&self, m_enemy.get(), 60.0f);
+  EXPECT_NEAR(p.x, 55.0f, 1e-4f);
+  EXPECT_NEAR(p.y, 55.0f, 1e-4f);
+  struct Case {
+    mlVector3D velocity;
+    float speed;
+    mlVector3D expected;
+  };
+  const Case cases[] = {
+      // Met after 0.6 s at 60 a second: 6 further on.
+      {mlVector3D(10, 0, 0), 60.0f, mlVector3D(61, 55, 1)},
+      // A slow pursuer would meet him after 5.7 s: the prediction looks only 2 s ahead.
+      {mlVector3D(0, 6, 0), 8.0f, mlVector3D(55, 67, 1)},
+      // Met after 1 s, on the map.
+      {mlVector3D(0, 40, 0), 50.0f, mlVector3D(55, 95, 1)},
+      // Met past the map's edge (y = 105): his present position.
+      {mlVector3D(0, 60, 0), 70.0f, mlVector3D(55, 55, 1)},
+  };
+  for (const Case& c : cases) {
+    tsCommand::GiveVelocity(*m_enemy, *m_enemy->GetActor(), c.velocity);
+    p = gmMeleeSwordHelper::CalculateTargetPosition(&self, m_enemy.get(), c.speed);
+    EXPECT_NEAR(p.x, c.expected.x, 0.05f) << c.velocity.y;
+    EXPECT_NEAR(p.y, c.expected.y, 0.05f) << c.velocity.y;
+  }
+  EXPECT_TRUE(gmMeleeSwordHelper::IsTargetPositionValid(&self, mlVector3D(80, 80, 1)));
+  EXPECT_FALSE(gmMeleeSwordHelper::IsTargetPositionValid(&self, mlVector3D(120, 80, 1)));
+  m_soldier->GetActor()->SetPosition(mlVector3D(-5, 55, 1));
+  EXPECT_FALSE(gmMeleeSwordHelper::IsTargetPositionValid(&self, mlVector3D(80, 80, 1))) << "he is off the map";
+}
+
+TEST_F(SargeMelee, TheLeapLandsFourShortInTheLeapsTimeAndTheBladeCutsFromTheStrikeToTheLanding) {
+  tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(50, 50, 1));
+  const gmMeleeSwordJumpPublicData data = Jump();
+  gmMeleeSwordJumpCommand jump(&actor, &data);
+  jump.Initialise();
+  ASSERT_TRUE(jump.StartCommand());
+  EXPECT_FALSE(jump.StartCommand()) << "already active";
+  EXPECT_EQ(actor.GetActiveCommand(), &jump);
+  const float dt = 1.0f / 30.0f;
+  int travelling = 0, cutting = 0, frames = 0;
+  testing::internal::CaptureStderr();
+  while (jump.IsActive() && frames < 200) {
+    Frame(actor, jump, dt);
+    ++frames;
+    if (jump.GetState() == 2 || jump.GetState() == 3) ++travelling;
+    if (jump.GetState() == 3) ++cutting;
+    if (jump.GetState() >= 1 && jump.GetState() <= 4) {
+      EXPECT_FALSE(jump.Interruptable());
+    }
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(jump.IsActive());
+  EXPECT_EQ(jump.GetState(), gmMeleeSwordJumpCommand::c_finalState);
+  EXPECT_NEAR(actor.GetPosition().x, 46.0f, 0.05f) << "4.0 short of the enemy";
+  EXPECT_NEAR(actor.GetPosition().y, 50.0f, 0.05f);
+  EXPECT_NEAR(travelling * dt, 0.46f, 1.5f * dt) << "landTime - leapTime";
+  EXPECT_GT(cutting, 0);
+  EXPECT_EQ(jump.GetSword().GetSwingAttack(), 2);
+  // Without the level's collision no handler is lent: the swing deals nothing, once said.
+  EXPECT_FALSE(jump.GetSword().IsSwordOn());
+  const std::string line = "gmMeleeSwordJumpCommand: -1 finds no free melee handler, the swing does no damage\n";
+  const std::size_t first = said.find(line);
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find(line, first + 1), std::string::npos) << "once a swing";
+  EXPECT_NE(said.find("gmMeleeSwordJumpCommand: -1 lands\n"), std::string::npos);
+}
+
+TEST_F(SargeMelee, AStartPointOffTheMapStopsTheCommandAtOnceYetItIsTheActiveCommand) {
+  tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(130, 50, 1));
+  const gmMeleeSwordLungePublicData data = Lunge();
+  gmMeleeSwordLungeCommand lunge(&actor, &data);
+  lunge.Initialise();
+  EXPECT_TRUE(lunge.StartCommand());
+  EXPECT_FALSE(lunge.IsActive());
+  EXPECT_EQ(lunge.GetState(), gmMeleeSwordLungeCommand::c_finalState);
+  EXPECT_EQ(actor.GetActiveCommand(), &lunge);
+  lunge.Update(0.1f);
+  EXPECT_EQ(actor.GetPosition().x, 20.0f) << "an ended command moves nothing";
+}
+
+TEST_F(SargeMelee, TheLungeHoldsItsThrustUntilHeArrivesFourShort) {
+  tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(70, 50, 1));
+  const gmMeleeSwordLungePublicData data = Lunge();
+  gmMeleeSwordLungeCommand lunge(&actor, &data);
+  lunge.Initialise();
+  ASSERT_TRUE(lunge.StartCommand());
+  const float dt = 1.0f / 30.0f;
+  int held = 0, frames = 0;
+  while (lunge.IsActive() && frames < 300) {
+    Frame(actor, lunge, dt);
+    ++frames;
+    if (lunge.GetState() == 3) {
+      ++held;
+      EXPECT_EQ(actor.GetMixer()->GetPlaybackSpeed(Thrust), 0.0f);
+    }
+  }
+  ASSERT_FALSE(lunge.IsActive());
+  EXPECT_GT(held, 0);
+  EXPECT_NEAR(actor.GetPosition().x, 66.0f, 0.05f) << "4.0 short";
+  EXPECT_EQ(actor.GetMixer()->GetPlaybackSpeed(Thrust), 1.0f);
+  EXPECT_EQ(actor.GetFlags() & gmActorSimple::c_flagUpdateEffect, gmActorSimple::c_flagUpdateEffect)
+      << "the dash blur given back";
+}
+
+TEST_F(SargeMelee, TheChargeHopsAnArcThreeHighAndItsClipFreezesUntilTheStrikeFallsOnTheLanding) {
+  tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(80, 50, 1));
+  const gmMeleeSwordChargePublicData data = Charge();
+  gmMeleeSwordChargeCommand charge(&actor, &data);
+  charge.Initialise();
+  ASSERT_TRUE(charge.StartCommand());
+  const float dt = 1.0f / 30.0f;
+  gmAnimationMixer& mixer = *actor.GetMixer();
+  int frames = 0;
+  bool sawHopStart = false, sawHold = false, sawResume = false;
+  while (charge.IsActive() && frames < 300) {
+    const int before = charge.GetState();
+    Frame(actor, charge, dt);
+    ++frames;
+    if (before == 1 && charge.GetState() == 2) {
+      sawHopStart = true;
+      EXPECT_NEAR(mixer.GetTime(Finish), 0.55f + dt, 1.5f * dt) << "the clip starts 0.55 into itself";
+      const utCubicBezierData& arc = charge.GetArc();
+      const mlVector3D from = arc.GetPoint(0.0f), to = arc.GetPoint(1.0f);
+      EXPECT_NEAR(arc.GetPoint(0.5f).z - 0.5f * (from.z + to.z), 3.0f, 1e-4f);
+      EXPECT_NEAR(charge.GetChargeTime(), (to - from).Magnitude() / 60.0f, 1e-5f);
+      EXPECT_EQ(actor.GetGroundMode(), 0) << "free of the ground during the hop";
+    }
+    if (charge.GetState() == 3 && !sawHold) {
+      sawHold = true;
+      EXPECT_NEAR(mixer.GetTime(Finish), 0.86f, 1.5f * dt) << "frozen at the hold";
+    }
+    if (before == 3 && charge.GetState() == 4) {
+      sawResume = true;
+      EXPECT_NEAR(charge.GetChargeTime() - charge.GetElapsed(), 0.15f, 1.5f * dt) << "0.15 s before the hop ends";
+    }
+  }
+  ASSERT_FALSE(charge.IsActive());
+  EXPECT_TRUE(sawHopStart && sawHold && sawResume);
+  EXPECT_EQ(actor.GetGroundMode(), 1);
+  // The hop aimed 2.0 short; he lands on the strike, within a frame's hop of it, and follows through.
+  EXPECT_NEAR(charge.GetTargetPosition().x, 78.0f, 0.05f);
+  EXPECT_NEAR(actor.GetPosition().x, 78.0f, 60.0f / 30.0f);
+}
+
+// The barrage with the enemy straight ahead at `distance`, at `hz` frames a second: the strikes the blade cut
+// (with their blows) and how far he went.
+struct BarrageRun {
+  std::vector<int> attacks;
+  float travelled = 0.0f;
+  int endState = 0;
+};
+
+TEST_F(SargeMelee, TheBarrageStrikesFourTimesOnlyTheLastHeavilyAndLungesSevenPointOneAtAnyFrameRate) {
+  for (float hz : {25.0f, 30.0f}) {
+    SCOPED_TRACE(hz);
+    tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(35, 50, 1));
+    const gmMeleeBarragePublicData data = BarrageData();
+    gmMeleeBarrageCommand barrage(&actor, &data);
+    barrage.Initialise();
+    ASSERT_TRUE(barrage.StartCommand());
+    EXPECT_FALSE(barrage.StartCommand());
+    const float dt = 1.0f / hz;
+    std::vector<int> strikes;
+    bool wasOn = false;
+    int frames = 0;
+    float stepAt = -1.0f;
+    while (barrage.IsActive() && frames < 400) {
+      const float x = actor.GetPosition().x;
+      Frame(actor, barrage, dt);
+      ++frames;
+      if (barrage.IsSwordOn() && !wasOn) strikes.push_back(barrage.GetSword().GetSwingAttack());
+      wasOn = barrage.IsSwordOn();
+      if (actor.GetPosition().x - x > 1.5f) {
+        EXPECT_EQ(barrage.GetState(), 3) << "the step in the third strike";
+        stepAt = x;
+      }
+      if (barrage.GetState() == 3 || barrage.GetState() == 4) {
+        EXPECT_FALSE(barrage.Interruptable());
+      }
+    }
+    EXPECT_EQ(barrage.GetState(), gmMeleeBarrageCommand::c_finalState);
+    EXPECT_EQ(strikes, (std::vector<int>{0, 0, 0, 2}));
+    EXPECT_GT(stepAt, 0.0f);
+    EXPECT_NEAR(actor.GetPosition().x - 20.0f, 1.6f + 7.1f, 7.1f / 0.74f * dt) << "within a frame of the lunge";
+    m_soldier.reset();
+  }
+}
+
+TEST_F(SargeMelee, TheBarrageKeepsAnEnemySixteenAwayAndGivesUpOnOneFurther) {
+  for (const auto& [distance, strikes] : {std::pair{16.0f, true}, std::pair{16.2f, false}}) {
+    tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(20.0f + distance, 50, 1));
+    const gmMeleeBarragePublicData data = BarrageData();
+    gmMeleeBarrageCommand barrage(&actor, &data);
+    barrage.Initialise();
+    ASSERT_TRUE(barrage.StartCommand());
+    int frames = 0;
+    while (barrage.IsActive() && barrage.GetState() < 2 && frames < 100) {
+      Frame(actor, barrage, 1.0f / 30.0f);
+      ++frames;
+    }
+    EXPECT_EQ(barrage.IsActive(), strikes) << distance;
+    EXPECT_EQ(barrage.GetState(), strikes ? 2 : gmMeleeBarrageCommand::c_finalState) << distance;
+    m_soldier.reset();
+  }
+}
+
+TEST(SargeFlankCircle, AFlankKeepsItsDistanceAndALeftOneGoesClockwise) {
+  const mlVector3D centre(10, 10, 0), start(0, 10, 0);
+  for (float u : {0.0f, 0.3f, 0.7f, 1.0f}) {
+    for (bool left : {true, false}) {
+      const mlVector3D p = gmMeleeFlankCommand::CirclePoint(centre, start, u, left);
+      EXPECT_NEAR((p - centre).Magnitude(), 10.0f, 1e-4f) << u;
+    }
+  }
+  // He faces the enemy along +X: a left flank ends on his left (+Y), turning clockwise seen from above.
+  const mlVector3D left = gmMeleeFlankCommand::CirclePoint(centre, start, 1.0f, true);
+  EXPECT_NEAR(left.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(left.y, 20.0f, 1e-4f);
+  const mlVector3D right = gmMeleeFlankCommand::CirclePoint(centre, start, 1.0f, false);
+  EXPECT_NEAR(right.y, 0.0f, 1e-4f);
+  const mlVector3D over = gmMeleeFlankCommand::CirclePoint(centre, start, 1.5f, true);
+  EXPECT_NEAR(over.y, 20.0f, 1e-4f) << "a quarter turn at most";
+}
+
+TEST_F(SargeMelee, TheFlankCirclesTheEnemysStartPointWhateverHeDoesLater) {
+  tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(30, 50, 1));
+  const gmMeleeFlankPublicData data = FlankData(true);
+  gmMeleeFlankCommand flank(&actor, &data);
+  flank.Initialise();
+  ASSERT_TRUE(flank.StartCommand());
+  m_enemy->GetActor()->SetPosition(mlVector3D(60, 20, 1));
+  int frames = 0;
+  while (flank.IsActive() && frames < 200) {
+    Frame(actor, flank, 1.0f / 30.0f);
+    ++frames;
+    if (flank.GetState() == 2) {
+      EXPECT_NEAR(Flat(actor.GetPosition(), mlVector3D(30, 50, 1)), Flat(flank.GetStartPosition(), mlVector3D(30, 50, 1)),
+                  1e-3f);
+      EXPECT_TRUE(flank.IsMoving());
+    }
+  }
+  EXPECT_EQ(flank.GetState(), gmMeleeFlankCommand::c_finalState);
+  EXPECT_NEAR(actor.GetPosition().x, 30.0f, 0.05f) << "a quarter turn round the first point";
+  EXPECT_NEAR(actor.GetPosition().y, 60.0f, 0.05f) << "to his left";
+}
+
+TEST_F(SargeMelee, ARollGoesLeftOnlyForAnEndOnHisLeftAndTravelsWithItsPlaybackSpeed) {
+  tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(50, 50, 1));
+  gmTumbleRollPublicData data;
+  data.rightRollAnim = Roll;
+  data.leftRollAnim = Thrust;
+  data.recoverAnim = Shuffle;
+  data.travelStartTime = 0.4f;
+  data.travelEndTime = 0.9f;
+  struct Case {
+    mlVector3D end;
+    bool left;
+  };
+  for (const Case& c : {Case{mlVector3D(30, 50, 1), false}, Case{mlVector3D(20, 55, 1), true},
+                        Case{mlVector3D(20, 45, 1), false}, Case{mlVector3D(10, 50, 1), false}}) {
+    gmTumbleRollCommand roll(&actor, &data);
+    roll.Initialise();
+    ASSERT_TRUE(roll.Start(c.end, mlQuaternionIdentity, false, mlVector3DZero));
+    EXPECT_EQ(roll.RollsLeft(), c.left) << c.end.x << " " << c.end.y;
+    roll.SnapStop();
+  }
+  // A straight roll of 5 to the right at the roll's own speed covers 5 in its travel window.
+  gmTumbleRollCommand roll(&actor, &data);
+  roll.Initialise();
+  ASSERT_TRUE(roll.Start(mlVector3D(20, 45, 1), mlQuaternionIdentity, false, mlVector3DZero));
+  EXPECT_FALSE(roll.Start(mlVector3D(20, 40, 1), mlQuaternionIdentity, false, mlVector3DZero));
+  int frames = 0;
+  while (roll.IsActive() && frames < 100) {
+    Frame(actor, roll, 1.0f / 30.0f);
+    ++frames;
+  }
+  EXPECT_EQ(roll.GetState(), 5);
+  EXPECT_NEAR(actor.GetPosition().y, 45.0f, 5.0f / 0.5f / 30.0f);
+}
+
+TEST(SargeRollArc, AnArcRollBlendsTheSquaredRadius) {
+  const mlVector3D centre(0, 0, 0), start(3, 0, 0), end(0, 5, 0);
+  for (float u : {0.0f, 0.25f, 0.5f, 1.0f}) {
+    const mlVector3D p = gmTumbleRollCommand::ArcPoint(centre, start, end, u);
+    EXPECT_NEAR(p.Magnitude(), std::sqrt(9.0f + u * (25.0f - 9.0f)), 1e-4f) << u;
+  }
+  const mlVector3D mid = gmTumbleRollCommand::ArcPoint(centre, start, end, 0.5f);
+  EXPECT_NEAR(mid.y / mid.x, 5.0f / 3.0f, 1e-4f) << "along the blend of the two arms";
+}
+
+}  // namespace
