@@ -89,7 +89,7 @@ class SargeGoals : public tsGoal::Fixture {
 };
 
 TEST_F(SargeGoals, TheSquadGoalsTablesHoldTheirValuesInOrderAndNeverDrawAWeightOfZero) {
-  tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(60, 50, 2));
+  tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(60, 50, 2));
   gmAIGoal_SargeSquadCommand goal(&sarge);
   struct Table {
     const utProbabilityDistribution<int>* table;
@@ -140,7 +140,7 @@ TEST(SargeTablesDeathTest, ANinthValueInATableOfEightIsFatal) {
 TEST_F(SargeGoals, SearchingUnderAnAlertAlreadyGivenHeSkipsTheGestureAndTheMessage) {
   for (const int order : {gmSquad::c_manoeuvreInitial, gmSquad::c_manoeuvreFindEnemy}) {
     SCOPED_TRACE(order);
-    tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(90, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(90, 50, 2));
     tsGoal::Member& a = Member(mlVector3D(45, 60, 2));
     tsGoal::Member& b = Member(mlVector3D(45, 40, 2));
     gmSquad& squad = Squad({&sarge, &a, &b});
@@ -170,7 +170,7 @@ TEST_F(SargeGoals, WithinTwoHundredHeOrdersAPincerFartherAScatterThenWaitsASecon
   for (const Case c : {Case{150.0f, AIGOAL_SQUAD_PINCER_ATTACK, gmSquad::c_manoeuvrePincer},
                        Case{300.0f, AIGOAL_SQUAD_SCATTER_ATTACK, gmSquad::c_manoeuvreScatter}}) {
     SCOPED_TRACE(c.enemyX);
-    tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(c.enemyX, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(c.enemyX, 50, 2));
     tsGoal::Member& left = Member(mlVector3D(45, 60, 2));
     tsGoal::Member& right = Member(mlVector3D(45, 40, 2));
     gmSquad& squad = Squad({&sarge, &left, &right});
@@ -216,7 +216,7 @@ TEST_F(SargeGoals, BeyondNineTenthsOfHisCombatRangeButInsideItHeAlwaysApproaches
   };
   for (const Case c : {Case{95.0f, true}, Case{40.0f, false}}) {
     SCOPED_TRACE(c.distance);
-    tsGoal::Member& sarge = Sarge(mlVector3D(2, 50, 2), mlVector3D(2 + c.distance, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(2.3f, 51.7f, 2), mlVector3D(2.3f + c.distance, 51.7f, 2));
     tsGoal::Member& man = Member(mlVector3D(4, 52, 2));
     gmSquad& squad = Squad({&sarge, &man});
     squad.SetManoeuvre(gmSquad::c_manoeuvrePincer);
@@ -248,7 +248,7 @@ TEST_F(SargeGoals, SixFreshHitsOfAKindGetOneReactionAndBothCountsRestart) {
   };
   for (const Case c : {Case{0x2, true}, Case{0x4, true}, Case{0x8, false}, Case{0x10, false}}) {
     SCOPED_TRACE(c.type);
-    tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(70, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(70, 50, 2));
     tsGoal::Member& man = Member(mlVector3D(45, 45, 2));
     gmSquad& squad = Squad({&sarge, &man});
     squad.SetManoeuvre(gmSquad::c_manoeuvrePincer);
@@ -287,7 +287,7 @@ TEST_F(SargeGoals, HeEvadesOnlyToPointsTwentyToThirtyAwayAndStaysWithinTenOfHisS
   int rolled = 0;
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     gmSoundRandom::OwnSeed() = seed;
-    tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(70, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(70, 51.7f, 2));
     tsGoal::Member& man = Member(mlVector3D(52, 52, 2));
     gmSquad& squad = Squad({&sarge, &man});
     squad.SetManoeuvre(gmSquad::c_manoeuvreFindEnemy);
@@ -296,6 +296,7 @@ TEST_F(SargeGoals, HeEvadesOnlyToPointsTwentyToThirtyAwayAndStaysWithinTenOfHisS
     goal.Initialise(nullptr);
     goal.Update(0.1f);
     EXPECT_EQ(goal.GetSubState(), 3);
+    goal.Update(0.1f);
     EXPECT_EQ(sarge.GetPlanSize(), 0) << "within 10 of the centre he stays";
     for (int i = 0; i < 6; ++i) {
       Hit(sarge, 0x2);
@@ -310,7 +311,7 @@ TEST_F(SargeGoals, HeEvadesOnlyToPointsTwentyToThirtyAwayAndStaysWithinTenOfHisS
       EXPECT_GE(d, 20.0f) << seed;
       EXPECT_LE(d, 30.0f) << seed;
       EXPECT_NEAR(end.z, 2.0f, 1e-3f) << "on the floor";
-      EXPECT_NEAR(std::fabs(end.y - 50.0f), 25.0f, 3.01f) << "sideways from the enemy";
+      EXPECT_NEAR(std::fabs(end.y - 51.7f), 25.0f, 3.01f) << "sideways from the enemy";
       ++rolled;
     }
     sarge.ClearPlan(true);
@@ -318,17 +319,18 @@ TEST_F(SargeGoals, HeEvadesOnlyToPointsTwentyToThirtyAwayAndStaysWithinTenOfHisS
   }
   EXPECT_GT(rolled, 10);
   // Far from his men he walks back to their centre.
-  tsGoal::Member& sarge = Sarge(mlVector3D(20, 50, 2), mlVector3D(90, 50, 2));
-  tsGoal::Member& man = Member(mlVector3D(60, 50, 2));
+  tsGoal::Member& sarge = Sarge(mlVector3D(21.3f, 51.7f, 2), mlVector3D(90, 51.7f, 2));
+  tsGoal::Member& man = Member(mlVector3D(61.3f, 51.7f, 2));
   gmSquad& squad = Squad({&sarge, &man});
   squad.SetManoeuvre(gmSquad::c_manoeuvreFindEnemy);
   sarge.SetStateFlag(gmCreatureAI::AISTATE_SEARCH);
   gmAIGoal_SargeSquadCommand goal(&sarge);
   goal.Initialise(nullptr);
   goal.Update(0.1f);
+  goal.Update(0.1f);
   ASSERT_EQ(sarge.GetPlanSize(), 1);
   EXPECT_EQ(sarge.GetActionInPlanAt(0)->GetType(), AIACTION_MOVE_TO_LOCATION);
-  EXPECT_NEAR(goal.GetNextPosition().x, 40.0f, 1e-2f) << "the mean of the two";
+  EXPECT_NEAR(goal.GetNextPosition().x, 41.3f, 1e-2f) << "the mean of the two";
   sarge.ClearPlan(true);
   squad.Disband();
 }
@@ -363,7 +365,7 @@ class SargeMeleeGoal : public SargeGoals {
 };
 
 TEST_F(SargeMeleeGoal, ItsTablesHoldTheirValuesInOrder) {
-  tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(55, 50, 2));
+  tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(55, 50, 2));
   gmAIGoal_SargeMelee goal(&sarge);
   struct Table {
     const utProbabilityDistribution<int>* table;
@@ -408,7 +410,7 @@ TEST_F(SargeMeleeGoal, ByDistanceHeStrikesUpCloseLungesOrJumpsFacingHimAndBeyond
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
-    tsGoal::Member& sarge = Sarge(mlVector3D(30, 50, 2), mlVector3D(30 + c.distance, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(31.3f, 51.7f, 2), mlVector3D(31.3f + c.distance, 51.7f, 2));
     gmAIGoal_SargeMelee goal(&sarge);
     goal.Initialise(nullptr);
     const Strikes seen = Choose(sarge, goal, 60);
@@ -423,7 +425,7 @@ TEST_F(SargeMeleeGoal, TheBarrageStepsEightPointEightAlongTheLineHoweverFarTheEn
   struct Case {
     mlVector3D enemy;
   };
-  const mlVector3D from(50, 50, 2);
+  const mlVector3D from(51.3f, 51.7f, 2);
   for (const Case c : {Case{mlVector3D(55, 50, 2)}, Case{mlVector3D(120, 50, 2)}, Case{mlVector3D(50, 47, 2)},
                        Case{mlVector3D(44, 56, 2)}}) {
     const mlVector3D point = gmAIGoal_SargeMelee::BarragePoint(from, c.enemy);
@@ -433,7 +435,7 @@ TEST_F(SargeMeleeGoal, TheBarrageStepsEightPointEightAlongTheLineHoweverFarTheEn
     EXPECT_NEAR((point - from) * u, 8.8f, 1e-4f) << "along the line to him";
   }
   // Planned up close, the barrage's point becomes his next position.
-  tsGoal::Member& sarge = Sarge(from, mlVector3D(55, 50, 2));
+  tsGoal::Member& sarge = Sarge(from, mlVector3D(from.x + 5.0f, from.y, 2));
   gmAIGoal_SargeMelee goal(&sarge);
   goal.Initialise(nullptr);
   for (int i = 0; i < 40 && goal.GetLastStrike() != gmAIGoal_SargeMelee::c_barrageCommand; ++i) {
@@ -441,14 +443,14 @@ TEST_F(SargeMeleeGoal, TheBarrageStepsEightPointEightAlongTheLineHoweverFarTheEn
     goal.Update(0.1f);
   }
   ASSERT_EQ(goal.GetLastStrike(), gmAIGoal_SargeMelee::c_barrageCommand);
-  EXPECT_NEAR(goal.GetNextPosition().x, 58.8f, 1e-3f);
-  EXPECT_NEAR(goal.GetNextPosition().y, 50.0f, 1e-3f);
+  EXPECT_NEAR(goal.GetNextPosition().x, from.x + 8.8f, 1e-3f);
+  EXPECT_NEAR(goal.GetNextPosition().y, from.y, 1e-3f);
 }
 
 TEST_F(SargeGoals, TheAttackOpensWithABurstAndARollOnlyWhenTheEnemyIsFiftyOrMoreAway) {
   for (const float distance : {30.0f, 49.0f, 60.0f}) {
     SCOPED_TRACE(distance);
-    tsGoal::Member& sarge = Sarge(mlVector3D(20, 50, 2), mlVector3D(20 + distance, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(21.3f, 51.7f, 2), mlVector3D(21.3f + distance, 51.7f, 2));
     gmAIGoal_SargeAttack goal(&sarge);
     goal.Initialise(nullptr);
     goal.Update(0.1f);
@@ -459,9 +461,9 @@ TEST_F(SargeGoals, TheAttackOpensWithABurstAndARollOnlyWhenTheEnemyIsFiftyOrMore
       ASSERT_EQ(CountOfType(sarge, AIACTION_SARGE_TUMBLE_ROLL), 1) << "the floor takes the roll";
       const auto* roll = static_cast<const gmAction_SargeTumbleRoll*>(sarge.GetActionInPlanAt(1));
       const mlVector3D end = roll->GetFinalPosition();
-      EXPECT_NEAR(end.x, 20.0f, 1e-3f) << "straight sideways";
-      EXPECT_GE(std::fabs(end.y - 50.0f), 15.0f);
-      EXPECT_LE(std::fabs(end.y - 50.0f), 25.0f);
+      EXPECT_NEAR(end.x, 21.3f, 1e-3f) << "straight sideways";
+      EXPECT_GE(std::fabs(end.y - 51.7f), 15.0f);
+      EXPECT_LE(std::fabs(end.y - 51.7f), 25.0f);
     } else {
       EXPECT_EQ(CountOfType(sarge, AIACTION_SARGE_TUMBLE_ROLL), 0);
     }
@@ -475,7 +477,7 @@ TEST_F(SargeGoals, RepositioningALowCountOfTwoCanRaiseTheShieldAndOneNever) {
     int shields = 0;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
       gmSoundRandom::OwnSeed() = seed;
-      tsGoal::Member& sarge = Sarge(mlVector3D(20, 50, 2), mlVector3D(50, 50, 2));
+      tsGoal::Member& sarge = Sarge(mlVector3D(21.3f, 51.7f, 2), mlVector3D(50, 50, 2));
       gmAIGoal_SargeAttack goal(&sarge);
       goal.Initialise(nullptr);
       goal.Update(0.1f);
@@ -501,7 +503,7 @@ TEST_F(SargeGoals, RepositioningALowCountOfTwoCanRaiseTheShieldAndOneNever) {
 
 TEST_F(SargeGoals, AProjectileWithoutASideToRollToLeavesThePlanAndTheFleeFlagGoesWithIt) {
   for (const mlVector3D travel : {mlVector3D(0, 0, -20), mlVector3D(0, 0, 0)}) {
-    tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(80, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(80, 50, 2));
     gmKnowledgeModel::ProximalProjectile* projectile = sarge.GetKnowledgeModel()->GetProximalProjectile();
     projectile->direction = travel;
     projectile->predicted = mlVector3D(52, 50, 2);
@@ -525,11 +527,11 @@ TEST_F(SargeGoals, TheFleeRollEndsEightToTwentyAwayFromTheStrikeAgainstTheProjec
   int rolled = 0;
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     gmSoundRandom::OwnSeed() = seed;
-    tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(80, 50, 2));
+    tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(80, 50, 2));
     gmKnowledgeModel::ProximalProjectile* projectile = sarge.GetKnowledgeModel()->GetProximalProjectile();
-    // Flying along +y, striking just beside him on -y.
-    projectile->direction = mlVector3D(0, 30, 0);
-    projectile->predicted = mlVector3D(50, 48, 2);
+    // Flying along +x, striking just beside him on -y.
+    projectile->direction = mlVector3D(30, 0, 0);
+    projectile->predicted = mlVector3D(51.3f, 49.7f, 2);
     gmAIGoal_SargeFleeExplosion goal(&sarge);
     goal.Initialise(nullptr);
     if (sarge.GetPlanSize() == 0) continue;
@@ -538,7 +540,8 @@ TEST_F(SargeGoals, TheFleeRollEndsEightToTwentyAwayFromTheStrikeAgainstTheProjec
     const float d = (end - sarge.GetPosition()).Magnitude();
     EXPECT_GE(d, 8.0f) << seed;
     EXPECT_LE(d, 20.0f) << seed;
-    EXPECT_LT(end.y, 50.0f) << "against the travel, away from the strike";
+    EXPECT_GT(end.y, 51.7f) << "away from the strike";
+    EXPECT_LT(end.x, 51.3f) << "against the travel";
     ++rolled;
     sarge.ClearPlan(true);
   }
@@ -546,7 +549,7 @@ TEST_F(SargeGoals, TheFleeRollEndsEightToTwentyAwayFromTheStrikeAgainstTheProjec
 }
 
 TEST_F(SargeGoals, TheCallPlansTheFlareThenTheTriggerAndEndsOnceBothHaveLeftThePlan) {
-  tsGoal::Member& sarge = Sarge(mlVector3D(50, 50, 2), mlVector3D(80, 50, 2));
+  tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(80, 50, 2));
   gmAIGoal_Sarge_CallInReinforcements goal(&sarge);
   goal.Initialise(nullptr);
   ASSERT_EQ(sarge.GetPlanSize(), 2);
