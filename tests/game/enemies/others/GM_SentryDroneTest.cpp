@@ -7,6 +7,7 @@
 
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
 #include "game/actors/spawning/GM_CreatureGeneratorBase.h"
 #include "game/ai/actions/GM_AIAction.h"
@@ -412,11 +413,16 @@ TEST_F(DroneWithFigure, ItsFlareLeavesFromTheLauncherOnItsBodyStraightUp) {
     SCOPED_TRACE(heading);
     body.SetOrientation(mlQuaternion(mlAxis::Z, heading));
     const int launched = flare->GetLaunchCount();
-    // Without its call's clip the flare goes off at once.
+    // It goes off as its call's clip ends, and ends with it.
     flare->SnapStop();
     ASSERT_TRUE(flare->StartCommand());
-    for (int i = 0; i < 30 && flare->GetLaunchCount() == launched; ++i) flare->Update(0.1f);
+    ASSERT_NE(body.GetMixer(), nullptr);
+    for (int i = 0; i < 100 && flare->GetLaunchCount() == launched; ++i) {
+      body.GetMixer()->UpdateAnimation(0.1f);
+      flare->Update(0.1f);
+    }
     ASSERT_EQ(flare->GetLaunchCount(), launched + 1);
+    EXPECT_FALSE(flare->IsActive()) << "the flare ends with the clip";
     const mlTransform& muzzle = launcher->GetMuzzleTransform();
     const mlVector3D from = muzzle.GetTranslation() - body.GetPosition();
     EXPECT_LT(std::sqrt(from.x * from.x + from.y * from.y), 2.0f) << "by the drone, not at the origin";

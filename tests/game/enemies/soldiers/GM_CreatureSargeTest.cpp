@@ -152,9 +152,11 @@ TEST_F(SargeMind, ASquadOfFourCallsItsReinforcementsWhenOneIsLeftAndOnlyOnce) {
       dynamic_cast<gmCommand_TriggerLinkedCreatures*>(body->GetCommand(static_cast<gmActorSimple::CommandIndex>(17)));
   ASSERT_NE(flare, nullptr);
   ASSERT_NE(call, nullptr);
+  // The goal plans the two commands; his plan runs them.
   for (int i = 0; i < 20 && call->GetCalledCount() == 0; ++i) {
     body->Update(0.1f);
     Decide(sarge, 10000.0f);
+    sarge.UpdateBehaviour(0.1f);
   }
   // His body here has no figure: the flare has nothing to fire with and ends at once, and the call follows.
   EXPECT_EQ(flare->GetLaunchCount(), 0);
@@ -169,6 +171,7 @@ TEST_F(SargeMind, ASquadOfFourCallsItsReinforcementsWhenOneIsLeftAndOnlyOnce) {
   for (int i = 0; i < 10; ++i) {
     sarge.GetActor()->Update(0.1f);
     Decide(sarge, 10000.0f);
+    sarge.UpdateBehaviour(0.1f);
   }
   EXPECT_EQ(sarge.GetCurrentGoalType(), AIGOAL_SQUAD_COMMAND);
 }
