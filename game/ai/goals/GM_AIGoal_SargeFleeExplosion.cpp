@@ -4,11 +4,7 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_SargeGoalRoutines.h"
-#include "game/ai/pathfinding/GM_PathfindManager.h"
-#include "game/ai/pathfinding/GM_PathfindMap.h"
-#include "game/ai/pathfinding/GM_PathfindSector.h"
 
-#include <cmath>
 
 void gmAIGoal_SargeFleeExplosion::Initialise(const gmAIGoalParameters*) {
   using R = gmSargeGoalRoutines;
@@ -31,16 +27,7 @@ void gmAIGoal_SargeFleeExplosion::Initialise(const gmAIGoalParameters*) {
     candidate.x += dx;
     candidate.y += dy;
     candidate.z = here.z;
-    const gmPathfindSector* sector = gmPathfinderManager::ClosestSectorTo(candidate);
-    if (sector == nullptr) continue;
-    sector->Capture(candidate);
-    candidate.z = here.z;
-    if (!R::GroundSnap(candidate)) continue;
-    const gmPathfinderManager* manager = gmPathfinderManager::GetInstance();
-    const gmPathfinderMap* map = manager != nullptr ? manager->GetMap() : nullptr;
-    if (map == nullptr || map->GetSector3D(here, nullptr, 0) == nullptr || !R::LineOfSight(m_owner, candidate)) continue;
-    const float d = (candidate - here).Magnitude();
-    if (std::fabs(candidate.z - here.z) > c_steepness * d || d < c_nearest || d > c_farthest) continue;
+    if (!R::AcceptRollEnd(m_owner, here, candidate, c_nearest, c_farthest, c_steepness)) continue;
     m_owner->AddToPlan(gmAction_SargeTumbleRoll::GetAction(m_owner, candidate, m_owner->GetOrientation(), false,
                                                            mlVector3DZero));
     return;

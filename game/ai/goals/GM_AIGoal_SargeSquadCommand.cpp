@@ -356,8 +356,6 @@ void gmAIGoal_SargeSquadCommand::AttemptEvadeMove() {
   mlVector3D away = here - R::EnemyPosition(m_owner);
   away.z = 0.0f;
   if (!away.NormaliseSafe()) return;
-  const gmPathfinderManager* manager = gmPathfinderManager::GetInstance();
-  const gmPathfinderMap* map = manager != nullptr ? manager->GetMap() : nullptr;
   for (int attempt = 0; attempt < c_evadeAttempts; ++attempt) {
     mlVector3D side = mlVectorCross(mlVector3D(0.0f, 0.0f, 1.0f), away);
     if (R::Fraction() > 0.5f) side = side * -1.0f;
@@ -368,14 +366,7 @@ void gmAIGoal_SargeSquadCommand::AttemptEvadeMove() {
     candidate.x += offset.x;
     candidate.y += offset.y;
     candidate.z = here.z;
-    const gmPathfindSector* sector = gmPathfinderManager::ClosestSectorTo(candidate);
-    if (sector == nullptr) continue;
-    sector->Capture(candidate);
-    candidate.z = here.z;
-    if (!R::GroundSnap(candidate)) continue;
-    if (map == nullptr || map->GetSector3D(here, nullptr, 0) == nullptr || !R::LineOfSight(m_owner, candidate)) continue;
-    const float d = (candidate - here).Magnitude();
-    if (std::fabs(candidate.z - here.z) > c_evadeSteepness * d || d < c_evadeNearest || d > c_evadeFarthest) continue;
+    if (!R::AcceptRollEnd(m_owner, here, candidate, c_evadeNearest, c_evadeFarthest, c_evadeSteepness)) continue;
     ClearPlanAndStopMoving(false);
     m_owner->AddToPlan(
         gmAction_SargeTumbleRoll::GetAction(m_owner, candidate, m_owner->GetOrientation(), false, mlVector3DZero));

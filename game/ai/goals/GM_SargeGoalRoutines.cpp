@@ -14,6 +14,7 @@
 #include "game/ai/pathfinding/GM_PathfindHelper.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
+#include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "sound/game/GM_SoundRandom.h"
 
@@ -63,6 +64,20 @@ bool gmSargeGoalRoutines::MoveImmediate(gmCreatureAI* creature, gmPathfindHelper
   move->Update(dt);
   next = end;
   return true;
+}
+
+bool gmSargeGoalRoutines::AcceptRollEnd(const gmCreatureAI* creature, const mlVector3D& here, mlVector3D& candidate,
+                                        float nearest, float farthest, float steepness) {
+  const gmPathfindSector* sector = gmPathfinderManager::ClosestSectorTo(candidate);
+  if (sector == nullptr) return false;
+  sector->Capture(candidate);
+  candidate.z = here.z;
+  if (!GroundSnap(candidate)) return false;
+  const gmPathfinderManager* manager = gmPathfinderManager::GetInstance();
+  const gmPathfinderMap* map = manager != nullptr ? manager->GetMap() : nullptr;
+  if (map == nullptr || map->GetSector3D(here, nullptr, 0) == nullptr || !LineOfSight(creature, candidate)) return false;
+  const float d = (candidate - here).Magnitude();
+  return std::fabs(candidate.z - here.z) <= steepness * d && d >= nearest && d <= farthest;
 }
 
 bool gmSargeGoalRoutines::IsMoveAction(const gmAIAction* action) {

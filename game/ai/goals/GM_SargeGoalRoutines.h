@@ -35,6 +35,11 @@ class gmSargeGoalRoutines {
   // appended and updated once, and the path's end becomes `next`. False without a path.
   static bool MoveImmediate(gmCreatureAI* creature, gmPathfindHelper& helper, const mlVector3D& point, float dt,
                             mlVector3D& next);
+  // A roll's end for the creature at `here`: clamped into the navigation sector closest to it at his height,
+  // then snapped to the ground; true when he stands on the map, sees it there, and it lies `nearest` to
+  // `farthest` away with a rise of no more than `steepness` of that.
+  static bool AcceptRollEnd(const gmCreatureAI* creature, const mlVector3D& here, mlVector3D& candidate, float nearest,
+                            float farthest, float steepness);
   // A move, shuffle or walk action (action types 0, 21, 22).
   static bool IsMoveAction(const gmAIAction* action);
   // Turns the creature's body towards its enemy of interest in the horizontal plane, for this frame.

@@ -70,6 +70,15 @@ class SargeGoals : public tsGoal::Fixture {
     knows->m_distanceToEnemySq = (m_enemy->GetPosition() - sarge.GetPosition()).MagnitudeSquared();
     knows->m_combatRange = 100.0f;
   }
+  // The squad he leads, his men after him, under the order, him searching or fighting.
+  gmSquad& Lead(tsGoal::Member& sarge, const std::vector<tsGoal::Member*>& men, int order, std::uint64_t state) {
+    std::vector<tsGoal::Member*> all = {&sarge};
+    all.insert(all.end(), men.begin(), men.end());
+    gmSquad& squad = Squad(all);
+    squad.SetManoeuvre(order);
+    sarge.SetStateFlag(state);
+    return squad;
+  }
   // A fresh hit of the type.
   static void Hit(gmCreatureAI& creature, std::uint32_t type) {
     gmCreatureDamageKnowledge& damage = creature.GetKnowledgeModel()->m_damageKnowledge;
@@ -143,9 +152,7 @@ TEST_F(SargeGoals, SearchingUnderAnAlertAlreadyGivenHeSkipsTheGestureAndTheMessa
     tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(90, 50, 2));
     tsGoal::Member& a = Member(mlVector3D(45, 60, 2));
     tsGoal::Member& b = Member(mlVector3D(45, 40, 2));
-    gmSquad& squad = Squad({&sarge, &a, &b});
-    squad.SetManoeuvre(order);
-    sarge.SetStateFlag(gmCreatureAI::AISTATE_SEARCH);
+    gmSquad& squad = Lead(sarge, {&a, &b}, order, gmCreatureAI::AISTATE_SEARCH);
     gmAIGoal_SargeSquadCommand goal(&sarge);
     goal.Initialise(nullptr);
     const int pending = gmCreatureMessageManager::GetPendingCount();
@@ -218,9 +225,7 @@ TEST_F(SargeGoals, BeyondNineTenthsOfHisCombatRangeButInsideItHeAlwaysApproaches
     SCOPED_TRACE(c.distance);
     tsGoal::Member& sarge = Sarge(mlVector3D(2.3f, 51.7f, 2), mlVector3D(2.3f + c.distance, 51.7f, 2));
     tsGoal::Member& man = Member(mlVector3D(4, 52, 2));
-    gmSquad& squad = Squad({&sarge, &man});
-    squad.SetManoeuvre(gmSquad::c_manoeuvrePincer);
-    sarge.SetStateFlag(gmCreatureAI::AISTATE_COMBAT);
+    gmSquad& squad = Lead(sarge, {&man}, gmSquad::c_manoeuvrePincer, gmCreatureAI::AISTATE_COMBAT);
     gmAIGoal_SargeSquadCommand goal(&sarge);
     goal.Initialise(nullptr);
     std::set<int> seen;
@@ -250,9 +255,7 @@ TEST_F(SargeGoals, SixFreshHitsOfAKindGetOneReactionAndBothCountsRestart) {
     SCOPED_TRACE(c.type);
     tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(70, 50, 2));
     tsGoal::Member& man = Member(mlVector3D(45, 45, 2));
-    gmSquad& squad = Squad({&sarge, &man});
-    squad.SetManoeuvre(gmSquad::c_manoeuvrePincer);
-    sarge.SetStateFlag(gmCreatureAI::AISTATE_COMBAT);
+    gmSquad& squad = Lead(sarge, {&man}, gmSquad::c_manoeuvrePincer, gmCreatureAI::AISTATE_COMBAT);
     gmAIGoal_SargeSquadCommand goal(&sarge);
     goal.Initialise(nullptr);
     // A long wait keeps him from choosing anything else.
@@ -289,9 +292,7 @@ TEST_F(SargeGoals, HeEvadesOnlyToPointsTwentyToThirtyAwayAndStaysWithinTenOfHisS
     gmSoundRandom::OwnSeed() = seed;
     tsGoal::Member& sarge = Sarge(mlVector3D(51.3f, 51.7f, 2), mlVector3D(70, 51.7f, 2));
     tsGoal::Member& man = Member(mlVector3D(52, 52, 2));
-    gmSquad& squad = Squad({&sarge, &man});
-    squad.SetManoeuvre(gmSquad::c_manoeuvreFindEnemy);
-    sarge.SetStateFlag(gmCreatureAI::AISTATE_SEARCH);
+    gmSquad& squad = Lead(sarge, {&man}, gmSquad::c_manoeuvreFindEnemy, gmCreatureAI::AISTATE_SEARCH);
     gmAIGoal_SargeSquadCommand goal(&sarge);
     goal.Initialise(nullptr);
     goal.Update(0.1f);
@@ -321,9 +322,7 @@ TEST_F(SargeGoals, HeEvadesOnlyToPointsTwentyToThirtyAwayAndStaysWithinTenOfHisS
   // Far from his men he walks back to their centre.
   tsGoal::Member& sarge = Sarge(mlVector3D(21.3f, 51.7f, 2), mlVector3D(90, 51.7f, 2));
   tsGoal::Member& man = Member(mlVector3D(61.3f, 51.7f, 2));
-  gmSquad& squad = Squad({&sarge, &man});
-  squad.SetManoeuvre(gmSquad::c_manoeuvreFindEnemy);
-  sarge.SetStateFlag(gmCreatureAI::AISTATE_SEARCH);
+  gmSquad& squad = Lead(sarge, {&man}, gmSquad::c_manoeuvreFindEnemy, gmCreatureAI::AISTATE_SEARCH);
   gmAIGoal_SargeSquadCommand goal(&sarge);
   goal.Initialise(nullptr);
   goal.Update(0.1f);
