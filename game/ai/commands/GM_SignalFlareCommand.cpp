@@ -1,6 +1,7 @@
 #include "game/ai/commands/GM_SignalFlareCommand.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
@@ -17,47 +18,57 @@ constexpr float c_straightUp = -1.5707964f;
 constexpr gmSoundList::soundPriority c_fireSoundPriority = static_cast<gmSoundList::soundPriority>(5);
 }  // namespace gmSignalFlareCommandImpl
 
-gmSignalFlareCommand::gmSignalFlareCommand(gmActorSimple* actor) : gmCommandBase(actor) {}
+gmSignalFlareCommand::gmSignalFlareCommand(gmActorSimple* actor)
+    : gmCommandBase(actor), m_data(std::make_unique<gmSignalFlareData>()) {}
 
 gmSignalFlareCommand::~gmSignalFlareCommand() = default;
 
-bool gmSignalFlareCommand::StartCommand() {
-  if (m_active) return false;
-  m_active = true;
-  m_launched = false;
+void gmSignalFlareCommand::Initialise() {
+  if (m_initialised) return;
+  m_initialised = true;
+  // A body without its figure has no mixer: the flare then has nothing to fire with (see Update).
   gmAnimationMixer* mixer = GetActor()->GetMixer();
-  if (mixer != nullptr && m_data.anim >= 0) {
-    mixer->StartAnim(m_data.anim, c_defaultStartAnimDesc);
-    m_trigger = std::make_unique<gmAnimationTimeTrigger>(mixer, m_data.anim, m_data.launchTime);
-    m_trigger->SetTriggerTime(m_data.launchTime);
-    m_trigger->Prepare();
-  } else {
-    m_trigger.reset();
+  if (mixer == nullptr || m_data->fireTime < 0.0f || m_data->animation < 0) return;
+  m_fireTrigger.reset(mixer->CreateAnimationTimeTrigger(m_data->animation, m_data->fireTime));
+  if (m_fireTrigger == nullptr) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmSignalFlareCommand: no trigger for clip %d at %.2f s\n", m_data->animation,
+        static_cast<double>(m_data->fireTime)));
+    qorFatalErrorMinimal();
   }
-  return gmCommandBase::StartCommand();
 }
 
-void gmSignalFlareCommand::Launch() {
+bool gmSignalFlareCommand::StartCommand() {
+  m_active = true;
+  if (gmAnimationMixer* mixer = GetActor()->GetMixer(); mixer != nullptr && m_data->animation >= 0) {
+    mixer->StartAnim(m_data->animation, c_defaultStartAnimDesc);
+    if (m_fireTrigger != nullptr) m_fireTrigger->Prepare();
+  }
+  gmCommandBase::StartCommand();
+  return true;
+}
+
+void gmSignalFlareCommand::Fire() {
   using namespace gmSignalFlareCommandImpl;
-  m_launched = true;
   ++m_launches;
   gmActorSimple* actor = GetActor();
   const gmCreatureBase* creature = actor->GetCreature();
-  if (m_data.weapon != nullptr) {
-    // The shot leaves from the muzzle as last aimed: aim first, or it leaves from wherever the muzzle was
-    // left (the world's origin before any aim). A drone sends its flare straight up from its launcher.
-    auto* ballistic = dynamic_cast<gmActorWeaponBallistic*>(m_data.weapon);
+  gmActorWeapon* weapon = m_data->weapon;
+  if (weapon != nullptr) {
+    // The shot leaves from the muzzle as last aimed. A drone sends its flare straight up from its launcher.
+    auto* ballistic = dynamic_cast<gmActorWeaponBallistic*>(weapon);
     if (ballistic != nullptr && creature != nullptr && creature->IsOfCreatureType(gmCreatureAI::c_sentryDroneType))
       ballistic->Aim(mlVector3DZero, mlQuaternion(mlAxis::Y, c_straightUp));
     else
-      m_data.weapon->AimWhereMuzzleIsPointed();
-    m_data.weapon->Fire(mlVector3DZero);
+      weapon->AimWhereMuzzleIsPointed();
+    weapon->Fire(mlVector3DZero);
   }
-  const mlVector3D at = m_data.weapon != nullptr ? m_data.weapon->GetMuzzleTransform().GetTranslation() : actor->GetPosition();
-  if (m_data.fireSound != 0) {
+  if (m_data->fireSound != 0) {
     if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
-      player->PlayVoice(static_cast<gmSoundID>(m_data.fireSound), actor->GetPosition(), true, c_fireSoundPriority, false, false);
+      player->PlayVoice(static_cast<gmSoundID>(m_data->fireSound), actor->GetPosition(), true, c_fireSoundPriority,
+                        false, false);
   }
+  const mlVector3D at = weapon != nullptr ? weapon->GetMuzzleTransform().GetTranslation() : actor->GetPosition();
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmSignalFlareCommand: %d fires a flare at (%.2f, %.2f, %.2f)\n", gmCreatureBase::ObjectIdOf(creature),
       static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z)));
@@ -66,23 +77,26 @@ void gmSignalFlareCommand::Launch() {
 void gmSignalFlareCommand::Update(float dt) {
   if (!m_active) return;
   gmAnimationMixer* mixer = GetActor()->GetMixer();
-  if (!m_launched) {
-    if (m_trigger == nullptr) {
-      Launch();
-    } else {
-      m_trigger->Update();
-      if (m_trigger->IsTriggered()) Launch();
-    }
-  }
-  if (mixer == nullptr || m_data.anim < 0 || mixer->FinishesWithinTime(m_data.anim, dt)) {
-    if (!m_launched) Launch();
+  if (mixer == nullptr || m_data->animation < 0) {
+    // Nothing will ever fire it: end now rather than hold whoever waits on it for ever.
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmSignalFlareCommand: %d has no clip to fire with\n", gmCreatureBase::ObjectIdOf(GetActor()->GetCreature())));
     SnapStop();
+    return;
   }
+  bool fire = false;
+  if (m_fireTrigger != nullptr) {
+    m_fireTrigger->Update();
+    fire = m_fireTrigger->IsTriggered();
+  }
+  const bool finished = mixer->FinishesWithinTime(m_data->animation, dt);
+  if (m_fireTrigger == nullptr) fire = finished;
+  if (fire) Fire();
+  if (finished) SnapStop();
 }
 
 void gmSignalFlareCommand::SnapStop() {
-  if (!m_active) return;
   m_active = false;
-  if (gmAnimationMixer* mixer = GetActor()->GetMixer(); mixer != nullptr && m_data.anim >= 0)
-    mixer->StopAnim(m_data.anim);
+  if (gmAnimationMixer* mixer = GetActor()->GetMixer(); mixer != nullptr && m_data->animation >= 0)
+    mixer->StopAnim(m_data->animation);
 }

@@ -95,12 +95,12 @@ void gmAIGoal_FleeExplosion::Initialise(const gmAIGoalParameters*) {
     const float third = gmAIGoal_FleeExplosionImpl::Fraction();
     if ((m_owner->GetTraits().GetFlags() & c_grenadeTrait) != 0) {
       alert = first < c_grenadeAlertChance;
-      c_grenadeGruntAvoidanceActionProbabilities.GetValue(second, action);
-      c_grenadeGruntAvoidanceLogicProbabilities.GetValue(third, logic);
+      c_grenadeGruntAvoidanceActionProbabilities.GetValueOrLastWeighted(second, action);
+      c_grenadeGruntAvoidanceLogicProbabilities.GetValueOrLastWeighted(third, logic);
     } else {
       alert = first < c_alertChance;
-      c_mediumGruntAvoidanceActionProbabilities.GetValue(second, action);
-      c_mediumGruntAvoidanceLogicProbabilities.GetValue(third, logic);
+      c_mediumGruntAvoidanceActionProbabilities.GetValueOrLastWeighted(second, action);
+      c_mediumGruntAvoidanceLogicProbabilities.GetValueOrLastWeighted(third, logic);
     }
   }
   if (alert) m_owner->AddToPlan(gmAction_Alert::GetAction(m_owner));

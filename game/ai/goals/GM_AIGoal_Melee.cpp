@@ -87,7 +87,7 @@ void gmAIGoal_Melee::MakeAction(MeleeActionType type, float distance, float r) {
       break;
     case MeleeAction_ChosenCombo: {
       gmMeleeComboID combo{};
-      GoalMelee::c_comboProbabilities.GetValue(r, combo);
+      GoalMelee::c_comboProbabilities.GetValueOrLastWeighted(r, combo);
       action = gmAction_MeleeCombo::GetAction(m_owner, static_cast<int>(combo));
       break;
     }
@@ -176,7 +176,7 @@ MeleeActionType gmAIGoal_Melee::Pick(const utProbabilityDistribution<MeleeAction
   for (int attempts = 0;; ++attempts) {
     r = gmAIGoal_MeleeImpl::Fraction();
     MeleeActionType value = MeleeAction_History;
-    table.GetValue(r, value);
+    table.GetValueOrLastWeighted(r, value);
     if (value == m_history[m_historyIndex] &&
         !(gmAIGoal_MeleeImpl::Fraction() < c_repeatChance || attempts >= c_repeatAttempts))
       continue;
@@ -237,8 +237,8 @@ void gmAIGoal_Melee::Update(float) {
   const float c = lengths > 0.0f ? (facing * toTarget) / lengths : 0.0f;
   MeleeActionType second = MeleeAction_Wait;
   if (d <= c_hitRange && c >= c_facingCosine)
-    GoalMelee::c_hitRangeProbabilities.GetValue(r2, second);
+    GoalMelee::c_hitRangeProbabilities.GetValueOrLastWeighted(r2, second);
   else
-    GoalMelee::c_secondaryActivityProbabilities.GetValue(r2, second);
+    GoalMelee::c_secondaryActivityProbabilities.GetValueOrLastWeighted(r2, second);
   MakeAction(second, d, r2);
 }

@@ -1,5 +1,5 @@
 // A small weighted table of values from which a random fraction picks one: each value's share of the summed
-// weights is its chance. The melee and flee goals keep their choices in such tables.
+// weights is its chance. The melee, flee and sergeant goals keep their choices in such tables.
 #pragma once
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
@@ -35,8 +35,9 @@ class utProbabilityDistribution {
     ++m_count;
   }
 
-  // The first entry at which the running share reaches r. When rounding leaves r above every running share,
-  // the last entry of non-zero weight is taken; false only for a table without weight.
+  // The first entry, in the order of adding, at which the running share reaches r: its value is written and
+  // true returned. When rounding leaves every running share below r (or the table is empty), false, and
+  // `out` keeps the caller's default.
   bool GetValue(float r, T& out) const {
     float sum = 0.0f;
     for (int i = 0; i < m_count; ++i) {
@@ -46,6 +47,14 @@ class utProbabilityDistribution {
         return true;
       }
     }
+    return false;
+  }
+
+  // GetValue, but where rounding leaves r above every running share the last entry of non-zero weight is
+  // taken, so that a caller without a default of its own always has a choice; false only for a table
+  // without weight.
+  bool GetValueOrLastWeighted(float r, T& out) const {
+    if (GetValue(r, out)) return true;
     for (int i = m_count - 1; i >= 0; --i) {
       if (m_entries[i].weight > 0.0f) {
         out = m_entries[i].value;

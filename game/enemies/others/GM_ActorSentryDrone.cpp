@@ -184,14 +184,14 @@ void gmActorSentryDrone::Startup() {
   m_searchCommand->Data().turnSpeed = c_pi / 2.0f;
   AddCommand(m_searchCommand);
   m_signalFlareCommand = new gmSignalFlareCommand(this);
-  m_signalFlareCommand->Data().anim = Anim_PrepareCall;
+  m_signalFlareCommand->Data().animation = Anim_PrepareCall;
   m_signalFlareCommand->Data().weapon = m_flareWeapon;
   m_signalFlareCommand->Data().fireSound = c_flareSound;
-  m_signalFlareCommand->Data().launchTime = -1.0f;
+  m_signalFlareCommand->Data().fireTime = -1.0f;
   AddCommand(m_signalFlareCommand);
   m_triggerCommand = new gmCommand_TriggerLinkedCreatures(this);
-  m_triggerCommand->Data().anim = -1;
-  m_triggerCommand->Data().activeTime = 0.01f;
+  m_triggerCommand->Data().animation = -1;
+  m_triggerCommand->Data().duration = 0.01f;
   AddCommand(m_triggerCommand);
   m_knockDownCommand = new gmKnockDownCommand(this);
   m_knockDownCommand->GetData()->knockDownAnim = Anim_Hit;

@@ -466,13 +466,13 @@ void gmActorSarge::SetupCommands() {
   }
   AddKnockDownCommand(-1, Anim_GetBackUpF, Anim_GetBackUpB, c_ragdollSlot, Anim_MeleeShuffle2);
   m_reinforcementCommand = new gmCommand_TriggerLinkedCreatures(this);
-  m_reinforcementCommand->Data().anim = Anim_MeleeShuffle2;
-  m_reinforcementCommand->Data().activeTime = 0.1f;
+  m_reinforcementCommand->Data().animation = Anim_MeleeShuffle2;
+  m_reinforcementCommand->Data().duration = 0.1f;
   AddCommand(m_reinforcementCommand);
   m_flareCommand = new gmSignalFlareCommand(this);
-  m_flareCommand->Data().anim = Anim_Flare;
+  m_flareCommand->Data().animation = Anim_Flare;
   m_flareCommand->Data().weapon = m_flareLauncher;
-  m_flareCommand->Data().launchTime = 0.75f;
+  m_flareCommand->Data().fireTime = 0.75f;
   AddCommand(m_flareCommand);
   if (mixer != nullptr) {
     m_swordChargeCommand = new gmMeleeSwordChargeCommand(this, s_meleeSwordChargeData);

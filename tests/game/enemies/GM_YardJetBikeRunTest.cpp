@@ -43,9 +43,9 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
   // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
   // shield ahead, grey bodies beside it on the grass, under the sky; at 600 they have moved, one body now lit white.
   // As the bike's left gun fires at 855, its muzzle flash blazes warm white above the robot's head, the bike itself
-  // racing past at the right; a frame later only a haze is left there. At 1226, the frame after the right gun
-  // fires, a yellow-orange star of its shot shines at the robot's right shoulder, on grass that was plain a frame
-  // before; the robot's grey back beside it stays.
+  // racing past at the right; a frame later only a haze is left there. At 1226, as the next shot strikes, a
+  // yellow-orange star of it shines at the robot's right shoulder, in the pink glow of the burst before, which was
+  // all a frame earlier; the robot's grey back beside it stays.
   const std::vector<ts::GamePicturePixel> pictures = {{"a soldier's shield plate ahead", 420, 400, 235, 0x080810},
                                                       {"a grey body right of it", 420, 458, 268, 0xB0B0B0},
                                                       {"a body left of the robot", 420, 343, 270, 0x787878},
@@ -58,9 +58,9 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
                                                       {"the flash's glow beside it", 855, 300, 155, 0xF0D0A8},
                                                       {"the sky away from it", 855, 600, 200, 0xB8D8F0},
                                                       {"a haze where the flash was", 856, 322, 155, 0xB8C8E0},
-                                                      {"plain grass before the shot", 1225, 485, 307, 0x508030},
-                                                      {"the shot's star", 1226, 485, 307, 0xF8B818},
-                                                      {"the star's arm", 1226, 470, 307, 0xE8B818},
+                                                      {"the burst's glow before the shot", 1225, 452, 316, 0xF0D0D8},
+                                                      {"the shot's star", 1226, 452, 316, 0xF0A840},
+                                                      {"the star's arm", 1226, 450, 316, 0xF0B040},
                                                       {"the robot's back beside it", 1226, 420, 330, 0x787878}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(240.0f)};
   // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.

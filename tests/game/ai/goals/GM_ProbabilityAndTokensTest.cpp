@@ -78,11 +78,15 @@ TEST(ProbabilityDistribution, AFractionRoundingAboveTheSumTakesTheLastEntryWithW
   table.AddValue(2, 0.7f);
   table.AddValue(3, 0.0f);
   int value = -1;
-  // The running shares of 0.1 and 0.7 over 0.8 may end a little below 1.
-  ASSERT_TRUE(table.GetValue(1.0001f, value));
+  // The running shares of 0.1 and 0.7 over 0.8 may end a little below 1: the plain pick finds nothing and
+  // keeps the default, the melee goals' pick falls back on the last weighted entry.
+  EXPECT_FALSE(table.GetValue(1.0001f, value));
+  EXPECT_EQ(value, -1);
+  ASSERT_TRUE(table.GetValueOrLastWeighted(1.0001f, value));
   EXPECT_EQ(value, 2) << "never the weightless 3";
   utProbabilityDistribution<int> empty(2);
   EXPECT_FALSE(empty.GetValue(0.5f, value));
+  EXPECT_FALSE(empty.GetValueOrLastWeighted(0.5f, value));
 }
 
 TEST(ProbabilityDistributionDeathTest, AddingToAFullTableIsFatalEvenForAValueItHolds) {

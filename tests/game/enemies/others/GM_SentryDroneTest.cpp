@@ -7,11 +7,14 @@
 
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
+#include "game/actors/spawning/GM_CreatureGeneratorBase.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
 #include "game/enemies/behaviours/GM_SearchCommand_Pivot.h"
+#include "game/ai/commands/GM_Command_TriggerLinkedCreatures.h"
 #include "game/ai/commands/GM_SignalFlareCommand.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -307,17 +310,52 @@ TEST_F(Drone, AWallTenAheadCutsTheBeamToTenWhileItsSoundStaysAtTheSearchLengthAh
   EXPECT_NEAR(body.GetBeamSoundPlace().x, at.x + 7.5f, 1e-3f);
 }
 
-TEST_F(Drone, AfterTheFlaresDelayTheAlarmedDroneFiresItsFlareAndCallsItsGenerator) {
+// Without its figure the drone has no mixer: its flare has nothing to fire with and ends at its first update,
+// so the call goes on to its generator rather than waiting on the flare for ever.
+TEST_F(Drone, WithoutItsFigureTheAlarmedDronesFlareEndsUnfiredAndItStillCallsItsGenerator) {
   gmCreatureSentryDrone& drone = Sentry({{"CallForHelpFrequency", "1"}, {"Links", "1 5"}});
   drone.GetKnowledgeModel()->m_awareness = gmKnowledgeModel::Awareness_Aware;
   drone.UpdateDecisionLogic(0.1f);
   ASSERT_TRUE(drone.IsAlarmed());
   auto* flare = dynamic_cast<gmSignalFlareCommand*>(Body(drone).GetCommand(static_cast<gmActorSimple::CommandIndex>(16)));
   ASSERT_NE(flare, nullptr);
-  const int launched = flare->GetLaunchCount();
+  EXPECT_FALSE(flare->HasFireTrigger());
   for (int i = 0; i < 60 && drone.GetPlanSize() > 0; ++i) gmCreatureSystem::Update(0.1f);
   EXPECT_EQ(drone.GetPlanSize(), 0);
-  EXPECT_EQ(flare->GetLaunchCount(), launched + 1);
+  EXPECT_EQ(flare->GetLaunchCount(), 0);
+  EXPECT_FALSE(flare->IsActive());
+  auto* generator = dynamic_cast<gmCreatureGeneratorBase*>(gmCreatureSystem::FindCreature(5));
+  ASSERT_NE(generator, nullptr);
+  EXPECT_TRUE(generator->HasBeenTriggeredByMessage());
+}
+
+// The trigger calls each generator of the drone's links once, however often the links name it or the command
+// starts, and passes over the gaps and the creatures that are no generators; it stays active its duration
+// (0.01 s), stopped or not.
+TEST_F(Drone, ItsTriggerCallsEachGeneratorOncePassingOverGapsAndOthers) {
+  gmCreatureSentryDrone& drone = Sentry({{"Links", "4 5 77 1 5"}});
+  ASSERT_EQ(drone.GetCreaturesToTrigger()->size(), 4u);
+  EXPECT_EQ((*drone.GetCreaturesToTrigger())[1], nullptr) << "the gap";
+  auto* trigger =
+      dynamic_cast<gmCommand_TriggerLinkedCreatures*>(Body(drone).GetCommand(static_cast<gmActorSimple::CommandIndex>(17)));
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_FLOAT_EQ(trigger->Data().duration, 0.01f);
+  EXPECT_EQ(trigger->Data().animation, -1);
+  ASSERT_TRUE(trigger->StartCommand());
+  EXPECT_EQ(trigger->GetCalledCount(), 1);
+  auto* generator = dynamic_cast<gmCreatureGeneratorBase*>(gmCreatureSystem::FindCreature(5));
+  ASSERT_NE(generator, nullptr);
+  EXPECT_TRUE(generator->HasBeenTriggeredByMessage()) << "at once";
+  EXPECT_TRUE(trigger->IsActive());
+  trigger->SnapStop();
+  EXPECT_TRUE(trigger->IsActive()) << "stopping it leaves its time";
+  trigger->Update(0.005f);
+  EXPECT_TRUE(trigger->IsActive());
+  trigger->Update(0.01f);
+  EXPECT_FALSE(trigger->IsActive());
+  ASSERT_TRUE(trigger->StartCommand());
+  EXPECT_EQ(trigger->GetCalledCount(), 0) << "a generator already called is not called again";
+  EXPECT_TRUE(trigger->IsActive()) << "its time restarts";
 }
 
 // The drone's figure as the disc holds it (data/Anim/SentryDrone.figure), loaded as a level loads it before the
@@ -344,6 +382,19 @@ class DroneWithFigure : public Drone {
   std::unique_ptr<gxSceneNode> m_scene;
 };
 
+TEST_F(DroneWithFigure, AfterTheFlaresDelayTheAlarmedDroneFiresItsFlareAndCallsItsGenerator) {
+  gmCreatureSentryDrone& drone = Sentry({{"CallForHelpFrequency", "1"}, {"Links", "1 5"}});
+  drone.GetKnowledgeModel()->m_awareness = gmKnowledgeModel::Awareness_Aware;
+  drone.UpdateDecisionLogic(0.1f);
+  ASSERT_TRUE(drone.IsAlarmed());
+  auto* flare = dynamic_cast<gmSignalFlareCommand*>(Body(drone).GetCommand(static_cast<gmActorSimple::CommandIndex>(16)));
+  ASSERT_NE(flare, nullptr);
+  const int launched = flare->GetLaunchCount();
+  for (int i = 0; i < 60 && drone.GetPlanSize() > 0; ++i) gmCreatureSystem::Update(0.1f);
+  EXPECT_EQ(drone.GetPlanSize(), 0);
+  EXPECT_EQ(flare->GetLaunchCount(), launched + 1);
+}
+
 // The flare leaves from the launcher on the drone's body, pointed straight up, wherever the drone hovers and
 // however it faces: never from where the launcher was last left (the world's origin before any aim).
 TEST_F(DroneWithFigure, ItsFlareLeavesFromTheLauncherOnItsBodyStraightUp) {
@@ -362,11 +413,16 @@ TEST_F(DroneWithFigure, ItsFlareLeavesFromTheLauncherOnItsBodyStraightUp) {
     SCOPED_TRACE(heading);
     body.SetOrientation(mlQuaternion(mlAxis::Z, heading));
     const int launched = flare->GetLaunchCount();
-    // Without its call's clip the flare goes off at once.
+    // It goes off as its call's clip ends, and ends with it.
     flare->SnapStop();
     ASSERT_TRUE(flare->StartCommand());
-    for (int i = 0; i < 30 && flare->GetLaunchCount() == launched; ++i) flare->Update(0.1f);
+    ASSERT_NE(body.GetMixer(), nullptr);
+    for (int i = 0; i < 100 && flare->GetLaunchCount() == launched; ++i) {
+      body.GetMixer()->UpdateAnimation(0.1f);
+      flare->Update(0.1f);
+    }
     ASSERT_EQ(flare->GetLaunchCount(), launched + 1);
+    EXPECT_FALSE(flare->IsActive()) << "the flare ends with the clip";
     const mlTransform& muzzle = launcher->GetMuzzleTransform();
     const mlVector3D from = muzzle.GetTranslation() - body.GetPosition();
     EXPECT_LT(std::sqrt(from.x * from.x + from.y * from.y), 2.0f) << "by the drone, not at the origin";

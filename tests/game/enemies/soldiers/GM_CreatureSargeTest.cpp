@@ -144,7 +144,7 @@ TEST_F(SargeMind, ASquadOfFourCallsItsReinforcementsWhenOneIsLeftAndOnlyOnce) {
   EXPECT_EQ(sarge.GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
   EXPECT_FALSE(sarge.AreReinforcementsAvailable());
   EXPECT_FALSE(sarge.HasMeleeToken());
-  // The goal fires the flare, then calls the generator, once; then it is finished.
+  // The goal plans the flare, then the call to the generator, once; then it is finished.
   auto* body = dynamic_cast<gmActorSarge*>(sarge.GetActor());
   ASSERT_NE(body, nullptr);
   auto* flare = dynamic_cast<gmSignalFlareCommand*>(body->GetCommand(static_cast<gmActorSimple::CommandIndex>(16)));
@@ -152,11 +152,15 @@ TEST_F(SargeMind, ASquadOfFourCallsItsReinforcementsWhenOneIsLeftAndOnlyOnce) {
       dynamic_cast<gmCommand_TriggerLinkedCreatures*>(body->GetCommand(static_cast<gmActorSimple::CommandIndex>(17)));
   ASSERT_NE(flare, nullptr);
   ASSERT_NE(call, nullptr);
+  // The goal plans the two commands; his plan runs them.
   for (int i = 0; i < 20 && call->GetCalledCount() == 0; ++i) {
     body->Update(0.1f);
     Decide(sarge, 10000.0f);
+    sarge.UpdateBehaviour(0.1f);
   }
-  EXPECT_EQ(flare->GetLaunchCount(), 1);
+  // His body here has no figure: the flare has nothing to fire with and ends at once, and the call follows.
+  EXPECT_EQ(flare->GetLaunchCount(), 0);
+  EXPECT_FALSE(flare->IsActive());
   EXPECT_EQ(call->GetCalledCount(), 1);
   auto* generator = dynamic_cast<gmCreatureGeneratorBase*>(gmCreatureSystem::FindCreature(30));
   ASSERT_NE(generator, nullptr);
@@ -167,6 +171,7 @@ TEST_F(SargeMind, ASquadOfFourCallsItsReinforcementsWhenOneIsLeftAndOnlyOnce) {
   for (int i = 0; i < 10; ++i) {
     sarge.GetActor()->Update(0.1f);
     Decide(sarge, 10000.0f);
+    sarge.UpdateBehaviour(0.1f);
   }
   EXPECT_EQ(sarge.GetCurrentGoalType(), AIGOAL_SQUAD_COMMAND);
 }
