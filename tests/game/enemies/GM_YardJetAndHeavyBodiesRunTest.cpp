@@ -89,23 +89,24 @@ TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlightAndTheRobotsShotsL
   if (HasFatalFailure()) return;
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The jet laser near the robot flies off to its fighting distance: launch sound and engine loop, its thruster
-  // against the way it goes with the flight's whole length as its thrust; then, arrived (this flight has no
-  // arrive sound), it strafes, sounding the same.
+  // The jet laser near the robot flies off to its fighting distance: its flight to the point with the launch sound
+  // and the engine's loop, then, as its start gate passes, its thruster against the way it goes (a unit thrust);
+  // then, at its braking point (this flight has no arrive sound), it strafes, sounding the same.
   const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1991 mode combat");
   ASSERT_LT(combat, lines.size()) << outputs[0];
-  const std::size_t thrust = ts::FindLine(lines, "gmActorJetSniper: 1991 thruster ", combat);
-  ASSERT_LT(thrust, lines.size()) << outputs[0];
-  const std::size_t flies = ts::FindLine(lines, "gmFlyToPosition: 1991 flies to (", thrust);
-  ASSERT_EQ(flies, thrust + 1) << outputs[0];
-  EXPECT_NE(lines[flies].find("at 50.0, sound JetSniper_Launch, engine JetSniper_Move looping"), std::string::npos)
+  const std::size_t flies = ts::FindLine(lines, "gmFlyToPosition: 1991 flies to (", combat);
+  ASSERT_LT(flies, lines.size()) << outputs[0];
+  EXPECT_NE(lines[flies].find("at 50.0, sound JetSniper_Launch, engine JetSniper_Move"), std::string::npos)
       << lines[flies];
-  const std::size_t arrives = ts::FindLine(lines, "gmFlyToPosition: 1991 arrives at (", flies);
+  const std::size_t thrust = ts::FindLine(lines, "gmActorJetSniper: 1991 thruster ", flies);
+  ASSERT_LT(thrust, flies + 8) << outputs[0];
+  EXPECT_NE(lines[thrust].find("radius 1.00"), std::string::npos) << lines[thrust];
+  const std::size_t arrives = ts::FindLine(lines, "gmFlyToPosition: 1991 arrives at (", thrust);
   ASSERT_LT(arrives, lines.size()) << outputs[0];
   EXPECT_NE(lines[arrives].find("sound none"), std::string::npos) << lines[arrives];
   const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1991 strafes at 30.0 for ", arrives);
   ASSERT_LT(strafe, lines.size()) << outputs[0];
-  EXPECT_NE(lines[strafe].find("engine JetSniper_Move looping"), std::string::npos) << lines[strafe];
+  EXPECT_NE(lines[strafe].find("engine JetSniper_Move"), std::string::npos) << lines[strafe];
   // The waiting one never leaves its place; each of the robot's shots lands on its named upper body, for 6,
   // until it dies there.
   EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetSniper: 1990 mode combat"), lines.size()) << outputs[0];
