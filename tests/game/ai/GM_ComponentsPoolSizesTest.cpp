@@ -25,18 +25,20 @@
 
 namespace {
 
+// A pool and the objects it should hold.
+struct PoolSize {
+  const char* name;
+  const utObjectPool* pool;
+  int size;
+};
+
 TEST(ComponentsPoolSizes, SevenSoldiersWithThreeMediumGrunts) {
   gmActorPoolManager::Startup();
   gmActorPoolManager::SetPoolCapacity("gmActorLightGrunt", 4);
   gmActorPoolManager::SetPoolCapacity("gmActorMediumGrunt", 3);
   ASSERT_EQ(gmActorPoolManager::GetInstance()->GetNumberOfActors(0x79D0FFC00ull), 7);
   gmCreatureComponentsPool::Startup();
-  struct Case {
-    const char* name;
-    const utObjectPool* pool;
-    int size;
-  };
-  const Case cases[] = {
+  const PoolSize cases[] = {
       {"move", gmAction_MoveToLocation::GetPool(), 5},
       {"walk", gmAction_WalkToLocation::GetPool(), 5},
       {"search", &gmAction_Search::s_pool, 5},
@@ -50,7 +52,7 @@ TEST(ComponentsPoolSizes, SevenSoldiersWithThreeMediumGrunts) {
       {"evade: 0.3 x 3", &gmAction_Evade::s_pool, 0},
       {"grenade: 0.2 x 3", &gmAction_ThrowGrenade::s_pool, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.pool->GetObjectCount(), c.size) << c.name;
+  for (const PoolSize& c : cases) EXPECT_EQ(c.pool->GetObjectCount(), c.size) << c.name;
   const auto& pools = gmCreatureComponentsPool::GetData()->GetPools();
   EXPECT_EQ(pools.back(), &utPathResult::GetPool()) << "the path results last of the rows built";
   gmCreatureComponentsPool::Shutdown();
@@ -65,21 +67,16 @@ TEST(ComponentsPoolSizes, FlyersAndDronesSizeTheFlyingActions) {
   gmActorPoolManager::SetPoolCapacity("gmActorJetSniper", 3);
   gmActorPoolManager::SetPoolCapacity("gmActorSentryDrone", 2);
   gmCreatureComponentsPool::Startup();
-  struct Case {
-    const char* name;
-    const utObjectPool* pool;
-    int size;
-  };
-  const Case cases[] = {
+  const PoolSize cases[] = {
       {"launch", &gmAction_Launch::s_pool, 3},
       {"land", &gmAction_Land::s_pool, 3},
       {"fly to location: 0.7 x 3 + 2", &gmAction_FlyToLocation::s_pool, 4},
       {"fly aircraft", &gmAction_FlyAircraft::s_pool, 3},
       {"fly formation", &gmAction_FlyFormation::s_pool, 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.pool->GetObjectCount(), c.size) << c.name;
+  for (const PoolSize& c : cases) EXPECT_EQ(c.pool->GetObjectCount(), c.size) << c.name;
   gmCreatureComponentsPool::Shutdown();
-  for (const Case& c : cases) EXPECT_EQ(c.pool->GetObjectCount(), 0) << c.name;
+  for (const PoolSize& c : cases) EXPECT_EQ(c.pool->GetObjectCount(), 0) << c.name;
   gmActorPoolManager::Shutdown();
 }
 
