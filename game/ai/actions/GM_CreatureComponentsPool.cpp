@@ -10,10 +10,15 @@
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
 #include "game/ai/actions/GM_Action_Evade.h"
+#include "game/ai/actions/GM_Action_FlyAircraft.h"
+#include "game/ai/actions/GM_Action_FlyFormation.h"
+#include "game/ai/actions/GM_Action_FlyToLocation.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
 #include "game/ai/actions/GM_Action_GuerrillaAction.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
+#include "game/ai/actions/GM_Action_Land.h"
+#include "game/ai/actions/GM_Action_Launch.h"
 #include "game/ai/actions/GM_Action_MeleeCombo.h"
 #include "game/ai/actions/GM_Action_MeleeHitReaction.h"
 #include "game/ai/actions/GM_Action_Punch.h"
@@ -35,6 +40,7 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
 
 gmCreatureComponentsPool_InternalData* gmCreatureComponentsPool::s_data = nullptr;
 
@@ -83,6 +89,14 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_ThrowGrenade::s_pool, 0.2f, gmKnowledgeModel::c_mediumGruntType);
   data->AddPool(&gmAction_GuerrillaAction::s_pool, 0.3f, gmCreatureAI::c_guerrillaType);
   data->AddPool(&gmAction_SargeTumbleRoll::s_pool, 0.3f, gmCreatureAI::c_sargeType);
+  data->AddPool(&gmAction_Launch::s_pool, 1.0f, c_flyerKinds);
+  data->AddPool(&gmAction_Land::s_pool, 1.0f, c_flyerKinds);
+  const gmActorPoolManager* actors = gmActorPoolManager::GetInstance();
+  const float flyers = actors != nullptr ? static_cast<float>(actors->GetNumberOfActors(c_flyerKinds)) : 0.0f;
+  const float drones = actors != nullptr ? static_cast<float>(actors->GetNumberOfActors(c_droneKinds)) : 0.0f;
+  data->AddPool(&gmAction_FlyToLocation::s_pool, 0.7f * flyers + drones);
+  data->AddPool(&gmAction_FlyAircraft::s_pool, 1.0f, c_flyerKinds);
+  data->AddPool(&gmAction_FlyFormation::s_pool, 1.0f, c_flyerKinds);
   data->AddPool(&utPathResult::GetPool(), 2.0f, n);
   s_data = data;
 }

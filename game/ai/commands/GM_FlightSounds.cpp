@@ -1,6 +1,5 @@
 #include "game/ai/commands/GM_FlightSounds.h"
 
-#include "game/ai/commands/GM_FlyingCommandStaticData.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"
@@ -29,12 +28,10 @@ void gmFlightSounds::PlayOneShot(int sound, const mlVector3D& at) {
     player->PlayVoice(static_cast<gmSoundID>(sound), at, true, c_soundPriority, false, false);
 }
 
-void gmFlightSounds::SetOff(const gmFlyingCommandStaticData* data, const mlVector3D& at, float speed) {
-  if (data == nullptr) return;
-  PlayOneShot(data->startSound, at);
-  if (m_engineVoice != 0 || data->loopSound == 0) return;
+void gmFlightSounds::StartLoop(int sound, const mlVector3D& at, float speed) {
+  if (m_engineVoice != 0 || sound == 0) return;
   if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance()) {
-    m_engineVoice = player->PlayVoice(static_cast<gmSoundID>(data->loopSound), at, true, c_soundPriority, false, false);
+    m_engineVoice = player->PlayVoice(static_cast<gmSoundID>(sound), at, true, c_soundPriority, false, false);
     player->SetVoicePitch(m_engineVoice, EnginePitch(speed), false);
   }
 }
@@ -45,10 +42,6 @@ void gmFlightSounds::Follow(const mlVector3D& at, float speed) {
     player->SetVoicePosition(m_engineVoice, at, false);
     player->SetVoicePitch(m_engineVoice, EnginePitch(speed), false);
   }
-}
-
-void gmFlightSounds::Arrive(const gmFlyingCommandStaticData* data, const mlVector3D& at) {
-  if (data != nullptr) PlayOneShot(data->stopSound, at);
 }
 
 void gmFlightSounds::Stop() {

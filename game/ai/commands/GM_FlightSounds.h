@@ -1,19 +1,18 @@
-// The sounds of one flight, from its record: the start sound as it sets off and the engine's loop while it
-// flies (both at the actor; the loop's pitch is its speed over 45, within the looping player's bounds), the
-// arrive sound as it arrives; the loop stops when the flight ends. A record's sound 0 plays nothing, and a
-// record without a loop sound holds no voice.
+// The sounds of one flight: one-shots at the actor (the start and arrive sounds) and the engine's looping
+// voice, started once when the flight reaches its top speed and kept at the actor with its speed's pitch
+// (speed over 45, within the looping player's bounds) until the flight stops. Sound 0 plays nothing.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 
-struct gmFlyingCommandStaticData;
-
 class gmFlightSounds {
  public:
-  // The start sound, then the loop (the flight is at its speed at once).
-  void SetOff(const gmFlyingCommandStaticData* data, const mlVector3D& at, float speed);
+  // Positional, Doppler on, priority 5.
+  static void PlayOneShot(int sound, const mlVector3D& at);
+  // Starts the loop unless one plays or `sound` is 0.
+  void StartLoop(int sound, const mlVector3D& at, float speed);
   // The loop follows the flyer.
   void Follow(const mlVector3D& at, float speed);
-  void Arrive(const gmFlyingCommandStaticData* data, const mlVector3D& at);
+  // Stops the loop at once.
   void Stop();
 
   // The loop's voice while it plays, else 0.
@@ -23,7 +22,5 @@ class gmFlightSounds {
   static const char* SoundName(int sound);
 
  private:
-  static void PlayOneShot(int sound, const mlVector3D& at);
-
   unsigned int m_engineVoice = 0;
 };

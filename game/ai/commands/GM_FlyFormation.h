@@ -1,18 +1,38 @@
-// Flying in formation: straight to its place beside the one it flies with (the point it is given plus its
-// record's offset, turned with that one's facing) at the speed of its flight record, on its record's
-// animation.
+// Flying in formation: holds the flyer in its squad's formation slot behind a flying leader (half as far
+// again as the squad's offset, flattened to 0.3 of its height, turned with the leader), with a springy wobble
+// about the slot that the wind pushes. It stops when the leader dies, or when the flyer is no longer a
+// subordinate in the leader's squad.
 #pragma once
-#include "game/ai/commands/GM_FlyToPosition.h"
+#include "foundation/maths/UT_Spring3D.h"
+#include "game/ai/commands/GM_CommandBase.h"
+#include "game/ai/commands/GM_FlyingCommandStaticData.h"
 
-class gmFlyFormation : public gmFlyToPosition {
+class gmCreatureAI;
+class gmFlyingActor;
+
+class gmFlyFormation : public gmCommandBase {
  public:
-  gmFlyFormation(gmActorSimple* actor, const gmFlyFormationStaticData* formation, const gmFlyingCommandStaticData* flight);
+  // The squad's offset is spread this much, and its height kept this much.
+  static constexpr float c_offsetSpread = 1.5f;
+  static constexpr float c_heightShare = 0.3f;
+  static constexpr float c_windShare = 0.01f;
 
-  // Flies to `point` plus the offset turned by `facing`.
-  bool StartFormation(const mlVector3D& point, const mlQuaternion& facing);
+  gmFlyFormation(gmActorSimple* actor, const gmFlyFormationStaticData* data);
 
-  const gmFlyFormationStaticData* GetFormation() const { return m_formation; }
+  void Start(gmCreatureAI* leader);
+  void Update(float dt) override;
+  void SnapStop() override;
+  bool IsActive() override { return m_leader != nullptr; }
+  bool IsMoving() override { return true; }
+  void Initialise() override { m_leader = nullptr; }
+
+  const gmFlyFormationStaticData* GetData() const { return m_staticData; }
+  gmCreatureAI* GetLeader() const { return m_leader; }
+  const utSpring3D& GetSpring() const { return m_spring; }
 
  private:
-  const gmFlyFormationStaticData* m_formation;
+  gmFlyingActor* m_flyingActor;
+  utSpring3D m_spring;
+  gmCreatureAI* m_leader = nullptr;
+  const gmFlyFormationStaticData* m_staticData;
 };

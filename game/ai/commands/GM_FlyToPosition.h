@@ -1,47 +1,52 @@
-// Flies its actor straight to a point at its record's speed (doubled below the record's wounded health),
-// turning to face the way it flies when the record lets it turn, on the record's animation, with the
-// actor's thrusters firing on the way; it ends at the point. Given a path it flies to the path's end at the
-// height it flies at. Its record's sounds go with it (gmFlightSounds): the start sound and the engine's loop
-// as it sets off, the arrive sound as it arrives; the loop stops when the flight ends. Debug lines, with the creature's object id:
-//   "gmFlyToPosition: <id> flies to (x, y, z) at <speed>, sound <start>, engine <loop>[ looping]"
+// Flying like a hovering craft: straight at a carrot that runs along the smoothed path ahead of the flyer,
+// its body turned towards the path's end without banking, always braking to a stop at the end of the path.
+// Modes: starting, accelerating, coasting, decelerating, stopping, stopped. Debug lines, with the creature's
+// object id, as it starts and as it reaches its braking point:
+//   "gmFlyToPosition: <id> flies to (x, y, z) at <top speed>, sound <start>, engine <loop>"
 //   "gmFlyToPosition: <id> arrives at (x, y, z), sound <arrive>"
 #pragma once
-#include "game/ai/commands/GM_FlightSounds.h"
-#include "game/ai/commands/GM_FlyingCommandStaticData.h"
-#include "game/ai/commands/GM_MoveCommand.h"
+#include "game/ai/commands/GM_FlyingCommand.h"
 
-class gmFlyToPosition : public gmMoveCommand {
+class gmFlyToPosition : public gmFlyingCommand {
  public:
-  // Within this of its point it has arrived.
-  static constexpr float c_arrived = 0.05f;
+  // The carrot starts this far along the curve.
+  static constexpr float c_carrotLead = 10.0f;
 
   gmFlyToPosition(gmActorSimple* actor, const gmFlyingCommandStaticData* data);
 
-  // Flies to `point`; false without a record.
-  virtual bool Start(const mlVector3D& point);
+  void Initialise() override;
+  bool IsActive() override;
+  // Nothing without a path: the carrot runs along it.
   void Start(utPathResult* path) override;
-  void Update(float dt) override;
-  void SnapStop() override;
-  bool IsActive() override { return m_mode == &gmMoveCommand::ActiveMode; }
-  bool IsMoving() override { return IsActive(); }
-  void Initialise() override {}
-  float GetMaxSpeed() override;
-  void Stop() override { SnapStop(); }
-  mlVector3D CurrentVelocity() override { return m_velocity; }
-  bool IsWithinRangeOfEnd(float range) override;
-  void NullMode(float) override {}
-  void ActiveMode(float dt) override;
+  using gmFlyingCommand::Start;
+  void Stop() override;
+  bool Stopping() override;
+  void DoFlyingMode(float dt) override;
+  void UpdateVelocity(float dt) override;
+  mlVector3D TotalVelocity(float dt) override;
 
-  const gmFlyingCommandStaticData* GetData() const { return m_data; }
-  const mlVector3D& GetTarget() const { return m_target; }
+  void StartingMode(float dt);
+  void AcceleratingMode(float dt);
+  void CoastingMode(float dt);
+  void DeceleratingMode(float dt);
+  void StoppingMode(float dt);
+  void StoppedMode(float dt);
+
+  static const FlyMode c_startingMode;
+  static const FlyMode c_acceleratingMode;
+  static const FlyMode c_coastingMode;
+  static const FlyMode c_deceleratingMode;
+  static const FlyMode c_stoppingMode;
+  static const FlyMode c_stoppedMode;
+
+  const gmFlyingCommandStaticData* GetData() const { return m_staticData; }
+  const mlVector3D& GetCarrot() const { return m_carrot; }
   int GetStarts() const { return m_starts; }
-  // The engine loop's voice while it plays, else 0.
-  unsigned int GetEngineVoice() const { return m_sounds.GetEngineVoice(); }
 
  private:
-  const gmFlyingCommandStaticData* m_data;
-  mlVector3D m_target = mlVector3DZero;
-  mlVector3D m_velocity = mlVector3DZero;
+  void TurnToEnd(float dt);
+  void ReportArrival();
+
+  mlVector3D m_carrot = mlVector3DZero;
   int m_starts = 0;
-  gmFlightSounds m_sounds;
 };

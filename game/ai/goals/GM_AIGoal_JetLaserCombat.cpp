@@ -32,7 +32,7 @@ void gmAIGoal_JetLaserCombat::Update(float) {
   auto* flight = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(gmActorJetSniper::Flight_Default));
   for (int i = 0; i < gmActorJetSniper::c_attackCommandCount; ++i)
     if (gmCommandBase* attack = body->GetAttackCommand(i); attack != nullptr && attack->IsActive()) return;
-  if (flight != nullptr && flight->IsActive()) return;
+  if ((flight != nullptr && flight->IsActive()) || m_owner->GetPlanSize() > 0) return;
   const mlVector3D enemy = knows->GetOpponentPosition();
   mlVector3D away = body->GetPosition() - enemy;
   away.z = 0.0f;
@@ -41,7 +41,7 @@ void gmAIGoal_JetLaserCombat::Update(float) {
   if (flight != nullptr && distance > 0.0f && std::fabs(distance - c_strafeDistance) > 0.5f * c_strafeDistance) {
     mlVector3D point = enemy + away * (c_strafeDistance / distance);
     point.z = enemy.z + c_height;
-    flight->Start(point);
+    if (gmCreatureJetSniper* flyer = Owner()) flyer->PlanFlightTo(point);
     return;
   }
   // Strafe left, burst, strafe right, burst.

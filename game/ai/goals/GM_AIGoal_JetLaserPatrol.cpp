@@ -22,8 +22,8 @@ void gmAIGoal_JetLaserPatrol::Update(float) {
   auto* body = dynamic_cast<gmActorJetSniper*>(m_owner->GetActor());
   if (flyer == nullptr || body == nullptr || flyer->GetPatrolNodes().empty()) return;
   auto* flight = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(gmActorJetSniper::Flight_Default));
-  if (flight == nullptr || flight->IsActive()) return;
+  if (flight == nullptr || flight->IsActive() || m_owner->GetPlanSize() > 0) return;
   const std::vector<gmCommandNode*>& nodes = flyer->GetPatrolNodes();
   m_leg = (m_leg + 1) % static_cast<int>(nodes.size());
-  flight->Start(nodes[static_cast<std::size_t>(m_leg)]->GetPosition());
+  flyer->PlanFlightTo(nodes[static_cast<std::size_t>(m_leg)]->GetPosition());
 }

@@ -27,10 +27,11 @@ void gmAIGoal_JetLaserSearch::Update(float dt) {
   if (!m_started) {
     mlVector3D point = m_owner->GetKnowledgeModel()->GetOpponentPosition();
     point.z += c_height;
-    m_started = flight->Start(point);
+    if (gmCreatureJetSniper* flyer = Owner()) flyer->PlanFlightTo(point);
+    m_started = true;
     return;
   }
-  if (flight->IsActive()) return;
+  if (flight->IsActive() || m_owner->GetPlanSize() > 0) return;
   m_hovered += dt;
   if (m_hovered >= c_hover) m_finished = true;
 }

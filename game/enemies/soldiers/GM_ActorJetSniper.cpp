@@ -113,8 +113,8 @@ const gmFlyingCommandStaticData gmActorJetSniper::c_flyAircraftData[gmActorJetSn
 };
 
 const gmFlyCircleStrafeAttackStaticData gmActorJetSniper::c_circleStrafeData[2] = {
-    {Anim_ShootAir, 0.5f, 0.0f, 1, 2.0f, 4.0f, &c_flyingData[Flight_Left]},
-    {Anim_ShootAir, 0.5f, 0.0f, 0, 2.0f, 4.0f, &c_flyingData[Flight_Right]},
+    {Anim_ShootAir, 0.5f, 0.0f, true, 2.0f, 4.0f, &c_flyingData[Flight_Left]},
+    {Anim_ShootAir, 0.5f, 0.0f, false, 2.0f, 4.0f, &c_flyingData[Flight_Right]},
 };
 
 const gmFlyFormationStaticData gmActorJetSniper::c_formationData = {Anim_ForwardAir, 0.375f, 0.2f, mlVector3D(0.0f, 1.0f, 1.0f)};
@@ -285,7 +285,7 @@ void gmActorJetSniper::Startup() {
     m_flyAircraftCommands[i] = new gmFlyAircraft(this, &c_flyAircraftData[i]);
     AddCommand(m_flyAircraftCommands[i]);
   }
-  m_formationCommand = new gmFlyFormation(this, &c_formationData, &c_flyingData[Flight_Default]);
+  m_formationCommand = new gmFlyFormation(this, &c_formationData);
   AddCommand(m_formationCommand);
 }
 
@@ -481,7 +481,7 @@ gmCommandBase* gmActorJetSniper::GetFlyingCommandStrafeTo(const mlVector3D& poin
 }
 
 gmCommandBase* gmActorJetSniper::GetFlyingCommand(int index) {
-  return m_flyingCommands[index];
+  return index >= 0 && index < c_flyingCommandCount ? m_flyingCommands[index] : nullptr;
 }
 
 gmCommandBase* gmActorJetSniper::GetLaunchCommand() {

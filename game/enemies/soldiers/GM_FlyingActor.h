@@ -1,6 +1,7 @@
 // The base of the flying enemy bodies: the operations through which the flying goals and actions reach a
-// flyer's flying commands (by index, launch, land, a strafe towards a point, aircraft flight, formation) and
-// its thrusters. The base has none of these commands and no thrusters.
+// flyer's flying commands (fly-to-position by index, launch, land, the strafe towards a point, aircraft flight
+// by index, formation) and its thrusters, which the flying commands drive. The base has none of these commands
+// (each answers null) and no thrusters.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/actors/GM_ActorSimple.h"
@@ -10,7 +11,7 @@ class gmFlyingActor : public gmActorSimple {
   explicit gmFlyingActor(const gmActorSimpleStaticData* staticData);
   ~gmFlyingActor() override;
 
-  // `index` from 0 to 9; the callers keep it in range.
+  // Null for an index outside the actor's set.
   virtual gmCommandBase* GetFlyingCommand(int index);
   virtual gmCommandBase* GetLaunchCommand();
   virtual gmCommandBase* GetLandCommand();
@@ -21,9 +22,4 @@ class gmFlyingActor : public gmActorSimple {
   virtual void ActivateThrusters(const mlVector3D& direction);
   virtual void UpdateThrusters(const mlVector3D& direction);
   virtual void DeactivateThrusters();
-
-  bool GetFlag() const { return m_flag; }
-
- private:
-  bool m_flag = false;
 };

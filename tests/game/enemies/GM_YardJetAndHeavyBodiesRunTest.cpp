@@ -1,8 +1,7 @@
 // The jet sniper's and the heavy soldier's bodies in the yard, played headless on copies of the yard with its pens.
 // - The north-west pen (tests/game/enemies/northwest_flyers.pad, as GM_YardNorthwestFlyersRunTest.cpp plays it):
 //   the jet laser (1810) sets off on its circle strafe with its flight's sounds (the launch, the engine's loop) and
-//   fires the thruster against the way it strafes; the pictures show the thruster's orange glow beside the jet
-//   laser high over the pen, on the side it strafes away from, and following it across.
+//   fires on its strafing frames; the pictures show the jet laser high over the pen strafing across.
 // - Two jets ahead of the robot (tests/game/enemies/jets_ahead.tdb, jets_ahead.pad): the jet laser (1991) flies
 //   off to fight, its flight to its point sounding the launch and the engine's loop, arriving, then strafing;
 //   the carrier-launched one (1990), waiting 52 away, takes the robot's shots on its hit locations, each named
@@ -42,18 +41,16 @@ tsDiscChange RecordsChange(const std::string& block) {
   return {"Levels/Yard/creature.tdb", pickup, block.substr(split + std::string(c_recordsLine).size()) + pickup};
 }
 
-TEST(YardJetAndHeavyBodies, TheJetLaserStrafesWithItsFlightsSoundsOnAThrusterGlowingBesideIt) {
+TEST(YardJetAndHeavyBodies, TheJetLaserStrafesAcrossWithItsFlightsSoundsAndFires) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_flyers.pad");
   ASSERT_FALSE(script.empty());
-  // Game frame 265: the jet laser high over the pen, white, its thruster's orange glow to its left (it strafes
-  // to its own left, to the right of the picture); 270: both further right, the sky where the glow was.
-  const std::vector<ts::GamePicturePixel> pictures = {{"the jet laser", 265, 293, 12, 0xF8F8F8},
-                                                      {"its thruster's glow", 265, 258, 28, 0xF07828},
-                                                      {"the sky left of the glow", 265, 230, 28, 0xB8D8F0},
-                                                      {"the jet laser strafed on", 270, 367, 12, 0xF8F8F8},
-                                                      {"its thruster's glow with it", 270, 332, 25, 0xF88020},
-                                                      {"the sky between them and the tower", 270, 300, 25, 0xB8D8F0}};
+  // Game frame 265: the jet laser high over the pen, white, the sky to its left; 270: strafed on to its own left
+  // (to the right of the picture), gathering speed, the sky where it was.
+  const std::vector<ts::GamePicturePixel> pictures = {{"the jet laser", 265, 250, 12, 0xF8F8F8},
+                                                      {"the sky left of it", 265, 230, 12, 0xB8D8F0},
+                                                      {"the jet laser strafed on", 270, 268, 12, 0xF8F8F8},
+                                                      {"the sky where it was", 270, 250, 12, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
@@ -62,16 +59,16 @@ TEST(YardJetAndHeavyBodies, TheJetLaserStrafesWithItsFlightsSoundsOnAThrusterGlo
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // Its strafe to the left: the thruster that faces right, against it (thruster 1, exhausting to the body's
-  // right), then the strafe's sounds, then the strafe the mind tells.
-  const std::size_t thruster = ts::FindLine(lines, "gmActorJetSniper: 1810 thruster 1 fires at (");
-  ASSERT_LT(thruster, lines.size()) << outputs[0];
-  EXPECT_NE(lines[thruster].find("radius 1.00"), std::string::npos) << lines[thruster];
-  const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 strafes at 30.0 for ", thruster);
+  // Its strafe to the left with its flight's sounds (the launch as it sets off, the engine's loop from its top
+  // speed), the strafe the mind tells, then its shots, one on its first strafing frame and more each cycle.
+  const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 strafes at 30.0 for ");
   ASSERT_LT(strafe, lines.size()) << outputs[0];
-  EXPECT_NE(lines[strafe].find("sound JetSniper_Launch, engine JetSniper_Move looping"), std::string::npos)
-      << lines[strafe];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes left from (", strafe), strafe + 3) << outputs[0];
+  EXPECT_NE(lines[strafe].find("sound JetSniper_Launch, engine JetSniper_Move"), std::string::npos) << lines[strafe];
+  const std::size_t left = ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes left from (", strafe);
+  EXPECT_LT(left, strafe + 3) << outputs[0];
+  const std::size_t shot = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 fires at (", left);
+  ASSERT_LT(shot, lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 fires at (", shot + 1), lines.size()) << outputs[0];
 }
 
 TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlightAndTheRobotsShotsLandOnTheOthersNamedParts) {
@@ -92,23 +89,24 @@ TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlightAndTheRobotsShotsL
   if (HasFatalFailure()) return;
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The jet laser near the robot flies off to its fighting distance: launch sound and engine loop, its thruster
-  // against the way it goes with the flight's whole length as its thrust; then, arrived (this flight has no
-  // arrive sound), it strafes, sounding the same.
+  // The jet laser near the robot flies off to its fighting distance: its flight to the point with the launch sound
+  // and the engine's loop, then, as its start gate passes, its thruster against the way it goes (a unit thrust);
+  // then, at its braking point (this flight has no arrive sound), it strafes, sounding the same.
   const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1991 mode combat");
   ASSERT_LT(combat, lines.size()) << outputs[0];
-  const std::size_t thrust = ts::FindLine(lines, "gmActorJetSniper: 1991 thruster ", combat);
-  ASSERT_LT(thrust, lines.size()) << outputs[0];
-  const std::size_t flies = ts::FindLine(lines, "gmFlyToPosition: 1991 flies to (", thrust);
-  ASSERT_EQ(flies, thrust + 1) << outputs[0];
-  EXPECT_NE(lines[flies].find("at 50.0, sound JetSniper_Launch, engine JetSniper_Move looping"), std::string::npos)
+  const std::size_t flies = ts::FindLine(lines, "gmFlyToPosition: 1991 flies to (", combat);
+  ASSERT_LT(flies, lines.size()) << outputs[0];
+  EXPECT_NE(lines[flies].find("at 50.0, sound JetSniper_Launch, engine JetSniper_Move"), std::string::npos)
       << lines[flies];
-  const std::size_t arrives = ts::FindLine(lines, "gmFlyToPosition: 1991 arrives at (", flies);
+  const std::size_t thrust = ts::FindLine(lines, "gmActorJetSniper: 1991 thruster ", flies);
+  ASSERT_LT(thrust, flies + 8) << outputs[0];
+  EXPECT_NE(lines[thrust].find("radius 1.00"), std::string::npos) << lines[thrust];
+  const std::size_t arrives = ts::FindLine(lines, "gmFlyToPosition: 1991 arrives at (", thrust);
   ASSERT_LT(arrives, lines.size()) << outputs[0];
   EXPECT_NE(lines[arrives].find("sound none"), std::string::npos) << lines[arrives];
   const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1991 strafes at 30.0 for ", arrives);
   ASSERT_LT(strafe, lines.size()) << outputs[0];
-  EXPECT_NE(lines[strafe].find("engine JetSniper_Move looping"), std::string::npos) << lines[strafe];
+  EXPECT_NE(lines[strafe].find("engine JetSniper_Move"), std::string::npos) << lines[strafe];
   // The waiting one never leaves its place; each of the robot's shots lands on its named upper body, for 6,
   // until it dies there.
   EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetSniper: 1990 mode combat"), lines.size()) << outputs[0];

@@ -32,7 +32,7 @@ TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndT
       // right of the picture, where the sky now shows in its first place.
       {"the jet laser over the pen", 260, 248, 15, 0xF8F8F8},
       {"the sky beside the jet laser", 260, 240, 15, 0xB8D8F0},
-      {"the jet laser strafed across", 275, 415, 10, 0xF8F8F8},
+      {"the jet laser strafed across", 275, 308, 10, 0xF8F8F8},
       {"the sky where the jet laser hovered", 275, 248, 15, 0xB8D8F0},
       // The shield-arm soldier at his post north of the tower, small on the horizon right of it.
       {"the shield-arm soldier at his post", 275, 460, 222, 0xF8F8F8},

@@ -44,19 +44,19 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/yard.pad");
   ASSERT_FALSE(script.empty());
-  // Picture 750, at the box pen: the patrolling guerrilla, lit grey, fills the middle of the view, the red ring of
-  // the robot's target round its head, the sky beyond. Picture 4100, by the far south-west pen: the jet bike
-  // hovers past at the left with its driver, its shot bursting white on the grass before the robot.
+  // Picture 890, at the box pen: the galloping guerrilla, lit grey, fills the right of the view, the robot's target
+  // ring red on it, the sky beyond. Picture 3815, by the far south-west pen: the jet bike hovers past at the left
+  // with its driver, over the grass, its shot bursting red on the robot.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the galloping guerrilla's body", 750, 280, 330, 0x787878},
-      {"its legs", 750, 300, 380, 0x787878},
-      {"the target ring round it", 750, 310, 140, 0xF03030},
-      {"the sky beyond", 750, 600, 150, 0xB8D8F0},
-      {"the jet bike", 4100, 40, 160, 0x787878},
-      {"its front", 4100, 55, 165, 0x787878},
-      {"the sky above it", 4100, 40, 110, 0xB8D8F0},
-      {"the grass below it", 4100, 40, 200, 0x387020},
-      {"its shot's burst", 4100, 228, 300, 0xF8F8F8}};
+      {"the galloping guerrilla's body", 890, 540, 110, 0x787878},
+      {"its legs", 890, 540, 260, 0x787878},
+      {"the target ring on it", 890, 316, 200, 0xF03030},
+      {"the sky beyond", 890, 150, 150, 0xB8D8F0},
+      {"the jet bike", 3815, 85, 160, 0x787878},
+      {"its front", 3815, 100, 165, 0x787878},
+      {"the sky above it", 3815, 85, 120, 0xB8D8F0},
+      {"the grass below it", 3815, 85, 215, 0x487828},
+      {"its shot's burst", 3815, 400, 320, 0xF04828}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {

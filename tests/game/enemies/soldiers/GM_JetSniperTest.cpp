@@ -12,9 +12,20 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/commands/GM_CommandNode.h"
 #include "game/actors/commands/GM_CommandNodeSystem.h"
+#include "game/ai/actions/GM_Action_FlyAircraft.h"
+#include "game/ai/actions/GM_Action_FlyFormation.h"
+#include "game/ai/actions/GM_Action_FlyToLocation.h"
+#include "game/ai/actions/GM_Action_Land.h"
+#include "game/ai/actions/GM_Action_Launch.h"
 #include "game/ai/commands/GM_FlightSounds.h"
+#include "game/ai/commands/GM_FlyFormation.h"
+#include "game/player/GM_MorphonCreature.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/ai/commands/GM_FlyCircleStrafeAttack.h"
+#include "game/ai/commands/GM_FlyAircraft.h"
 #include "game/ai/commands/GM_FlyToPosition.h"
+#include "game/ai/pathfinding/UT_PathResult.h"
+#include "foundation/maths/ML_Scalar.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
@@ -160,20 +171,285 @@ TEST_F(JetBody, ItsGettersAnswerOnlyInsideTheirTables) {
   EXPECT_EQ(g_gmActorJetSniper_ShootAnimID, J::Anim_Shoot);
 }
 
-TEST_F(JetBody, AFlightGoesStraightToItsPointAtItsSpeedDoubledWhenWounded) {
-  auto* flight = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(J::Flight_Back));
-  ASSERT_NE(flight, nullptr);
+// ----- its flights -----
+
+// A straight path from where the body is to `end` (a path result of the test's own, not pooled).
+struct StraightPath {
+  StraightPath(const mlVector3D& start, const mlVector3D& end) {
+    path.m_startPosition = start;
+    path.m_endPosition = end;
+  }
+  utPathResult path;
+};
+
+// Opens the flying helper's steps to the tests.
+class ProbeFlight : public gmFlyToPosition {
+ public:
+  using gmFlyToPosition::gmFlyToPosition;
+  using gmFlyingHelper::AccelerateStep;
+  using gmFlyingHelper::ArrivalTest;
+};
+
+float Heading(const gmActorSimple& body) {
+  const mlVector3D x = body.GetOrientation().TransformVectorX();
+  return std::atan2(x.y, x.x);
+}
+
+TEST_F(JetBody, ATurnWithoutBankTurnsAFrameAtTheRateSnapsWithinOneFrameAndIgnoresNearTargets) {
+  gmFlyingCommandStaticData record;
+  record.maxSpeed = 10.0f;
+  record.turnRate = mlPi;
+  gmFlyToPosition flight(body.get(), &record);
+  StraightPath way(mlVector3DZero, mlVector3D(100, 0, 0));
+  flight.Start(&way.path);
+  ASSERT_NEAR(flight.GetTurnThreshold(), std::cos(0.0333f * mlPi), 1e-3f);
+  struct Case {
+    const char* what;
+    mlVector3D target;
+    float heading;
+  };
+  const float dt = 0.1f, step = mlPi * dt;
+  for (const Case& c : {Case{"dead behind turns left", {-10, 0, 0}, step},
+                        Case{"behind and to the right turns right", {-10, -1, 0}, -step},
+                        Case{"ahead and to the left, beyond a frame", {10, 10, 0}, step},
+                        Case{"within one frame's turn: exactly onto it", {10, 0.5f, 0}, std::atan2(0.5f, 10.0f)},
+                        Case{"straight above, 0.04 aside: no turn", {0.03f, 0.03f, 50}, 0.0f}}) {
+    body->SetOrientation(mlQuaternionIdentity);
+    flight.TurnNoBank(c.target, dt);
+    EXPECT_NEAR(Heading(*body), c.heading, 1e-4f) << c.what;
+  }
+  gmFlyingCommandStaticData still = record;
+  still.turnRate = 0.0f;
+  gmFlyToPosition fixed(body.get(), &still);
+  fixed.Start(&way.path);
+  body->SetOrientation(mlQuaternionIdentity);
+  fixed.TurnNoBank(mlVector3D(-10, 0, 0), dt);
+  EXPECT_EQ(Heading(*body), 0.0f) << "no turn rate, no turn";
+}
+
+TEST_F(JetBody, TheBrakingPointIsOneFrameOrAtLeastAFifthAwayRaisedToTheBrakingDistance) {
+  struct Case {
+    const char* what;
+    float speed;
+    float deceleration;
+    float distance;
+    bool arrived;
+  };
+  const float dt = 0.1f;
+  for (const Case& c : {Case{"at rest: within 0.2", 0.0f, 50, 0.199f, true}, Case{"at rest: beyond 0.2", 0.0f, 50, 0.21f, false},
+                        Case{"30 braking at 50: 9 away", 30.0f, 50, 9.0f, true},
+                        Case{"30 braking at 50: beyond 9", 30.0f, 50, 9.05f, false},
+                        Case{"no braking: one frame's travel, 3", 30.0f, 0, 3.0f, true},
+                        Case{"no braking: beyond one frame", 30.0f, 0, 3.05f, false},
+                        Case{"no braking, slow: still 0.2", 1.0f, 0, 0.199f, true}}) {
+    gmFlyingCommandStaticData record;
+    record.maxSpeed = 50.0f;
+    record.deceleration = c.deceleration;
+    ProbeFlight flight(body.get(), &record);
+    flight.SetSpeed(c.speed);
+    EXPECT_EQ(flight.ArrivalTest(dt, mlVector3D(c.distance, 0, 0)), c.arrived) << c.what;
+  }
+}
+
+TEST_F(JetBody, BelowTheBoostFractionTheNextAccelerateStepDoublesAccelerationAndTopSpeedButCoastingKeepsItsSpeed) {
+  gmFlyingCommandStaticData record;
+  record.acceleration = 10.0f;
+  record.maxSpeed = 20.0f;
+  record.boostHealthFraction = 0.3f;
   body->SetMaxHealth(100.0f);
   body->SetHealth(100.0f);
-  ASSERT_TRUE(flight->Start(mlVector3D(0, 0, 30)));
-  flight->Update(0.5f);
-  EXPECT_FLOAT_EQ(body->GetPosition().z, 15.0f) << "30 a second";
+  ProbeFlight flight(body.get(), &record);
+  EXPECT_FALSE(flight.AccelerateStep(0.5f));
+  EXPECT_FLOAT_EQ(flight.GetSpeed(), 5.0f);
   body->SetHealth(29.0f);
-  flight->Update(0.1f);
-  EXPECT_FLOAT_EQ(body->GetPosition().z, 21.0f) << "below 0.3 of its health, 60 a second";
-  flight->Update(1.0f);
-  EXPECT_EQ(body->GetPosition().z, 30.0f);
-  EXPECT_FALSE(flight->IsActive()) << "it ends at its point";
+  EXPECT_FALSE(flight.AccelerateStep(0.5f));
+  EXPECT_FLOAT_EQ(flight.GetSpeed(), 15.0f) << "twice the acceleration";
+  EXPECT_FALSE(flight.AccelerateStep(1.0f)) << "35 is below twice the top speed";
+  EXPECT_TRUE(flight.AccelerateStep(1.0f));
+  EXPECT_FLOAT_EQ(flight.GetSpeed(), 40.0f);
+  // A flyer already coasting keeps its speed when it is hurt: only the accelerating mode boosts.
+  body->SetHealth(100.0f);
+  body->SetPosition(mlVector3DZero);
+  record.acceleration = 0.0f;
+  gmFlyToPosition cruise(body.get(), &record);
+  StraightPath way(mlVector3DZero, mlVector3D(1000, 0, 0));
+  cruise.Start(&way.path);
+  cruise.Update(0.1f);
+  cruise.Update(0.1f);
+  ASSERT_EQ(cruise.GetMode(), gmFlyToPosition::c_coastingMode);
+  body->SetHealth(10.0f);
+  for (int i = 0; i < 5; ++i) cruise.Update(0.1f);
+  EXPECT_FLOAT_EQ(cruise.GetSpeed(), 20.0f);
+  EXPECT_EQ(cruise.GetMode(), gmFlyToPosition::c_coastingMode);
+}
+
+TEST_F(JetBody, TheEnginePitchIsTheSpeedOverFortyFiveWithinAQuarterAndFour) {
+  for (const auto& [speed, pitch] : {std::pair{45.0f, 1.0f}, std::pair{0.0f, 0.25f}, std::pair{200.0f, 4.0f},
+                                     std::pair{90.0f, 2.0f}})
+    EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(speed), pitch) << speed;
+}
+
+TEST_F(JetBody, ACarrotPathShorterThanTheBrakingDistanceBrakesOnTheFirstAcceleratingFrame) {
+  auto* flight = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(J::Flight_Default));
+  ASSERT_NE(flight, nullptr);
+  StraightPath way(mlVector3DZero, mlVector3D(0.9f, 0, 0));
+  flight->Start(&way.path);
+  EXPECT_EQ(flight->GetMode(), gmFlyToPosition::c_startingMode);
+  const float dt = 1.0f / 30.0f;
+  flight->Update(dt);
+  EXPECT_EQ(flight->GetMode(), gmFlyToPosition::c_acceleratingMode) << "no figure: the start gate passes at once";
+  EXPECT_EQ(body->GetThrustOn(), 1.0f);
+  flight->Update(dt);
+  EXPECT_EQ(flight->GetMode(), gmFlyToPosition::c_deceleratingMode) << "braking 1 at speed 10 reaches 0.9";
+  EXPECT_EQ(body->GetThrustOn(), 0.0f) << "the thrusters go off as it brakes";
+  for (int i = 0; i < 30 && flight->IsActive(); ++i) flight->Update(dt);
+  EXPECT_FALSE(flight->IsActive());
+  EXPECT_NEAR(body->GetPosition().x, 0.9f, 0.25f) << "it comes to rest at the end";
+  // Without a path nothing starts: the carrot runs along one.
+  flight->Start(nullptr);
+  EXPECT_FALSE(flight->IsActive());
+}
+
+TEST_F(JetBody, ACarrotFlightAcceleratesCoastsAtTopSpeedAndComesToRestAtTheEnd) {
+  auto* flight = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(J::Flight_Back));
+  ASSERT_NE(flight, nullptr);
+  StraightPath way(mlVector3DZero, mlVector3D(0, 0, 60));
+  flight->Start(&way.path);
+  const float dt = 0.05f;
+  bool coasted = false;
+  int frames = 0;
+  for (; frames < 200 && flight->IsActive(); ++frames) {
+    flight->Update(dt);
+    coasted = coasted || flight->GetMode() == gmFlyToPosition::c_coastingMode;
+    EXPECT_LE(flight->GetSpeed(), 30.0f);
+  }
+  EXPECT_TRUE(coasted) << "top speed 30";
+  EXPECT_FALSE(flight->IsActive());
+  EXPECT_NEAR(body->GetPosition().z, 60.0f, 1.0f);
+  EXPECT_LT(frames, 60) << "60 at 30 a second, with its start and its braking";
+}
+
+TEST_F(JetBody, AnAircraftBehindItBanksAtTwoPerSecondEachSecondThenTurnsAtFullRateRolledByItsBank) {
+  auto* aircraft = dynamic_cast<gmFlyAircraft*>(body->GetFlyAircraftCommand(0));
+  ASSERT_NE(aircraft, nullptr);
+  const gmFlyingCommandStaticData& record = J::c_flyAircraftData[0];
+  StraightPath way(mlVector3DZero, mlVector3D(200, 0, 0));
+  aircraft->Start(&way.path);
+  const float dt = 0.1f;
+  // Dead behind (no side): it banks towards -1, its rate growing by 2 a second each second.
+  for (int frame = 1; frame <= 3; ++frame) {
+    aircraft->SetLookAheadTargetForTest(body->GetPosition() - body->GetOrientation().TransformVectorX() * 100.0f);
+    aircraft->TurnWithBank(dt);
+    EXPECT_NEAR(aircraft->GetBankRate(), -2.0f * dt * frame, 1e-5f) << frame;
+  }
+  // Behind and a little to its left, it banks on to -1.
+  float before = aircraft->GetHeading();
+  for (int frame = 0; frame < 100; ++frame) {
+    const float h = aircraft->GetHeading();
+    const mlVector3D back(-std::cos(h), -std::sin(h), 0.0f), left(-std::sin(h), std::cos(h), 0.0f);
+    aircraft->SetLookAheadTargetForTest(body->GetPosition() + back * 100.0f + left * 10.0f);
+    before = aircraft->GetHeading();
+    aircraft->TurnWithBank(dt);
+    EXPECT_GE(aircraft->GetBank(), -1.0f);
+  }
+  EXPECT_NEAR(aircraft->GetBank(), -1.0f, 0.05f);
+  const float turned = mlAngleNormalise(aircraft->GetHeading() - before);
+  EXPECT_NEAR(turned, -aircraft->GetBank() * record.turnRate * dt, 1e-4f) << "the heading turns at the bank's share of the rate";
+  const mlVector3D left = body->GetOrientation().TransformVectorY();
+  EXPECT_NEAR(left.z, std::sin(aircraft->GetBank() * record.bankAngle), 1e-3f) << "rolled by the bank angle";
+  // A target to the right banks the other way.
+  aircraft->Start(&way.path);
+  aircraft->SetLookAheadTargetForTest(body->GetPosition() - body->GetOrientation().TransformVectorY() * 100.0f);
+  aircraft->TurnWithBank(dt);
+  EXPECT_NEAR(aircraft->GetBankRate(), 2.0f * dt, 1e-5f);
+}
+
+TEST_F(JetBody, ANewPathWhileCoastingKeepsTheSpeedPutsTheLookAheadTwentyAlongAndClearsStopAtEnd) {
+  auto* aircraft = dynamic_cast<gmFlyAircraft*>(body->GetFlyAircraftCommand(0));
+  ASSERT_NE(aircraft, nullptr);
+  StraightPath way(mlVector3DZero, mlVector3D(500, 0, 0));
+  aircraft->Start(&way.path);
+  const float dt = 0.1f;
+  for (int i = 0; i < 6; ++i) aircraft->Update(dt);
+  ASSERT_EQ(aircraft->GetMode(), gmFlyAircraft::c_coastingMode) << "100 a second squared to 30";
+  ASSERT_FLOAT_EQ(aircraft->GetSpeed(), 30.0f);
+  aircraft->StopAtEnd();
+  StraightPath turn(body->GetPosition(), body->GetPosition() + mlVector3D(0, 300, 0));
+  aircraft->SetNewPath(&turn.path);
+  EXPECT_FALSE(aircraft->GetStopAtEnd());
+  EXPECT_FLOAT_EQ(aircraft->GetSpeed(), 30.0f);
+  EXPECT_EQ(aircraft->GetMode(), gmFlyAircraft::c_coastingMode);
+  const mlVector3D ahead = aircraft->GetLookAheadTarget() - body->GetPosition();
+  const float reach = std::sqrt(ahead * ahead);
+  EXPECT_GE(reach, 20.0f);
+  EXPECT_LE(reach, 30.0f) << "the look-ahead moves in half-steps of its reach";
+  for (int i = 0; i < 20; ++i) aircraft->Update(dt);
+  EXPECT_FLOAT_EQ(aircraft->GetSpeed(), 30.0f) << "without stop-at-end it flies on";
+  EXPECT_GT(body->GetPosition().y, 5.0f) << "turning onto the new curve";
+  // Stop: level again at its heading, thrusters off.
+  aircraft->Stop();
+  EXPECT_FALSE(aircraft->IsActive());
+  EXPECT_TRUE(aircraft->Stopping());
+  EXPECT_NEAR(body->GetOrientation().TransformVectorY().z, 0.0f, 1e-5f);
+  EXPECT_EQ(body->GetThrustOn(), 0.0f);
+}
+
+TEST(JetFlightRecords, AnAircraftRecordWithoutTurnRateOrBankAngleIsFatal) {
+  gmFlyingCommandStaticData noTurn = J::c_flyAircraftData[0];
+  noTurn.turnRate = 0.0f;
+  gmFlyingCommandStaticData noBank = J::c_flyAircraftData[0];
+  noBank.bankAngle = 0.0f;
+  EXPECT_EXIT(gmFlyAircraft(nullptr, &noTurn), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(gmFlyAircraft(nullptr, &noBank), ::testing::ExitedWithCode(1), "");
+}
+
+TEST(JetFlightRecords, TheTwelveFlightRecordsHoldTheTable) {
+  struct Row {
+    int anim;
+    float startPercent, freezePercent, acceleration, deceleration, maxSpeed, turnRate, bankAngle;
+    int startSound, arriveSound, loopSound;
+    float boost;
+  };
+  const float pi = mlPi;
+  const Row rows[12] = {
+      {1, 0.125f, 0.375f, 300, 50, 50, 2 * pi, 0, 132, 0, 133, 0},   {1, 0.125f, 0.375f, 300, 50, 50, 0, 0, 132, 0, 133, 0.3f},
+      {2, 0.125f, 0.375f, 300, 30, 30, 0, 0, 132, 0, 133, 0.3f},     {3, 0.125f, 0.375f, 300, 30, 30, 0, 0, 132, 0, 133, 0.3f},
+      {4, 0.125f, 0.375f, 300, 30, 30, 0, 0, 132, 0, 133, 0.3f},     {5, 0.125f, 0.375f, 300, 30, 30, 0, 0, 132, 0, 133, 0.3f},
+      {6, 0.125f, 0.375f, 300, 30, 30, 0, 0, 132, 0, 133, 0.3f},     {14, 0.25f, 0.75f, 200, 30, 30, 0, 0, 132, 0, 133, 0},
+      {13, 0, 1.0f / 6.0f, 100, 40, 40, 0, 0, 0, 131, 0, 0},         {16, 0.125f, 0.375f, 500, 100, 100, 2 * pi, 0, 132, 0, 133, 0},
+      {1, 0.125f, 0.375f, 100, 50, 30, pi / 2, 0.4f * pi, 132, 0, 133, 0}, {16, 0.125f, 0.375f, 100, 50, 60, 0.75f * pi, 0.6f * pi, 132, 0, 133, 0},
+  };
+  for (int i = 0; i < 12; ++i) {
+    const gmFlyingCommandStaticData& r = i < 10 ? J::c_flyingData[i] : J::c_flyAircraftData[i - 10];
+    const Row& w = rows[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.anim, w.anim);
+    EXPECT_FLOAT_EQ(r.startPercent, w.startPercent);
+    EXPECT_NEAR(r.freezePercent, w.freezePercent, 1e-6f);
+    EXPECT_FLOAT_EQ(r.acceleration, w.acceleration);
+    EXPECT_FLOAT_EQ(r.deceleration, w.deceleration);
+    EXPECT_FLOAT_EQ(r.maxSpeed, w.maxSpeed);
+    EXPECT_NEAR(r.turnRate, w.turnRate, 1e-5f);
+    EXPECT_NEAR(r.bankAngle, w.bankAngle, 1e-5f);
+    EXPECT_EQ(r.startSound, w.startSound);
+    EXPECT_EQ(r.arriveSound, w.arriveSound);
+    EXPECT_EQ(r.loopSound, w.loopSound);
+    EXPECT_FLOAT_EQ(r.boostHealthFraction, w.boost);
+  }
+  for (int side = 0; side < 2; ++side) {
+    const gmFlyCircleStrafeAttackStaticData& strafe = J::c_circleStrafeData[side];
+    EXPECT_EQ(strafe.shootAnim, J::Anim_ShootAir);
+    EXPECT_FLOAT_EQ(strafe.shotCycle, 0.5f);
+    EXPECT_EQ(strafe.fireTime, 0.0f);
+    EXPECT_EQ(strafe.strafeLeft, side == 0);
+    EXPECT_FLOAT_EQ(strafe.minStrafeTime, 2.0f);
+    EXPECT_FLOAT_EQ(strafe.maxStrafeTime, 4.0f);
+    EXPECT_EQ(strafe.flyData, &J::c_flyingData[side == 0 ? J::Flight_Left : J::Flight_Right]);
+  }
+  EXPECT_EQ(J::c_formationData.anim, J::Anim_ForwardAir);
+  EXPECT_FLOAT_EQ(J::c_formationData.freezePercent, 0.375f);
+  EXPECT_FLOAT_EQ(J::c_formationData.springFactor, 0.2f);
+  EXPECT_EQ(J::c_formationData.offsetExtents.y, 1.0f);
 }
 
 // ----- a body in use by a creature -----
@@ -190,12 +466,15 @@ class JetLife : public tsCreatureLife::CreatureLife {
                              "\t\tBool \"False\" \"Generate\" true \"\"\n"
                              "\t\tEnum \"False\" \"BehaviourType\" \"Sniper\" \"[Sniper,JetLaser,JetLaserFromBoss]\"\n") +
         tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n")));
-    Start({{"CreatureJetSniper", 1, {{"Position", "0 0 20"}, {"BehaviourType", "1"}}}});
+    Start(Objects());
     for (int i = 0; i < 3; ++i) gmCreatureSystem::Update(0.1f);
     jet = gmCreatureSystem::FindCreature(1);
     ASSERT_NE(jet, nullptr);
     body = dynamic_cast<J*>(jet->GetActor());
     ASSERT_NE(body, nullptr);
+  }
+  virtual std::vector<tsCreatureLife::Object> Objects() const {
+    return {{"CreatureJetSniper", 1, {{"Position", "0 0 20"}, {"BehaviourType", "1"}}}};
   }
   // A fresh use of the body, as the pool gives it.
   void Reuse() {
@@ -236,9 +515,10 @@ TEST_F(JetLife, ItHasAFifthOfItsHealthOnlyInTheAlternativeThirdEpisodeBeforeItIs
   }
 }
 
-// A flight plays its record's start sound as it sets off, keeps its engine's loop at the body with the
-// pitch of its speed while it flies, plays its arrive sound as it arrives and stops the loop; a record
-// without a start or loop sound (the landing) plays none and holds no loop; a circle strafe sounds its flight.
+// A flight plays its record's start sound as its start gate passes, starts its engine's loop at the body when
+// it reaches its top speed (the pitch of its speed) and keeps it with the body, plays its arrive sound at its
+// braking point and stops the loop as it comes to rest; the landing's record has no start or loop sound and
+// plays its brake as it arrives.
 TEST_F(JetLife, AFlightSoundsItsStartItsEngineWhileItFliesAndItsArrival) {
   tsUISoundsHeard heard;
   gmLoopingSoundPlayer::Startup();
@@ -253,49 +533,309 @@ TEST_F(JetLife, AFlightSoundsItsStartItsEngineWhileItFliesAndItsArrival) {
   };
   Reuse();
   body->SetPosition(mlVector3D(0.0f, 0.0f, 20.0f));
-  auto* launch = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(J::Flight_Default));
-  ASSERT_NE(launch, nullptr);
-  ASSERT_TRUE(launch->Start(mlVector3D(40.0f, 0.0f, 20.0f)));
+  auto* flight = dynamic_cast<gmFlyToPosition*>(body->GetFlyingCommand(J::Flight_Default));
+  ASSERT_NE(flight, nullptr);
+  utPathResult way;
+  way.m_endPosition = mlVector3D(60.0f, 0.0f, 20.0f);
+  flight->Start(&way);
+  ASSERT_TRUE(flight->IsActive());
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 0) << "not before its start gate";
+  flight->Update(0.1f);
   EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 1) << "JetSniper_Launch";
-  const unsigned int engine = launch->GetEngineVoice();
-  ASSERT_NE(engine, 0u);
+  flight->Update(0.1f);
+  EXPECT_EQ(flight->GetEngineVoice(), 0u) << "30 is below its top speed";
+  flight->Update(0.1f);
+  const unsigned int engine = flight->GetEngineVoice();
+  ASSERT_NE(engine, 0u) << "top speed 50";
   const gmLoopingSoundPlayer::loopingSoundParams* slot = engineSlot(engine);
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->node->GetSoundID(), static_cast<gmSoundID>(133)) << "JetSniper_Move";
   EXPECT_FLOAT_EQ(slot->node->GetPitchBend(), 50.0f / 45.0f) << "its speed over 45";
-  launch->Update(0.5f);
-  EXPECT_NEAR(slot->node->GetPosition().x, 25.0f, 1e-3f) << "the loop follows the body";
-  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(131)), 0);
-  launch->Update(0.5f);
-  EXPECT_FALSE(launch->IsActive());
-  EXPECT_EQ(launch->GetEngineVoice(), 0u) << "the loop stops as it arrives";
+  flight->Update(0.1f);
+  EXPECT_NEAR(slot->node->GetPosition().x, body->GetPosition().x, 1e-3f) << "the loop follows the body";
+  for (int i = 0; i < 60 && flight->IsActive(); ++i) flight->Update(0.1f);
+  EXPECT_FALSE(flight->IsActive());
+  EXPECT_EQ(flight->GetEngineVoice(), 0u) << "the loop stops as it comes to rest";
   EXPECT_EQ(engineSlot(engine), nullptr);
   EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(131)), 0) << "this record has no arrive sound";
-  // The landing: no start sound, no loop, the brake as it touches down.
+  // The landing: no start sound, no loop, the brake at its braking point.
   auto* land = dynamic_cast<gmFlyToPosition*>(body->GetLandCommand());
   ASSERT_NE(land, nullptr);
-  ASSERT_TRUE(land->Start(mlVector3D(40.0f, 0.0f, 0.0f)));
-  EXPECT_EQ(land->GetEngineVoice(), 0u);
-  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 1) << "no second launch sound";
-  for (int i = 0; i < 20 && land->IsActive(); ++i) land->Update(0.1f);
+  utPathResult down;
+  down.m_endPosition = body->GetPosition() - mlVector3D(0.0f, 0.0f, 20.0f);
+  land->Start(&down);
+  for (int i = 0; i < 100 && land->IsActive(); ++i) {
+    land->Update(0.1f);
+    EXPECT_EQ(land->GetEngineVoice(), 0u);
+  }
   EXPECT_FALSE(land->IsActive());
+  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 1) << "no second launch sound";
   EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(131)), 1) << "JetSniper_Brake";
-  // A circle strafe sounds its flight's start and engine, and the loop stops as it ends.
+  gmLoopingSoundPlayer::Shutdown();
+}
+
+// ----- flights driven by the mind's actions -----
+
+// Two jet lasers (1 at (0, 0, 20), 2 at (30, 0, 20)), their bodies at rest and out of any plan; the robot may
+// stand where a test puts it.
+class JetFlyers : public JetLife {
+ protected:
+  void SetUp() override {
+    JetLife::SetUp();
+    second = dynamic_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(2));
+    ASSERT_NE(second, nullptr);
+    secondBody = dynamic_cast<J*>(second->GetActor());
+    ASSERT_NE(secondBody, nullptr);
+    mind = dynamic_cast<gmCreatureAI*>(jet);
+    ASSERT_NE(mind, nullptr);
+    for (gmCreatureAI* c : {mind, second}) {
+      c->ResetBehaviour(true);
+      c->ClearStateFlag(gmCreatureAI::AISTATE_FLYING);
+    }
+    Reuse();
+  }
+  std::vector<tsCreatureLife::Object> Objects() const override {
+    return {{"CreatureJetSniper", 1, {{"Position", "0 0 20"}, {"BehaviourType", "1"}}},
+            {"CreatureJetSniper", 2, {{"Position", "30 0 20"}, {"BehaviourType", "1"}}}};
+  }
+  // The level's robot, the minds' enemy, moved to `at`.
+  void AddRobot(const mlVector3D& at) {
+    gmMorphonCreature* robot = gmPlayerManager::GetPlayerCreature(0);
+    ASSERT_NE(robot, nullptr);
+    robot->Teleport(at);
+    ASSERT_NEAR(robot->GetPosition().x, at.x, 1e-3f);
+    ASSERT_NEAR(robot->GetPosition().z, at.z, 1e-3f);
+  }
+  // A pooled straight path for the first jet.
+  utPathResult* PathTo(const mlVector3D& end) {
+    utPathResult* path = utPathResult::GetPath(mind);
+    path->m_startPosition = body->GetPosition();
+    path->m_endPosition = end;
+    return path;
+  }
+  // Runs the plan's front action and the body's active command a frame; false once the plan is empty.
+  bool Frame(float dt) {
+    if (gmAIAction* action = mind->GetCurrentAction()) action->Update(dt);
+    if (gmCommandBase* command = body->GetActiveCommand()) command->Update(dt);
+    return mind->GetPlanSize() > 0;
+  }
+  gmKnowledgeModel* Knows() { return mind->GetKnowledgeModel(); }
+
+  gmCreatureAI* mind = nullptr;
+  gmCreatureAI* second = nullptr;
+  J* secondBody = nullptr;
+};
+
+TEST_F(JetFlyers, AStrafeFiresOnItsFirstStrafingFrameAndAgainEachTimeItsCyclePassesHalfASecond) {
+  AddRobot(mlVector3D(50.0f, 0.0f, 20.0f));
   auto* strafe = dynamic_cast<gmFlyCircleStrafeAttack*>(body->GetAttackCommand(J::Attack_StrafeLeft));
   ASSERT_NE(strafe, nullptr);
+  Knows()->SetFlag(gmKnowledgeModel::KNOW_CAN_SHOOT, true);
   ASSERT_TRUE(strafe->Start());
-  EXPECT_EQ(heard.Positional(static_cast<gmSoundID>(132)), 2);
-  const unsigned int strafing = strafe->GetEngineVoice();
-  ASSERT_NE(engineSlot(strafing), nullptr);
-  EXPECT_EQ(engineSlot(strafing)->node->GetSoundID(), static_cast<gmSoundID>(133));
-  strafe->SnapStop();
-  EXPECT_EQ(strafe->GetEngineVoice(), 0u);
-  EXPECT_EQ(engineSlot(strafing), nullptr);
-  // The engine's pitch is its speed over 45, within the player's bounds.
-  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(45.0f), 1.0f);
-  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(1.0f), gmLoopingSoundPlayer::c_minPitch);
-  EXPECT_FLOAT_EQ(gmFlightSounds::EnginePitch(1000.0f), gmLoopingSoundPlayer::c_maxPitch);
-  gmLoopingSoundPlayer::Shutdown();
+  EXPECT_FLOAT_EQ(strafe->GetRadius(), 50.0f);
+  EXPECT_GE(strafe->GetStrafeTimeLeft(), 2.0f);
+  EXPECT_LE(strafe->GetStrafeTimeLeft(), 4.0f);
+  const float dt = 1.0f / 16.0f;
+  const int shots = strafe->GetShots();
+  strafe->Update(dt);
+  EXPECT_EQ(strafe->GetMode(), &gmFlyCircleStrafeAttack::StrafingMode) << "no figure: the start gate passes";
+  EXPECT_EQ(strafe->GetShots(), shots);
+  std::vector<int> fired;
+  for (int frame = 1; frame <= 19; ++frame) {
+    const int before = strafe->GetShots();
+    strafe->Update(dt);
+    if (strafe->GetShots() > before) fired.push_back(frame);
+  }
+  EXPECT_EQ(fired, (std::vector<int>{1, 10, 19})) << "the cycle restarts once it has passed 0.5";
+  EXPECT_EQ(strafe->GetMode(), &gmFlyCircleStrafeAttack::StrafingMode);
+  const mlVector3D to = mlVector3D(50.0f, 0.0f, 20.0f) - body->GetPosition();
+  // It does not turn (its record has no turn rate): it slides along its left, pulled back towards its circle,
+  // nearer than the straight slide's sqrt(50^2 + 37.5^2).
+  EXPECT_LT(std::sqrt(to * to), 60.0f);
+  EXPECT_GT(std::sqrt(to * to), 50.0f);
+  EXPECT_FLOAT_EQ(body->GetPosition().z, 20.0f) << "level";
+  EXPECT_GT(body->GetPosition().y, 10.0f) << "to its left";
+}
+
+TEST_F(JetFlyers, AStrafeWithoutAClearShotCirclesOnPastItsTimeUntilTheFirstShootFlag) {
+  AddRobot(mlVector3D(50.0f, 0.0f, 20.0f));
+  auto* strafe = dynamic_cast<gmFlyCircleStrafeAttack*>(body->GetAttackCommand(J::Attack_StrafeRight));
+  Knows()->SetFlag(gmKnowledgeModel::KNOW_CAN_SHOOT, false);
+  ASSERT_TRUE(strafe->Start());
+  const float dt = 1.0f / 16.0f;
+  for (int i = 0; i < 100; ++i) strafe->Update(dt);
+  EXPECT_LT(strafe->GetStrafeTimeLeft(), 0.0f);
+  EXPECT_EQ(strafe->GetMode(), &gmFlyCircleStrafeAttack::StrafingMode);
+  Knows()->SetFlag(gmKnowledgeModel::KNOW_CAN_SHOOT, true);
+  strafe->Update(dt);
+  EXPECT_EQ(strafe->GetMode(), &gmFlyCircleStrafeAttack::StoppingMode);
+  for (int i = 0; i < 40 && strafe->IsActive(); ++i) strafe->Update(dt);
+  EXPECT_FALSE(strafe->IsActive()) << "braking at 30 from 30";
+  EXPECT_EQ(strafe->GetSpeed(), 0.0f);
+}
+
+TEST_F(JetFlyers, ALostShotEndsAStrafeEarlyAndBelowThirtyPercentItStrafesTwiceAsFastAndEndsAtOnce) {
+  AddRobot(mlVector3D(50.0f, 0.0f, 20.0f));
+  auto* strafe = dynamic_cast<gmFlyCircleStrafeAttack*>(body->GetAttackCommand(J::Attack_StrafeLeft));
+  Knows()->SetFlag(gmKnowledgeModel::KNOW_CAN_SHOOT, true);
+  ASSERT_TRUE(strafe->Start());
+  const float dt = 1.0f / 16.0f;
+  for (int i = 0; i < 4; ++i) strafe->Update(dt);
+  ASSERT_EQ(strafe->GetMode(), &gmFlyCircleStrafeAttack::StrafingMode);
+  Knows()->SetFlag(gmKnowledgeModel::KNOW_CAN_SHOOT, false);
+  strafe->Update(dt);
+  EXPECT_GT(strafe->GetStrafeTimeLeft(), 1.0f);
+  EXPECT_EQ(strafe->GetMode(), &gmFlyCircleStrafeAttack::StoppingMode) << "the clear shot has just been lost";
+  strafe->Stop();
+  // Hurt below 0.3 of its health: the first strafing frame reaches twice the top speed and ends the run.
+  body->SetHealth(0.2f * body->GetMaxHealth());
+  Knows()->SetFlag(gmKnowledgeModel::KNOW_CAN_SHOOT, true);
+  ASSERT_TRUE(strafe->Start());
+  strafe->Update(dt);
+  strafe->Update(dt);
+  EXPECT_FLOAT_EQ(strafe->GetSpeed(), dt * 2.0f * 300.0f) << "twice the acceleration";
+  EXPECT_EQ(strafe->GetMode(), &gmFlyCircleStrafeAttack::StoppingMode);
+}
+
+TEST_F(JetFlyers, AFollowerStopsFollowingOnItsNextUpdateOnceItsLeaderIsDead) {
+  auto* formation = dynamic_cast<gmFlyFormation*>(body->GetFlyFormationCommand());
+  ASSERT_NE(formation, nullptr);
+  formation->Start(second);
+  EXPECT_TRUE(formation->IsActive());
+  EXPECT_EQ(body->GetThrustOn(), 1.0f);
+  const mlVector3D& wobble = formation->GetSpring().m_position;
+  EXPECT_EQ(wobble.x, 0.0f) << "no extent along x";
+  EXPECT_LE(std::fabs(wobble.y), 1.0f);
+  EXPECT_LE(std::fabs(wobble.z), 1.0f);
+  secondBody->SetOrientation(mlQuaternion(mlAxis::Z, 1.0f));
+  second->SetStatus(gmCreatureBase::Status_Dead);
+  formation->Update(0.1f);
+  EXPECT_FALSE(formation->IsActive());
+  EXPECT_EQ(body->GetThrustOn(), 0.0f) << "its thrusters go off";
+  EXPECT_NEAR(Heading(*body), 0.0f, 1e-6f) << "it no longer takes its leader's facing";
+}
+
+TEST_F(JetFlyers, TwoFlyAircraftActionsInARowRePathTheAircraftWithoutLosingSpeed) {
+  auto* aircraft = dynamic_cast<gmFlyAircraft*>(body->GetFlyAircraftCommand(0));
+  mind->AddToPlan(gmAction_FlyAircraft::GetAction(mind, PathTo(mlVector3D(300, 0, 20)), 0, false));
+  const float dt = 0.1f;
+  for (int i = 0; i < 8; ++i) Frame(dt);
+  ASSERT_EQ(aircraft->GetMode(), gmFlyAircraft::c_coastingMode);
+  EXPECT_EQ(body->GetGroundMode(), 2);
+  mind->ClearPlan(true);
+  EXPECT_TRUE(aircraft->IsActive()) << "without stop-at-end the aircraft flies on after its action";
+  mind->AddToPlan(gmAction_FlyAircraft::GetAction(mind, PathTo(body->GetPosition() + mlVector3D(0, 200, 0)), 0, false));
+  Frame(dt);
+  EXPECT_FLOAT_EQ(aircraft->GetSpeed(), 30.0f);
+  EXPECT_EQ(aircraft->GetMode(), gmFlyAircraft::c_coastingMode);
+  const mlVector3D end = aircraft->GetSmoothedPath().FinalTarget();
+  EXPECT_NEAR(end.y, body->GetPosition().y + 200.0f, 5.0f) << "the new curve";
+  int frames = 0;
+  while (Frame(dt) && frames < 400) ++frames;
+  EXPECT_EQ(mind->GetPlanSize(), 0) << "done within two frames' travel of the curve's end";
+  EXPECT_TRUE(mind->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
+  EXPECT_TRUE(aircraft->IsActive());
+  aircraft->Stop();
+}
+
+TEST_F(JetFlyers, AFlyAircraftActionWithStopAtEndFinishesAsBrakingStartsAndItsReleaseSnapStops) {
+  auto* aircraft = dynamic_cast<gmFlyAircraft*>(body->GetFlyAircraftCommand(0));
+  mind->AddToPlan(gmAction_FlyAircraft::GetAction(mind, PathTo(mlVector3D(120, 0, 20)), 0, true));
+  const float dt = 0.1f;
+  bool braking = false;
+  for (int i = 0; i < 200 && mind->GetPlanSize() > 0; ++i) {
+    braking = aircraft->GetMode() == gmFlyAircraft::c_deceleratingMode;
+    Frame(dt);
+  }
+  EXPECT_EQ(mind->GetPlanSize(), 0);
+  EXPECT_TRUE(braking) << "it was braking as the action ended";
+  EXPECT_FALSE(aircraft->IsActive()) << "snapped to a stop";
+  EXPECT_EQ(aircraft->GetSpeed(), 0.0f);
+  EXPECT_TRUE(mind->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
+}
+
+TEST_F(JetFlyers, AStrafingFlightToAPointMostlyAboveTakesTheUpwardStrafe) {
+  mind->AddToPlan(gmAction_FlyToLocation::GetAction(mind, PathTo(mlVector3D(5, 3, 60)), true));
+  Frame(0.1f);
+  auto* action = dynamic_cast<gmAction_FlyToLocation*>(mind->GetCurrentAction());
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->GetCommand(), body->GetFlyingCommand(J::Flight_Up));
+  EXPECT_TRUE(action->GetCommand()->IsActive());
+  for (int i = 0; i < 200 && Frame(0.1f); ++i) {}
+  EXPECT_EQ(mind->GetPlanSize(), 0);
+  EXPECT_TRUE(mind->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
+  EXPECT_NEAR(body->GetPosition().z, 60.0f, 3.0f) << "at rest within a frame's travel";
+}
+
+TEST_F(JetFlyers, ALandingClearsTheAirborneFlagAndKeepsToTheGroundOnlyOnceTheLandCommandHasStopped) {
+  mind->SetStateFlag(gmCreatureAI::AISTATE_FLYING);
+  body->SetGroundMode(2);
+  mind->AddToPlan(gmAction_Land::GetAction(mind, PathTo(mlVector3D(0, 0, 5))));
+  int frames = 0;
+  while (Frame(0.1f) && frames < 200) {
+    ++frames;
+    if (mind->GetPlanSize() == 0) break;
+    EXPECT_TRUE(body->GetLandCommand()->IsActive() || mind->GetPlanSize() > 0);
+    EXPECT_TRUE(mind->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING)) << frames;
+    EXPECT_EQ(body->GetGroundMode(), 2) << frames;
+  }
+  EXPECT_EQ(mind->GetPlanSize(), 0);
+  EXPECT_FALSE(body->GetLandCommand()->IsActive());
+  EXPECT_FALSE(mind->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
+  EXPECT_EQ(body->GetGroundMode(), 1);
+}
+
+TEST_F(JetFlyers, ACloneDrivesFlyAircraftCommandZeroAndKeepsStopAtEndAndItsOriginalsPath) {
+  utPathResult* path = PathTo(mlVector3D(100, 0, 20));
+  gmAction_FlyAircraft* original = gmAction_FlyAircraft::GetAction(mind, path, 1, true);
+  EXPECT_EQ(original->GetCommand(), dynamic_cast<gmMoveCommand*>(body->GetFlyAircraftCommand(1)));
+  EXPECT_EQ(original->GetType(), AIACTION_FLY);
+  auto* copy = dynamic_cast<gmAction_FlyAircraft*>(original->Clone(second));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetCommand(), dynamic_cast<gmMoveCommand*>(secondBody->GetFlyAircraftCommand(0)));
+  EXPECT_TRUE(copy->GetStopAtEnd());
+  EXPECT_EQ(copy->GetPath(), path);
+  EXPECT_NE(copy->GetFlags() & gmAIAction::c_flagClone, 0u);
+  const int free = utPathResult::GetPool().GetFreeCount();
+  copy->Release();
+  EXPECT_EQ(utPathResult::GetPool().GetFreeCount(), free) << "a clone's path stays its original's";
+  original->Release();
+  EXPECT_EQ(utPathResult::GetPool().GetFreeCount(), free + 1);
+  // The other flying actions' types; a fly-to-location clone never strafes.
+  gmAction_FlyToLocation* strafing = gmAction_FlyToLocation::GetAction(mind, nullptr, true);
+  auto* plain = dynamic_cast<gmAction_FlyToLocation*>(strafing->Clone(second));
+  EXPECT_FALSE(plain->GetStrafe());
+  gmAction_Launch* launch = gmAction_Launch::GetAction(mind, nullptr);
+  gmAction_Land* land = gmAction_Land::GetAction(mind, nullptr);
+  gmAction_FlyFormation* formation = gmAction_FlyFormation::GetAction(mind, second);
+  EXPECT_EQ(launch->GetType(), AIACTION_LAUNCH);
+  EXPECT_EQ(land->GetType(), AIACTION_LAND);
+  EXPECT_EQ(formation->GetType(), AIACTION_FLY);
+  EXPECT_EQ(strafing->GetType(), AIACTION_FLY);
+  for (gmAIAction* a : std::initializer_list<gmAIAction*>{strafing, plain, launch, land, formation}) a->Release();
+}
+
+TEST_F(JetFlyers, AFormationFlightForACreatureOutsideASquadEndsAtOnceAirborne) {
+  mind->AddToPlan(gmAction_FlyFormation::GetAction(mind, second));
+  Frame(0.1f);
+  EXPECT_EQ(body->GetGroundMode(), 2);
+  EXPECT_EQ(mind->GetPlanSize(), 1);
+  Frame(0.1f);
+  EXPECT_EQ(mind->GetPlanSize(), 0);
+  EXPECT_TRUE(mind->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
+  EXPECT_FALSE(body->GetFlyFormationCommand()->IsActive()) << "its release stops the formation";
+}
+
+TEST_F(JetFlyers, ALaunchTakesOffAndLeavesTheCreatureAirborne) {
+  mind->AddToPlan(gmAction_Launch::GetAction(mind, PathTo(mlVector3D(0, 0, 40))));
+  int frames = 0;
+  while (Frame(0.1f) && frames < 200) {
+    ++frames;
+    EXPECT_EQ(body->GetGroundMode(), 2);
+  }
+  EXPECT_EQ(mind->GetPlanSize(), 0);
+  EXPECT_TRUE(mind->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
+  EXPECT_NEAR(body->GetPosition().z, 40.0f, 1.0f);
 }
 
 // ----- the mind -----
