@@ -1,10 +1,12 @@
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
+#include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/flow/collision/GM_CollisionSceneHeightResult.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
 
@@ -77,6 +79,12 @@ bool gmCommand_FlyToPositionStayingCloseToGround2::UpdateMotion(float dt) {
   const float maxSpeed = m_steering.GetStaticData()->maxSpeed;
   if (m_steering.arrived || !(m_steering.speed / maxSpeed > 0.0f)) {
     m_mode = &gmMoveCommand::NullMode;
+    float height = 0.0f;
+    const bool ground = gmCommand_FlyToPositionStayingCloseToGround2Impl::HeightAboveGround(next, height);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCommand_FlyToPositionStayingCloseToGround2: %d comes to rest at (%.1f, %.1f, %.1f), %s%.2f above the ground\n",
+        gmCreatureBase::ObjectIdOf(actor->GetCreature()), static_cast<double>(next.x), static_cast<double>(next.y),
+        static_cast<double>(next.z), ground ? "" : "no ground: ", static_cast<double>(ground ? height : 0.0f)));
     return false;
   }
   if (m_staticData->fixedHeading) return true;
@@ -118,3 +126,4 @@ mlVector3D gmCommand_FlyToPositionStayingCloseToGround2::UpdatePosition(float) {
   }
   return mlVector3D(s.x, s.y, p.z + (ahead.z - p.z) / c_lookAheadSteps);
 }
+

@@ -4,6 +4,9 @@
 // diving. Unless its record fixes the heading, it turns the actor towards the current waypoint at the
 // record's turn rate (a pure rotation about Z). It flies on when told to stop, braking along the path, and
 // goes idle once the path has arrived or its speed has fallen to nothing.
+//
+// Debug line, with the creature's object id, as it goes idle: "gmCommand_FlyToPositionStayingCloseToGround2:
+// <id> comes to rest at (x, y, z), <h> above the ground" ("no ground: 0.00" where it finds none).
 // Derived from by position: keep the order of the virtual operations.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"

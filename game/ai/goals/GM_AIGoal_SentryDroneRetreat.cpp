@@ -59,6 +59,19 @@ void gmAIGoal_SentryDroneRetreat::Exit() {
   ReleaseCoverPoint();
 }
 
+utPathResult* gmAIGoal_SentryDroneRetreat::NextPath() {
+  if (m_pathfindHelper.IsActive()) {
+    bool failed = false;
+    utPathResult* path = m_pathfindHelper.Update(&failed);
+    if (failed) OnPathfindFailed();
+    return path;
+  }
+  mlVector3D destination;
+  if (!FindNextPosition(destination)) return nullptr;
+  destination.z -= gmCreatureSentryDrone::s_idealHeightAboveGround;
+  return m_pathfindHelper.StartSearch(m_nextPosition, destination, nullptr);
+}
+
 bool gmAIGoal_SentryDroneRetreat::CanExtendCurrentPlan() {
   return m_owner->GetPlanSize() == 0;
 }

@@ -36,6 +36,9 @@ class gmAIGoal_SentryDroneRetreat : public gmAIMovementGoal {
   void HandleMessage(const gmCreatureMessage&) override {}
   bool Finished() override { return false; }
   bool Interruptable() override { return true; }
+  // The movement goal's search, to the ground below the chosen point: the navigation map's sectors reach only
+  // a little above the ground, and the drone's flight keeps its own height above it.
+  utPathResult* NextPath() override;
   bool CanExtendCurrentPlan() override;
   gmAIAction* GetMoveAction(utPathResult* path) override;
   bool FindNextPosition(mlVector3D& position) override;
