@@ -5,6 +5,10 @@
 // relocates: to the free snipe node whose aim node lies nearest the enemy, within 0.9 times its type's
 // "SuspensionRange", flying to 15 above it and landing; without one, to a random point 135 from the enemy,
 // trying again from there. After a knock-down (message 18) it goes back to its node.
+//
+// Debug lines, with the creature's object id: "gmAIGoal_JetSniperSniping: <id> launches" (with "LAUNCHSNIPE"),
+// "gmAIGoal_JetSniperSniping: <id> moves to node <node id>" and "gmAIGoal_JetSniperSniping: <id> circles out to
+// (x, y, z)".
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/actions/GM_AIAction_TurnToPosition.h"
@@ -38,6 +42,7 @@ class gmAIGoal_JetSniperSniping : public gmAIMovementGoal, public gmJetSniperGoa
   static constexpr float c_defaultSuspensionRange = 1000.0f;
   static constexpr float c_sightMemory = 0.5f;
   static constexpr float c_lostSightAim = 4.0f;
+  // The body's "LAUNCHSNIPE", "SURPRISED" and "RELAX".
   static constexpr int c_launchAnim = 15;
   static constexpr int c_surprisedAnim = 8;
   static constexpr int c_relaxAnim = 9;

@@ -60,16 +60,7 @@ void gmAIGoal_SentryDroneRetreat::Exit() {
 }
 
 utPathResult* gmAIGoal_SentryDroneRetreat::NextPath() {
-  if (m_pathfindHelper.IsActive()) {
-    bool failed = false;
-    utPathResult* path = m_pathfindHelper.Update(&failed);
-    if (failed) OnPathfindFailed();
-    return path;
-  }
-  mlVector3D destination;
-  if (!FindNextPosition(destination)) return nullptr;
-  destination.z -= gmCreatureSentryDrone::s_idealHeightAboveGround;
-  return m_pathfindHelper.StartSearch(m_nextPosition, destination, nullptr);
+  return NextPathFrom(m_nextPosition, gmCreatureSentryDrone::s_idealHeightAboveGround);
 }
 
 bool gmAIGoal_SentryDroneRetreat::CanExtendCurrentPlan() {
