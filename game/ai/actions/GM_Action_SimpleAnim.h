@@ -17,6 +17,7 @@ class gmAction_SimpleAnim : public gmAIAction {
   int GetState() const { return m_state; }
   void SetState(int state) { m_state = state; }
   float GetTimeLimit() const { return m_timeLimit; }
+  int GetAnimIndex() const { return m_animIndex; }
 
   static inline utSimpleObjectPool<gmAction_SimpleAnim> s_pool;
 

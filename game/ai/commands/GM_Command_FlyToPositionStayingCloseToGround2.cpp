@@ -1,79 +1,129 @@
 #include "game/ai/commands/GM_Command_FlyToPositionStayingCloseToGround2.h"
 
+#include "animation/AN_AnimationActor.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/maths/ML_Quaternion.h"
+#include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
-#include "game/ai/commands/UT_SteeringPath.h"
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/flow/collision/GM_CollisionSceneHeightResult.h"
+#include "game/flow/collision/GM_CollisionSceneManager.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
+namespace gmCommand_FlyToPositionStayingCloseToGround2Impl {
+
+// The height of `point` above the ground below it, the query cast down from the check distance above it;
+// false when it finds no ground.
+bool HeightAboveGround(const mlVector3D& point, float& height) {
+  const gmCollisionSceneManager* scene = gmCollisionSceneManager::GetInstance();
+  if (scene == nullptr) return false;
+  const mlVector3D& rise = gmCommand_FlyToPositionStayingCloseToGround2::s_groundHeightCheckDistance;
+  gmCollisionSceneHeightResult result;
+  if (!scene->GetHeightAtPoint(result, point + rise, mlVector3D(0.0f, 0.0f, 1.0f), 0.0f)) return false;
+  height = result.height - rise.z;
+  return true;
+}
+
+}  // namespace gmCommand_FlyToPositionStayingCloseToGround2Impl
+
 gmCommand_FlyToPositionStayingCloseToGround2::gmCommand_FlyToPositionStayingCloseToGround2(
-    gmActorSimple* actor, const utSteeringPath_StaticData* steering,
-    const gmCommand_FlyToPositionStayingCloseToGround2_StaticData* data)
-    : gmMoveCommand(actor), m_steering(steering), m_data(data) {
+    gmActorSimple* actor, utSteeringPath_StaticData* steeringData,
+    gmCommand_FlyToPositionStayingCloseToGround2_StaticData* staticData)
+    : gmMoveCommand(actor), m_steering(steeringData), m_staticData(staticData) {
   m_mode = &gmMoveCommand::NullMode;
 }
 
 float gmCommand_FlyToPositionStayingCloseToGround2::GetMaxSpeed() {
-  return m_steering != nullptr ? m_steering->maxSpeed : 0.0f;
-}
-
-bool gmCommand_FlyToPositionStayingCloseToGround2::Start(const mlVector3D& ground) {
-  if (m_steering == nullptr || m_data == nullptr) return false;
-  m_groundZ = ground.z;
-  m_target = ground + mlVector3D(0.0f, 0.0f, m_data->heightAboveGround);
-  m_mode = &gmMoveCommand::ActiveMode;
-  StartCommand();
-  return true;
+  return m_steering.GetStaticData()->maxSpeed;
 }
 
 void gmCommand_FlyToPositionStayingCloseToGround2::Start(utPathResult* path) {
-  if (path == nullptr) return;
-  Start(path->m_endPosition);
+  m_steering.Initialise(path, mlVector3DZero, 1.0f, false);
+  m_mode = &gmMoveCommand::ActiveMode;
+  m_stopping = false;
+  StartCommand();
 }
 
-void gmCommand_FlyToPositionStayingCloseToGround2::Update(float dt) {
-  if (m_mode != nullptr) std::invoke(m_mode, this, dt);
-}
-
-bool gmCommand_FlyToPositionStayingCloseToGround2::IsWithinRangeOfEnd(float range) {
-  const mlVector3D d = m_target - GetActor()->GetPosition();
-  return d.x * d.x + d.y * d.y <= range * range;
-}
-
-void gmCommand_FlyToPositionStayingCloseToGround2::ActiveMode(float dt) {
-  gmActorSimple* body = GetActor();
-  mlVector3D at = body->GetPosition();
-  const mlVector3D d = m_target - at;
-  const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  const float step = GetMaxSpeed() * dt;
-  if (distance <= c_arrived || step >= distance) {
-    body->SetPosition(m_target);
-    m_velocity = mlVector3DZero;
-    SnapStop();
-    return;
-  }
-  const mlVector3D way = d * (1.0f / distance);
-  m_velocity = way * GetMaxSpeed();
-  at += way * step;
-  // Held within its band above the ground it flies to.
-  const float height = m_data->heightAboveGround;
-  at.z = std::clamp(at.z, m_groundZ + c_lowestHeight * height, m_groundZ + c_highestHeight * height);
-  body->SetPosition(at);
-  if (!m_data->strafe && (way.x != 0.0f || way.y != 0.0f)) {
-    const float current = 2.0f * std::atan2(body->GetOrientation().z, body->GetOrientation().w);
-    const float wanted = std::atan2(way.y, way.x);
-    float turn = std::remainder(wanted - current, 6.2831855f);
-    const float most = m_data->turnRate * dt;
-    turn = std::clamp(turn, -most, most);
-    body->SetOrientation(mlQuaternion(mlAxis::Z, current + turn));
-  }
+void gmCommand_FlyToPositionStayingCloseToGround2::SetNewPath(utPathResult* path) {
+  m_steering.Initialise(path, mlVector3DZero, 1.0f, false);
 }
 
 void gmCommand_FlyToPositionStayingCloseToGround2::SnapStop() {
-  if (m_mode != &gmMoveCommand::ActiveMode) return;
   m_mode = &gmMoveCommand::NullMode;
-  m_velocity = mlVector3DZero;
 }
+
+mlVector3D gmCommand_FlyToPositionStayingCloseToGround2::CurrentVelocity() {
+  const gmCreatureBase* creature = GetActor() != nullptr ? GetActor()->GetCreature() : nullptr;
+  return creature != nullptr ? creature->GetVelocity() : mlVector3DZero;
+}
+
+void gmCommand_FlyToPositionStayingCloseToGround2::Update(float dt) {
+  // Through std::invoke: the handlers are virtual, and the compiler's undefined-behaviour check misreads a
+  // virtual member-function pointer called as this->* (it reports a null object).
+  std::invoke(m_mode, this, dt);
+}
+
+bool gmCommand_FlyToPositionStayingCloseToGround2::UpdateMotion(float dt) {
+  if (!m_stopping && m_steering.DistanceToDestinationSquared() < m_steering.StoppingDistanceSquared()) Stop();
+  m_steering.Update(dt);
+  const mlVector3D next = UpdatePosition(dt);
+  gmActorSimple* actor = GetActor();
+  anAnimationActor* animActor = GetAnimActor();
+  if (animActor != nullptr)
+    animActor->SetPosition(next);
+  else
+    actor->SetPosition(next);
+  const float maxSpeed = m_steering.GetStaticData()->maxSpeed;
+  if (m_steering.arrived || !(m_steering.speed / maxSpeed > 0.0f)) {
+    m_mode = &gmMoveCommand::NullMode;
+    float height = 0.0f;
+    const bool ground = gmCommand_FlyToPositionStayingCloseToGround2Impl::HeightAboveGround(next, height);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCommand_FlyToPositionStayingCloseToGround2: %d comes to rest at (%.1f, %.1f, %.1f), %s%.2f above the ground\n",
+        gmCreatureBase::ObjectIdOf(actor->GetCreature()), static_cast<double>(next.x), static_cast<double>(next.y),
+        static_cast<double>(next.z), ground ? "" : "no ground: ", static_cast<double>(ground ? height : 0.0f)));
+    return false;
+  }
+  if (m_staticData->fixedHeading) return true;
+  const mlVector3D x = actor->GetOrientation().TransformVectorX();
+  const float now = std::atan2(x.y, x.x);
+  const mlVector3D p = actor->GetPosition();
+  const mlVector3D w = m_steering.CurrentWaypoint();
+  const float wanted = std::atan2(w.y - p.y, w.x - p.x);
+  const float heading = gmScriptRoutines::LimitAngle(now, wanted, dt * m_staticData->turnRate);
+  const mlQuaternion turned(mlAxis::Z, heading);
+  if (animActor != nullptr)
+    animActor->SetOrientation(turned);
+  else
+    actor->SetOrientation(turned);
+  return true;
+}
+
+mlVector3D gmCommand_FlyToPositionStayingCloseToGround2::UpdatePosition(float) {
+  const mlVector3D p = GetActor()->GetPosition();
+  const mlVector3D& s = m_steering.position;
+  const mlVector3D w = m_steering.CurrentWaypoint();
+  const float ideal = m_staticData->idealHeight;
+  mlVector3D ahead(p.x + c_lookAheadSteps * (s.x - p.x), p.y + c_lookAheadSteps * (s.y - p.y), p.z);
+  ahead = gmScriptRoutines::ClosestPoint2D(p, ahead, w);
+  float h = 0.0f;
+  if (!gmCommand_FlyToPositionStayingCloseToGround2Impl::HeightAboveGround(ahead, h)) return mlVector3D(s.x, s.y, p.z);
+  if (h < c_lowestHeight * ideal) {
+    ahead.z += c_lowestHeight * ideal - h;
+    h = c_lowestHeight * ideal;
+  } else if (h > c_highestHeight * ideal) {
+    ahead.z -= h - c_highestHeight * ideal;
+    h = c_highestHeight * ideal;
+  }
+  float here = 0.0f;
+  if (gmCommand_FlyToPositionStayingCloseToGround2Impl::HeightAboveGround(p, here)) {
+    const float groundHere = p.z - here;
+    const float groundAhead = ahead.z - h;
+    if (ahead.z < p.z && groundHere - groundAhead >= c_fallingGround) ahead.z = p.z;
+  }
+  return mlVector3D(s.x, s.y, p.z + (ahead.z - p.z) / c_lookAheadSteps);
+}
+

@@ -55,7 +55,7 @@ void gmAIMovementGoal::Update(float) {
   }
 }
 
-utPathResult* gmAIMovementGoal::NextPathFrom(const mlVector3D& from) {
+utPathResult* gmAIMovementGoal::NextPathFrom(const mlVector3D& from, float drop) {
   if (m_pathfindHelper.IsActive()) {
     bool failed = false;
     utPathResult* path = m_pathfindHelper.Update(&failed);
@@ -64,6 +64,7 @@ utPathResult* gmAIMovementGoal::NextPathFrom(const mlVector3D& from) {
   }
   mlVector3D destination;
   if (!FindNextPosition(destination)) return nullptr;
+  destination.z -= drop;
   return m_pathfindHelper.StartSearch(from, destination, nullptr);
 }
 

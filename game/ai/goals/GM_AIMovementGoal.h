@@ -58,10 +58,10 @@ class gmAIMovementGoal : public gmAIGoal {
   // A uniform draw in [a, b] from the shared generator.
   static float Uniform(float a, float b);
 
+  // NextPath, a new search starting at `from`; the search ends `drop` below the goal's next position (for a
+  // flyer whose chosen points float above the navigation map).
+  utPathResult* NextPathFrom(const mlVector3D& from, float drop = 0.0f);
+
   gmPathfindHelper m_pathfindHelper;
   mlVector3D m_nextPosition = mlVector3DZero;
-
- private:
-  // NextPath, a new search starting at `from`.
-  utPathResult* NextPathFrom(const mlVector3D& from);
 };

@@ -31,6 +31,7 @@
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
 #include "game/enemies/commands/GM_KnockDownCommand.h"
+#include "game/enemies/others/GM_CreatureSentryDrone.h"
 #include "game/enemies/commands/GM_ShadelingDeath.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
 #include "game/weapons/GM_WeaponTypes.h"
@@ -55,23 +56,25 @@ constexpr float c_laserMuzzleLimit = 0.1745329f;
 constexpr float c_laserInterval = 0.5f;
 constexpr mlVector3D c_laserOffset = mlVector3D(1.4f, 0.0f, -1.2f);
 constexpr mlVector3D c_flareOffset = mlVector3D(-1.3f, 0.0f, 1.5f);
-constexpr float c_idealHeight = 4.0f;
 
+// The fly and strafe commands' steering: 25 a second at most, 15 a second squared, a full turn a second,
+// pushed aside by nobody, no arrival test.
 utSteeringPath_StaticData* MakeSteering() {
-  auto* s = new utSteeringPath_StaticData;
-  s->maxSpeed = 25.0f;
-  s->maxAcceleration = 15.0f;
-  s->maxTurnRate = 2.0f * c_pi;
+  utSteeringPath_StaticData* s = utSteeringPath_StaticData::New(25.0f, 15.0f, 2.0f * c_pi, 3.4e37f, 3.5f, 0.2f, 6.0f, 0.0f);
   s->avoidTrees = false;
-  s->avoidCreatureTypes = 1;
+  s->limitSpeedByTurningCircle = false;
+  s->avoidCreatureTypes = utSteeringPath_StaticData::c_avoidNobody;
+  s->optimalPath = false;
+  s->arriveRadius = -1.0f;
   return s;
 }
 
-gmCommand_FlyToPositionStayingCloseToGround2_StaticData* MakeFlight(bool strafe) {
+// The fly command turns the drone half a turn a second; the strafe command keeps its heading.
+gmCommand_FlyToPositionStayingCloseToGround2_StaticData* MakeFlight(bool fixedHeading) {
   auto* f = new gmCommand_FlyToPositionStayingCloseToGround2_StaticData;
-  f->strafe = strafe;
-  f->heightAboveGround = c_idealHeight;
-  f->turnRate = c_pi;
+  f->fixedHeading = fixedHeading;
+  f->idealHeight = gmCreatureSentryDrone::s_idealHeightAboveGround;
+  if (!fixedHeading) f->turnRate = c_pi;
   return f;
 }
 
@@ -87,10 +90,10 @@ const gmAnimData gmActorSentryDrone::c_animTable[gmActorSentryDrone::Anim_Count]
 
 gmActorSentryDroneStaticData* gmActorSentryDrone::s_setupData = nullptr;
 const gmDismemberSetup* gmActorSentryDrone::s_explosionSetup = nullptr;
-utSteeringPath_StaticData* gmActorSentryDrone::s_flySteering = nullptr;
-utSteeringPath_StaticData* gmActorSentryDrone::s_strafeSteering = nullptr;
-gmCommand_FlyToPositionStayingCloseToGround2_StaticData* gmActorSentryDrone::s_flyData = nullptr;
-gmCommand_FlyToPositionStayingCloseToGround2_StaticData* gmActorSentryDrone::s_strafeData = nullptr;
+utSteeringPath_StaticData* gmActorSentryDrone::s_flySteeringData = nullptr;
+utSteeringPath_StaticData* gmActorSentryDrone::s_strafeSteeringData = nullptr;
+gmCommand_FlyToPositionStayingCloseToGround2_StaticData* gmActorSentryDrone::s_flyCommandStaticData = nullptr;
+gmCommand_FlyToPositionStayingCloseToGround2_StaticData* gmActorSentryDrone::s_strafeCommandStaticData = nullptr;
 
 void gmActorSentryDrone::StaticStartup() {
   if (s_setupData == nullptr) {
@@ -108,11 +111,11 @@ void gmActorSentryDrone::StaticStartup() {
   if (s_explosionSetup == nullptr && gmShadelingExplosionManager::s_instance != nullptr)
     s_explosionSetup = gmShadelingExplosionManager::s_instance->GetExplosionSetup(c_explosionSetupName, c_prototypeName,
                                                                                  c_explosionEffect, c_limbEffect);
-  if (s_flySteering == nullptr) {
-    s_flySteering = MakeSteering();
-    s_strafeSteering = MakeSteering();
-    s_flyData = MakeFlight(false);
-    s_strafeData = MakeFlight(true);
+  if (s_flySteeringData == nullptr) {
+    s_flySteeringData = MakeSteering();
+    s_strafeSteeringData = MakeSteering();
+    s_flyCommandStaticData = MakeFlight(false);
+    s_strafeCommandStaticData = MakeFlight(true);
   }
 }
 
@@ -120,12 +123,12 @@ void gmActorSentryDrone::StaticShutdown() {
   delete s_setupData;
   s_setupData = nullptr;
   s_explosionSetup = nullptr;
-  delete s_flySteering;
-  delete s_strafeSteering;
-  delete s_flyData;
-  delete s_strafeData;
-  s_flySteering = s_strafeSteering = nullptr;
-  s_flyData = s_strafeData = nullptr;
+  delete s_flySteeringData;
+  delete s_strafeSteeringData;
+  delete s_flyCommandStaticData;
+  delete s_strafeCommandStaticData;
+  s_flySteeringData = s_strafeSteeringData = nullptr;
+  s_flyCommandStaticData = s_strafeCommandStaticData = nullptr;
   for (gmProceduralAnimData& entry : s_droneProceduralTable) entry.controllerIndex = gmProceduralAnimData::c_unresolved;
 }
 
@@ -174,9 +177,9 @@ void gmActorSentryDrone::Startup() {
     SetMixer(mixer);
   }
   (void)c_animMask;
-  m_flyCommand = new gmCommand_FlyToPositionStayingCloseToGround2(this, s_flySteering, s_flyData);
+  m_flyCommand = new gmCommand_FlyToPositionStayingCloseToGround2(this, s_flySteeringData, s_flyCommandStaticData);
   AddCommand(m_flyCommand);
-  m_strafeCommand = new gmCommand_FlyToPositionStayingCloseToGround2(this, s_strafeSteering, s_strafeData);
+  m_strafeCommand = new gmCommand_FlyToPositionStayingCloseToGround2(this, s_strafeSteeringData, s_strafeCommandStaticData);
   AddCommand(m_strafeCommand);
   m_turnCommand = new gmCommandTurn(this);
   AddCommand(m_turnCommand);

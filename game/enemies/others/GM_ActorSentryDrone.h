@@ -91,6 +91,11 @@ class gmActorSentryDrone : public gmActorSimple {
   static void StaticStartup();
   static void StaticShutdown();
   static const gmActorSentryDroneStaticData* GetStaticDataOfType() { return s_setupData; }
+  // The fly and strafe commands' records, made by StaticStartup.
+  static utSteeringPath_StaticData* s_flySteeringData;
+  static utSteeringPath_StaticData* s_strafeSteeringData;
+  static gmCommand_FlyToPositionStayingCloseToGround2_StaticData* s_flyCommandStaticData;
+  static gmCommand_FlyToPositionStayingCloseToGround2_StaticData* s_strafeCommandStaticData;
 
   gmActorSentryDrone();
   ~gmActorSentryDrone() override;
@@ -164,10 +169,6 @@ class gmActorSentryDrone : public gmActorSimple {
 
   static gmActorSentryDroneStaticData* s_setupData;
   static const gmDismemberSetup* s_explosionSetup;
-  static utSteeringPath_StaticData* s_flySteering;
-  static utSteeringPath_StaticData* s_strafeSteering;
-  static gmCommand_FlyToPositionStayingCloseToGround2_StaticData* s_flyData;
-  static gmCommand_FlyToPositionStayingCloseToGround2_StaticData* s_strafeData;
 
   gmCommand_FlyToPositionStayingCloseToGround2* m_flyCommand = nullptr;
   gmCommand_FlyToPositionStayingCloseToGround2* m_strafeCommand = nullptr;

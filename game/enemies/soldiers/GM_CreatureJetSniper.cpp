@@ -278,7 +278,8 @@ void gmCreatureJetSniper::SnipingMode(float) {
   if (sniping == nullptr || !sniping->Finished()) return;
   SetStateFlag(gmShadelingAI::c_patrol);
   ClearStateFlag(gmShadelingAI::c_combat);
-  SetCurrentGoal(AIGOAL_PATROL, nullptr, false);
+  // The scanning goal's own slot: the sniping goal hands it its snipe node.
+  SetCurrentGoal(AIGOAL_FIND_PLAYER, nullptr, false);
   SetMode(&gmCreatureJetSniper::ScanningMode);
 }
 

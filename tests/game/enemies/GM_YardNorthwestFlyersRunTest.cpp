@@ -2,12 +2,12 @@
 // (tests/game/enemies/northwest_flyers.pad). The copy turns the warp gate to face the pen (145 degrees) and
 // leaves the row of soldiers east of the centre out. The robot walks towards the tower until the pen's
 // generator (1830) lets its three creatures out, then stands. The run shows, in order: the sniper (1820) atop
-// the tower tracking the robot with its red beam until it rests on it, then sniping it (a charged shot of
-// 30); the jet laser (1810) strafing to its left and later to its right over the pen; the shield-arm soldier
-// (1800), who saw the robot beyond its combat range, closing in curled up as a ball (its reflecting sphere on)
-// until it is near enough to fight, then unwrapped, firing both lasers. The pictures show the jet laser over
-// the pen and strafed across it, the sniper on the tower and his beam red on the robot and then white as it
-// charges, and the shield-arm soldier at his post and then rolling in as a ball. Two runs draw alike.
+// the tower, the robot within 90 of it, launching to its second snipe node on the north pen's ledge and, the
+// robot within 90 of that too, circling out; the jet laser (1810) strafing to its left and later to its right
+// over the pen; the shield-arm soldier (1800), who saw the robot beyond its combat range, closing in curled up
+// as a ball (its reflecting sphere on) until it is near enough to fight, then unwrapped, firing both lasers.
+// The pictures show the jet laser over the pen and strafed across it, the sniper on the tower, and the shield-arm soldier at
+// his post and then rolling in as a ball. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -23,7 +23,7 @@ namespace yardNorthwestFlyersRunTest {
 
 constexpr int c_frames = 760;
 
-TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndTheShieldArmRollsInAndFires) {
+TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeTheJetLaserStrafesAndTheShieldArmRollsInAndFires) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_flyers.pad");
   ASSERT_FALSE(script.empty());
@@ -36,13 +36,9 @@ TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndT
       {"the sky where the jet laser hovered", 275, 248, 15, 0xB8D8F0},
       // The shield-arm soldier at his post north of the tower, small on the horizon right of it.
       {"the shield-arm soldier at his post", 275, 460, 222, 0xF8F8F8},
-      // The sniper stands atop the tower; its beam runs red from his rifle down past the tower's face to the
-      // robot, over the tower's lit face.
+      // The sniper still stands atop the tower, playing "LAUNCHSNIPE", over the tower's lit face.
       {"the sniper atop the tower", 290, 323, 80, 0xF8F8F8},
-      {"the sniper's red beam", 290, 340, 150, 0xF8A898},
-      {"the tower's lit face beside the beam", 290, 300, 160, 0xC8C8B8},
-      // Resting on the robot the beam charges: white.
-      {"the sniper's charging beam", 400, 330, 150, 0xF8F8F8},
+      {"the tower's lit face", 290, 300, 160, 0xC8C8B8},
       // The shield-arm soldier's ball on the horizon left of the tower as it rolls in, the sky round it.
       {"the shield-arm soldier's ball", 400, 240, 225, 0xF8F8F8},
       {"the sky beside the ball", 400, 241, 226, 0xB8D8F0}};
@@ -58,14 +54,20 @@ TEST(YardNorthwestFlyers, TheSniperTracksAndSnipesTheRobotTheJetLaserStrafesAndT
   ASSERT_LT(out, lines.size()) << outputs[0];
   for (const char* id : {"1800", "1810", "1820"})
     EXPECT_LT(ts::FindLine(lines, std::string("gmCreatureGenerator: generator 1830 brings creature ") + id), lines.size()) << id;
-  // The sniper: scanning, then sniping; the beam comes to rest on the robot, and its shot strikes it for 30.
+  // The sniper: scanning, then sniping; with the robot within 90 of the tower it plays "LAUNCHSNIPE", takes off
+  // and relocates to its second perch on the north pen's ledge (1822, whose aim node lies nearest the robot),
+  // arrives above it, and, the robot still within 90, launches again and circles out 135 from the robot.
   const std::size_t sniping = ts::FindLine(lines, "gmCreatureJetSniper: 1820 mode sniping", out);
   ASSERT_LT(sniping, lines.size()) << outputs[0];
-  const std::size_t onRobot = ts::FindLine(lines, "gmCreatureJetSniper: 1820 beam on the robot at (", sniping);
-  ASSERT_LT(onRobot, lines.size()) << outputs[0];
-  const std::size_t shot = ts::FindLine(lines, "gmSniperRifleProjectile: SniperJS strikes an object at (", onRobot);
-  ASSERT_LT(shot, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 30.00 (hit type 0x2000, weapon type 39)", shot), shot + 3);
+  const std::size_t launch = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 launches", sniping);
+  ASSERT_LT(launch, lines.size()) << outputs[0];
+  const std::size_t perch = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 moves to node 1822", launch);
+  ASSERT_LT(perch, lines.size()) << outputs[0];
+  const std::size_t there = ts::FindLine(lines, "gmFlyToPosition: 1820 arrives at (3.50, 30.50, ", perch);
+  ASSERT_LT(there, lines.size()) << outputs[0];
+  const std::size_t again = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 launches", there);
+  ASSERT_LT(again, lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 circles out to (", again), lines.size()) << outputs[0];
   // The jet laser: from its patrol to combat, strafing left and then right.
   const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1810 mode combat", out);
   ASSERT_LT(combat, lines.size()) << outputs[0];

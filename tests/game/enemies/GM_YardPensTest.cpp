@@ -133,7 +133,7 @@ TEST_F(YardPens, TheRampAndTheHillAreEachASectorEnteredAtTheFootAndLeftByAJumpOf
   }
 }
 
-// A loop round the four boxes: from any side the walk round it finds a point on the far side each way, so a
+// A loop round the four boxes (and a row by the wall pen's wall): from any side the walk round it finds a point on the far side each way, so a
 // soldier holding one still has the other and stays in cover (a straight row gives none). A medium soldier stops
 // on a point only with 2.1 (its radius 0.6 and 1.5) clear of every edge of the point's sector, portals too; a
 // point closer to a box than that is refused as a destination, and the soldier leaves cover at once.
@@ -141,8 +141,20 @@ TEST_F(YardPens, TheCoverPointsLoopRoundTheBoxesWithRoomForASoldierToStopOnEach)
   std::vector<tl::CoverPointGroup> groups;
   std::string error;
   ASSERT_TRUE(tl::ParseCoverPoints(ts::SampleDataFile("Levels/Yard/coverpoints.txt"), groups, error)) << error;
-  ASSERT_EQ(groups.size(), 1u);
+  ASSERT_EQ(groups.size(), 2u);
   EXPECT_NE(groups[0].flags, 0) << "a loop round an obstacle";
+  // The second, a row along the south face of the wall pen's wall (y = -42, x from -12 to 12) by the sentry
+  // drone's beat, 2.8 out from it.
+  EXPECT_EQ(groups[1].flags, 0) << "a row along a wall";
+  ASSERT_EQ(groups[1].points.size(), 3u);
+  for (const tl::CoverPoint& p : groups[1].points) {
+    const gmPathfindSector* sector = At(p.x, p.y);
+    ASSERT_NE(sector, nullptr) << p.x << " " << p.y << " is on the map";
+    EXPECT_TRUE(sector->BoundsWithXYRadiusIgnoringPortals(mlVector3D(p.x, p.y, 0.0f), 0.6f + 1.5f)) << p.x << " " << p.y;
+    EXPECT_NEAR(p.y, -44.8f, 1e-4f);
+    EXPECT_GT(p.x, -12.0f);
+    EXPECT_LT(p.x, 12.0f);
+  }
   ASSERT_GE(groups[0].points.size(), 8u);
   constexpr float c_stopRadius = 0.6f + 1.5f;
   // The boxes' footprint: x from -37 to -20, y from -25 to -23.

@@ -5,7 +5,8 @@
 // robot walks south towards the wall and stands. The run shows, on the debug output, the gunner seated in the
 // turret and the turret's bursts hitting the robot; the artillery soldier on patrol, attacking, its mortar
 // fired and landing, then curled up in its shell once the robot is within 50 of it; and the drone sweeping its
-// beam, its alarm, its shots, its flare and its call that wakes its generator. Two runs draw alike. With
+// beam, its alarm, its shots, its flare, its call that wakes its generator and its retreat to cover, where it
+// comes to rest 4 (within 15 %) above the ground. Two runs draw alike. With
 // ROBOTS_KEEP_RUN naming a folder the first run's output and pictures are kept there.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -79,8 +80,8 @@ TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobo
   // The drone, facing away, patrols first: its sweep (out, across in 4 s, back) grows its full beam before it has
   // seen the robot, and the alarm cuts that sweep short: the sweep's line, printed once its beam is back to
   // nothing, comes in the frame of the alarm. Alarmed once, it fires its first shot at once, its flare after its
-  // call's animation, and its call wakes the generator, which brings its two soldiers; then it strafes round the
-  // robot firing bursts ("LaserSentryDrone", type 37) that hit it.
+  // call's animation, and its call wakes the generator, which brings its two soldiers; then it retreats, strafing
+  // to cover and firing bursts ("LaserSentryDrone", type 37) that hit the robot.
   const std::size_t sweep = ts::FindLine(lines, "gmActorSentryDrone: 2020 sweeps its beam, search length up to 30.0, beam up to ");
   ASSERT_LT(sweep, lines.size()) << outputs[0];
   const std::size_t alarm = ts::FindLine(lines, "gmCreatureSentryDrone: 2020 alarmed (");
@@ -97,7 +98,17 @@ TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobo
   ASSERT_LT(call, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmCreatureGenerator: generator 2030 brings creature 2031", flare), call);
   EXPECT_LT(ts::FindLine(lines, "gmCreatureGenerator: generator 2030 brings creature 2032", flare), call);
-  EXPECT_LT(ts::FindLine(lines, "gmAIGoal_SentryDroneRetreat: 2020 strafes to (", call), lines.size());
+  // Its retreat: to a free cover point (the south-west pen's boxes), where it comes to rest hugging the ground,
+  // within the band 0.85 to 1.15 times its 4 above it.
+  const std::size_t cover = ts::FindLine(lines, "gmAIGoal_SentryDroneRetreat: 2020 takes cover at (", call);
+  ASSERT_LT(cover, lines.size()) << outputs[0];
+  const std::size_t rest = ts::FindLine(lines, "gmCommand_FlyToPositionStayingCloseToGround2: 2020 comes to rest at (", cover);
+  ASSERT_LT(rest, lines.size()) << outputs[0];
+  const std::size_t above = lines[rest].find("), ");
+  ASSERT_NE(above, std::string::npos) << lines[rest];
+  const float height = std::stof(lines[rest].substr(above + 3));
+  EXPECT_GE(height, 3.39f) << lines[rest];
+  EXPECT_LE(height, 4.61f) << lines[rest];
   EXPECT_LT(ts::FindLine(lines, "gmActorSentryDrone: 2020 fires shot 4 at ", call), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)", call), lines.size());
 }

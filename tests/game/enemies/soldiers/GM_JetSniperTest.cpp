@@ -36,6 +36,10 @@
 #include "game/ai/goals/GM_AIGoal_JetLaserSearch.h"
 #include "game/ai/goals/GM_AIGoal_JetSniperScanning.h"
 #include "game/ai/goals/GM_AIGoal_JetSniperSniping.h"
+#include "game/ai/goals/GM_ChooseBestFreeNodeWithinRange.h"
+#include "game/ai/goals/GM_FabricateScanPath.h"
+#include "game/ai/actions/GM_Action_SimpleAnim.h"
+#include "game/ai/actions/GM_AIAction_Scan.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/enemies/soldiers/GM_ShadelingAI.h"
 #include "game/actors/GM_CreatureSystem.h"
@@ -49,6 +53,8 @@
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_TempDataRoot.h"
+
+#include "tests/support/TS_Maths.h"
 
 #include <gtest/gtest.h>
 
@@ -849,6 +855,13 @@ const char* const kDictionary =
     "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n\t}\n}\n";
 
 class JetMind : public ::testing::Test {
+ public:
+  // A command node's record: its id, position, hint and links ("<count> <id> ...").
+  static std::string Node(int id, const char* at, int hint, const std::string& links) {
+    return "\t~CommandNode\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n\t\tNotDefault " + at +
+           "\n\t\tNotDefault " + std::to_string(hint) + "\n\t\tNotDefault " + links + "\n\t}\n";
+  }
+
  protected:
   JetMind() {
     dbDictionaryManager::Startup(true);
@@ -863,21 +876,17 @@ class JetMind : public ::testing::Test {
     dbDictionaryManager::Shutdown();
   }
   // Creatures 1 to 5 with the given behaviours at (0, 0, 10); command nodes: a patrol chain 10 -> 11 -> 12 (hint
-  // 10) beside them, with 12 linking back to 10 when `loop`, and two snipe nodes (hint 17).
-  void Load(const std::vector<int>& behaviours, bool loop = true) {
+  // 10) beside them, with 12 linking back to 10 when `loop`, and two snipe nodes (hint 17); then `more`.
+  void Load(const std::vector<int>& behaviours, bool loop = true, const std::string& more = "") {
     std::string text = "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n"
                        "\t~CreatureJetSniper\n\t{\n\t\t\"BehaviourType\"\n\t\t\"Position\"\n\t}\n"
                        "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Hint\"\n\t\t\"Links\"\n\t}\n}\n~Instances\n{\n";
     for (std::size_t i = 0; i < behaviours.size(); ++i)
       text += "\t~CreatureJetSniper\n\t{\n\t\tObjectId:       " + std::to_string(i + 1) + "\n\t\tNotDefault " +
               std::to_string(behaviours[i]) + "\n\t\tNotDefault 0 0 10\n\t}\n";
-    const auto node = [](int id, const char* at, int hint, const std::string& links) {
-      return "\t~CommandNode\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n\t\tNotDefault " + at +
-             "\n\t\tNotDefault " + std::to_string(hint) + "\n\t\tNotDefault " + links + "\n\t}\n";
-    };
-    text += node(10, "5 0 10", 10, "1 11") + node(11, "10 0 10", 10, "1 12") +
-            node(12, "15 0 10", 10, loop ? "1 10" : "0") + node(20, "0 0 30", 17, "0") + node(21, "0 9 30", 17, "0");
-    text += "}\n";
+    text += Node(10, "5 0 10", 10, "1 11") + Node(11, "10 0 10", 10, "1 12") +
+            Node(12, "15 0 10", 10, loop ? "1 10" : "0") + Node(20, "0 0 30", 17, "0") + Node(21, "0 9 30", 17, "0");
+    text += more + "}\n";
     m_root.Write("Levels/Test/creature.tdb", text);
     m_database = std::make_unique<dbDatabase>();
     ASSERT_TRUE(dbUtil::LoadDatabase(m_database.get(), "Levels/Test/creature", true, false));
@@ -1011,6 +1020,191 @@ TEST_F(JetMind, AnUnhurtLeaderOfFourCallsOneSubordinateAndOfFiveTwo) {
     jets.clear();
     gmCommandNodeSystem::Shutdown();
   }
+}
+
+// Perches for the node choice, beside the plain snipe nodes 20 and 21: 30 and 31 aim at the same point (60, 0,
+// 0); 32 stands at (50, 0, 0) but aims 2000 away; 33's aim node (500 away) aims on at (55, 0, 0); 34 has no
+// aim node. Aim nodes have hint 11 (0x800).
+std::string Perches() {
+  return JetMind::Node(30, "0 0 30", 17, "1 40") + JetMind::Node(40, "60 0 0", 11, "0") +
+         JetMind::Node(31, "0 9 30", 17, "1 41") + JetMind::Node(41, "60 0 0", 11, "0") +
+         JetMind::Node(32, "50 0 0", 17, "1 42") + JetMind::Node(42, "2050 0 0", 11, "0") +
+         JetMind::Node(33, "-10 0 0", 17, "1 43") + JetMind::Node(43, "550 0 0", 11, "1 44") +
+         JetMind::Node(44, "55 0 0", 11, "0") + JetMind::Node(34, "50 1 0", 17, "0");
+}
+
+int IdOf(const gmCommandNode* node) { return node != nullptr ? node->GetID() : -1; }
+
+TEST_F(JetMind, TheBestPerchIsTheFreeOneWhoseNearerAimNodeLiesNearestThePositionWithinTheRange) {
+  Load({0}, true, Perches());
+  Sniper jet(Object(1));
+  tsAI::Thinker other;
+  const std::vector<gmCommandNode*>& nodes = *gmCreatureJetSniper::GetSnipeNodes();
+  struct Case {
+    const char* what;
+    std::vector<int> taken;
+    int excluded;
+    float rangeSquared;
+    int best;
+  };
+  const mlVector3D enemy(50, 0, 0);
+  const Case cases[] = {
+      {"the second aim node counts", {}, -1, 810000.0f, 33},
+      {"of equal aim nodes the first", {}, 33, 810000.0f, 30},
+      {"a taken node is skipped", {33}, -1, 810000.0f, 30},
+      {"the other of a pair", {33, 30}, -1, 810000.0f, 31},
+      {"near, but its aim node beyond the range", {33, 30, 31}, -1, 810000.0f, -1},
+      {"a node beyond the range", {}, -1, 3500.0f, 30},
+      {"an aim node scoring exactly the range", {}, -1, 100.0f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int id : c.taken) gmCommandNodeSystem::FindNode(id)->Allocate(&other, nullptr);
+    const gmCommandNode* excluded = c.excluded >= 0 ? gmCommandNodeSystem::FindNode(c.excluded) : nullptr;
+    EXPECT_EQ(IdOf(ChooseBestFreeNodeWithinRange(nodes, excluded, enemy, c.rangeSquared)), c.best);
+    for (int id : c.taken) gmCommandNodeSystem::FindNode(id)->Release(&other);
+  }
+  mlVector3D a, b;
+  FabricateScanPath({1, 2, 3}, {10, 0, 5}, a, b);
+  EXPECT_TRUE(ts::VectorNear(a, mlVector3D(1, 0, 3), 1e-5f));
+  EXPECT_TRUE(ts::VectorNear(b, mlVector3D(1, 4, 3), 1e-5f));
+}
+
+// A sniper (creature 1, at (0, 0, 10)) among the perches, its enemy last known at (50, 0, 0).
+class SniperGoals : public JetMind {
+ protected:
+  void SetUp() override {
+    Load({0}, true, Perches());
+    jet = std::make_unique<Sniper>(Object(1));
+    knows = jet->GetKnowledgeModel();
+    knows->SetOpponentPosition({50, 0, 0});
+    knows->m_distanceToEnemySq = 1.0e6f;
+    knows->SetAttentionLevel(3);
+    sniping = dynamic_cast<gmAIGoal_JetSniperSniping*>(jet->GetGoal(AIGOAL_ATTACK_OPPONENT));
+    scanning = dynamic_cast<gmAIGoal_JetSniperScanning*>(jet->GetGoal(AIGOAL_FIND_PLAYER));
+    ASSERT_NE(sniping, nullptr);
+    ASSERT_NE(scanning, nullptr);
+  }
+  void TearDown() override {
+    jet->ClearPlan(true);
+    jet.reset();
+  }
+  std::vector<gmAIActionType> Plan() const {
+    std::vector<gmAIActionType> plan;
+    for (int i = 0; i < jet->GetPlanSize(); ++i) plan.push_back(jet->GetActionInPlanAt(static_cast<unsigned>(i))->GetType());
+    return plan;
+  }
+  // Runs the plan's front actions for up to `seconds`; the time they took.
+  float RunPlan(float seconds) {
+    float t = 0.0f;
+    while (jet->GetPlanSize() > 0 && t < seconds) {
+      jet->GetCurrentAction()->Update(0.1f);
+      t += 0.1f;
+    }
+    return t;
+  }
+
+  std::unique_ptr<Sniper> jet;
+  gmKnowledgeModel* knows = nullptr;
+  gmAIGoal_JetSniperSniping* sniping = nullptr;
+  gmAIGoal_JetSniperScanning* scanning = nullptr;
+};
+
+TEST_F(SniperGoals, TheEnemyWithinNinetyLaunchesTheSniperToTheBestPerchFifteenAboveItThenDownOntoIt) {
+  for (float squared : {8101.0f, 8100.0f}) {
+    SCOPED_TRACE(squared);
+    jet->ClearPlan(true);
+    jet->ClearStateFlag(gmCreatureAI::AISTATE_FLYING);
+    sniping->Initialise(nullptr);
+    knows->m_distanceToEnemySq = squared;
+    sniping->Update(0.1f);
+    const bool launches = squared <= 8100.0f;
+    EXPECT_EQ(jet->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING), launches);
+    EXPECT_EQ(sniping->state, launches ? gmAIGoal_JetSniperSniping::State_Relocating : gmAIGoal_JetSniperSniping::State_Sniping);
+    if (!launches) continue;
+    ASSERT_EQ(Plan(), std::vector<gmAIActionType>({AIACTION_SIMPLE_ANIM}));
+    EXPECT_EQ(static_cast<const gmAction_SimpleAnim*>(jet->GetCurrentAction())->GetAnimIndex(), 15) << "LAUNCHSNIPE";
+  }
+  mlVector3D to;
+  ASSERT_TRUE(sniping->FindNextPosition(to));
+  EXPECT_EQ(IdOf(sniping->GetNode()), 33) << "its second aim node lies 5 from the enemy";
+  EXPECT_EQ(sniping->GetNode()->CurrentlyAllocatedTo(), jet.get());
+  EXPECT_TRUE(ts::VectorNear(to, mlVector3D(-10, 0, 15), 1e-5f)) << "15 above it (no ground here)";
+  EXPECT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_AboveNode);
+  ASSERT_TRUE(sniping->FindNextPosition(to));
+  EXPECT_TRUE(ts::VectorNear(to, mlVector3D(-10, 0, 0), 1e-5f));
+  EXPECT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_Descending);
+  // Relocating again gives up the held perch and never takes it back.
+  sniping->state = gmAIGoal_JetSniperSniping::State_Relocating;
+  ASSERT_TRUE(sniping->FindNextPosition(to));
+  EXPECT_EQ(IdOf(sniping->GetNode()), 30);
+  EXPECT_EQ(gmCommandNodeSystem::FindNode(33)->CurrentlyAllocatedTo(), nullptr);
+  sniping->Exit();
+  EXPECT_EQ(gmCommandNodeSystem::FindNode(30)->CurrentlyAllocatedTo(), nullptr) << "released on leaving";
+  EXPECT_FALSE(jet->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
+}
+
+TEST_F(SniperGoals, OutOfSightItAimsAtTheLastPositionForFourSecondsThenGivesUpUnlessFullyAttentive) {
+  struct Case {
+    float unseen;
+    int attention;
+    bool finished;
+  };
+  for (const Case& c : {Case{0.3f, 3, false}, Case{3.9f, 3, false}, Case{4.1f, 3, true}, Case{4.1f, 4, false}, Case{0.3f, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << c.unseen << " s, attention " << c.attention);
+    jet->ClearPlan(true);
+    sniping->Initialise(nullptr);
+    knows->SetAttentionLevel(c.attention);
+    knows->m_lastSeenTime = gmCreatureSystem::GetCreatureGameTime() - c.unseen;
+    sniping->Update(0.1f);
+    EXPECT_EQ(sniping->Finished(), c.finished);
+    EXPECT_EQ(jet->GetPlanSize(), 0) << "it plans nothing";
+  }
+}
+
+TEST_F(SniperGoals, AnImpactWhileScanningSendsItOnThreeOneSecondSweepsTenTwentyAndThirtyOutThenHome) {
+  jet->ClearStateFlag(gmCreatureAI::AISTATE_FLYING);
+  scanning->Reset();
+  ASSERT_EQ(scanning->state, gmAIGoal_JetSniperScanning::State_Scanning) << "on the ground";
+  gmCreatureMessage impact;
+  impact.type = gmCreatureMessage::MSG_IMPACT;
+  scanning->HandleMessage(impact);
+  ASSERT_EQ(scanning->state, gmAIGoal_JetSniperScanning::State_Searching);
+  EXPECT_TRUE(ts::VectorNear(scanning->GetSearchCentre(), mlVector3D(50, 0, 4), 1e-5f));
+  for (int sweep = 1; sweep <= 3; ++sweep) {
+    SCOPED_TRACE(sweep);
+    scanning->Update(0.1f);
+    ASSERT_EQ(jet->GetPlanSize(), 1);
+    const gmAIAction_Scan& scan = scanning->GetScanAction();
+    EXPECT_TRUE(ts::VectorNear(scan.points[0], scan.points[1], 1e-5f));
+    const mlVector3D off = scan.points[0] - scanning->GetSearchCentre();
+    EXPECT_NEAR(std::sqrt(off.x * off.x + off.y * off.y), 10.0f * static_cast<float>(sweep), 1e-3f);
+    EXPECT_NEAR(RunPlan(5.0f), 1.0f, 0.11f) << "a second each";
+  }
+  EXPECT_EQ(scanning->GetSearchCount(), 3);
+  // The nearest free perch within 20, 33 (14.1 away), is taken, but not reached, so it flies home.
+  EXPECT_EQ(IdOf(scanning->GetNode()), 33);
+  EXPECT_EQ(scanning->state, gmAIGoal_JetSniperScanning::State_GoHome);
+  scanning->Update(0.1f);
+  EXPECT_EQ(jet->GetPlanSize(), 2) << "the flight to 5 above it and the landing";
+  EXPECT_TRUE(jet->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
+  EXPECT_EQ(scanning->state, gmAIGoal_JetSniperScanning::State_Landing);
+}
+
+TEST_F(SniperGoals, TheHeldPerchPassesFromTheScanningGoalToTheSnipingGoalAndBack) {
+  jet->SetCurrentGoal(AIGOAL_FIND_PLAYER, nullptr, false);
+  knows->SetAttentionLevel(0);
+  scanning->FindANodeIfNecessary();
+  const gmCommandNode* held = scanning->GetNode();
+  ASSERT_NE(held, nullptr);
+  jet->SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
+  EXPECT_EQ(sniping->GetNode(), held);
+  EXPECT_EQ(scanning->GetNode(), nullptr);
+  EXPECT_EQ(held->CurrentlyAllocatedTo(), jet.get()) << "still held";
+  jet->SetCurrentGoal(AIGOAL_FIND_PLAYER, nullptr, false);
+  EXPECT_EQ(scanning->GetNode(), held);
+  EXPECT_EQ(sniping->GetNode(), nullptr);
+  EXPECT_EQ(held->CurrentlyAllocatedTo(), jet.get());
 }
 
 }  // namespace jetSniperTest
