@@ -44,19 +44,19 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/yard.pad");
   ASSERT_FALSE(script.empty());
-  // Picture 890, at the box pen: the galloping guerrilla, lit grey, fills the right of the view, the robot's target
-  // ring red on it, the sky beyond. Picture 3815, by the far south-west pen: the jet bike hovers past at the left
-  // with its driver, over the grass, its shot bursting red on the robot.
+  // Picture 2450, at the box pen's east end: the guerrilla that rode the robot stands grey beside it under the
+  // robot's blue target ring, the sky and the grass beyond. Picture 8324, by the far south-west pen, the view
+  // turned north-east as the robot steps back: the jet bike flies past at the top left on its thrusters' flames.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the galloping guerrilla's body", 890, 540, 110, 0x787878},
-      {"its legs", 890, 540, 260, 0x787878},
-      {"the target ring on it", 890, 316, 200, 0xF03030},
-      {"the sky beyond", 890, 150, 150, 0xB8D8F0},
-      {"the jet bike", 3815, 85, 160, 0x787878},
-      {"its front", 3815, 100, 165, 0x787878},
-      {"the sky above it", 3815, 85, 120, 0xB8D8F0},
-      {"the grass below it", 3815, 85, 215, 0x487828},
-      {"its shot's burst", 3815, 400, 320, 0xF04828}};
+      {"the guerrilla's body", 2450, 345, 290, 0x787878},
+      {"its head", 2450, 350, 260, 0x707070},
+      {"the target ring", 2450, 318, 198, 0x38A8D8},
+      {"the sky beyond", 2450, 600, 100, 0xB8D8F0},
+      {"the grass beyond", 2450, 250, 300, 0x386028},
+      {"the jet bike", 8324, 20, 110, 0x787878},
+      {"its lit side", 8324, 40, 120, 0xF8F8F8},
+      {"its thrusters' flame", 8324, 8, 165, 0xD89860},
+      {"the sky beside it", 8324, 100, 150, 0xB8D8F0}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
@@ -110,7 +110,10 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   for (const Alert& alert : alerts) {
     const std::size_t at = ts::FindLine(lines, alert.line);
     ASSERT_LT(at, lines.size()) << alert.what << "\n" << outputs[0];
-    EXPECT_EQ(ts::FindLine(lines, alert.line, at + 1), lines.size()) << alert.what << ": one alert line";
+    // The drone goes back to its patrol once it has lost the robot, and is alarmed again when the robot comes
+    // by; the others stay alert.
+    if (std::string(alert.what) != "the sentry drone")
+      EXPECT_EQ(ts::FindLine(lines, alert.line, at + 1), lines.size()) << alert.what << ": one alert line";
     EXPECT_LT(ts::FindLine(lines, alert.then, at), lines.size()) << alert.what;
   }
   // The bike seats its driver before it reports its alert, and its passenger; it lets the passenger off and, with
