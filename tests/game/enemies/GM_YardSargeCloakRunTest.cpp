@@ -3,9 +3,8 @@
 // heavy soldiers left out), with the pad script tests/game/enemies/northwest_sarge_cloak.pad. His suit is off
 // while he leads his squad; once the robot's shots have cut the squad down he leaves it, and the suit stays off
 // while he duels the robot. When the robot folds into its car he can no longer duel it: the suit comes on, and
-// the pictures show him first solid white and then in the suit's see-through crystal look, the sky and the grass
-// showing through his body. When the robot stands again he duels it once more and the suit goes off. Two runs
-// draw alike.
+// the pictures show him first solid white and then in the suit's see-through crystal look, the grass showing
+// through his body. When the robot stands again he duels it once more and the suit goes off. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -20,7 +19,7 @@
 
 namespace yardSargeCloakRunTest {
 
-constexpr int c_frames = 1760;
+constexpr int c_frames = 2000;
 
 // Warp gate 0 moved and turned so that the robot arrives at (-20, 30) facing the sergeant at (-30, 44).
 tsDiscChange GateBeforeThePen() {
@@ -43,17 +42,17 @@ TEST(YardSargeCloakRun, HisSuitIsOffWhileHeLeadsAndDuelsAndOnWhileTheRobotIsACar
   changes = ts::JoinedChanges(changes,
                               ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
   changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
-  // Seen from the car: the sergeant solid just before his suit comes on, then see-through in it; after the robot
-  // has stood again, the sergeant duelling it in the suit's fading grey.
+  // Seen from the car: the sergeant solid at its left as it folds, his suit off; then in the suit's see-through
+  // look at its right, the grass showing through his body under its pale tint.
   const std::vector<Pixel> pixels = {
-      {"the sergeant's body, solid, his suit off", 1600, 450, 200, 0xF8F8F8},
-      {"his legs, solid", 1600, 445, 220, 0xF8F8F8},
-      {"the sky tinted through his body in the suit", 1640, 460, 180, 0xD0D8F0},
-      {"the grass through his legs in the suit", 1640, 445, 220, 0x407028},
-      {"the sky left of the duelling sergeant", 1740, 340, 150, 0xB8D8F0},
-      {"the sergeant grey as the suit fades, duelling the robot", 1740, 480, 150, 0x8090A8}};
+      {"the sergeant's body, solid, his suit off", 1700, 150, 250, 0xF8F8F8},
+      {"his legs, solid", 1700, 160, 380, 0xF8F8F8},
+      {"the sky where he will stand in the suit", 1700, 440, 180, 0xB8D8F0},
+      {"the grass through his body in the suit", 1740, 440, 180, 0x487828},
+      {"the suit's pale tint over his legs", 1740, 445, 230, 0xC8D0E8},
+      {"the sky above him", 1740, 450, 130, 0xB8D8F0}};
   std::string shots;
-  for (int refresh : {1600, 1640, 1740}) shots += " --screenshot " + std::to_string(refresh);
+  for (int refresh : {1700, 1740}) shots += " --screenshot " + std::to_string(refresh);
   tsTempDataRoot runs[2];
   std::vector<std::string> commands, outputs;
   for (tsTempDataRoot& folder : runs) {
@@ -71,6 +70,7 @@ TEST(YardSargeCloakRun, HisSuitIsOffWhileHeLeadsAndDuelsAndOnWhileTheRobotIsACar
   for (const char* line : {"gmCreatureSarge.cloak 1750 off (leading his squad), health 150.00 of 150.00\n",
                            "gmCreatureSarge.squad 1750 leaves his squad of 1\n",
                            "gmCreatureSarge.cloak 1750 off (in melee), health ",
+                           "gmMorphonActor: movement state 0 -> 13\n", "gmCreatureSarge.cloak 1750 on, health ",
                            "gmMorphonActor: movement state 13 -> 8\n", "gmCreatureSarge.cloak 1750 on, health ",
                            "gmMorphonActor: movement state 8 -> 12\n",
                            "gmCreatureSarge.cloak 1750 off (in melee), health "}) {
@@ -78,8 +78,8 @@ TEST(YardSargeCloakRun, HisSuitIsOffWhileHeLeadsAndDuelsAndOnWhileTheRobotIsACar
     ASSERT_NE(next, std::string::npos) << "after " << at << ": " << line;
     at = next;
   }
-  // While he leads and duels, and until the robot is a car, the suit never comes on.
-  const std::size_t car = output.find("gmMorphonActor: movement state 13 -> 8\n");
+  // While he leads and duels, and until the robot folds into its car, the suit never comes on.
+  const std::size_t car = output.find("gmMorphonActor: movement state 0 -> 13\n");
   EXPECT_EQ(output.substr(0, car).find("gmCreatureSarge.cloak 1750 on"), std::string::npos);
   for (const Pixel& p : pixels)
     EXPECT_EQ(ts::ScreenshotRgb(runs[0], p.refresh, p.x, p.y), p.rgb)

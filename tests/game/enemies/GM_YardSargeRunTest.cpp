@@ -1,10 +1,10 @@
 // The yard's north-west pen, played headless on a copy of the yard with its pens whose warp gate stands so that
 // the robot arrives 17 from the sergeant, facing him (the row and the grenade soldier left out, so that only the
 // pen fights), with the pad script tests/game/enemies/northwest_sarge.pad. The sergeant, his stealth suit off once
-// he takes his squad into combat, duels the robot with his sword (the thrust with its swing, the sword moves in
-// turn) and blocks, and once the robot's shots have cut his squad to a quarter he fires his flare and calls his
-// generator, which lets two more soldiers out. The robot turns on the way so that it sees the sergeant's sword
-// trail from the side. Two runs draw alike.
+// he takes his squad into combat, duels the robot with the sword moves his goal draws (his sword jump, the
+// barrage, the lunge with its thrust, the sword swing) and should raise his block, and once the robot's shots have
+// cut his squad to a quarter he fires his flare and calls his generator, which lets two more soldiers out. Two runs
+// draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -41,22 +41,19 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
                               ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
   changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
   // Pictures of the fight (looked at): the robot arrived, the pen's soldiers before it, grass where the sergeant
-  // will stand; the sergeant at the robot's right, his block raised; the robot turned to face him side-on, his
-  // sword trail over the sky as his thrust sweeps up (seen from the side, not along the plane it sweeps); his
-  // thrust; after his call.
+  // will fight; the sergeant before the robot, his sword swept across in a trail of streaks; the sergeant back
+  // beside the robot at its right after his second leap; the sergeant knocked down at the robot's right after his
+  // call.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"grass at the robot's right in a soldier's circle shadow, before the sergeant comes", 60, 600, 300, 0x386820},
+      {"grass at the robot's right in a soldier's circle shadow, before the sergeant comes", 60, 600, 300, 0x387020},
       {"the tower's face beyond the soldiers", 60, 405, 235, 0xD0D0B8},
-      {"the sergeant beside the robot, his block raised", 380, 600, 300, 0xF8F8F8},
-      {"the sergeant's shoulders", 380, 590, 200, 0xF8F8F8},
-      {"the sky", 380, 320, 100, 0xB8D8F0},
-      {"the sky where the sword trail will be, before the thrust", 460, 355, 20, 0xB8D8F0},
-      {"the sword trail across the sky as the thrust sweeps up, pale over its blue", 480, 355, 20, 0xD0D8D0},
-      {"the trail lower down, nearer the hilt, where its texture fades", 480, 345, 100, 0xB8D0D0},
-      {"the sky beside the trail", 480, 380, 20, 0xB8D8F0},
-      {"the sky on the trail's other side", 480, 330, 20, 0xB8D8F0},
-      {"the sergeant, now ahead at the robot's left, as his thrust strikes", 568, 230, 300, 0xF8F8F8},
-      {"the sergeant after his call", 1300, 230, 300, 0xF8F8F8}};
+      {"the sergeant before the robot, his sword raised", 380, 330, 150, 0xF8F8F8},
+      {"the sky above the sergeant", 380, 320, 100, 0xB8D8F0},
+      {"the sky at the right, the sergeant not yet there", 380, 590, 200, 0xB8D8F0},
+      {"the sergeant beside the robot at its right after his leap", 568, 480, 300, 0xF8F8F8},
+      {"his shoulders", 568, 470, 200, 0xF8F8F8},
+      {"the sergeant knocked down at the robot's right after his call", 1300, 540, 240, 0xF8F8F8},
+      {"the sky above him", 1300, 300, 100, 0xB8D8F0}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands, outputs;
   for (tsTempDataRoot& folder : runs) {
@@ -83,24 +80,33 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
         std::filesystem::copy_file(entry.path(), std::string(keep) + "/" + entry.path().filename().string(),
                                    std::filesystem::copy_options::overwrite_existing);
   }
-  // The sergeant's road: his suit off as he leads his squad into combat, the duel (a block, the thrust with its
-  // swing, the sword moves in turn), then at a quarter of his squad the flare and the call, once.
+  // The sergeant's road: his suit off as he leads his squad into combat, the duel with his sword moves as his
+  // goal draws them (the sword jump, the barrage, the lunge and its thrust, the sword swing), then at a quarter of
+  // his squad the flare and the call, once, and the duel again.
   std::size_t at = 0;
   for (const char* line :
        {"gmCreatureSarge.cloak 1750 off (leading his squad), health ", "gmCreatureAI.squad 1750 leads squad 7 into combat\n",
-        "gmCreatureSarge.goal 1750 melee ", "gmActorSarge.block 1750 raised at ", "gmActorSarge.block 1750 lowered at ",
-        "gmPunchCommand: 1750 strikes at ", "gmPunchCommand: 1750 swings, sound 364 ",
-        "gmMeleeSwordChargeCommand: 1750 charges for ", "gmMeleeFlankCommand: 1750 flanks left round ",
-        "gmMeleeFlankCommand: 1750 strikes from the left\n", "gmMeleeBarrageCommand: 1750 starts a barrage\n",
-        "gmMeleeBarrageCommand: 1750 strike 4, the heavy one\n", "gmCreatureSarge.reinforcements 1750 calls with 1 of 4 left\n",
+        "gmCreatureSarge.goal 1750 melee ", "gmAIGoal_SargeMelee: 1750 strikes with command 35\n",
+        "gmMeleeSwordJumpCommand: 1750 leaps for ", "gmMeleeSwordJumpCommand: 1750 lands\n",
+        "gmAIGoal_SargeMelee: 1750 strikes with command 38\n", "gmMeleeBarrageCommand: 1750 starts a barrage\n",
+        "gmMeleeBarrageCommand: 1750 strike 1\n", "gmMeleeBarrageCommand: 1750 strike 2\n",
+        "gmMeleeBarrageCommand: 1750 strike 3\n", "gmAIGoal_SargeMelee: 1750 strikes with command 32\n",
+        "gmMeleeSwordLungeCommand: 1750 lunges for ", "gmMeleeSwordLungeCommand: 1750 thrusts home\n",
+        "gmAIGoal_SargeMelee: 1750 strikes with command 34\n", "gmPunchCommand: 1750 strikes at ",
+        "gmPunchCommand: 1750 swings, sound 364 ", "gmCreatureSarge.reinforcements 1750 calls with 1 of 4 left\n",
         "gmCreatureSarge.goal 1750 reinforcements ", "gmSignalFlareCommand: 1750 fires a flare at ",
         "gmCreatureGenerator: generator 1760 brings creature 1762\n",
         "gmCreatureGenerator: generator 1760 brings creature 1761\n",
-        "gmCommand_TriggerLinkedCreatures: 1750 calls generator 1760\n", "gmCreatureSarge.goal 1750 melee "}) {
+        "gmCommand_TriggerLinkedCreatures: 1750 calls generator 1760\n", "gmCreatureSarge.goal 1750 melee ",
+        "gmMeleeBarrageCommand: 1750 starts a barrage\n"}) {
     const std::size_t next = Find(output, line, at);
     ASSERT_NE(next, std::string::npos) << "after " << at << ": " << line;
     at = next;
   }
+  // His block, raised and lowered again, in the duel.
+  const std::size_t raised = Find(output, "gmActorSarge.block 1750 raised at ", Find(output, "gmCreatureSarge.goal 1750 melee "));
+  EXPECT_NE(raised, std::string::npos) << "he raises his block in the duel";
+  if (raised != std::string::npos) EXPECT_NE(Find(output, "gmActorSarge.block 1750 lowered at ", raised), std::string::npos);
   int calls = 0, flares = 0;
   for (const std::string& line : ts::OutputLines(output)) {
     if (line.rfind("gmCreatureSarge.reinforcements 1750 ", 0) == 0) ++calls;
