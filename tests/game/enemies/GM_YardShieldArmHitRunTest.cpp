@@ -24,11 +24,12 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_shieldarm.pad");
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the shield-arm soldier's body", 684, 342, 238, 0xF8F8F8},
-      {"its left arm shield out at its shoulder", 684, 336, 214, 0xF8F8F8},
-      {"its right arm shield", 684, 354, 214, 0xF8F8F8},
-      {"the sky under its left arm", 684, 336, 223, 0xB8D8F0},
-      {"the sky above its shoulders", 684, 342, 208, 0xB8D8F0}};
+      // Unwrapped, it stands small on the horizon left of the pen's box, a blue ring beside its head.
+      {"the shield-arm soldier's body", 684, 295, 235, 0xF8F8F8},
+      {"its left arm shield out at its shoulder", 684, 285, 222, 0xF8F8F8},
+      {"its right arm shield", 684, 305, 224, 0xF8F8F8},
+      {"the sky under its left arm", 684, 285, 230, 0xB8D8F0},
+      {"the sky above its left shoulder", 684, 287, 211, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
