@@ -1,7 +1,8 @@
 // The box pen's guard, played headless on the yard's own image (build/disc/yard.iso) with the guard's pad script
 // (tests/game/enemies/boxes_guard.pad): the robot fires at the row from the centre and walks out south-west. The
 // light soldier beside the boxes (1610) sees the robot, takes up his guard goal and walks only to points within
-// his marker's radius (12) of his post at (-27, -21.5). Two runs draw alike.
+// his marker's radius (12) of his post at (-27, -21.5). The medium soldier south of the pen (1612) hears a
+// grenade burst and investigates: every point he searches lies round the burst. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace yardBoxesGuardRunTest {
@@ -62,6 +64,35 @@ TEST(YardBoxesGuard, TheGuardKeepsNearHisPostAndTheMediumSoldierSearchesRoundThe
   }
   EXPECT_TRUE(guarding) << outputs[0];
   EXPECT_GE(walks, 2);
+
+  // The medium soldier: investigating (never before), each point he searches at most the goal's 12 and its
+  // spread (30 %) from a sound on each axis, the sound where a shell burst.
+  std::vector<std::pair<float, float>> bursts;
+  bool investigating = false;
+  int searches = 0;
+  for (const std::string& line : ts::OutputLines(outputs[0])) {
+    float bx = 0, by = 0, bz = 0;
+    int type = 0;
+    if (std::sscanf(line.c_str(), "gmExplosionManager: explosion of weapon type %d (hit type %*x) at (%f, %f, %f)",
+                    &type, &bx, &by, &bz) == 4)
+      bursts.emplace_back(bx, by);
+    if (line.rfind("gmCreatureMediumGrunt.mode 1612 investigating", 0) == 0) investigating = true;
+    int id = 0;
+    float x = 0, y = 0, sx = 0, sy = 0, cx = 0, cy = 0;
+    if (std::sscanf(line.c_str(), "gmAIGoal_InvestigateArea %d at %f %f searches at %f %f round the sound at %f %f",
+                    &id, &x, &y, &sx, &sy, &cx, &cy) != 7)
+      continue;
+    SCOPED_TRACE(line);
+    EXPECT_EQ(id, 1612);
+    EXPECT_TRUE(investigating) << "only once he investigates";
+    bool burst = false;
+    for (const auto& [ex, ey] : bursts) burst = burst || (std::fabs(ex - cx) < 0.01f && std::fabs(ey - cy) < 0.01f);
+    EXPECT_TRUE(burst) << "the sound is a burst heard before";
+    EXPECT_LE(std::fabs(sx - cx), 12.0f * 1.3f + 0.01f);
+    EXPECT_LE(std::fabs(sy - cy), 12.0f * 1.3f + 0.01f);
+    ++searches;
+  }
+  EXPECT_GE(searches, 2) << outputs[0];
 }
 
 }  // namespace yardBoxesGuardRunTest

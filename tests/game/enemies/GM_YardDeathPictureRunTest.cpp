@@ -31,27 +31,30 @@ constexpr const char* c_script =
 TEST(YardDeathPicture, TheDeathTintRisesToFullOverTheFirstSecondsAndCoversBothFieldsAlike) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   // The sky at (500, 150) and (500, 151): an even and an odd line of the picture, one of each field. The sky
-  // itself is 0xB8D8F0; the death tint at full strength makes it 0xC8A0A8. Picture 1000: the robot has just
-  // fallen and the tint has only begun (a tint that jumped past full strength at once would show here). Pictures
-  // 1036, 1076 and 1156: ever more of it, on both lines alike, and on lines lower down at the left too (the view
-  // follows the robot flung up against the sky); the letterbox bars are in. Picture 1246: full strength, never more.
+  // itself is 0xB8D8F0; the death tint at full strength makes it 0xC8A0A8. The robot falls at picture 1083.
+  // Picture 1094: it has just fallen and the tint has not begun (a tint that jumped past full strength at once
+  // would show here). Pictures 1114, 1178 and 1250: ever more of it, on both lines alike, and on lines lower down
+  // at the left too from 1178 (the view follows the robot flung up against the sky); the letterbox bars are in
+  // by 1114. Picture 1338: full strength, and picture 1418 still no more than that.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the sky on an even line, the tint not yet seen", 1000, 500, 150, 0xB8D8F0},
-      {"the sky on an odd line, the tint not yet seen", 1000, 500, 151, 0xB8D8F0},
-      {"a little tint on an even line", 1036, 500, 150, 0xB8D0E8},
-      {"a little tint on an odd line", 1036, 500, 151, 0xB8D0E8},
-      {"the bar above", 1036, 320, 20, 0x000000},
-      {"the bar below", 1036, 320, 430, 0x000000},
-      {"more tint on an even line", 1076, 500, 150, 0xC0C0D0},
-      {"more tint on an odd line", 1076, 500, 151, 0xC0C0D0},
-      {"the same at the left on an even line", 1076, 100, 300, 0xC0C0D0},
-      {"the same at the left on an odd line", 1076, 100, 301, 0xC0C0D0},
-      {"nearly full on an even line", 1156, 500, 150, 0xC8A0B0},
-      {"nearly full on an odd line", 1156, 500, 151, 0xC8A0B0},
-      {"full strength on an even line", 1246, 500, 150, 0xC8A0A8},
-      {"full strength on an odd line", 1246, 500, 151, 0xC8A0A8},
-      {"full strength at the left on an even line", 1246, 100, 300, 0xC8A0A8},
-      {"full strength at the left on an odd line", 1246, 100, 301, 0xC8A0A8}};
+      {"the sky on an even line, the tint not yet seen", 1094, 500, 150, 0xB8D8F0},
+      {"the sky on an odd line, the tint not yet seen", 1094, 500, 151, 0xB8D8F0},
+      {"a little tint on an even line", 1114, 500, 150, 0xB8D0E8},
+      {"a little tint on an odd line", 1114, 500, 151, 0xB8D0E8},
+      {"the bar above", 1114, 320, 20, 0x000000},
+      {"the bar below", 1114, 320, 430, 0x000000},
+      {"more tint on an even line", 1178, 500, 150, 0xC0B8C8},
+      {"more tint on an odd line", 1178, 500, 151, 0xC0B8C8},
+      {"the same at the left on an even line", 1178, 100, 300, 0xC0B8C8},
+      {"the same at the left on an odd line", 1178, 100, 301, 0xC0B8C8},
+      {"nearly full on an even line", 1250, 500, 150, 0xC8A0B0},
+      {"nearly full on an odd line", 1250, 500, 151, 0xC8A0B0},
+      {"full strength on an even line", 1338, 500, 150, 0xC8A0A8},
+      {"full strength on an odd line", 1338, 500, 151, 0xC8A0A8},
+      {"full strength at the left on an even line", 1338, 100, 300, 0xC8A0A8},
+      {"full strength at the left on an odd line", 1338, 100, 301, 0xC8A0A8},
+      {"still full strength, never more, on an even line", 1418, 500, 150, 0xC8A0A8},
+      {"still full strength, never more, on an odd line", 1418, 500, 151, 0xC8A0A8}};
   tsTempDataRoot folder;
   folder.Write("run.pad", c_script);
   const std::vector<std::string> commands = {ts::YardImageCommand(
