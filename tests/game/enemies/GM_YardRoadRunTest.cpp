@@ -10,7 +10,9 @@
 // next (the guerrillas ride the robot, the turret and the drone fire at it and strike it, the artillery soldier
 // fires its mortar, the jet bike seats its crew and charges the robot firing both guns), and each other pen's
 // first alert; the robot never takes a companion pickup and its energy is never seen at nothing. The box pen's
-// guard keeps near his post, the artillery soldier glides on its curve and the drone sweeps its beam. The pictures show the galloping guerrilla and the jet bike. Two runs draw alike.
+// guard keeps near his post, the artillery soldier glides on its curve and the drone sweeps its beam. The sergeant
+// raises his block and lowers it again as he duels the robot. The pictures show the guerrilla by the robot and the
+// jet bike. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -143,6 +145,13 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   EXPECT_LT(ts::FindLine(lines, "gmMoveHovercraft: 2010 glides from ("), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMoveHovercraft: 2010 at ("), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmActorSentryDrone: 2020 sweeps its beam"), lines.size());
+  // The sergeant, in melee with the robot from the north-west pen southwards, raises his block against its hits and
+  // lowers it again.
+  const std::size_t melee = ts::FindLine(lines, "gmCreatureSarge.goal 1750 melee ");
+  ASSERT_LT(melee, lines.size());
+  const std::size_t raised = ts::FindLine(lines, "gmActorSarge.block 1750 raised at (", melee);
+  ASSERT_LT(raised, lines.size()) << "he raises his block in the duel";
+  EXPECT_LT(ts::FindLine(lines, "gmActorSarge.block 1750 lowered at (", raised), lines.size());
   // The box pen's guard, alerted as the robot passes, walks only to points within his marker's radius (12) of
   // his post at (-27, -21.5).
   int walks = 0;

@@ -33,7 +33,7 @@ std::size_t Find(const std::string& output, const std::string& line, std::size_t
   return output.find(line, from);
 }
 
-TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHisReinforcements) {
+TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsFlaresAndCallsHisReinforcements) {
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge.pad");
   ASSERT_FALSE(script.empty());
   std::vector<tsDiscChange> changes = {GateBeforeThePen()};
@@ -103,10 +103,8 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHi
     ASSERT_NE(next, std::string::npos) << "after " << at << ": " << line;
     at = next;
   }
-  // His block, raised and lowered again, in the duel.
-  const std::size_t raised = Find(output, "gmActorSarge.block 1750 raised at ", Find(output, "gmCreatureSarge.goal 1750 melee "));
-  EXPECT_NE(raised, std::string::npos) << "he raises his block in the duel";
-  if (raised != std::string::npos) EXPECT_NE(Find(output, "gmActorSarge.block 1750 lowered at ", raised), std::string::npos);
+  // (His block needs three or four of the robot's hits counted while he duels, which this short duel never gives:
+  // the yard's road, where he duels the robot all the way south, shows it.)
   int calls = 0, flares = 0;
   for (const std::string& line : ts::OutputLines(output)) {
     if (line.rfind("gmCreatureSarge.reinforcements 1750 ", 0) == 0) ++calls;
