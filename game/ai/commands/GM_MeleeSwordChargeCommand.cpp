@@ -42,12 +42,8 @@ bool gmMeleeSwordChargeCommand::StartCommand() {
   m_elapsed = 0.0f;
   m_sword.PlayStartSound();
   m_state = 0;
-  m_targetPosition = GetActor()->GetPosition();
-  const bool valid = m_sword.ChooseTargetPoint(c_hopSpeed, c_standOff, m_targetPosition);
   m_sword.TakeTrail();
-  m_sword.Say("charges for (%.2f, %.2f, %.2f)%s", static_cast<double>(m_targetPosition.x),
-              static_cast<double>(m_targetPosition.y), static_cast<double>(m_targetPosition.z),
-              valid ? "" : ", not valid");
+  const bool valid = m_sword.AimMove("charges", c_hopSpeed, c_standOff, m_targetPosition);
   if (!valid) SnapStop();
   gmCommandBase::StartCommand();
   return true;

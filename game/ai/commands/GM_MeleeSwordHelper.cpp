@@ -86,6 +86,14 @@ gmCreatureBase* gmMeleeSwordHelper::Enemy() const {
   return knows != nullptr ? knows->GetEnemyInterest() : nullptr;
 }
 
+bool gmMeleeSwordHelper::AimMove(const char* verb, float speed, float standOff, mlVector3D& point) const {
+  point = m_actor->GetPosition();
+  const bool valid = ChooseTargetPoint(speed, standOff, point);
+  Say("%s for (%.2f, %.2f, %.2f)%s", verb, static_cast<double>(point.x), static_cast<double>(point.y),
+      static_cast<double>(point.z), valid ? "" : ", not valid");
+  return valid;
+}
+
 bool gmMeleeSwordHelper::ChooseTargetPoint(float speed, float standOff, mlVector3D& point) const {
   const gmCreatureBase* self = m_actor->GetCreature();
   const gmCreatureBase* enemy = Enemy();

@@ -56,6 +56,9 @@ class gmMeleeSwordHelper {
   // The point to travel to: the enemy's (predicted at `speed`), `standOff` towards the body, snapped; false
   // when it is not valid (or there is no enemy), `point` unchanged then.
   bool ChooseTargetPoint(float speed, float standOff, mlVector3D& point) const;
+  // The start of a move's travel: `point` the body's position, then the chosen target point (ChooseTargetPoint),
+  // and one debug line "<verb> for (x, y, z)", ", not valid" added when it is not; whether it is valid.
+  bool AimMove(const char* verb, float speed, float standOff, mlVector3D& point) const;
   // The target taken afresh in the middle of a move: `point` replaced when the new one is valid, else kept,
   // the body turned towards it.
   void Retarget(float speed, float standOff, mlVector3D& point, float dt) const;

@@ -52,11 +52,7 @@ void gmMeleeSwordJumpCommand::Start() {
   m_sword.PlayStartSound();
   m_state = 0;
   m_sword.TakeTrail();
-  m_targetPosition = GetActor()->GetPosition();
-  const bool valid = m_sword.ChooseTargetPoint(LeapSpeed(), c_standOff, m_targetPosition);
-  m_sword.Say("leaps for (%.2f, %.2f, %.2f)%s", static_cast<double>(m_targetPosition.x),
-              static_cast<double>(m_targetPosition.y), static_cast<double>(m_targetPosition.z),
-              valid ? "" : ", not valid");
+  const bool valid = m_sword.AimMove("leaps", LeapSpeed(), c_standOff, m_targetPosition);
   if (!valid) SnapStop();
 }
 

@@ -39,12 +39,8 @@ bool gmMeleeSwordLungeCommand::StartCommand() {
   m_elapsed = 0.0f;
   m_sword.PlayStartSound();
   m_state = 0;
-  m_targetPosition = GetActor()->GetPosition();
-  const bool valid = m_sword.ChooseTargetPoint(c_dashSpeed, c_standOff, m_targetPosition);
   m_sword.TakeTrail();
-  m_sword.Say("lunges for (%.2f, %.2f, %.2f)%s", static_cast<double>(m_targetPosition.x),
-              static_cast<double>(m_targetPosition.y), static_cast<double>(m_targetPosition.z),
-              valid ? "" : ", not valid");
+  const bool valid = m_sword.AimMove("lunges", c_dashSpeed, c_standOff, m_targetPosition);
   if (!valid) SnapStop();
   gmCommandBase::StartCommand();
   return true;

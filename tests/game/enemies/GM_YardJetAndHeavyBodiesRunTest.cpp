@@ -46,11 +46,11 @@ TEST(YardJetAndHeavyBodies, TheJetLaserStrafesAcrossWithItsFlightsSoundsAndFires
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_flyers.pad");
   ASSERT_FALSE(script.empty());
   // Game frame 265: the jet laser high over the pen, white, the sky to its left; 270: strafed on to its own left
-  // (to the right of the picture), gathering speed, the sky where it was.
-  const std::vector<ts::GamePicturePixel> pictures = {{"the jet laser", 265, 250, 12, 0xF8F8F8},
-                                                      {"the sky left of it", 265, 230, 12, 0xB8D8F0},
-                                                      {"the jet laser strafed on", 270, 268, 12, 0xF8F8F8},
-                                                      {"the sky where it was", 270, 250, 12, 0xB8D8F0}};
+  // (to the right of the picture, as the view turns after it), the sky where it was.
+  const std::vector<ts::GamePicturePixel> pictures = {{"the jet laser", 265, 232, 12, 0xF8F8F8},
+                                                      {"the sky left of it", 265, 215, 12, 0xB8D8F0},
+                                                      {"the jet laser strafed on", 270, 247, 12, 0xF8F8F8},
+                                                      {"the sky where it was", 270, 232, 12, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
