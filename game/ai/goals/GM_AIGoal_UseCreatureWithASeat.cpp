@@ -1,6 +1,7 @@
 #include "game/ai/goals/GM_AIGoal_UseCreatureWithASeat.h"
 
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/creatures/GM_CreatureWithASeat.h"
 #include "game/ai/actions/GM_Action_Evade.h"
@@ -146,12 +147,18 @@ void gmAIGoal_UseCreatureWithASeat::Walk(float dt) {
   m_seat->GetSeatOrientation(m_owner, orientation);
   ClearPlanAndStopMoving(false);
   m_owner->AddToPlan(gmAction_Evade::GetAction(m_owner, seat, orientation, false));
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmAIGoal_UseCreatureWithASeat: %d jumps into %d\n",
+                                                              gmCreatureBase::ObjectIdOf(m_owner),
+                                                              gmCreatureBase::ObjectIdOf(m_seat)));
   m_state = State_Mount;
 }
 
 void gmAIGoal_UseCreatureWithASeat::MountSeat() {
   if (m_owner->CurrentlyPerformingAction(AIACTION_EVADE)) return;
   m_seat->Mount(m_owner);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmAIGoal_UseCreatureWithASeat: %d mounts %d\n",
+                                                              gmCreatureBase::ObjectIdOf(m_owner),
+                                                              gmCreatureBase::ObjectIdOf(m_seat)));
   m_owner->AddToPlan(
       gmAction_SimpleCommand::GetAction(m_owner, static_cast<gmActorSimple::CommandIndex>(c_rideCommand), false));
   m_state = State_Mounted;

@@ -2,7 +2,8 @@
 // position, jumps into the seat from within 4, mounts and starts riding (the actor's command 30). Given up,
 // with message 15 to itself, when the seat creature stops being active or the soldier loses both seat
 // states; message 15 from anyone ends it too. States: 0 book, 1 start moving, 2 walking, 3 mount, 4 mounted,
-// 5 finished or idle.
+// 5 finished or idle. The jump and the mount are told on the debug output: "gmAIGoal_UseCreatureWithASeat: <id>
+// jumps into <seat id>", "... <id> mounts <seat id>".
 #pragma once
 #include "game/ai/goals/GM_AIMovementGoal.h"
 

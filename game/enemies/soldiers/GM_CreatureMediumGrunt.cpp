@@ -460,20 +460,6 @@ bool gmCreatureMediumGrunt::RidesJetBike() const {
   return bike != nullptr && bike->IsMountedRider(this);
 }
 
-bool gmCreatureMediumGrunt::TakeJetBikeSeat(gmCreatureBase* sender) {
-  auto* bike = dynamic_cast<gmCreatureWithASeat*>(sender);
-  if (bike == nullptr || !bike->IsOfCreatureType(gmCreatureInvitationManager::c_jetBikeType) || !bike->BookASeat(this))
-    return false;
-  bike->Mount(this);
-  ClearPlan(true);
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    if (gmCommandBase* ride = body->GetCommand(static_cast<gmActorSimple::CommandIndex>(gmActorMediumGrunt::c_commandRide)))
-      ride->StartCommand();
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureMediumGrunt.seat %d rides jet bike %d\n",
-                                                              ObjectIdOf(this), ObjectIdOf(bike)));
-  return true;
-}
-
 void gmCreatureMediumGrunt::LeaveJetBike() {
   if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
     if (gmCommandBase* ride = body->GetCommand(static_cast<gmActorSimple::CommandIndex>(gmActorMediumGrunt::c_commandRide)))
@@ -507,9 +493,6 @@ void gmCreatureMediumGrunt::UpdateGoals(float dt) {
       params = &parameters;
       makeAlert();
     } else if (flag == AI::c_onJetBike && RidesJetBike()) {
-      seated = true;
-    } else if (flag == AI::c_onJetBike && GetGoal(AIGOAL_USE_CREATURE_WITH_A_SEAT) == nullptr &&
-               knows->ReceivedMessage(Msg(offer), message, true) && TakeJetBikeSeat(message.sender)) {
       seated = true;
     } else {
       (void)flag;
