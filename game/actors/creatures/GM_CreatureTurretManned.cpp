@@ -306,12 +306,7 @@ void gmCreatureTurretManned::UpdateDecisionLogic(float dt) {
     return;
   }
   if (actor != nullptr) actor->SetAimingEnabled(true);
-  if (!IsStateFlagSet(AISTATE_DYING))
-    if (gmAIGoal* goal = GetCurrentGoal(); goal == nullptr || goal->Finished()) {
-      ResetBehaviour(false);
-      SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
-      SetStateFlagExclusive(c_fightingFlags);
-    }
+  if (!IsStateFlagSet(AISTATE_DYING)) gmAIGoal_TurretAttack::RestartWhenFinished(this, c_fightingFlags);
   UpdateGoals(dt);
   if (gmKnowledgeModel* knows = GetKnowledgeModel()) knows->ClearMessageQueue();
 }

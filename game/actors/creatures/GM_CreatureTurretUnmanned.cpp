@@ -29,11 +29,7 @@ void gmCreatureTurretUnmanned::UpdateGoals(float dt) {
 
 void gmCreatureTurretUnmanned::UpdateDecisionLogic(float dt) {
   if (IsStateFlagSet(c_decisionHold)) return;
-  if (gmAIGoal* goal = GetCurrentGoal(); goal == nullptr || goal->Finished()) {
-    ResetBehaviour(false);
-    SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
-    SetStateFlagExclusive(c_fightingFlags);
-  }
+  gmAIGoal_TurretAttack::RestartWhenFinished(this, c_fightingFlags);
   UpdateGoals(dt);
   if (gmKnowledgeModel* knows = GetKnowledgeModel()) knows->ClearMessageQueue();
 }

@@ -13,7 +13,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeAttack.h"
 
-#include "tests/game/ai/squads/TS_SquadMember.h"
+#include "tests/game/actors/creatures/TS_LivingBody.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +26,19 @@ namespace actorJetBikeTest {
 
 class Rider : public gmCreatureAI {
  public:
-  Rider(std::uint64_t type, mlVector3D at) : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at) {
+  Rider(std::uint64_t type, mlVector3D at)
+      : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at), m_body(this, at) {
     SetStatus(Status_Active);
-    // A living body: only a creature with health left is invited.
-    m_body.Initialise(position, mlQuaternionIdentity, this);
-    m_body.SetMaxHealth(100.0f);
-    m_body.SetHealth(100.0f);
     SetActor(&m_body);
   }
-  ~Rider() override {
-    SetActor(nullptr);
-    m_body.Uninitialise();
-  }
+  ~Rider() override { SetActor(nullptr); }
   mlVector3D GetPosition() const override { return position; }
   void TakeDamage(const gmDamageDetails& details) override { taken.push_back(details); }
   mlVector3D position;
   std::vector<gmDamageDetails> taken;
 
  private:
-  tsSquad::Body m_body;
+  tsSeat::LivingBody m_body;
 };
 
 class BikeCreature : public gmCreatureJetBike {

@@ -12,7 +12,7 @@
 #include "game/flow/UT_RandomSeed.h"
 #include "sound/game/GM_SoundRandom.h"
 
-#include "tests/game/ai/squads/TS_SquadMember.h"
+#include "tests/game/actors/creatures/TS_LivingBody.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
@@ -36,18 +36,11 @@ constexpr int kKnowledge = gmCreatureMessage::MSG_SQUAD_ALERT;
 class Rider : public gmCreatureAI {
  public:
   explicit Rider(mlVector3D at = mlVector3D(5.0f, 0.0f, 0.0f), std::uint64_t type = 0x800)
-      : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at) {
+      : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at), m_body(this, at) {
     SetStatus(Status_Active);
-    // A living body: only a creature with health left is invited.
-    m_body.Initialise(position, mlQuaternionIdentity, this);
-    m_body.SetMaxHealth(100.0f);
-    m_body.SetHealth(100.0f);
     SetActor(&m_body);
   }
-  ~Rider() override {
-    SetActor(nullptr);
-    m_body.Uninitialise();
-  }
+  ~Rider() override { SetActor(nullptr); }
   mlVector3D GetPosition() const override { return position; }
   void HandleMessage(const gmCreatureMessageHandle& handle) override {
     gmCreatureMessage message;
@@ -64,7 +57,7 @@ class Rider : public gmCreatureAI {
   std::vector<int> messages;
 
  private:
-  tsSquad::Body m_body;
+  tsSeat::LivingBody m_body;
 };
 
 class Bike : public gmCreatureJetBike {

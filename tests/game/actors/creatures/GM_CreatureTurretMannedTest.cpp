@@ -14,7 +14,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_TurretAttack.h"
 
-#include "tests/game/ai/squads/TS_SquadMember.h"
+#include "tests/game/actors/creatures/TS_LivingBody.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +28,12 @@ constexpr int kLetGo = gmCreatureMessage::MSG_INVITATION_WITHDRAWN;
 
 class Rider : public gmCreatureAI {
  public:
-  explicit Rider(std::uint64_t type = 0x800) : gmCreatureAI(nullptr, type, "gmActorMediumGrunt") {
+  explicit Rider(std::uint64_t type = 0x800)
+      : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), m_body(this, mlVector3DZero) {
     SetStatus(Status_Active);
-    // A living body: only a creature with health left is invited.
-    m_body.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
-    m_body.SetMaxHealth(100.0f);
-    m_body.SetHealth(100.0f);
     SetActor(&m_body);
   }
-  ~Rider() override {
-    SetActor(nullptr);
-    m_body.Uninitialise();
-  }
+  ~Rider() override { SetActor(nullptr); }
   void HandleMessage(const gmCreatureMessageHandle& handle) override {
     gmCreatureMessage message;
     handle.GetMessage(message);
@@ -53,7 +47,7 @@ class Rider : public gmCreatureAI {
   std::vector<int> messages;
 
  private:
-  tsSquad::Body m_body;
+  tsSeat::LivingBody m_body;
 };
 
 class Turret : public gmCreatureTurretManned {
