@@ -25,6 +25,14 @@ using namespace gmAIGoal_TurretAttackImpl;
 gmAIGoal_TurretAttack::gmAIGoal_TurretAttack(gmCreatureAI* owner, const gmTurretTraits* traits)
     : gmAIGoal(owner), m_traits(traits), m_shotsLeft(traits != nullptr ? traits->clipSize : 0) {}
 
+void gmAIGoal_TurretAttack::RestartWhenFinished(gmCreatureAI* turret, std::uint64_t flags) {
+  gmAIGoal* goal = turret->GetCurrentGoal();
+  if (goal != nullptr && !goal->Finished()) return;
+  turret->ResetBehaviour(false);
+  turret->SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
+  turret->SetStateFlagExclusive(flags);
+}
+
 void gmAIGoal_TurretAttack::Reset() {
   const int clip = m_traits != nullptr ? m_traits->clipSize : 0;
   if (m_traits != nullptr && m_traits->alwaysAware) {

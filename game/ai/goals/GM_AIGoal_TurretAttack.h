@@ -10,6 +10,8 @@
 #pragma once
 #include "game/ai/creature/GM_AIGoal.h"
 
+#include <cstdint>
+
 class gmActorTurretBase;
 struct gmTurretTraits;
 
@@ -24,6 +26,10 @@ class gmAIGoal_TurretAttack : public gmAIGoal {
   void Update(float dt) override;
   void Initialise(const gmAIGoalParameters*) override { Reset(); }
   void Reset() override;
+
+  // A turret's decisions restart its attack goal (slot 1) whenever it has finished or none is current: the
+  // behaviour reset, the state flags set to `flags` alone.
+  static void RestartWhenFinished(gmCreatureAI* turret, std::uint64_t flags);
 
   // The body the goal aims and fires; the turret creature links it while it is resumed.
   void SetActor(gmActorTurretBase* actor) { m_actor = actor; }

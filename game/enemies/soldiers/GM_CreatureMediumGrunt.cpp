@@ -28,6 +28,7 @@
 #include "game/enemies/behaviours/GM_AIGoal_InvestigateArea.h"
 #include "game/ai/goals/GM_AIGoal_Melee.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
+#include "game/ai/goals/GM_AIGoal_UseCreatureWithASeat.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/ai/goals/GM_CombatZone.h"
 #include "game/ai/goals/GM_CombatZoneManager.h"
@@ -111,7 +112,8 @@ gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* data)
   SetGoal(AIGOAL_FLEE_EXPLOSION, new gmAIGoal_FleeExplosion(this));
   SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));
   SetGoal(AIGOAL_GATHER_FRIENDS, new gmAIGoal_GatherFriends(this));
-  // (No goal follows a friend or rides a seat yet: those slots stay empty and their modes fall back.)
+  SetGoal(AIGOAL_USE_CREATURE_WITH_A_SEAT, new gmAIGoal_UseCreatureWithASeat(this));
+  // (No goal follows a friend yet: that slot stays empty and its mode falls back.)
   SetFollowAndSquadGoals();
   if (Flag(data, gmCreatureDB::c_hasShield)) m_equipment |= c_equipShield;
   if (Flag(data, gmCreatureDB::c_hasGrenades)) m_equipment |= c_equipGrenades;
@@ -458,20 +460,6 @@ bool gmCreatureMediumGrunt::RidesJetBike() const {
   return bike != nullptr && bike->IsMountedRider(this);
 }
 
-bool gmCreatureMediumGrunt::TakeJetBikeSeat(gmCreatureBase* sender) {
-  auto* bike = dynamic_cast<gmCreatureWithASeat*>(sender);
-  if (bike == nullptr || !bike->IsOfCreatureType(gmCreatureInvitationManager::c_jetBikeType) || !bike->BookASeat(this))
-    return false;
-  bike->Mount(this);
-  ClearPlan(true);
-  if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
-    if (gmCommandBase* ride = body->GetCommand(static_cast<gmActorSimple::CommandIndex>(gmActorMediumGrunt::c_commandRide)))
-      ride->StartCommand();
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureMediumGrunt.seat %d rides jet bike %d\n",
-                                                              ObjectIdOf(this), ObjectIdOf(bike)));
-  return true;
-}
-
 void gmCreatureMediumGrunt::LeaveJetBike() {
   if (auto* body = dynamic_cast<gmActorSimple*>(GetActor()))
     if (gmCommandBase* ride = body->GetCommand(static_cast<gmActorSimple::CommandIndex>(gmActorMediumGrunt::c_commandRide)))
@@ -505,9 +493,6 @@ void gmCreatureMediumGrunt::UpdateGoals(float dt) {
       params = &parameters;
       makeAlert();
     } else if (flag == AI::c_onJetBike && RidesJetBike()) {
-      seated = true;
-    } else if (flag == AI::c_onJetBike && GetGoal(AIGOAL_USE_CREATURE_WITH_A_SEAT) == nullptr &&
-               knows->ReceivedMessage(Msg(offer), message, true) && TakeJetBikeSeat(message.sender)) {
       seated = true;
     } else {
       (void)flag;

@@ -8,8 +8,8 @@
 // "gmCreatureMediumGrunt.goal <id> <goal>" at each change of goal, "gmCreatureMediumGrunt.incover <id> takes|leaves
 // cover at (x, y) threshold <t>" as it goes into and out of cover, "gmCreatureMediumGrunt.cover <id> <state> at
 // (x, y) point (x, y)" at each change of the cover goal's state and "gmCreatureMediumGrunt.volley <id> <count> at
-// (x, y)" for each volley of its looping attack, "gmCreatureMediumGrunt.seat <id> rides jet bike <bike id>" as it
-// takes a bike's seat.
+// (x, y)" for each volley of its looping attack. Offered a seat (message 14 from a jet bike, 16 from a manned
+// turret) it takes it through the seat goal, which walks it there, jumps it in and mounts it.
 #pragma once
 #include "game/enemies/soldiers/GM_CreatureShadeling.h"
 
@@ -104,10 +104,6 @@ class gmCreatureMediumGrunt : public gmCreatureShadeling {
   // How far the soldier stands outside the active combat zone (0 inside or without one).
   float DistanceOutsideZone() const;
   gmAiGoalType ChooseCombatGoal();
-  // Without a goal that walks it to a seat, a soldier offered a jet bike's seat takes it at once: it books the
-  // seat, mounts and holds its riding pose while the bike carries it. False when the offer came from no bike
-  // or the seat is no longer its.
-  bool TakeJetBikeSeat(gmCreatureBase* bike);
   // Seated on a jet bike (booked and mounted).
   bool RidesJetBike() const;
   // Off the bike: the riding pose ends.

@@ -13,6 +13,8 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeAttack.h"
 
+#include "tests/game/actors/creatures/TS_LivingBody.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,13 +26,19 @@ namespace actorJetBikeTest {
 
 class Rider : public gmCreatureAI {
  public:
-  Rider(std::uint64_t type, mlVector3D at) : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at) {
+  Rider(std::uint64_t type, mlVector3D at)
+      : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at), m_body(this, at) {
     SetStatus(Status_Active);
+    SetActor(&m_body);
   }
+  ~Rider() override { SetActor(nullptr); }
   mlVector3D GetPosition() const override { return position; }
   void TakeDamage(const gmDamageDetails& details) override { taken.push_back(details); }
   mlVector3D position;
   std::vector<gmDamageDetails> taken;
+
+ private:
+  tsSeat::LivingBody m_body;
 };
 
 class BikeCreature : public gmCreatureJetBike {
@@ -116,7 +124,7 @@ class JetBikeBody : public ::testing::Test {
     gmCreatureInvitationManager::Shutdown();
   }
   void Seat(Rider& rider, unsigned seat) {
-    gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(&creature, &rider, seat);
+    gmCreatureInvitation* invitation = gmCreatureInvitationManager::WriteInvite(&creature, seat, &rider, false);
     ASSERT_NE(invitation, nullptr);
     creature.CollectPayload(invitation);
     ASSERT_TRUE(creature.BookASeat(&rider));
