@@ -124,6 +124,9 @@ void gmCreatureConditionTrigger::MonitorMode(float) {
 void gmCreatureConditionTrigger::DelayBeforeTriggerEvent(float dt) {
   m_delayTimer += dt;
   if (m_delayTimer < m_delay) return;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureConditionTrigger: trigger %d fires \"%s\"\n",
+                                                              ObjectIdOf(this),
+                                                              m_event != nullptr ? m_event->GetName().c_str() : ""));
   if (m_event != nullptr) m_event->Trigger();
   m_mode = &gmCreatureConditionTrigger::NullMode;
 }

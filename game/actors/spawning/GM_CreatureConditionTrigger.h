@@ -1,6 +1,7 @@
 // An invisible level creature that watches a list of other creatures and fires its named game event once a
 // condition on them holds: a share of them dead, a share dead or dying, or the healthiest of them down to a
-// health level. A delay may lie between the condition and the event; it fires once per initialisation.
+// health level. A delay may lie between the condition and the event; it fires once per initialisation,
+// telling the debug output "gmCreatureConditionTrigger: trigger <id> fires "<event>"".
 #pragma once
 #include "game/actors/GM_CreatureBase.h"
 
