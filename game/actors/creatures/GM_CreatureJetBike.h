@@ -74,9 +74,9 @@ class gmCreatureJetBike : public gmCreatureWithASeat {
   // away (message 15) and every invitation released. Back: it may be suspended again and looks for a crew.
   void SetPlayerControlled(bool on) override;
 
-  virtual int GetSeat(const gmCreatureBase* creature, bool unused = false) const;
-  virtual void UpdateInvitationTimer(float dt);
-  virtual gmCreatureInvitation* WasInvited(const gmCreatureBase* creature) const;
+  int GetSeat(const gmCreatureBase* creature, bool unused = false) const override;
+  void UpdateInvitationTimer(float dt) override;
+  gmCreatureInvitation* WasInvited(const gmCreatureBase* creature) const override;
 
   // For the goals.
   gmCreatureInvitation* GetInvite(unsigned seat) const { return seat < c_seats ? m_invitations[seat] : nullptr; }

@@ -10,7 +10,7 @@ bool InviteLinked(gmCreatureJetBike& bike, unsigned seat) {
   const gmLinkedRider* link = bike.GetLinkedRider(seat);
   if (link == nullptr || link->creature == nullptr || bike.GetRider(seat) != nullptr || bike.GetInvite(seat) != nullptr)
     return false;
-  gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(&bike, link->creature, seat);
+  gmCreatureInvitation* invitation = gmCreatureInvitationManager::WriteInvite(&bike, seat, link->creature, false);
   if (invitation == nullptr) return false;
   bike.CollectPayload(invitation);
   return true;

@@ -16,7 +16,7 @@ void gmAIGoal_JetBikeFindPayload::Update(float) {
       bike->SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
     return;
   }
-  if (gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(bike, link->creature, seat))
+  if (gmCreatureInvitation* invitation = gmCreatureInvitationManager::WriteInvite(bike, seat, link->creature, false))
     bike->CollectPayload(invitation);
 }
 

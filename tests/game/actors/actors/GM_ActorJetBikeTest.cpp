@@ -13,6 +13,8 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeAttack.h"
 
+#include "tests/game/ai/squads/TS_SquadMember.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,11 +28,23 @@ class Rider : public gmCreatureAI {
  public:
   Rider(std::uint64_t type, mlVector3D at) : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at) {
     SetStatus(Status_Active);
+    // A living body: only a creature with health left is invited.
+    m_body.Initialise(position, mlQuaternionIdentity, this);
+    m_body.SetMaxHealth(100.0f);
+    m_body.SetHealth(100.0f);
+    SetActor(&m_body);
+  }
+  ~Rider() override {
+    SetActor(nullptr);
+    m_body.Uninitialise();
   }
   mlVector3D GetPosition() const override { return position; }
   void TakeDamage(const gmDamageDetails& details) override { taken.push_back(details); }
   mlVector3D position;
   std::vector<gmDamageDetails> taken;
+
+ private:
+  tsSquad::Body m_body;
 };
 
 class BikeCreature : public gmCreatureJetBike {
@@ -116,7 +130,7 @@ class JetBikeBody : public ::testing::Test {
     gmCreatureInvitationManager::Shutdown();
   }
   void Seat(Rider& rider, unsigned seat) {
-    gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(&creature, &rider, seat);
+    gmCreatureInvitation* invitation = gmCreatureInvitationManager::WriteInvite(&creature, seat, &rider, false);
     ASSERT_NE(invitation, nullptr);
     creature.CollectPayload(invitation);
     ASSERT_TRUE(creature.BookASeat(&rider));

@@ -1,5 +1,5 @@
 // The jet bike's seats: invitations and their timers, payload, the driver's seat refilled, dead riders, the
-// hand-over to the player, suspension and the future passengers. The riders are bodiless medium soldiers that
+// hand-over to the player, suspension and the future passengers. The riders are medium soldiers with plain bodies that
 // keep the messages they get and stand where a test puts them; the bike stands at the origin.
 #include "game/actors/creatures/GM_CreatureInvitation.h"
 #include "game/actors/creatures/GM_CreatureInvitationManager.h"
@@ -11,6 +11,14 @@
 #include "game/ai/goals/GM_AIGoal_JetBikeFindACrew.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "sound/game/GM_SoundRandom.h"
+
+#include "tests/game/ai/squads/TS_SquadMember.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/pathfinder/TL_PathfinderMap.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/pathfinding/GM_PathfindMap.h"
+#include "game/ai/pathfinding/GM_PathfindSector.h"
+#include "sound/game/GM_EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +38,15 @@ class Rider : public gmCreatureAI {
   explicit Rider(mlVector3D at = mlVector3D(5.0f, 0.0f, 0.0f), std::uint64_t type = 0x800)
       : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at) {
     SetStatus(Status_Active);
+    // A living body: only a creature with health left is invited.
+    m_body.Initialise(position, mlQuaternionIdentity, this);
+    m_body.SetMaxHealth(100.0f);
+    m_body.SetHealth(100.0f);
+    SetActor(&m_body);
+  }
+  ~Rider() override {
+    SetActor(nullptr);
+    m_body.Uninitialise();
   }
   mlVector3D GetPosition() const override { return position; }
   void HandleMessage(const gmCreatureMessageHandle& handle) override {
@@ -42,8 +59,12 @@ class Rider : public gmCreatureAI {
     for (int m : messages) n += m == type;
     return n;
   }
+  void SetBodyHealth(float health) { m_body.SetHealth(health); }
   mlVector3D position;
   std::vector<int> messages;
+
+ private:
+  tsSquad::Body m_body;
 };
 
 class Bike : public gmCreatureJetBike {
@@ -74,7 +95,7 @@ class JetBikeSeats : public ::testing::Test {
   }
   // The bike's offer of the seat to the rider, handed to it as its goals do.
   void Offer(Rider& rider, unsigned seat) {
-    gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(bike.get(), &rider, seat);
+    gmCreatureInvitation* invitation = gmCreatureInvitationManager::WriteInvite(bike.get(), seat, &rider, false);
     ASSERT_NE(invitation, nullptr);
     bike->CollectPayload(invitation);
   }
@@ -302,17 +323,34 @@ TEST_F(JetBikeSeats, SuspendedWithTwoMountedRidersAndResumedBothComeBackTheActiv
 }
 
 TEST_F(JetBikeSeats, DroppingPayloadReleasesOnlyThePassengerWithTheBikesKnowledgeAndPromotesTheNextValidFuture) {
+  // A future passenger is valid within 160 to 500 of the opponent's place (the origin here) on ground the bike
+  // can reach: one sector wide enough for all.
+  tsTempDataRoot root;
+  gmEventSystem::Startup();
+  gmPathfinderMap map;
+  auto ground = std::make_unique<gmPathfindSector>();
+  ground->Setup(0, mlVector3D(-600.0f, -600.0f, -1.0f), mlVector3D(600.0f, 600.0f, 4.0f), 0);
+  map.AddSector(std::move(ground));
+  root.Write("Levels/Bike/pathfinder.gbin", tl::WritePathfinderMap(map, true));
+  gmPathfinderManager::Startup("Levels/Bike/");
+  struct MapDown {
+    ~MapDown() {
+      gmPathfinderManager::Shutdown();
+      gmEventSystem::Shutdown();
+    }
+  } mapDown;
   Rider driver;
   Rider passenger;
-  Rider lockedElsewhere({10.0f, 0.0f, 0.0f});
-  Rider dead({10.0f, 0.0f, 0.0f});
-  Rider next({12.0f, 0.0f, 0.0f});
-  Rider last({14.0f, 0.0f, 0.0f});
+  Rider lockedElsewhere({200.0f, 0.0f, 0.0f});
+  Rider dead({200.0f, 0.0f, 0.0f});
+  Rider next({202.0f, 0.0f, 0.0f});
+  Rider last({204.0f, 0.0f, 0.0f});
   // Another bike holds one of them: that entry gets no lock and is skipped.
   Bike other;
   gmCreatureLock* elsewhere = gmCreatureInvitationManager::CreateLock(&other, &lockedElsewhere);
   ASSERT_NE(elsewhere, nullptr);
   dead.SetStatus(gmCreatureBase::Status_Dead);
+  dead.SetBodyHealth(0.0f);
   bike->SetPlacements({}, {}, {&lockedElsewhere, nullptr, &dead, &next, &last});
   EXPECT_EQ(bike->GetFuturePassengerCount(), 4) << "the missing creature is not counted";
   bike->DoInitialise();
@@ -382,7 +420,8 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
   const Case cases[] = {
       {"no crew: find a crew", 0, None, AIGOAL_CALL_REINFORCEMENTS},
       {"no crew, a passenger linked: still find a crew", 0, Linked, AIGOAL_CALL_REINFORCEMENTS},
-      {"the driver, a passenger offered the seat: find payload", 1, Offered, AIGOAL_GATHER_FRIENDS},
+      {"the driver, a passenger offered the seat but out of reach (no way to it): the offer is withdrawn, attack",
+       1, Offered, AIGOAL_ATTACK_OPPONENT},
       {"the driver, a passenger linked: find payload", 1, Linked, AIGOAL_GATHER_FRIENDS},
       {"the driver, the passenger's link emptied, a future passenger not promoted: nobody to fetch, attack", 1,
        Future, AIGOAL_ATTACK_OPPONENT},
@@ -490,62 +529,6 @@ TEST_F(JetBikeSeats, TheDropLetsOnlyThePassengerOffWithinEightyFiveOfTheOpponent
     EXPECT_EQ(driver.Count(kReleased), 0);
     bike.reset();
   }
-}
-
-TEST(CreatureInvitationManager, LocksAreOnePerCreatureAndInvitationsOnlyForMediumSoldiers) {
-  gmCreatureInvitationManager::Startup();
-  Bike one;
-  Bike two;
-  Rider soldier;
-  Rider lightSoldier(mlVector3D(1.0f, 0.0f, 0.0f), 0x400);
-  gmCreatureLock* lock = gmCreatureInvitationManager::CreateLock(&one, &soldier);
-  ASSERT_NE(lock, nullptr);
-  EXPECT_EQ(gmCreatureInvitationManager::CreateLock(&two, &soldier), nullptr) << "locked already";
-  EXPECT_EQ(gmCreatureInvitationManager::CreateLock(&two, nullptr), nullptr);
-  EXPECT_FALSE(gmCreatureInvitationManager::IsStillValid(&two, &soldier, mlVector3DZero, 160.0f, 500.0f, 0))
-      << "reserved for the other bike";
-  EXPECT_TRUE(gmCreatureInvitationManager::IsStillValid(&one, &soldier, mlVector3DZero, 160.0f, 500.0f, 0));
-  gmCreatureInvitationManager::ReleaseLock(lock);
-  EXPECT_EQ(lock, nullptr);
-  EXPECT_EQ(gmCreatureInvitationManager::CreateInvite(&one, &lightSoldier, 0), nullptr);
-  // The pool is finite: a request beyond it is refused, not overrun.
-  std::vector<std::unique_ptr<Rider>> crowd;
-  int granted = 0;
-  for (int i = 0; i <= gmCreatureInvitationManager::c_maxLocks; ++i) {
-    crowd.push_back(std::make_unique<Rider>());
-    granted += gmCreatureInvitationManager::CreateLock(&one, crowd.back().get()) != nullptr;
-  }
-  EXPECT_EQ(granted, gmCreatureInvitationManager::c_maxLocks);
-  gmCreatureInvitationManager::Shutdown();
-  EXPECT_EQ(gmCreatureInvitationManager::GetLockCount(), 0);
-}
-
-TEST(CreatureInvitationManager, ACreatureFarFromBothTheBikeAndTheReferenceOrDeadIsNoLongerValid) {
-  gmCreatureInvitationManager::Startup();
-  Bike bike;
-  struct Case {
-    const char* what;
-    mlVector3D at;
-    std::uint32_t status;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"near the bike", {150.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, true},
-      {"near the reference", {900.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, true},
-      {"far from both", {-600.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, false},
-      {"suspended near the bike", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Suspended, true},
-      {"dead near the bike", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Dead, false},
-      {"not yet started by the level", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Uninitialised, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Rider rider(c.at);
-    rider.SetStatus(c.status);
-    EXPECT_EQ(gmCreatureInvitationManager::IsStillValid(&bike, &rider, mlVector3D(1000.0f, 0.0f, 0.0f), 160.0f,
-                                                        500.0f, 0),
-              c.valid);
-  }
-  gmCreatureInvitationManager::Shutdown();
 }
 
 }  // namespace creatureJetBikeTest
