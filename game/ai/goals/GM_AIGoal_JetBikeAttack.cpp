@@ -60,7 +60,7 @@ gmAIGoal_JetBikeAttack::gmAIGoal_JetBikeAttack(gmCreatureAI* creature)
 gmAIGoal_JetBikeAttack::~gmAIGoal_JetBikeAttack() { --s_referenceCount; }
 
 void gmAIGoal_JetBikeAttack::StartLap() {
-  m_status = Status_Circuit;
+  Status(Status_Circuit);
   m_pointIndex = 0;
   gmKnowledgeModel* knows = m_owner->GetKnowledgeModel();
   knows->PlayerPositionCheat(true);
@@ -113,7 +113,7 @@ void gmAIGoal_JetBikeAttack::LineUp() {
   mlVector3D along = target - m_owner->GetPosition();
   const bool line = along.NormaliseSafe();
   if (line && std::fabs(gmScriptRoutines::AngleToWorldPositionAroundZ(m_owner, target)) < c_lineUpAngle) {
-    m_status = Status_Charging;
+    Status(Status_Charging);
     m_fireTimer = 0.0f;
     return;
   }
@@ -129,7 +129,7 @@ void gmAIGoal_JetBikeAttack::LineUp() {
 void gmAIGoal_JetBikeAttack::Charge(float dt) {
   const mlVector3D target = m_owner->GetKnowledgeModel()->GetOpponentPosition();
   if (m_owner->GetLocalToParentTransform().TransformPointInverse(target).x < 0.0f) {
-    m_status = Status_RunningOut;
+    Status(Status_RunningOut);
     return;
   }
   m_fireTimer -= dt;
@@ -151,7 +151,7 @@ void gmAIGoal_JetBikeAttack::Update(float dt) {
   switch (m_status) {
     case Status_Circuit:
       gmJetBikeGoalSteps::PlanStep(*this, *m_owner, m_nextPosition);
-      if (m_pointIndex > 0 && m_pointIndex == s_pointCount) m_status = Status_LiningUp;
+      if (m_pointIndex > 0 && m_pointIndex == s_pointCount) Status(Status_LiningUp);
       break;
     case Status_LiningUp:
       LineUp();
@@ -169,3 +169,5 @@ void gmAIGoal_JetBikeAttack::Update(float dt) {
       break;
   }
 }
+
+void gmAIGoal_JetBikeAttack::Status(int next) { gmJetBikeGoalSteps::SetStatus("gmAIGoal_JetBikeAttack", *m_owner, m_status, next); }

@@ -57,6 +57,9 @@ class gmAIGoal_JetBikeAttack : public gmAIMovementGoal {
   void LineUp();
   void Charge(float dt);
 
+  // Moves the status on, telling a change on the debug output.
+  void Status(int next);
+
   int m_status = Status_Constructed;
   int m_lap = 2;
   int m_pointIndex = -1;

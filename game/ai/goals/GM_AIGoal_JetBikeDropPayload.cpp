@@ -12,12 +12,12 @@ gmAIGoal_JetBikeDropPayload::gmAIGoal_JetBikeDropPayload(gmCreatureAI* creature)
 
 void gmAIGoal_JetBikeDropPayload::Initialise(const gmAIGoalParameters* parameters) {
   gmAIMovementGoal::Initialise(parameters);
-  m_status = Status_Approaching;
+  Status(Status_Approaching);
 }
 
 void gmAIGoal_JetBikeDropPayload::Reset() {
   gmAIMovementGoal::Reset();
-  m_status = Status_Approaching;
+  Status(Status_Approaching);
 }
 
 bool gmAIGoal_JetBikeDropPayload::FindNextPosition(mlVector3D& position) {
@@ -43,12 +43,14 @@ void gmAIGoal_JetBikeDropPayload::Update(float) {
       gmJetBikeGoalSteps::PlanStep(*this, bike, m_nextPosition);
       return;
     }
-    m_status = Status_Arriving;
+    Status(Status_Arriving);
   }
   if (m_status == Status_Arriving) {
     if (!gmJetBikeGoalSteps::Brake(bike)) return;
     bike.DropPayload(false);
-    m_status = Status_Dropped;
+    Status(Status_Dropped);
   }
-  if (m_status == Status_Dropped) m_status = Status_Finished;
+  if (m_status == Status_Dropped) Status(Status_Finished);
 }
+
+void gmAIGoal_JetBikeDropPayload::Status(int next) { gmJetBikeGoalSteps::SetStatus("gmAIGoal_JetBikeDropPayload", *m_owner, m_status, next); }

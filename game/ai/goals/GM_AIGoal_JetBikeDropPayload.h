@@ -30,6 +30,9 @@ class gmAIGoal_JetBikeDropPayload : public gmAIMovementGoal {
   int GetStatus() const { return m_status; }
 
  private:
+  // Moves the status on, telling a change on the debug output.
+  void Status(int next);
+
   int m_status = Status_Constructed;
   gmCreatureJetBike* m_bike;
 };

@@ -54,7 +54,7 @@ void gmAIGoal_JetBikeFindACrew::Invite() {
   }
   for (gmCreatureInvitation* invitation : invitations)
     if (invitation != nullptr) bike.CollectPayload(invitation);
-  m_status = Status_Waiting;
+  Status(Status_Waiting);
 }
 
 void gmAIGoal_JetBikeFindACrew::Wait() {
@@ -66,8 +66,10 @@ void gmAIGoal_JetBikeFindACrew::Wait() {
       bike.GetInvite(passenger) != nullptr || bike.GetRider(passenger) != nullptr || bike.GetLock(passenger) != nullptr;
   if (!driverHolds || !passengerHolds) {
     bike.ReleaseRiders();
-    m_status = Status_Inviting;
+    Status(Status_Inviting);
   }
   if (bike.GetMountedRider(driver) != nullptr && (bike.IsDriverOnly() || bike.GetMountedRider(passenger) != nullptr))
-    m_status = Status_Finished;
+    Status(Status_Finished);
 }
+
+void gmAIGoal_JetBikeFindACrew::Status(int next) { gmJetBikeGoalSteps::SetStatus("gmAIGoal_JetBikeFindACrew", *m_owner, m_status, next); }

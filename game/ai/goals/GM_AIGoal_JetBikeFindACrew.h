@@ -15,8 +15,8 @@ class gmAIGoal_JetBikeFindACrew : public gmAIGoal {
   explicit gmAIGoal_JetBikeFindACrew(gmCreatureAI* creature);
 
   void Update(float dt) override;
-  void Initialise(const gmAIGoalParameters*) override { m_status = Status_Inviting; }
-  void Reset() override { m_status = Status_Inviting; }
+  void Initialise(const gmAIGoalParameters*) override { Status(Status_Inviting); }
+  void Reset() override { Status(Status_Inviting); }
   bool Finished() override { return m_status == Status_Finished; }
 
   int GetStatus() const { return m_status; }
@@ -24,6 +24,9 @@ class gmAIGoal_JetBikeFindACrew : public gmAIGoal {
  private:
   void Invite();
   void Wait();
+
+  // Moves the status on, telling a change on the debug output.
+  void Status(int next);
 
   int m_status = Status_Constructed;
   gmCreatureJetBike* m_bike;

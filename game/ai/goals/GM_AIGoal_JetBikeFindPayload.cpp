@@ -15,19 +15,19 @@ gmAIGoal_JetBikeFindPayload::~gmAIGoal_JetBikeFindPayload() = default;
 void gmAIGoal_JetBikeFindPayload::SkipInvitingWhenPassengerComing() {
   constexpr unsigned passenger = gmCreatureJetBike::c_passengerSeat;
   if (m_bike != nullptr && (m_bike->GetRider(passenger) != nullptr || m_bike->GetInvite(passenger) != nullptr))
-    m_status = Status_Approaching;
+    Status(Status_Approaching);
 }
 
 void gmAIGoal_JetBikeFindPayload::Initialise(const gmAIGoalParameters* parameters) {
   gmAIMovementGoal::Initialise(parameters);
-  m_status = Status_Inviting;
+  Status(Status_Inviting);
   m_invitation = nullptr;
   SkipInvitingWhenPassengerComing();
 }
 
 void gmAIGoal_JetBikeFindPayload::Reset() {
   gmAIMovementGoal::Reset();
-  m_status = Status_Inviting;
+  Status(Status_Inviting);
   gmCreatureInvitationManager::ReleaseInvite(m_invitation);
   m_invitation = nullptr;
   SkipInvitingWhenPassengerComing();
@@ -55,29 +55,29 @@ void gmAIGoal_JetBikeFindPayload::Update(float) {
   if (m_status != Status_Finished &&
       (bike.AllMounted() || bike.GetMountedRider(gmCreatureJetBike::c_driverSeat) == nullptr)) {
     m_pathfindHelper.Reset();
-    m_status = Status_Finished;
+    Status(Status_Finished);
   }
   if (m_status == Status_Inviting) {
     bike.GetKnowledgeModel()->PlayerPositionCheat(true);
     m_invitation = gmJetBikeGoalSteps::InvitePassenger(bike);
     if (m_invitation == nullptr) {
       bike.DropPayload(true);
-      m_status = Status_Finished;
+      Status(Status_Finished);
       return;
     }
-    m_status = Status_Approaching;
+    Status(Status_Approaching);
   }
   if (m_status == Status_Approaching) {
     mlVector3D at;
     if (!FindNextPosition(at)) {
-      m_status = Status_Inviting;
+      Status(Status_Inviting);
       return;
     }
     if (gmScriptRoutines::DistPointsSquared2D(bike.GetPosition(), at) > c_arrivalSquared) {
       gmJetBikeGoalSteps::PlanStep(*this, bike, m_nextPosition);
       return;
     }
-    m_status = Status_Arriving;
+    Status(Status_Arriving);
   }
   if (m_status == Status_Arriving) {
     if (!gmJetBikeGoalSteps::Brake(bike)) return;
@@ -86,9 +86,11 @@ void gmAIGoal_JetBikeFindPayload::Update(float) {
       m_invitation = nullptr;
       bike.CollectPayload(handed);
     }
-    m_status = Status_Boarding;
+    Status(Status_Boarding);
   }
   if (m_status == Status_Boarding) {
-    if (bike.GetRider(passenger) == nullptr && bike.GetInvite(passenger) == nullptr) m_status = Status_Inviting;
+    if (bike.GetRider(passenger) == nullptr && bike.GetInvite(passenger) == nullptr) Status(Status_Inviting);
   }
 }
+
+void gmAIGoal_JetBikeFindPayload::Status(int next) { gmJetBikeGoalSteps::SetStatus("gmAIGoal_JetBikeFindPayload", *m_owner, m_status, next); }

@@ -39,6 +39,9 @@ class gmAIGoal_JetBikeFindPayload : public gmAIMovementGoal {
   // Approaching once the passenger seat has a rider or an invitation of the bike's.
   void SkipInvitingWhenPassengerComing();
 
+  // Moves the status on, telling a change on the debug output.
+  void Status(int next);
+
   int m_status = Status_Constructed;
   gmCreatureJetBike* m_bike;
   // Written here and not handed to the bike yet.

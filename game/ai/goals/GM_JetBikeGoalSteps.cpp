@@ -9,6 +9,7 @@
 #include "game/ai/commands/GM_MoveCommand.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIMovementGoal.h"
+#include "foundation/support/QOR_DebugOutput.h"
 
 gmAction_MoveToLocationBase* gmJetBikeGoalSteps::RunningMove(const gmCreatureAI& creature) {
   gmAIAction* action = creature.GetCurrentAction();
@@ -47,4 +48,11 @@ gmCreatureInvitation* gmJetBikeGoalSteps::InvitePassenger(gmCreatureJetBike& bik
   const mlVector3D opponent = bike.GetKnowledgeModel()->GetOpponentPosition();
   return gmCreatureInvitationManager::WriteInvite(&bike, seat, opponent, c_passengerInner, c_passengerOuter, false,
                                                   true);
+}
+
+void gmJetBikeGoalSteps::SetStatus(const char* goal, const gmCreatureAI& bike, int& status, int next) {
+  if (status == next) return;
+  status = next;
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("%s: %d status %d\n", goal, gmCreatureBase::ObjectIdOf(&bike), next));
 }

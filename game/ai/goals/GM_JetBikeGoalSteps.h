@@ -5,6 +5,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class gmAction_MoveToLocationBase;
+class gmCreatureBase;
 class gmAIMovementGoal;
 class gmCreatureAI;
 class gmCreatureJetBike;
@@ -29,4 +30,6 @@ class gmJetBikeGoalSteps {
   // The passenger seat's invitation: the linked passenger's locked creature, else the best soldier between
   // c_passengerInner and c_passengerOuter of the opponent (suspended ones too); never mindful.
   static gmCreatureInvitation* InvitePassenger(gmCreatureJetBike& bike);
+  // Moves a goal's status on, telling the debug output "<goal>: <bike id> status <n>" when it changes.
+  static void SetStatus(const char* goal, const gmCreatureAI& bike, int& status, int next);
 };
