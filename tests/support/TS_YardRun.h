@@ -619,6 +619,16 @@ inline std::vector<int> YardNorthWestPenIds() {
   return JoinedIds(YardSargePenIds(), YardFlyersPenIds());
 }
 
+// The changes of the north-west sergeant's pen's runs on a copy with the pens: the robot arriving before the
+// sergeant (YardGateBeforeTheSargeChange), the row, the grenade soldier, the flyers and the heavy soldiers left out
+// (with YardHeavyPoolLeftOut, their model and pool too), and the creatures `alsoLeftOut`.
+inline std::vector<tsDiscChange> YardSargePenRunChanges(const std::vector<int>& alsoLeftOut = {}) {
+  std::vector<tsDiscChange> changes = {YardGateBeforeTheSargeChange()};
+  changes = JoinedChanges(
+      changes, YardCreaturesLeftOutChanges(JoinedIds(JoinedIds({10, 11, 12, 20}, YardFlyersPenIds()), alsoLeftOut)));
+  return JoinedChanges(changes, YardHeavyPenLeftOutChanges());
+}
+
 // The changes that leave the whole north-west pen out of a copy with the pens: those creatures' records and the
 // heavy soldiers' block and dictionary entry (with YardHeavyPoolLeftOut, their model and pool too).
 inline std::vector<tsDiscChange> YardNorthWestPenLeftOutChanges() {

@@ -22,10 +22,7 @@ constexpr int c_frames = 1800;
 TEST(YardConditionTriggerRun, HalfTheSergeantsSquadDownTheTriggerWakesTheSpawnerOfTwoMoreSoldiers) {
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge.pad");
   ASSERT_FALSE(script.empty());
-  std::vector<tsDiscChange> changes = {ts::YardGateBeforeTheSargeChange()};
-  changes = ts::JoinedChanges(changes,
-                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  const std::vector<tsDiscChange> changes = ts::YardSargePenRunChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, {}, outputs, changes, ts::YardHeavyPoolLeftOut, true);

@@ -33,12 +33,8 @@ struct Pixel {
 TEST(YardSargeCloakRun, HisSuitIsOffWhileHeLeadsAndDuelsAndOnWhileTheRobotIsACar) {
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge_cloak.pad");
   ASSERT_FALSE(script.empty());
-  std::vector<tsDiscChange> changes = {ts::YardGateBeforeTheSargeChange()};
   // The condition trigger on his squad stays out with its spawner and soldiers: the cloak is the sergeant's alone.
-  changes = ts::JoinedChanges(
-      changes, ts::YardCreaturesLeftOutChanges(
-                   ts::JoinedIds(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds()), {1770, 1771, 1772, 1773})));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  const std::vector<tsDiscChange> changes = ts::YardSargePenRunChanges({1770, 1771, 1772, 1773});
   // Seen from the car: the sergeant solid just before his suit comes on, then see-through in it; after the robot
   // has stood again, the sergeant duelling it in the suit's fading grey.
   const std::vector<Pixel> pixels = {

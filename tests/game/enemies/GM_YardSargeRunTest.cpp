@@ -30,10 +30,7 @@ std::size_t Find(const std::string& output, const std::string& line, std::size_t
 TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHisReinforcements) {
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge.pad");
   ASSERT_FALSE(script.empty());
-  std::vector<tsDiscChange> changes = {ts::YardGateBeforeTheSargeChange()};
-  changes = ts::JoinedChanges(changes,
-                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  const std::vector<tsDiscChange> changes = ts::YardSargePenRunChanges();
   // Pictures of the fight (looked at): the robot arrived, the pen's soldiers before it, grass where the sergeant
   // will stand; the sergeant at the robot's right, his block raised; the robot turned to face him side-on, his
   // sword trail over the sky as his thrust sweeps up (seen from the side, not along the plane it sweeps); his

@@ -18,6 +18,7 @@
 
 namespace conditionTriggerTest {
 
+using tsCreatureLife::EventHits;
 using tsCreatureLife::Object;
 
 constexpr float kStep = 0.25f;
@@ -35,17 +36,6 @@ std::string TriggerDictionary() {
                                               "\t\tBool \"False\" \"Generate\" true \"\"\n"));
   return text;
 }
-
-// Counts the triggers of a named event.
-struct EventHits {
-  explicit EventHits(const char* name) {
-    callback.Initialise(name, this, &EventHits::Hit);
-    callback.Wait(true);
-  }
-  void Hit(gmEvent*) { ++hits; }
-  int hits = 0;
-  gmEventCallback<EventHits> callback;
-};
 
 struct Placement {
   int type = 0;
