@@ -21,12 +21,6 @@ namespace yardSargeCloakRunTest {
 
 constexpr int c_frames = 2000;
 
-// Warp gate 0 moved and turned so that the robot arrives at (-20, 30) facing the sergeant at (-30, 44).
-tsDiscChange GateBeforeThePen() {
-  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n",
-          "\t\tNotDefault -11.86 18.6 0\n\t\tNotDefault 0.4579 0 0 0.8890\n"};
-}
-
 struct Pixel {
   const char* what;
   int refresh;
@@ -38,10 +32,8 @@ struct Pixel {
 TEST(YardSargeCloakRun, HisSuitIsOffWhileHeLeadsAndDuelsAndOnWhileTheRobotIsACar) {
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge_cloak.pad");
   ASSERT_FALSE(script.empty());
-  std::vector<tsDiscChange> changes = {GateBeforeThePen()};
-  changes = ts::JoinedChanges(changes,
-                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  // The condition trigger on his squad stays out with its spawner and soldiers: the cloak is the sergeant's alone.
+  const std::vector<tsDiscChange> changes = ts::YardSargePenRunChanges({1770, 1771, 1772, 1773});
   // Seen from the car: the sergeant solid at its left as it folds, his suit off; then in the suit's see-through
   // look at its right, the grass showing through his body under its pale tint.
   const std::vector<Pixel> pixels = {

@@ -5,10 +5,12 @@
 #include "game/actors/creatures/GM_CreatureInvitationManager.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/actors/creatures/GM_CreatureLock.h"
+#include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeDropPayload.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeFindACrew.h"
+#include "game/ai/goals/GM_AIGoal_JetBikeFindPayload.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "sound/game/GM_SoundRandom.h"
 
@@ -60,12 +62,27 @@ class Rider : public gmCreatureAI {
   tsSeat::LivingBody m_body;
 };
 
+// A goal that is over at once: the bike decides anew at its next update.
+class OverGoal : public gmAIGoal {
+ public:
+  using gmAIGoal::gmAIGoal;
+  void Update(float) override {}
+  void Initialise(const gmAIGoalParameters*) override {}
+  void Reset() override {}
+  bool Finished() override { return true; }
+};
+
 class Bike : public gmCreatureJetBike {
  public:
-  Bike() : gmCreatureJetBike(nullptr) { SetStatus(Status_Active); }
+  Bike() : gmCreatureJetBike(nullptr) {
+    SetStatus(Status_Active);
+    SetGoal(AIGOAL_PATROL, new OverGoal(this));
+  }
   using gmCreatureJetBike::DoInitialise;
   using gmCreatureJetBike::DoResume;
   using gmCreatureJetBike::DoSuspend;
+  // The current goal ends, as one of its goals would.
+  void EndGoal() { SetCurrentGoal(AIGOAL_PATROL, nullptr, false); }
 };
 
 // The bikes draw from the game's shared random numbers as they decide: the fixture lends them a word of its own
@@ -391,14 +408,17 @@ TEST_F(JetBikeSeats, PlacedRidersAreLockedAtInitialiseWithTheirStates) {
   EXPECT_EQ(bike->GetLinkedRider(0)->state, 3);
   EXPECT_EQ(bike->GetLinkedRider(1)->state, 7);
   EXPECT_EQ(gmCreatureInvitationManager::FindLock(&passenger)->owner, bike.get());
-  // The crew search invites the linked driver (and the linked passenger) by message 14.
+  // The crew search invites the linked driver (and the linked passenger) by message 14; the bike counting its
+  // driver alone as a crew, the search is over at its update after the driver sits.
   gmAIGoal_JetBikeFindACrew search(bike.get());
+  search.Initialise(nullptr);
   search.Update(0.03f);
   EXPECT_EQ(driver.Count(kSeat), 1);
   EXPECT_EQ(passenger.Count(kSeat), 1);
   EXPECT_FALSE(search.Finished());
   ASSERT_TRUE(bike->BookASeat(&driver));
   bike->Mount(&driver);
+  search.Update(0.03f);
   EXPECT_TRUE(search.Finished());
 }
 
@@ -437,23 +457,24 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
       bike->DoInitialise();
       bike->GetLinkedRider(1)->Clear();
     }
-    // It starts out finding a crew, a search that ends with the driver seated.
+    // It starts out finding a crew; its crew in place, that goal ends.
     bike->SetupInitialState();
     if (c.mounted >= 1) Seat(driver, 0);
     if (c.passenger == Offered) Offer(passenger, 1);
     if (c.mounted >= 2) Seat(passenger, 1);
+    bike->EndGoal();
     bike->UpdateDecisionLogic(0.03f);
     EXPECT_EQ(bike->GetCurrentGoalType(), c.goal);
     EXPECT_EQ(bike->GetStateFlags() & 0x1202u, 0x1202u);
     bike.reset();
   }
-  // The driver alone with nobody to fetch: the payload search hands the bike to its attack, the driver aboard,
-  // neither let off nor handed the bike's knowledge. The attack never finishes by itself: update after update it
-  // stays, the driver riding.
+  // The driver alone with nobody to fetch: the bike attacks, the driver aboard, neither let off nor handed the
+  // bike's knowledge. The attack never finishes by itself: update after update it stays, the driver riding.
   bike = std::make_unique<Bike>();
   Rider driver;
   bike->SetupInitialState();
   Seat(driver, 0);
+  bike->EndGoal();
   bike->UpdateDecisionLogic(0.03f);
   ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
   EXPECT_EQ(bike->GetMountedRider(0), &driver);
@@ -522,6 +543,116 @@ TEST_F(JetBikeSeats, TheDropLetsOnlyThePassengerOffWithinEightyFiveOfTheOpponent
     EXPECT_EQ(driver.Count(kReleased), 0);
     bike.reset();
   }
+}
+
+// The crew search with the bike's driver-only flag set (a driver alone counts as a crew): the placed driver is
+// invited and the placed passenger, farther than 25, bound as payload by a lock; the lock alone holds the
+// passenger's seat while the search waits, and once the driver sits the search is over though the passenger
+// is not aboard. A seat that loses its invitation and its rider sends every rider off and invites again.
+TEST_F(JetBikeSeats, TheCrewSearchInvitesBothAndWithTheDriverOnlyFlagEndsOnceTheDriverSits) {
+  Rider driver(mlVector3D(5.0f, 0.0f, 0.0f));
+  Rider passenger(mlVector3D(60.0f, 0.0f, 0.0f));
+  bike->SetPlacements({&driver, 3}, {&passenger, 3}, {});
+  bike->DoInitialise();
+  bike->SetupInitialState();
+  ASSERT_TRUE(bike->IsDriverOnly());
+  gmAIGoal_JetBikeFindACrew crew(bike.get());
+  crew.Initialise(nullptr);
+  crew.Update(0.03f);
+  EXPECT_EQ(crew.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Waiting);
+  ASSERT_NE(bike->GetInvite(0), nullptr);
+  EXPECT_EQ(bike->GetInvite(0)->invited, &driver);
+  EXPECT_EQ(driver.Count(kSeat), 1);
+  EXPECT_EQ(bike->GetInvite(1), nullptr) << "the far passenger is payload";
+  ASSERT_NE(bike->GetLock(1), nullptr);
+  crew.Update(0.03f);
+  EXPECT_EQ(crew.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Waiting) << "the lock holds the passenger's seat";
+  ASSERT_TRUE(bike->BookASeat(&driver));
+  bike->Mount(&driver);
+  crew.Update(0.03f);
+  EXPECT_TRUE(crew.Finished());
+  EXPECT_EQ(bike->GetRider(1), nullptr);
+  // Waiting again with its driver invited and the passenger's lock gone, nothing else holding that seat: the
+  // driver's invitation is released with every rider and the search starts over.
+  bike = std::make_unique<Bike>();
+  bike->SetPlacements({&driver, 3}, {&passenger, 3}, {});
+  bike->DoInitialise();
+  gmAIGoal_JetBikeFindACrew again(bike.get());
+  again.Initialise(nullptr);
+  again.Update(0.03f);
+  ASSERT_EQ(again.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Waiting);
+  ASSERT_NE(bike->GetInvite(0), nullptr);
+  bike->GetLinkedRider(1)->Clear();
+  again.Update(0.03f);
+  EXPECT_EQ(again.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Inviting);
+  EXPECT_EQ(bike->GetInvite(0), nullptr);
+  EXPECT_EQ(gmCreatureInvitationManager::GetInvitationCount(), 0);
+}
+
+TEST_F(JetBikeSeats, ThePassengersInvitationFailingTheDriversOfThatUpdateIsReleased) {
+  // A driver placed with the bike, no passenger and nobody round the opponent to invite.
+  Rider driver;
+  bike->SetPlacements({&driver, 1}, {}, {});
+  bike->DoInitialise();
+  gmAIGoal_JetBikeFindACrew crew(bike.get());
+  crew.Initialise(nullptr);
+  for (int update = 0; update < 3; ++update) {
+    crew.Update(0.03f);
+    EXPECT_EQ(crew.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Inviting);
+    EXPECT_EQ(bike->GetInvite(0), nullptr);
+    EXPECT_EQ(gmCreatureInvitationManager::GetInvitationCount(), 0) << "none written, none kept";
+  }
+  EXPECT_EQ(driver.Count(kSeat), 0);
+}
+
+// The payload search, its driver seated: the linked passenger is invited and the bike drives to it; within 25 it
+// brakes (no move runs) and hands the invitation over in the same update, and waits for the boarding.
+TEST_F(JetBikeSeats, ThePayloadSearchHandsItsInvitationOverWithin25AndWaitsForTheBoarding) {
+  Rider driver(mlVector3D(2.0f, 0.0f, 0.0f));
+  Rider passenger(mlVector3D(24.0f, 0.0f, 0.0f));
+  Seat(driver, 0);
+  bike->SetPlacements({}, {&passenger, 3}, {});
+  bike->DoInitialise();
+  gmAIGoal_JetBikeFindPayload payload(bike.get());
+  payload.Initialise(nullptr);
+  ASSERT_EQ(payload.GetStatus(), gmAIGoal_JetBikeFindPayload::Status_Inviting);
+  payload.Update(0.03f);
+  EXPECT_EQ(payload.GetStatus(), gmAIGoal_JetBikeFindPayload::Status_Boarding);
+  EXPECT_EQ(payload.GetInvitation(), nullptr) << "handed to the bike";
+  ASSERT_NE(bike->GetInvite(1), nullptr);
+  EXPECT_EQ(bike->GetInvite(1)->invited, &passenger);
+  EXPECT_EQ(passenger.Count(kSeat), 1);
+  // The invitee does not come: the bike's invitation runs out, and another is invited (here the same, still
+  // linked).
+  bike->UpdateInvitationTimer(1.0f);
+  ASSERT_EQ(bike->GetInvite(1), nullptr);
+  payload.Update(0.03f);
+  EXPECT_EQ(payload.GetStatus(), gmAIGoal_JetBikeFindPayload::Status_Inviting);
+  payload.Update(0.03f);
+  EXPECT_EQ(payload.GetStatus(), gmAIGoal_JetBikeFindPayload::Status_Boarding);
+  EXPECT_EQ(passenger.Count(kSeat), 2);
+  ASSERT_TRUE(bike->BookASeat(&passenger));
+  bike->Mount(&passenger);
+  payload.Update(0.03f);
+  EXPECT_TRUE(payload.Finished()) << "both seats mounted";
+}
+
+TEST_F(JetBikeSeats, ThePayloadSearchWithNobodyToInviteLetsEveryRiderOffAndWithoutADriverEnds) {
+  Rider driver;
+  Seat(driver, 0);
+  gmAIGoal_JetBikeFindPayload payload(bike.get());
+  payload.Initialise(nullptr);
+  payload.Update(0.03f);
+  EXPECT_TRUE(payload.Finished());
+  EXPECT_EQ(bike->GetRider(0), nullptr) << "DropPayload(true)";
+  EXPECT_EQ(driver.Count(kReleased), 1);
+  Rider another;
+  Seat(another, 0);
+  gmAIGoal_JetBikeFindPayload second(bike.get());
+  second.Initialise(nullptr);
+  bike->Dismount(&another);
+  second.Update(0.03f);
+  EXPECT_TRUE(second.Finished()) << "the driver gone";
 }
 
 }  // namespace creatureJetBikeTest
