@@ -133,6 +133,13 @@ inline tsDiscChange YardGateFacingChange(float degrees) {
   return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", to};
 }
 
+// The change that moves and turns warp gate 0 so that the robot arrives at (-20, 30) facing the north-west pen's
+// sergeant at (-30, 44), 17 from him.
+inline tsDiscChange YardGateBeforeTheSargeChange() {
+  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n",
+          "\t\tNotDefault -11.86 18.6 0\n\t\tNotDefault 0.4579 0 0 0.8890\n"};
+}
+
 // The changes (after YardGruntsAtPeaceChanges) that put the ramp pen's two light grunts into the yard, with
 // the soldiers' "InitialState" in the yard's file dictionary (before their squad's line, their last): one 8 above the
 // ramp's middle that drops onto it when it wakes (state 4), and one just above the ramp's top that drops onto it (state
@@ -587,11 +594,12 @@ inline std::vector<tsDiscChange> YardCreaturesLeftOutChanges(const std::vector<i
   return changes;
 }
 
-// The records of the north-west pen's sergeant, his four soldiers, his generator and its two soldiers: for the
-// runs made on the yard before that pen, whose fights they would move by drawing from the creatures' shared
-// random numbers (or by coming to them).
+// The records of the north-west pen's sergeant, his four soldiers, his generator and its two soldiers, and the
+// condition trigger on his squad with its spawner and that spawner's two soldiers: for the runs made on the yard
+// before that pen, whose fights they would move by drawing from the creatures' shared random numbers (or by
+// coming to them).
 inline std::vector<int> YardSargePenIds() {
-  return {1750, 1751, 1752, 1753, 1754, 1760, 1761, 1762};
+  return {1750, 1751, 1752, 1753, 1754, 1760, 1761, 1762, 1770, 1771, 1772, 1773};
 }
 
 // The records of the north-west pen's shield-arm soldier, jet laser and sniper and of the generator that lets
@@ -609,6 +617,16 @@ inline std::vector<int> JoinedIds(std::vector<int> first, const std::vector<int>
 // The sergeant's and the flyers' creatures of the north-west pen.
 inline std::vector<int> YardNorthWestPenIds() {
   return JoinedIds(YardSargePenIds(), YardFlyersPenIds());
+}
+
+// The changes of the north-west sergeant's pen's runs on a copy with the pens: the robot arriving before the
+// sergeant (YardGateBeforeTheSargeChange), the row, the grenade soldier, the flyers and the heavy soldiers left out
+// (with YardHeavyPoolLeftOut, their model and pool too), and the creatures `alsoLeftOut`.
+inline std::vector<tsDiscChange> YardSargePenRunChanges(const std::vector<int>& alsoLeftOut = {}) {
+  std::vector<tsDiscChange> changes = {YardGateBeforeTheSargeChange()};
+  changes = JoinedChanges(
+      changes, YardCreaturesLeftOutChanges(JoinedIds(JoinedIds({10, 11, 12, 20}, YardFlyersPenIds()), alsoLeftOut)));
+  return JoinedChanges(changes, YardHeavyPenLeftOutChanges());
 }
 
 // The changes that leave the whole north-west pen out of a copy with the pens: those creatures' records and the

@@ -138,9 +138,11 @@ void gmCreatureJetBike::SetupCreatureTraits() {
 
 void gmCreatureJetBike::SetupInitialState() {
   m_followNodesDone = true;
+  m_driverOnly = true;
   gmAiGoalType goal = AIGOAL_CALL_REINFORCEMENTS;
   if (m_initialState == c_initialStateFindCrew) {
     m_followNodesDone = false;
+    m_driverOnly = false;
   } else if (AllMounted()) {
     goal = AIGOAL_FIND_PLAYER;
   } else if (GetMountedRider(c_driverSeat) != nullptr) {
@@ -484,12 +486,15 @@ void gmCreatureJetBike::PromoteFuturePassenger() {
 
 void gmCreatureJetBike::ChooseGoalByCrew() {
   // The ferry: both seats mounted drop the passenger, the driver alone fetches one (and, finding nobody, lets
-  // every rider off), no driver looks for a crew.
+  // every rider off), no driver looks for a crew. The driver alone with no passenger linked, coming or offered
+  // the seat has nobody left to fetch: the bike turns its guns on the opponent.
   gmAiGoalType goal = AIGOAL_CALL_REINFORCEMENTS;
   if (AllMounted()) {
     goal = AIGOAL_FIND_PLAYER;
   } else if (GetMountedRider(c_driverSeat) != nullptr) {
-    goal = AIGOAL_GATHER_FRIENDS;
+    const bool toFetch = m_seatLinks[c_passengerSeat].creature != nullptr || m_riders[c_passengerSeat] != nullptr ||
+                         m_invitations[c_passengerSeat] != nullptr;
+    goal = toFetch ? AIGOAL_GATHER_FRIENDS : AIGOAL_ATTACK_OPPONENT;
   }
   SetCurrentGoal(goal, nullptr, false);
   SetStateFlagExclusive(c_crewStateFlags);
@@ -527,6 +532,7 @@ void gmCreatureJetBike::UpdateDecisionLogic(float dt) {
   for (int i = m_nextFuture; i < m_futureCount; ++i)
     if (m_futureLinks[i].lock != nullptr && !SeatAlive(m_futureLinks[i].lock->locked)) m_futureLinks[i].Clear();
   const bool driverReady = UpdateRiderStatus(dt);
+  if (AllMounted()) m_driverOnly = true;
   // 4. A finished goal, or a rider who has found the opponent while the bike follows its nodes, decides.
   const gmAiGoalType was = GetCurrentGoalType();
   gmAIGoal* current = GetCurrentGoal();

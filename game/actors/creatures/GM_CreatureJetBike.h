@@ -2,8 +2,10 @@
 // soldiers. It keeps who sits where (riders booked and still walking up, or mounted), the open invitation and
 // its timer per seat, the links that reserve soldiers for it (placed with it by "Driver", "Passenger" and
 // "FuturePassengers", or collected as payload), and picks its goal from its crew: find a crew while the
-// driver's seat is empty, find payload while only the driver rides (a search that finds nobody to fetch lets
-// every rider off), drop payload with both seats mounted.
+// driver's seat is empty, find payload while only the driver rides and a passenger is still to be fetched (a
+// search that finds nobody lets every rider off), drop payload with both seats mounted, and attack with the
+// driver alone and nobody left to fetch. Until its first full crew it counts its driver alone as a crew (not
+// when it starts by finding one, creature state 5).
 // The player's robot may take it over by landing on it (SetPlayerControlled): every rider and invitation is
 // then let go and its own decisions stop until it is handed back.
 //
@@ -74,9 +76,9 @@ class gmCreatureJetBike : public gmCreatureWithASeat {
   // away (message 15) and every invitation released. Back: it may be suspended again and looks for a crew.
   void SetPlayerControlled(bool on) override;
 
-  virtual int GetSeat(const gmCreatureBase* creature, bool unused = false) const;
-  virtual void UpdateInvitationTimer(float dt);
-  virtual gmCreatureInvitation* WasInvited(const gmCreatureBase* creature) const;
+  int GetSeat(const gmCreatureBase* creature, bool unused = false) const override;
+  void UpdateInvitationTimer(float dt) override;
+  gmCreatureInvitation* WasInvited(const gmCreatureBase* creature) const override;
 
   // For the goals.
   gmCreatureInvitation* GetInvite(unsigned seat) const { return seat < c_seats ? m_invitations[seat] : nullptr; }
@@ -98,6 +100,8 @@ class gmCreatureJetBike : public gmCreatureWithASeat {
   void SetPlacements(const gmPlacementLinkedRider& driver, const gmPlacementLinkedRider& passenger,
                      const std::vector<gmCreatureBase*>& futurePassengers);
   bool FollowNodesDone() const { return m_followNodesDone; }
+  // A driver alone counts as a full crew.
+  bool IsDriverOnly() const { return m_driverOnly; }
   int GetInitialState() const { return m_initialState; }
 
   gmActorJetBike* GetJetBikeActor() const;
@@ -128,6 +132,7 @@ class gmCreatureJetBike : public gmCreatureWithASeat {
   int m_initialState = 0;
   bool m_alertReported = false;
   bool m_followNodesDone = true;
+  bool m_driverOnly = true;
   gmActorJetBike* m_bike = nullptr;
   gmCreatureBase* m_riders[c_seats] = {nullptr, nullptr};
   bool m_approaching[c_seats] = {false, false};

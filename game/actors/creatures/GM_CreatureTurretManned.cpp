@@ -30,18 +30,11 @@ constexpr std::uint64_t c_decisionHold = 0x20A000ull;
 constexpr std::uint64_t c_fightingFlags = 0x1202ull;
 constexpr std::uint64_t c_patrolFlags = 0x1002ull;
 constexpr float c_mountStep = 8.0f;
-constexpr std::uint64_t c_mediumGruntType = 0x800ull;
 
 bool SeatActiveNow(const gmCreatureBase* c) { return c != nullptr && c->GetStatus() == gmCreatureBase::Status_Active; }
 
 void SeatMessage(gmCreatureBase* to, gmCreatureMessage::Type type, gmCreatureBase* from) {
   if (to != nullptr) gmCreatureMessageManager::SendMessage(to, type, from);
-}
-
-float FlatDistanceSq(const mlVector3D& a, const mlVector3D& b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return dx * dx + dy * dy;
 }
 
 }  // namespace gmCreatureTurretMannedImpl
@@ -60,7 +53,7 @@ gmCreatureTurretManned::gmCreatureTurretManned(const dbObject* object)
 
 gmCreatureTurretManned::~gmCreatureTurretManned() {
   ReleaseInvitation();
-  ClearLinkedRider();
+  m_linkedRider.Clear();
 }
 
 gmActorPoolBase* gmCreatureTurretManned::GetActorPool() const { return gmCreatureAI::GetActorPool(); }
@@ -91,12 +84,9 @@ void gmCreatureTurretManned::SetDriver(gmCreatureBase* driver, int initialState)
 void gmCreatureTurretManned::DoInitialise() {
   gmCreatureAI::DoInitialise();
   m_alertReported = false;
-  if (m_driver == nullptr || m_linkLock != nullptr) return;
-  if (gmCreatureLock* lock = gmCreatureInvitationManager::CreateLock(this, m_driver)) {
-    m_linkLock = lock;
-    m_linkCreature = m_driver;
-    m_linkState = m_driverInitialState;
-  }
+  if (m_driver == nullptr || m_linkedRider.lock != nullptr) return;
+  if (gmCreatureLock* lock = gmCreatureInvitationManager::CreateLock(this, m_driver))
+    m_linkedRider.Set(m_driver, m_driverInitialState, lock);
 }
 
 void gmCreatureTurretManned::SetupCreatureTraits() {
@@ -203,13 +193,6 @@ void gmCreatureTurretManned::LetRiderGo() {
 
 void gmCreatureTurretManned::ReleaseInvitation() { gmCreatureInvitationManager::ReleaseInvite(m_invitation); }
 
-void gmCreatureTurretManned::ClearLinkedRider() {
-  m_linkCreature = nullptr;
-  m_linkState = c_driverInvited;
-  if (m_linkLock != nullptr) gmCreatureInvitationManager::ReleaseLock(m_linkLock);
-  m_linkLock = nullptr;
-}
-
 void gmCreatureTurretManned::SetPlayerControlled(bool controlled) {
   if (controlled == m_playerControlled) return;
   m_playerControlled = controlled;
@@ -232,11 +215,10 @@ void gmCreatureTurretManned::SetPlayerControlled(bool controlled) {
 
 void gmCreatureTurretManned::DoSuspend() {
   if (gmCreatureBase* seated = GetMountedRider(c_seat)) {
-    if (m_linkLock == nullptr) {
-      m_linkLock = gmCreatureInvitationManager::CreateLock(this, seated);
-      m_linkCreature = m_linkLock != nullptr ? seated : nullptr;
-    }
-    m_linkState = c_driverSeated;
+    if (m_linkedRider.lock == nullptr)
+      if (gmCreatureLock* lock = gmCreatureInvitationManager::CreateLock(this, seated))
+        m_linkedRider.Set(seated, c_driverSeated, lock);
+    m_linkedRider.state = c_driverSeated;
   }
   LetRiderGo();
   ReleaseInvitation();
@@ -244,12 +226,13 @@ void gmCreatureTurretManned::DoSuspend() {
 }
 
 void gmCreatureTurretManned::DoResume() {
-  if (m_rider == nullptr && m_linkLock != nullptr && m_linkState == c_driverSeated && m_linkCreature != nullptr) {
-    m_rider = m_linkCreature;
+  if (m_rider == nullptr && m_linkedRider.lock != nullptr && m_linkedRider.state == c_driverSeated &&
+      m_linkedRider.lock->locked != nullptr) {
+    m_rider = m_linkedRider.lock->locked;
     m_riderPending = false;
     if (SeatActiveNow(m_rider)) SeatMessage(m_rider, gmCreatureMessage::MSG_INVITATION, this);
     Tell("seats", m_rider);
-    ClearLinkedRider();
+    m_linkedRider.Clear();
   }
   gmCreatureAI::DoResume();
 }
@@ -257,7 +240,7 @@ void gmCreatureTurretManned::DoResume() {
 void gmCreatureTurretManned::DoKill(bool announce) {
   LetRiderGo();
   ReleaseInvitation();
-  ClearLinkedRider();
+  m_linkedRider.Clear();
   gmCreatureAI::DoKill(announce);
 }
 
@@ -276,37 +259,24 @@ void gmCreatureTurretManned::UpdateInvitationTimer(float dt) {
   if (m_rider != nullptr) return;
   m_invitationTimer = c_invitationInterval;
   ReleaseInvitation();
-  if (m_linkLock != nullptr && m_linkLock->locked != nullptr && m_linkLock->locked->GetStatus() == Status_Dead)
-    ClearLinkedRider();
-  gmCreatureBase* invitee = nullptr;
-  if (m_linkLock != nullptr) {
-    gmCreatureBase* linked = m_linkLock->locked;
-    const bool mindful = m_linkState == c_driverMindful;
-    auto* ai = dynamic_cast<gmCreatureAI*>(linked);
-    const bool minds = !mindful || (ai != nullptr && ai->GetKnowledgeModel() != nullptr && ai->GetKnowledgeModel()->MindfulOfTarget());
-    if (SeatActiveNow(linked) && minds) invitee = linked;
-  } else {
-    // The closest medium soldier within reach, free of every other seat creature.
-    const mlVector3D here = GetPosition();
-    float best = c_inviteReach * c_inviteReach;
-    for (int i = 0; i < gmCreatureSystem::GetNumberOfActiveAICreatures(); ++i) {
-      gmCreatureBase* c = gmCreatureSystem::GetActiveAICreature(i);
-      if (c == nullptr || !c->IsOfCreatureType(c_mediumGruntType)) continue;
-      if (const gmCreatureLock* lock = gmCreatureInvitationManager::FindLock(c); lock != nullptr && lock->owner != this) continue;
-      if (c->GetActor() == nullptr || c->GetActor()->GetHealth() <= 0.0f) continue;
-      const float d = FlatDistanceSq(c->GetPosition(), here);
-      if (d < best) {
-        best = d;
-        invitee = c;
-      }
-    }
+  const gmCreatureLock* lock = m_linkedRider.lock;
+  if (lock != nullptr && lock->locked != nullptr && lock->locked->GetStatus() == Status_Dead) {
+    m_linkedRider.Clear();
+    lock = nullptr;
   }
-  if (invitee == nullptr) return;
-  m_invitation = gmCreatureInvitationManager::CreateInvite(this, invitee, c_seat);
+  if (lock != nullptr) {
+    gmCreatureBase* linked = lock->locked;
+    if (SeatActiveNow(linked)) {
+      m_invitation = gmCreatureInvitationManager::WriteInvite(this, c_seat, linked, m_linkedRider.state == c_driverMindful);
+      if (m_invitation != nullptr) m_linkedRider.Clear();
+    }
+  } else {
+    m_invitation = gmCreatureInvitationManager::WriteInvite(this, c_seat, GetPosition(), c_inviteInner, c_inviteReach,
+                                                            true, false);
+  }
   if (m_invitation == nullptr) return;
-  if (m_linkLock != nullptr) ClearLinkedRider();
   gmCreatureInvitationManager::PostInvite(m_invitation);
-  Tell("invites", invitee);
+  Tell("invites", m_invitation->invited);
 }
 
 void gmCreatureTurretManned::UpdateGoals(float dt) {

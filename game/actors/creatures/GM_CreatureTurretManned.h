@@ -9,6 +9,7 @@
 #pragma once
 #include "game/actors/actors/GM_TurretTraits.h"
 #include "game/actors/creatures/GM_CreatureWithASeat.h"
+#include "game/actors/creatures/GM_LinkedRider.h"
 
 class gmActorTurretManned;
 class gmAIGoal_TurretAttack;
@@ -20,6 +21,8 @@ class gmCreatureTurretManned : public gmCreatureWithASeat {
   static constexpr std::uint64_t c_creatureType = 0x100000000ull;
   static constexpr unsigned c_seat = 0;
   static constexpr float c_invitationInterval = 0.33f;
+  // The general search invites within this ring about the turret (2-D).
+  static constexpr float c_inviteInner = 0.0f;
   static constexpr float c_inviteReach = 100.0f;
   // "Driver_InitialState": seated at the first resume, invited mindful, invited (the default).
   static constexpr int c_driverSeated = 0;
@@ -60,11 +63,13 @@ class gmCreatureTurretManned : public gmCreatureWithASeat {
   bool IsPlayerControlled() const override { return m_playerControlled; }
 
   // 0 for the seat's rider (booked or seated), else -1.
-  int GetSeat(const gmCreatureBase* creature) const { return creature != nullptr && creature == m_rider ? 0 : -1; }
+  int GetSeat(const gmCreatureBase* creature, bool = false) const override {
+    return creature != nullptr && creature == m_rider ? 0 : -1;
+  }
   // The seat's invitation when it names the creature, else null.
-  gmCreatureInvitation* WasInvited(const gmCreatureBase* creature) const;
+  gmCreatureInvitation* WasInvited(const gmCreatureBase* creature) const override;
   // Paces the invitations (see above).
-  void UpdateInvitationTimer(float dt);
+  void UpdateInvitationTimer(float dt) override;
 
   // Its body; null while it has none.
   gmActorTurretManned* GetTurretActor() const;
@@ -74,7 +79,8 @@ class gmCreatureTurretManned : public gmCreatureWithASeat {
   gmCreatureBase* GetDriver() const { return m_driver; }
   int GetDriverInitialState() const { return m_driverInitialState; }
   bool IsRiderPending() const { return m_riderPending; }
-  const gmCreatureLock* GetLinkedRiderLock() const { return m_linkLock; }
+  const gmCreatureLock* GetLinkedRiderLock() const { return m_linkedRider.lock; }
+  const gmLinkedRider& GetLinkedRider() const { return m_linkedRider; }
   gmCreatureInvitation* GetInvitation() const { return m_invitation; }
   // The active manned turret in whose seat the creature sits (not one it is still on its way to), or null.
   static gmCreatureTurretManned* SeatedIn(const gmCreatureBase* creature);
@@ -92,7 +98,6 @@ class gmCreatureTurretManned : public gmCreatureWithASeat {
  private:
   // Lets the rider go (message 17) and keeps the seat marked pending.
   void LetRiderGo();
-  void ClearLinkedRider();
   void ReleaseInvitation();
   void Tell(const char* what, const gmCreatureBase* who) const;
   // Prints the turret's first alert: the first update at which it fights (its first burst at the opponent).
@@ -106,10 +111,8 @@ class gmCreatureTurretManned : public gmCreatureWithASeat {
   float m_invitationTimer = 0.0f;
   gmCreatureInvitation* m_invitation = nullptr;
   bool m_playerControlled = false;
-  // The placed driver bound to the turret by a lock, and how it starts.
-  gmCreatureBase* m_linkCreature = nullptr;
-  int m_linkState = c_driverInvited;
-  gmCreatureLock* m_linkLock = nullptr;
+  // The placed driver (or the gunner of a suspended turret) bound to the turret by a lock, and how it starts.
+  gmLinkedRider m_linkedRider;
   gmCreatureBase* m_driver = nullptr;
   int m_driverInitialState = c_driverInvited;
   bool m_alertReported = false;

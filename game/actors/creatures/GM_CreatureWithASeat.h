@@ -1,10 +1,13 @@
-// The base of the AI creatures that other creatures ride (the jet bike): the seat interface through which the
-// riders, their goals and the player's robot ask who sits where and take or leave a seat. Every seat operation
-// is the derived creature's, but for the player's control, which a creature without it refuses.
+// The base of the AI creatures that other creatures ride (the jet bike, the manned turret): the seat interface
+// through which the riders, their goals and the player's robot ask who sits where and take or leave a seat.
+// Every seat operation is the derived creature's, but for the player's control, which a creature without it
+// refuses.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+
+struct gmCreatureInvitation;
 
 class gmCreatureWithASeat : public gmCreatureAI {
  public:
@@ -36,4 +39,10 @@ class gmCreatureWithASeat : public gmCreatureAI {
   virtual bool IsReadyForPlayerControl() const { return false; }
   virtual bool IsPlayerControlled() const { return false; }
   virtual void SetPlayerControlled(bool) {}
+  // The creature's seat index, or -1 when it holds none.
+  virtual int GetSeat(const gmCreatureBase* creature, bool unused = false) const = 0;
+  // Paces the seat creature's invitations.
+  virtual void UpdateInvitationTimer(float dt) = 0;
+  // The seat's invitation that names the creature, or null.
+  virtual gmCreatureInvitation* WasInvited(const gmCreatureBase* creature) const = 0;
 };

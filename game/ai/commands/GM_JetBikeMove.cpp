@@ -35,14 +35,13 @@ void gmJetBikeMove::Start(utPathResult* path) {
   m_steeringPath.Initialise(path, mlVector3DZero, 1.0f, false);
   m_stopping = false;
   m_mode = &gmMoveCommand::ActiveMode;
+  // A start on a moving bike stops the engines it started before: their slots would otherwise play for good.
+  StopVoices();
   if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance()) {
     const mlVector3D at = BodyPosition();
-    if (m_voice1 == 0)
-      m_voice1 = player->PlayVoice(static_cast<gmSoundID>(c_engineSound), at, true,
-                                   static_cast<gmSoundList::soundPriority>(c_enginePriority), false, false);
-    if (m_voice2 == 0)
-      m_voice2 = player->PlayVoice(static_cast<gmSoundID>(c_engineSound), at, true,
-                                   static_cast<gmSoundList::soundPriority>(c_enginePriority), false, false);
+    for (unsigned* voice : {&m_voice1, &m_voice2})
+      *voice = player->PlayVoice(static_cast<gmSoundID>(c_engineSound), at, true,
+                                 static_cast<gmSoundList::soundPriority>(c_enginePriority), false, false);
   }
   StartCommand();
 }

@@ -1,37 +1,56 @@
 #include "game/ai/goals/GM_AIGoal_JetBikeDropPayload.h"
 
+#include "game/actors/commands/GM_ScriptRoutines.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/goals/GM_JetBikeGoalSteps.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/pathfinding/GM_PathfindSector.h"
+
+gmAIGoal_JetBikeDropPayload::gmAIGoal_JetBikeDropPayload(gmCreatureAI* creature)
+    : gmAIMovementGoal(creature), m_bike(dynamic_cast<gmCreatureJetBike*>(creature)) {}
 
 void gmAIGoal_JetBikeDropPayload::Initialise(const gmAIGoalParameters* parameters) {
   gmAIMovementGoal::Initialise(parameters);
-  m_dropped = false;
+  Status(Status_Approaching);
 }
 
 void gmAIGoal_JetBikeDropPayload::Reset() {
   gmAIMovementGoal::Reset();
-  m_dropped = false;
+  Status(Status_Approaching);
 }
 
 bool gmAIGoal_JetBikeDropPayload::FindNextPosition(mlVector3D& position) {
   gmKnowledgeModel* knows = m_owner->GetKnowledgeModel();
   knows->PlayerPositionCheat(true);
   position = knows->GetOpponentPosition();
+  if (gmPathfinderManager::OnMap(position, 0) != nullptr) return true;
+  const gmPathfindSector* sector = m_pathfindHelper.GetClosestReachableSector(m_owner->GetPosition(), position);
+  if (sector == nullptr) return false;
+  sector->Capture(position);
   return true;
 }
 
-void gmAIGoal_JetBikeDropPayload::Update(float dt) {
-  auto* bike = dynamic_cast<gmCreatureJetBike*>(m_owner);
-  if (bike == nullptr || m_dropped) return;
-  mlVector3D opponent;
-  FindNextPosition(opponent);
-  const mlVector3D to = opponent - bike->GetPosition();
-  if (to.x * to.x + to.y * to.y > c_dropDistance * c_dropDistance) {
-    gmAIMovementGoal::Update(dt);
-    return;
+void gmAIGoal_JetBikeDropPayload::ExtendPlan(gmAIAction* action) { m_owner->AddToPlan(action); }
+
+void gmAIGoal_JetBikeDropPayload::Update(float) {
+  if (m_bike == nullptr) return;
+  gmCreatureJetBike& bike = *m_bike;
+  if (m_status == Status_Approaching) {
+    mlVector3D target;
+    FindNextPosition(target);
+    if (gmScriptRoutines::DistPointsSquared2D(bike.GetPosition(), target) > c_dropDistance * c_dropDistance) {
+      gmJetBikeGoalSteps::PlanStep(*this, bike, m_nextPosition);
+      return;
+    }
+    Status(Status_Arriving);
   }
-  // Arrived: the bike stops where it is and lets its passenger off.
-  ClearPlanAndStopMoving(true);
-  bike->DropPayload(false);
-  m_dropped = true;
+  if (m_status == Status_Arriving) {
+    if (!gmJetBikeGoalSteps::Brake(bike)) return;
+    bike.DropPayload(false);
+    Status(Status_Dropped);
+  }
+  if (m_status == Status_Dropped) Status(Status_Finished);
 }
+
+void gmAIGoal_JetBikeDropPayload::Status(int next) { gmJetBikeGoalSteps::SetStatus("gmAIGoal_JetBikeDropPayload", *m_owner, m_status, next); }

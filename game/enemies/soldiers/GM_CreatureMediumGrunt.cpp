@@ -28,6 +28,7 @@
 #include "game/enemies/behaviours/GM_AIGoal_InvestigateArea.h"
 #include "game/ai/goals/GM_AIGoal_Melee.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
+#include "game/ai/goals/GM_AIGoal_UseCreatureWithASeat.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/ai/goals/GM_CombatZone.h"
 #include "game/ai/goals/GM_CombatZoneManager.h"
@@ -111,7 +112,8 @@ gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* data)
   SetGoal(AIGOAL_FLEE_EXPLOSION, new gmAIGoal_FleeExplosion(this));
   SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));
   SetGoal(AIGOAL_GATHER_FRIENDS, new gmAIGoal_GatherFriends(this));
-  // (No goal follows a friend or rides a seat yet: those slots stay empty and their modes fall back.)
+  SetGoal(AIGOAL_USE_CREATURE_WITH_A_SEAT, new gmAIGoal_UseCreatureWithASeat(this));
+  // (No goal follows a friend yet: that slot stays empty and its mode falls back.)
   SetFollowAndSquadGoals();
   if (Flag(data, gmCreatureDB::c_hasShield)) m_equipment |= c_equipShield;
   if (Flag(data, gmCreatureDB::c_hasGrenades)) m_equipment |= c_equipGrenades;

@@ -13,6 +13,7 @@
 #include "game/flow/UT_RandomSeed.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/world/GM_PickupManager.h"
+#include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
 #include "sound/game/GM_SoundRandom.h"
 #include "tests/game/actors/TS_ActorsData.h"
@@ -66,6 +67,17 @@ inline std::string TestDictionary(const std::string& gruntRange = "30") {
       tsActors::Type("CreatureSectorGenerator", "\t\t:CreatureGenerator\n\t\tLink \"False\" \"NextSector\" \"\"\n") +
       tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
 }
+
+// Counts the triggers of a named event.
+struct EventHits {
+  explicit EventHits(const char* name) {
+    callback.Initialise(name, this, &EventHits::Hit);
+    callback.Wait(true);
+  }
+  void Hit(gmEvent*) { ++hits; }
+  int hits = 0;
+  gmEventCallback<EventHits> callback;
+};
 
 // One object of the level database: its type, id and "label value" lines (values in the text form).
 struct Object {

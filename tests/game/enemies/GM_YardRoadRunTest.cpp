@@ -78,7 +78,7 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 51 creatures from \"Levels/Yard/creature\""), lines.size())
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 55 creatures from \"Levels/Yard/creature\""), lines.size())
       << outputs[0];
   // Each other pen's first alert: the row at the start; the north-west pen's two generators and the sergeant's
   // squad; the box pen's rifleman; the hill's spider tank; the field pen's generator.

@@ -22,12 +22,6 @@ namespace yardSargeCloakRunTest {
 
 constexpr int c_frames = 1760;
 
-// Warp gate 0 moved and turned so that the robot arrives at (-20, 30) facing the sergeant at (-30, 44).
-tsDiscChange GateBeforeThePen() {
-  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n",
-          "\t\tNotDefault -11.86 18.6 0\n\t\tNotDefault 0.4579 0 0 0.8890\n"};
-}
-
 struct Pixel {
   const char* what;
   int refresh;
@@ -39,10 +33,8 @@ struct Pixel {
 TEST(YardSargeCloakRun, HisSuitIsOffWhileHeLeadsAndDuelsAndOnWhileTheRobotIsACar) {
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge_cloak.pad");
   ASSERT_FALSE(script.empty());
-  std::vector<tsDiscChange> changes = {GateBeforeThePen()};
-  changes = ts::JoinedChanges(changes,
-                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  // The condition trigger on his squad stays out with its spawner and soldiers: the cloak is the sergeant's alone.
+  const std::vector<tsDiscChange> changes = ts::YardSargePenRunChanges({1770, 1771, 1772, 1773});
   // Seen from the car: the sergeant solid just before his suit comes on, then see-through in it; after the robot
   // has stood again, the sergeant duelling it in the suit's fading grey.
   const std::vector<Pixel> pixels = {

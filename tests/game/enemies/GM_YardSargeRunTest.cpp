@@ -23,12 +23,6 @@ namespace yardSargeRunTest {
 
 constexpr int c_frames = 1800;
 
-// Warp gate 0 moved and turned so that the robot arrives at (-20, 30) facing the sergeant at (-30, 44).
-tsDiscChange GateBeforeThePen() {
-  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n",
-          "\t\tNotDefault -11.86 18.6 0\n\t\tNotDefault 0.4579 0 0 0.8890\n"};
-}
-
 std::size_t Find(const std::string& output, const std::string& line, std::size_t from = 0) {
   return output.find(line, from);
 }
@@ -36,10 +30,7 @@ std::size_t Find(const std::string& output, const std::string& line, std::size_t
 TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsBlocksFlaresAndCallsHisReinforcements) {
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge.pad");
   ASSERT_FALSE(script.empty());
-  std::vector<tsDiscChange> changes = {GateBeforeThePen()};
-  changes = ts::JoinedChanges(changes,
-                              ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardFlyersPenIds())));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  const std::vector<tsDiscChange> changes = ts::YardSargePenRunChanges();
   // Pictures of the fight (looked at): the robot arrived, the pen's soldiers before it, grass where the sergeant
   // will stand; the sergeant at the robot's right, his block raised; the robot turned to face him side-on, his
   // sword trail over the sky as his thrust sweeps up (seen from the side, not along the plane it sweeps); his

@@ -13,6 +13,8 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeAttack.h"
 
+#include "tests/game/ai/squads/TS_SquadMember.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,11 +28,23 @@ class Rider : public gmCreatureAI {
  public:
   Rider(std::uint64_t type, mlVector3D at) : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at) {
     SetStatus(Status_Active);
+    // A living body: only a creature with health left is invited.
+    m_body.Initialise(position, mlQuaternionIdentity, this);
+    m_body.SetMaxHealth(100.0f);
+    m_body.SetHealth(100.0f);
+    SetActor(&m_body);
+  }
+  ~Rider() override {
+    SetActor(nullptr);
+    m_body.Uninitialise();
   }
   mlVector3D GetPosition() const override { return position; }
   void TakeDamage(const gmDamageDetails& details) override { taken.push_back(details); }
   mlVector3D position;
   std::vector<gmDamageDetails> taken;
+
+ private:
+  tsSquad::Body m_body;
 };
 
 class BikeCreature : public gmCreatureJetBike {
@@ -116,7 +130,7 @@ class JetBikeBody : public ::testing::Test {
     gmCreatureInvitationManager::Shutdown();
   }
   void Seat(Rider& rider, unsigned seat) {
-    gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(&creature, &rider, seat);
+    gmCreatureInvitation* invitation = gmCreatureInvitationManager::WriteInvite(&creature, seat, &rider, false);
     ASSERT_NE(invitation, nullptr);
     creature.CollectPayload(invitation);
     ASSERT_TRUE(creature.BookASeat(&rider));
@@ -230,99 +244,41 @@ TEST_F(JetBikeBody, ARiderNotOfAnEnemyTypeIsNotBlastedNorAnyoneFromABikeThePlaye
   creature.SetPlayerControlled(false);
 }
 
-// The attack fires a gun when its line of fire (from its muzzle 7.5 ahead of the body and 2.7 aside, toed in by a
-// degree) passes within reach of the opponent ahead of the muzzle, wherever the bike stands and faces; then again
-// each 0.125 s while a gun bears. While no gun bears the attack does not wait: the first to bear fires at once.
-TEST_F(JetBikeBody, TheAttackFiresEachGunWhoseLineOfFireMeetsTheOpponentAheadOfItsMuzzle) {
+// The attack, lined up on the opponent within 2 degrees, charges and fires both guns together at once; an opponent
+// off to the side or behind the bike is not fired at (the bike starts its next lap).
+TEST_F(JetBikeBody, TheChargeFiresBothGunsTogetherAtTheOpponentAhead) {
   const mlVector3D at(100.0f, -50.0f, 2.0f);
-  const float toe = std::tan(gmActorJetBike::c_gunToeIn);
-  // The body sits 2.094 behind the bike's place (its driver's seat over it): the muzzles are 5.406 ahead of it.
-  const float muzzle = 7.5f - 2.094f;
-  // Aside of the left gun's line 40 ahead of the bike.
-  const float left40 = 2.7f - (40.0f - muzzle) * toe;
   struct Case {
     const char* what;
-    float heading;
     mlVector3D opponent;  // in the bike's frame
-    int left, right;
+    int volleys;
   };
   const Case cases[] = {
-      {"on the left gun's line", 0.0f, mlVector3D(40.0f, left40, 0.0f), 1, 0},
-      {"on the right gun's line, high above", 0.0f, mlVector3D(40.0f, -left40, 9.0f), 0, 1},
-      {"where the two lines meet", 0.0f, mlVector3D(muzzle + 2.7f / toe, 0.0f, 0.0f), 1, 1},
-      {"dead ahead, between the lines", 0.0f, mlVector3D(40.0f, 0.0f, 0.0f), 0, 0},
-      {"just within reach of the left line", 0.0f, mlVector3D(40.0f, left40 + 0.95f, 0.0f), 1, 0},
-      {"just beyond reach of the left line", 0.0f, mlVector3D(40.0f, left40 + 1.05f, 0.0f), 0, 0},
-      {"on the left line behind the muzzle", 0.0f, mlVector3D(muzzle - 0.5f, 2.7f, 0.0f), 0, 0},
-      {"behind, on the left line drawn back", 0.0f, mlVector3D(-40.0f, 2.7f + (40.0f + muzzle) * toe, 0.0f), 0, 0},
-      {"on the left gun's line of a bike facing north", mlPi / 2.0f, mlVector3D(40.0f, left40, 0.0f), 1, 0},
-      {"on the right gun's line of a bike turned right round", mlPi,
-       mlVector3D(60.0f, -2.7f + (60.0f - muzzle) * toe, 0.0f), 0, 1},
+      {"dead ahead", mlVector3D(40.0f, 0.0f, 0.0f), 1},
+      {"ahead, within 2 degrees", mlVector3D(40.0f, 0.9f, 0.0f), 1},
+      {"ahead, over 3 degrees off: the bike turns first", mlVector3D(40.0f, 2.5f, 0.0f), 0},
+      {"behind", mlVector3D(-40.0f, 0.0f, 0.0f), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const mlQuaternion facing(mlAxis::Z, c.heading);
+    creature.ClearPlan(true);
     body->SetPosition(at);
-    body->SetOrientation(facing);
-    creature.GetKnowledgeModel()->SetOpponentPosition(at + facing.TransformVector(c.opponent));
+    body->SetOrientation(mlQuaternionIdentity);
+    creature.GetKnowledgeModel()->SetOpponentPosition(at + c.opponent);
     gmAIGoal_JetBikeAttack attack(&creature);
     attack.Initialise(nullptr);
+    // Every circuit point is off the (absent) map: the circuit is done at once and the bike lines up.
+    attack.Update(1.0f / 30.0f);
+    ASSERT_EQ(attack.GetStatus(), gmAIGoal_JetBikeAttack::Status_LiningUp);
+    creature.GetKnowledgeModel()->SetOpponentPosition(at + c.opponent);
     const int left = body->GetFireRequests(0);
     const int right = body->GetFireRequests(1);
-    attack.Update(1.0f / 30.0f);
-    EXPECT_EQ(body->GetFireRequests(0) - left, c.left);
-    EXPECT_EQ(body->GetFireRequests(1) - right, c.right);
+    for (int update = 0; update < 2; ++update) attack.Update(1.0f / 30.0f);
+    EXPECT_EQ(body->GetFireRequests(0) - left, c.volleys);
+    EXPECT_EQ(body->GetFireRequests(1) - right, c.volleys);
     EXPECT_FALSE(attack.Finished()) << "the attack never ends by itself";
-    // Three more updates make 0.1 s, short of the interval; the fourth passes it.
-    for (int update = 0; update < 3; ++update) attack.Update(1.0f / 30.0f);
-    EXPECT_EQ(body->GetFireRequests(0) - left, c.left);
-    attack.Update(1.0f / 30.0f);
-    EXPECT_EQ(body->GetFireRequests(0) - left, 2 * c.left);
-    EXPECT_EQ(body->GetFireRequests(1) - right, 2 * c.right);
   }
-  // Waiting with no gun on the opponent, the attack fires in the very update a gun comes to bear.
-  body->SetPosition(at);
-  body->SetOrientation(mlQuaternionIdentity);
-  creature.GetKnowledgeModel()->SetOpponentPosition(at + mlVector3D(40.0f, 0.0f, 0.0f));
-  gmAIGoal_JetBikeAttack attack(&creature);
-  attack.Initialise(nullptr);
-  const int left = body->GetFireRequests(0);
-  for (int update = 0; update < 10; ++update) attack.Update(1.0f / 30.0f);
-  EXPECT_EQ(body->GetFireRequests(0), left);
-  creature.GetKnowledgeModel()->SetOpponentPosition(at + mlVector3D(40.0f, left40, 0.0f));
-  attack.Update(1.0f / 30.0f);
-  EXPECT_EQ(body->GetFireRequests(0), left + 1);
-}
-
-// A charge runs on a straight line from where it starts that passes the opponent 2.7 to its left (the left gun's
-// side) and ends the run-out beyond it, at the opponent's height; a bike nearer than that charges straight at the
-// opponent, and one on top of it aims at the opponent itself.
-TEST(JetBikeCharge, TheLinePassesTheOpponentOnTheLeftGunsSideAndRunsOutBeyond) {
-  struct Case {
-    const char* what;
-    mlVector3D from, opponent;
-    float runOut;
-  };
-  const Case cases[] = {
-      {"from the west", mlVector3D(-30.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 1.0f), 20.0f},
-      {"from the north-east, far", mlVector3D(80.0f, 90.0f, 5.0f), mlVector3D(10.0f, -4.0f, 2.0f), 111.8f},
-      {"from just beyond the pass", mlVector3D(3.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 0.0f), 20.0f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const mlVector3D end = gmAIGoal_JetBikeAttack::ChargeEnd(c.from, c.opponent, c.runOut);
-    EXPECT_FLOAT_EQ(end.z, c.opponent.z);
-    const float ux = end.x - c.from.x, uy = end.y - c.from.y;
-    const float length = std::sqrt(ux * ux + uy * uy);
-    const float px = c.opponent.x - c.from.x, py = c.opponent.y - c.from.y;
-    // The opponent's side of the line (left positive) and its place along it.
-    EXPECT_NEAR((ux * py - uy * px) / length, gmAIGoal_JetBikeAttack::c_passSide, 1e-3f);
-    EXPECT_NEAR(length - (ux * px + uy * py) / length, c.runOut, 1e-3f);
-  }
-  const mlVector3D near = gmAIGoal_JetBikeAttack::ChargeEnd(mlVector3D(-2.0f, 0.0f, 0.0f), mlVector3DZero, 20.0f);
-  EXPECT_NEAR((near - mlVector3D(20.0f, 0.0f, 0.0f)).Magnitude(), 0.0f, 1e-4f) << "nearer than 2.7: straight at it";
-  const mlVector3D on = gmAIGoal_JetBikeAttack::ChargeEnd(mlVector3D(4.0f, 5.0f, 0.0f), mlVector3D(4.0f, 5.0f, 3.0f), 20.0f);
-  EXPECT_NEAR((on - mlVector3D(4.0f, 5.0f, 3.0f)).Magnitude(), 0.0f, 1e-6f);
+  creature.ClearPlan(true);
 }
 
 }  // namespace actorJetBikeTest

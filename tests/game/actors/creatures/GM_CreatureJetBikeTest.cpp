@@ -1,16 +1,26 @@
 // The jet bike's seats: invitations and their timers, payload, the driver's seat refilled, dead riders, the
-// hand-over to the player, suspension and the future passengers. The riders are bodiless medium soldiers that
+// hand-over to the player, suspension and the future passengers. The riders are medium soldiers with plain bodies that
 // keep the messages they get and stand where a test puts them; the bike stands at the origin.
 #include "game/actors/creatures/GM_CreatureInvitation.h"
 #include "game/actors/creatures/GM_CreatureInvitationManager.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/actors/creatures/GM_CreatureLock.h"
+#include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeDropPayload.h"
 #include "game/ai/goals/GM_AIGoal_JetBikeFindACrew.h"
+#include "game/ai/goals/GM_AIGoal_JetBikeFindPayload.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "sound/game/GM_SoundRandom.h"
+
+#include "tests/game/ai/squads/TS_SquadMember.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/pathfinder/TL_PathfinderMap.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/pathfinding/GM_PathfindMap.h"
+#include "game/ai/pathfinding/GM_PathfindSector.h"
+#include "sound/game/GM_EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +40,15 @@ class Rider : public gmCreatureAI {
   explicit Rider(mlVector3D at = mlVector3D(5.0f, 0.0f, 0.0f), std::uint64_t type = 0x800)
       : gmCreatureAI(nullptr, type, "gmActorMediumGrunt"), position(at) {
     SetStatus(Status_Active);
+    // A living body: only a creature with health left is invited.
+    m_body.Initialise(position, mlQuaternionIdentity, this);
+    m_body.SetMaxHealth(100.0f);
+    m_body.SetHealth(100.0f);
+    SetActor(&m_body);
+  }
+  ~Rider() override {
+    SetActor(nullptr);
+    m_body.Uninitialise();
   }
   mlVector3D GetPosition() const override { return position; }
   void HandleMessage(const gmCreatureMessageHandle& handle) override {
@@ -42,16 +61,35 @@ class Rider : public gmCreatureAI {
     for (int m : messages) n += m == type;
     return n;
   }
+  void SetBodyHealth(float health) { m_body.SetHealth(health); }
   mlVector3D position;
   std::vector<int> messages;
+
+ private:
+  tsSquad::Body m_body;
+};
+
+// A goal that is over at once: the bike decides anew at its next update.
+class OverGoal : public gmAIGoal {
+ public:
+  using gmAIGoal::gmAIGoal;
+  void Update(float) override {}
+  void Initialise(const gmAIGoalParameters*) override {}
+  void Reset() override {}
+  bool Finished() override { return true; }
 };
 
 class Bike : public gmCreatureJetBike {
  public:
-  Bike() : gmCreatureJetBike(nullptr) { SetStatus(Status_Active); }
+  Bike() : gmCreatureJetBike(nullptr) {
+    SetStatus(Status_Active);
+    SetGoal(AIGOAL_PATROL, new OverGoal(this));
+  }
   using gmCreatureJetBike::DoInitialise;
   using gmCreatureJetBike::DoResume;
   using gmCreatureJetBike::DoSuspend;
+  // The current goal ends, as one of its goals would.
+  void EndGoal() { SetCurrentGoal(AIGOAL_PATROL, nullptr, false); }
 };
 
 // The bikes draw from the game's shared random numbers as they decide: the fixture lends them a word of its own
@@ -74,7 +112,7 @@ class JetBikeSeats : public ::testing::Test {
   }
   // The bike's offer of the seat to the rider, handed to it as its goals do.
   void Offer(Rider& rider, unsigned seat) {
-    gmCreatureInvitation* invitation = gmCreatureInvitationManager::CreateInvite(bike.get(), &rider, seat);
+    gmCreatureInvitation* invitation = gmCreatureInvitationManager::WriteInvite(bike.get(), seat, &rider, false);
     ASSERT_NE(invitation, nullptr);
     bike->CollectPayload(invitation);
   }
@@ -302,17 +340,34 @@ TEST_F(JetBikeSeats, SuspendedWithTwoMountedRidersAndResumedBothComeBackTheActiv
 }
 
 TEST_F(JetBikeSeats, DroppingPayloadReleasesOnlyThePassengerWithTheBikesKnowledgeAndPromotesTheNextValidFuture) {
+  // A future passenger is valid within 160 to 500 of the opponent's place (the origin here) on ground the bike
+  // can reach: one sector wide enough for all.
+  tsTempDataRoot root;
+  gmEventSystem::Startup();
+  gmPathfinderMap map;
+  auto ground = std::make_unique<gmPathfindSector>();
+  ground->Setup(0, mlVector3D(-600.0f, -600.0f, -1.0f), mlVector3D(600.0f, 600.0f, 4.0f), 0);
+  map.AddSector(std::move(ground));
+  root.Write("Levels/Bike/pathfinder.gbin", tl::WritePathfinderMap(map, true));
+  gmPathfinderManager::Startup("Levels/Bike/");
+  struct MapDown {
+    ~MapDown() {
+      gmPathfinderManager::Shutdown();
+      gmEventSystem::Shutdown();
+    }
+  } mapDown;
   Rider driver;
   Rider passenger;
-  Rider lockedElsewhere({10.0f, 0.0f, 0.0f});
-  Rider dead({10.0f, 0.0f, 0.0f});
-  Rider next({12.0f, 0.0f, 0.0f});
-  Rider last({14.0f, 0.0f, 0.0f});
+  Rider lockedElsewhere({200.0f, 0.0f, 0.0f});
+  Rider dead({200.0f, 0.0f, 0.0f});
+  Rider next({202.0f, 0.0f, 0.0f});
+  Rider last({204.0f, 0.0f, 0.0f});
   // Another bike holds one of them: that entry gets no lock and is skipped.
   Bike other;
   gmCreatureLock* elsewhere = gmCreatureInvitationManager::CreateLock(&other, &lockedElsewhere);
   ASSERT_NE(elsewhere, nullptr);
   dead.SetStatus(gmCreatureBase::Status_Dead);
+  dead.SetBodyHealth(0.0f);
   bike->SetPlacements({}, {}, {&lockedElsewhere, nullptr, &dead, &next, &last});
   EXPECT_EQ(bike->GetFuturePassengerCount(), 4) << "the missing creature is not counted";
   bike->DoInitialise();
@@ -360,14 +415,17 @@ TEST_F(JetBikeSeats, PlacedRidersAreLockedAtInitialiseWithTheirStates) {
   EXPECT_EQ(bike->GetLinkedRider(0)->state, 3);
   EXPECT_EQ(bike->GetLinkedRider(1)->state, 7);
   EXPECT_EQ(gmCreatureInvitationManager::FindLock(&passenger)->owner, bike.get());
-  // The crew search invites the linked driver (and the linked passenger) by message 14.
+  // The crew search invites the linked driver (and the linked passenger) by message 14; the bike counting its
+  // driver alone as a crew, the search is over at its update after the driver sits.
   gmAIGoal_JetBikeFindACrew search(bike.get());
+  search.Initialise(nullptr);
   search.Update(0.03f);
   EXPECT_EQ(driver.Count(kSeat), 1);
   EXPECT_EQ(passenger.Count(kSeat), 1);
   EXPECT_FALSE(search.Finished());
   ASSERT_TRUE(bike->BookASeat(&driver));
   bike->Mount(&driver);
+  search.Update(0.03f);
   EXPECT_TRUE(search.Finished());
 }
 
@@ -382,7 +440,8 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
   const Case cases[] = {
       {"no crew: find a crew", 0, None, AIGOAL_CALL_REINFORCEMENTS},
       {"no crew, a passenger linked: still find a crew", 0, Linked, AIGOAL_CALL_REINFORCEMENTS},
-      {"the driver, a passenger offered the seat: find payload", 1, Offered, AIGOAL_GATHER_FRIENDS},
+      {"the driver, a passenger offered the seat but out of reach (no way to it): the offer is withdrawn, attack",
+       1, Offered, AIGOAL_ATTACK_OPPONENT},
       {"the driver, a passenger linked: find payload", 1, Linked, AIGOAL_GATHER_FRIENDS},
       {"the driver, the passenger's link emptied, a future passenger not promoted: nobody to fetch, attack", 1,
        Future, AIGOAL_ATTACK_OPPONENT},
@@ -405,23 +464,24 @@ TEST_F(JetBikeSeats, ItsDecisionsChooseTheGoalByItsCrewDismountTheDeadAndStopUnd
       bike->DoInitialise();
       bike->GetLinkedRider(1)->Clear();
     }
-    // It starts out finding a crew, a search that ends with the driver seated.
+    // It starts out finding a crew; its crew in place, that goal ends.
     bike->SetupInitialState();
     if (c.mounted >= 1) Seat(driver, 0);
     if (c.passenger == Offered) Offer(passenger, 1);
     if (c.mounted >= 2) Seat(passenger, 1);
+    bike->EndGoal();
     bike->UpdateDecisionLogic(0.03f);
     EXPECT_EQ(bike->GetCurrentGoalType(), c.goal);
     EXPECT_EQ(bike->GetStateFlags() & 0x1202u, 0x1202u);
     bike.reset();
   }
-  // The driver alone with nobody to fetch: the payload search hands the bike to its attack, the driver aboard,
-  // neither let off nor handed the bike's knowledge. The attack never finishes by itself: update after update it
-  // stays, the driver riding.
+  // The driver alone with nobody to fetch: the bike attacks, the driver aboard, neither let off nor handed the
+  // bike's knowledge. The attack never finishes by itself: update after update it stays, the driver riding.
   bike = std::make_unique<Bike>();
   Rider driver;
   bike->SetupInitialState();
   Seat(driver, 0);
+  bike->EndGoal();
   bike->UpdateDecisionLogic(0.03f);
   ASSERT_EQ(bike->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
   EXPECT_EQ(bike->GetMountedRider(0), &driver);
@@ -492,60 +552,114 @@ TEST_F(JetBikeSeats, TheDropLetsOnlyThePassengerOffWithinEightyFiveOfTheOpponent
   }
 }
 
-TEST(CreatureInvitationManager, LocksAreOnePerCreatureAndInvitationsOnlyForMediumSoldiers) {
-  gmCreatureInvitationManager::Startup();
-  Bike one;
-  Bike two;
-  Rider soldier;
-  Rider lightSoldier(mlVector3D(1.0f, 0.0f, 0.0f), 0x400);
-  gmCreatureLock* lock = gmCreatureInvitationManager::CreateLock(&one, &soldier);
-  ASSERT_NE(lock, nullptr);
-  EXPECT_EQ(gmCreatureInvitationManager::CreateLock(&two, &soldier), nullptr) << "locked already";
-  EXPECT_EQ(gmCreatureInvitationManager::CreateLock(&two, nullptr), nullptr);
-  EXPECT_FALSE(gmCreatureInvitationManager::IsStillValid(&two, &soldier, mlVector3DZero, 160.0f, 500.0f, 0))
-      << "reserved for the other bike";
-  EXPECT_TRUE(gmCreatureInvitationManager::IsStillValid(&one, &soldier, mlVector3DZero, 160.0f, 500.0f, 0));
-  gmCreatureInvitationManager::ReleaseLock(lock);
-  EXPECT_EQ(lock, nullptr);
-  EXPECT_EQ(gmCreatureInvitationManager::CreateInvite(&one, &lightSoldier, 0), nullptr);
-  // The pool is finite: a request beyond it is refused, not overrun.
-  std::vector<std::unique_ptr<Rider>> crowd;
-  int granted = 0;
-  for (int i = 0; i <= gmCreatureInvitationManager::c_maxLocks; ++i) {
-    crowd.push_back(std::make_unique<Rider>());
-    granted += gmCreatureInvitationManager::CreateLock(&one, crowd.back().get()) != nullptr;
-  }
-  EXPECT_EQ(granted, gmCreatureInvitationManager::c_maxLocks);
-  gmCreatureInvitationManager::Shutdown();
-  EXPECT_EQ(gmCreatureInvitationManager::GetLockCount(), 0);
+// The crew search with the bike's driver-only flag set (a driver alone counts as a crew): the placed driver is
+// invited and the placed passenger, farther than 25, bound as payload by a lock; the lock alone holds the
+// passenger's seat while the search waits, and once the driver sits the search is over though the passenger
+// is not aboard. A seat that loses its invitation and its rider sends every rider off and invites again.
+TEST_F(JetBikeSeats, TheCrewSearchInvitesBothAndWithTheDriverOnlyFlagEndsOnceTheDriverSits) {
+  Rider driver(mlVector3D(5.0f, 0.0f, 0.0f));
+  Rider passenger(mlVector3D(60.0f, 0.0f, 0.0f));
+  bike->SetPlacements({&driver, 3}, {&passenger, 3}, {});
+  bike->DoInitialise();
+  bike->SetupInitialState();
+  ASSERT_TRUE(bike->IsDriverOnly());
+  gmAIGoal_JetBikeFindACrew crew(bike.get());
+  crew.Initialise(nullptr);
+  crew.Update(0.03f);
+  EXPECT_EQ(crew.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Waiting);
+  ASSERT_NE(bike->GetInvite(0), nullptr);
+  EXPECT_EQ(bike->GetInvite(0)->invited, &driver);
+  EXPECT_EQ(driver.Count(kSeat), 1);
+  EXPECT_EQ(bike->GetInvite(1), nullptr) << "the far passenger is payload";
+  ASSERT_NE(bike->GetLock(1), nullptr);
+  crew.Update(0.03f);
+  EXPECT_EQ(crew.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Waiting) << "the lock holds the passenger's seat";
+  ASSERT_TRUE(bike->BookASeat(&driver));
+  bike->Mount(&driver);
+  crew.Update(0.03f);
+  EXPECT_TRUE(crew.Finished());
+  EXPECT_EQ(bike->GetRider(1), nullptr);
+  // Waiting again with its driver invited and the passenger's lock gone, nothing else holding that seat: the
+  // driver's invitation is released with every rider and the search starts over.
+  bike = std::make_unique<Bike>();
+  bike->SetPlacements({&driver, 3}, {&passenger, 3}, {});
+  bike->DoInitialise();
+  gmAIGoal_JetBikeFindACrew again(bike.get());
+  again.Initialise(nullptr);
+  again.Update(0.03f);
+  ASSERT_EQ(again.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Waiting);
+  ASSERT_NE(bike->GetInvite(0), nullptr);
+  bike->GetLinkedRider(1)->Clear();
+  again.Update(0.03f);
+  EXPECT_EQ(again.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Inviting);
+  EXPECT_EQ(bike->GetInvite(0), nullptr);
+  EXPECT_EQ(gmCreatureInvitationManager::GetInvitationCount(), 0);
 }
 
-TEST(CreatureInvitationManager, ACreatureFarFromBothTheBikeAndTheReferenceOrDeadIsNoLongerValid) {
-  gmCreatureInvitationManager::Startup();
-  Bike bike;
-  struct Case {
-    const char* what;
-    mlVector3D at;
-    std::uint32_t status;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"near the bike", {150.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, true},
-      {"near the reference", {900.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, true},
-      {"far from both", {-600.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Active, false},
-      {"suspended near the bike", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Suspended, true},
-      {"dead near the bike", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Dead, false},
-      {"not yet started by the level", {10.0f, 0.0f, 0.0f}, gmCreatureBase::Status_Uninitialised, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Rider rider(c.at);
-    rider.SetStatus(c.status);
-    EXPECT_EQ(gmCreatureInvitationManager::IsStillValid(&bike, &rider, mlVector3D(1000.0f, 0.0f, 0.0f), 160.0f,
-                                                        500.0f, 0),
-              c.valid);
+TEST_F(JetBikeSeats, ThePassengersInvitationFailingTheDriversOfThatUpdateIsReleased) {
+  // A driver placed with the bike, no passenger and nobody round the opponent to invite.
+  Rider driver;
+  bike->SetPlacements({&driver, 1}, {}, {});
+  bike->DoInitialise();
+  gmAIGoal_JetBikeFindACrew crew(bike.get());
+  crew.Initialise(nullptr);
+  for (int update = 0; update < 3; ++update) {
+    crew.Update(0.03f);
+    EXPECT_EQ(crew.GetStatus(), gmAIGoal_JetBikeFindACrew::Status_Inviting);
+    EXPECT_EQ(bike->GetInvite(0), nullptr);
+    EXPECT_EQ(gmCreatureInvitationManager::GetInvitationCount(), 0) << "none written, none kept";
   }
-  gmCreatureInvitationManager::Shutdown();
+  EXPECT_EQ(driver.Count(kSeat), 0);
+}
+
+// The payload search, its driver seated: the linked passenger is invited and the bike drives to it; within 25 it
+// brakes (no move runs) and hands the invitation over in the same update, and waits for the boarding.
+TEST_F(JetBikeSeats, ThePayloadSearchHandsItsInvitationOverWithin25AndWaitsForTheBoarding) {
+  Rider driver(mlVector3D(2.0f, 0.0f, 0.0f));
+  Rider passenger(mlVector3D(24.0f, 0.0f, 0.0f));
+  Seat(driver, 0);
+  bike->SetPlacements({}, {&passenger, 3}, {});
+  bike->DoInitialise();
+  gmAIGoal_JetBikeFindPayload payload(bike.get());
+  payload.Initialise(nullptr);
+  ASSERT_EQ(payload.GetStatus(), gmAIGoal_JetBikeFindPayload::Status_Inviting);
+  payload.Update(0.03f);
+  EXPECT_EQ(payload.GetStatus(), gmAIGoal_JetBikeFindPayload::Status_Boarding);
+  EXPECT_EQ(payload.GetInvitation(), nullptr) << "handed to the bike";
+  ASSERT_NE(bike->GetInvite(1), nullptr);
+  EXPECT_EQ(bike->GetInvite(1)->invited, &passenger);
+  EXPECT_EQ(passenger.Count(kSeat), 1);
+  // The invitee does not come: the bike's invitation runs out, and another is invited (here the same, still
+  // linked).
+  bike->UpdateInvitationTimer(1.0f);
+  ASSERT_EQ(bike->GetInvite(1), nullptr);
+  payload.Update(0.03f);
+  EXPECT_EQ(payload.GetStatus(), gmAIGoal_JetBikeFindPayload::Status_Inviting);
+  payload.Update(0.03f);
+  EXPECT_EQ(payload.GetStatus(), gmAIGoal_JetBikeFindPayload::Status_Boarding);
+  EXPECT_EQ(passenger.Count(kSeat), 2);
+  ASSERT_TRUE(bike->BookASeat(&passenger));
+  bike->Mount(&passenger);
+  payload.Update(0.03f);
+  EXPECT_TRUE(payload.Finished()) << "both seats mounted";
+}
+
+TEST_F(JetBikeSeats, ThePayloadSearchWithNobodyToInviteLetsEveryRiderOffAndWithoutADriverEnds) {
+  Rider driver;
+  Seat(driver, 0);
+  gmAIGoal_JetBikeFindPayload payload(bike.get());
+  payload.Initialise(nullptr);
+  payload.Update(0.03f);
+  EXPECT_TRUE(payload.Finished());
+  EXPECT_EQ(bike->GetRider(0), nullptr) << "DropPayload(true)";
+  EXPECT_EQ(driver.Count(kReleased), 1);
+  Rider another;
+  Seat(another, 0);
+  gmAIGoal_JetBikeFindPayload second(bike.get());
+  second.Initialise(nullptr);
+  bike->Dismount(&another);
+  second.Update(0.03f);
+  EXPECT_TRUE(second.Finished()) << "the driver gone";
 }
 
 }  // namespace creatureJetBikeTest

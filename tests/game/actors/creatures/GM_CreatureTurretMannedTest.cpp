@@ -1,7 +1,7 @@
 // The manned turret's seat: its placed driver seated at its first resume or invited (mindful or not), the
 // booked rider that keeps the seat and the guns still until it mounts, the seat kept from the uninvited,
 // the rider let go when the player takes the turret, seated again after a suspension, and a suspended rider
-// that cannot be dismounted. The riders are bodiless medium soldiers that keep the messages they get; the
+// that cannot be dismounted. The riders are medium soldiers with plain bodies that keep the messages they get; the
 // turret has a turret body of its own.
 #include "game/actors/creatures/GM_CreatureTurretManned.h"
 
@@ -13,6 +13,8 @@
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_TurretAttack.h"
+
+#include "tests/game/ai/squads/TS_SquadMember.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,18 @@ constexpr int kLetGo = gmCreatureMessage::MSG_INVITATION_WITHDRAWN;
 
 class Rider : public gmCreatureAI {
  public:
-  explicit Rider(std::uint64_t type = 0x800) : gmCreatureAI(nullptr, type, "gmActorMediumGrunt") { SetStatus(Status_Active); }
+  explicit Rider(std::uint64_t type = 0x800) : gmCreatureAI(nullptr, type, "gmActorMediumGrunt") {
+    SetStatus(Status_Active);
+    // A living body: only a creature with health left is invited.
+    m_body.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
+    m_body.SetMaxHealth(100.0f);
+    m_body.SetHealth(100.0f);
+    SetActor(&m_body);
+  }
+  ~Rider() override {
+    SetActor(nullptr);
+    m_body.Uninitialise();
+  }
   void HandleMessage(const gmCreatureMessageHandle& handle) override {
     gmCreatureMessage message;
     handle.GetMessage(message);
@@ -38,6 +51,9 @@ class Rider : public gmCreatureAI {
     return n;
   }
   std::vector<int> messages;
+
+ private:
+  tsSquad::Body m_body;
 };
 
 class Turret : public gmCreatureTurretManned {

@@ -3,6 +3,7 @@
 #include "game/actors/spawning/GM_CreatureFactory.h"
 
 #include "files/data/DB_Object.h"
+#include "files/data/DB_StringData.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/spawning/GM_CreatureFactoryMachineBase.h"
 #include "game/enemies/soldiers/GM_CreatureJetSniper.h"
@@ -10,6 +11,7 @@
 #include "game/actors/creatures/GM_CreatureTurretManned.h"
 #include "game/enemies/others/GM_IceBergRenderer.h"
 #include "game/player/GM_MorphonCreature.h"
+#include "sound/game/GM_EventSystem.h"
 
 #include "tests/support/TS_CollisionMeshFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -72,15 +74,25 @@ class CreatureFactory : public ::testing::Test {
     for (const char* scene : gmIceBergRenderer::c_bergScenes)
       m_root.Write(std::string("animation/") + scene + "_Collision.bin", tsCollisionMeshFile::Deck(10.0f));
     gmCreatureFactory::Startup();
+    // The condition trigger registers its event as it is made.
+    gmEventSystem::Startup();
   }
   void TearDown() override {
     delete gmIceBergRenderer::GetInstance();
+    gmEventSystem::Shutdown();
     gmCreatureFactory::Shutdown();
   }
+  // An object of the type; a condition trigger's names its event, without which it cannot be made.
   static std::unique_ptr<dbObject> Object(const char* typeName, std::uint16_t id = 7) {
     auto object = std::make_unique<dbObject>();
     object->SetTypeName(typeName);
     object->SetId(id);
+    if (std::string(typeName) == "CreatureConditionTrigger") {
+      auto* event = new dbStringData;
+      event->SetLabel("TriggerEvent");
+      event->SetDataString("FactoryTestEvent");
+      object->AddData(event);
+    }
     return object;
   }
 

@@ -27,6 +27,7 @@
 
 namespace {
 
+using tsCreatureLife::EventHits;
 using tsCreatureLife::Object;
 
 constexpr float kStep = 0.25f;
@@ -86,17 +87,6 @@ Object DormantGrunt(int id) {
 Object SpawnPointAt(int id, float x, float y) {
   return {"SpawnPoint", id, {{"Position", std::to_string(x) + " " + std::to_string(y) + " 0"}}};
 }
-
-// Counts the triggers of a named event.
-struct EventHits {
-  explicit EventHits(const char* name) {
-    callback.Initialise(name, this, &EventHits::Hit);
-    callback.Wait(true);
-  }
-  void Hit(gmEvent*) { ++hits; }
-  int hits = 0;
-  gmEventCallback<EventHits> callback;
-};
 
 class Spawners : public tsCreatureLife::CreatureLife {
  protected:

@@ -25,6 +25,7 @@
 namespace creatureIceBergTest {
 
 using B = gmCreatureIceBerg;
+using tsCreatureLife::EventHits;
 using tsCreatureLife::Object;
 constexpr float c_step = 0.1f;
 
@@ -53,17 +54,6 @@ std::string BergDictionary() {
       tsCarrierLevel::CommandNodeType() +
       tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
 }
-
-// Counts the triggers of a named event.
-struct EventHits {
-  explicit EventHits(const char* name) {
-    callback.Initialise(name, this, &EventHits::Hit);
-    callback.Wait(true);
-  }
-  void Hit(gmEvent*) { ++hits; }
-  int hits = 0;
-  gmEventCallback<EventHits> callback;
-};
 
 // A node that records the transforms it is culled at.
 class RecordingModel : public gxSceneNode {
