@@ -1,14 +1,14 @@
-// The wall pen's jet bike, played headless on a copy of the yard with its pens, the wall pen's only the bike (1950
-// in the far south-west), its driver 1951 and the soldier it brings later, 1952 (the guerrillas, turrets and drone
-// left out, with their models and pools), with the pad script
-// tests/game/enemies/jetbike.pad. The copy turns the warp gate to 240 degrees; the row of soldiers and the box
-// pen's two, whom the road passes, are left out. The robot runs past the boxes and the wall's west end, bears
-// right towards the pen and stands. Waking as the robot comes, the bike has locked its driver and its future
-// passenger (promoted to the passenger's link), and its crew search invites both to their seats; each soldier
-// takes its seat and rides. With both aboard and the robot near, the bike lets the passenger off to fight; with
-// nobody left to fetch, the bike keeps its driver and attacks: pass after pass it charges by the robot, firing
-// each gun as it bears, and its shots strike the robot. The camera swings round the robot meanwhile, and the
-// pictures catch a muzzle flash and a shot. Two runs draw alike.
+// The wall pen's jet bike, played headless on a copy of the yard with its pens, the wall pen's only the bike 1950,
+// its driver 1951 and the soldier it brings later, 1952 (the guerrillas, turrets and drone left out, with their
+// models and pools), with the pad script tests/game/enemies/jetbike.pad. The copy keeps the bike awake across the
+// yard (its kind's suspension range 400), moves it to the west side (-56, -26) with its driver east of it
+// (-50, -28) and sends its future passenger into the far north-east corner (62, 62); the warp gate turns to 240
+// degrees, and the row of soldiers and the box pen's two, whom the road passes, are left out. The robot runs past
+// the boxes and the wall's west end into the far south-west corner and stands. A passenger comes only from 160 or
+// more off the robot: once the robot stands in the corner the crew search seats the sleeping driver and binds the
+// far passenger as payload; the bike drives across the yard to fetch it, brings it back, lets it off within 85 of
+// the robot and, with nobody left to fetch, keeps its driver and attacks, firing both guns on its charges; its
+// shots are to strike the robot. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -28,7 +28,7 @@
 
 namespace yardJetBikeRunTest {
 
-constexpr int c_frames = 1400;
+constexpr int c_frames = 2600;
 
 // The wall pen's guerrillas', turrets' and drone's models and pools out of the copy's animation data ("" when done).
 std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
@@ -40,29 +40,34 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/jetbike.pad");
   ASSERT_FALSE(script.empty());
-  // Standing near the pen (game frame 420), the robot faces the pen: the dark plate of a medium soldier's riot
-  // shield ahead, grey bodies beside it on the grass, under the sky; at 600 they have moved, one body now lit white.
-  // As the bike's left gun fires at 855, its muzzle flash blazes warm white above the robot's head, the bike itself
-  // racing past at the right; a frame later only a haze is left there. At 1226, as the next shot strikes, a
-  // yellow-orange star of it shines at the robot's right shoulder, in the pink glow of the burst before, which was
-  // all a frame earlier; the robot's grey back beside it stays.
-  const std::vector<ts::GamePicturePixel> pictures = {{"a soldier's shield plate ahead", 420, 400, 235, 0x080810},
-                                                      {"a grey body right of it", 420, 458, 268, 0xB0B0B0},
-                                                      {"a body left of the robot", 420, 343, 270, 0x787878},
-                                                      {"the sky", 420, 320, 150, 0xB8D8F0},
-                                                      {"the grass", 420, 100, 420, 0x407828},
-                                                      {"the robot's back", 420, 450, 315, 0x787878},
-                                                      {"the shield plate later", 600, 400, 240, 0x080810},
-                                                      {"the body right of it, turned to the light", 600, 458, 272, 0xF8F8F8},
-                                                      {"the muzzle flash's core", 855, 322, 155, 0xF8E8D8},
-                                                      {"the flash's glow beside it", 855, 300, 155, 0xF0D0A8},
-                                                      {"the sky away from it", 855, 600, 200, 0xB8D8F0},
-                                                      {"a haze where the flash was", 856, 322, 155, 0xB8C8E0},
-                                                      {"the burst's glow before the shot", 1225, 452, 316, 0xF0D0D8},
-                                                      {"the shot's star", 1226, 452, 316, 0xF0A840},
-                                                      {"the star's arm", 1226, 450, 316, 0xF0B040},
-                                                      {"the robot's back beside it", 1226, 420, 330, 0x787878}};
+  // Standing in the far south-west corner while the bike gathers its crew (game frame 900), the robot is seen from
+  // its side: the dark face of its head block, its white body below, under the sky, on the grass. At 1904, as the
+  // bike's guns first fire far off in the east, the camera has swung behind the robot: its head block's grey back
+  // with the dark edge of its left side, its white back below, and beyond it, on the right, a white body with a
+  // dark blue-grey patch on top.
+  const std::vector<ts::GamePicturePixel> pictures = {{"the dark face of the robot's head", 900, 430, 230, 0x080810},
+                                                      {"the robot's white body", 900, 400, 380, 0xF8F8F8},
+                                                      {"the sky", 900, 200, 150, 0xB8D8F0},
+                                                      {"the grass", 900, 100, 420, 0x508830},
+                                                      {"the grey back of the robot's head", 1904, 405, 235, 0x989080},
+                                                      {"its head's dark left edge", 1904, 383, 235, 0x101828},
+                                                      {"the robot's white back", 1904, 400, 380, 0xF8F8F8},
+                                                      {"the white body on the right", 1904, 550, 290, 0xF8F8F8},
+                                                      {"the dark patch on top of it", 1904, 548, 252, 0x304868}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(240.0f)};
+  // The bike keeps awake across the yard (its kind's suspension range 400, not 30). It stands on the yard's west
+  // side (-56, -26) with its driver east of it (-50, -28), and its future passenger waits in the far north-east
+  // corner (62, 62): only with the robot in the far south-west corner is a soldier far enough off (160) for the
+  // bike to take it as its passenger.
+  changes.push_back({"creature.tmd",
+                     "\"SuspensionRange\" 30 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2",
+                     "\"SuspensionRange\" 400 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2"});
+  changes.push_back({"Levels/Yard/creature.tdb", "ObjectId:       1950\n\t\tNotDefault -56 -56 0\n",
+                     "ObjectId:       1950\n\t\tNotDefault -56 -26 0\n"});
+  changes.push_back({"Levels/Yard/creature.tdb", "ObjectId:       1951\n\t\tNotDefault -50 -57 0\n",
+                     "ObjectId:       1951\n\t\tNotDefault -50 -28 0\n"});
+  changes.push_back({"Levels/Yard/creature.tdb", "ObjectId:       1952\n\t\tNotDefault -57 -50 0\n",
+                     "ObjectId:       1952\n\t\tNotDefault 62 62 0\n"});
   // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.
   changes = ts::JoinedChanges(
       changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(ts::JoinedIds({10, 11, 12, 20, 1600, 1601},
@@ -75,34 +80,77 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The driver, placed as the bike's "Driver", is invited to seat 0 as the bike wakes; the future passenger,
-  // promoted to the passenger's link at the bike's start, to seat 1. Each soldier answers its offer by taking the
-  // seat: booked, mounted, riding.
-  const std::size_t woke = ts::FindLine(lines, "gmCreatureSystem: creature 1950 resumes");
-  ASSERT_LT(woke, lines.size()) << outputs[0];
-  const std::size_t driver = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 invited", woke);
+  // The bike wakes with the yard. Once the robot stands in the far south-west corner, 160 and more from the bike's
+  // future passenger in the far north-east, the crew search has both its seats: the driver, placed as the bike's
+  // "Driver" and still asleep, takes seat 0 at once; the passenger, far off, is bound to seat 1 as the payload to
+  // fetch. The driver aboard, the bike drives across the yard to fetch it, and it takes its seat there.
+  const std::size_t arrived = ts::FindLine(lines, "gmMorphonCreature: arrives through warp gate 0");
+  ASSERT_LT(arrived, lines.size()) << outputs[0];
+  const std::size_t driver = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 booked", arrived);
   ASSERT_LT(driver, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 invited", woke), lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1951 jetbike", driver), lines.size()) << outputs[0];
   const std::size_t mounted = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 mounted", driver);
   ASSERT_LT(mounted, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.seat 1951 rides jet bike 1950", mounted), lines.size()) << outputs[0];
-  const std::size_t both = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", woke);
+  const std::size_t bound = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 bound as payload", arrived);
+  ASSERT_LT(bound, lines.size()) << outputs[0];
+  const std::size_t fetching = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 9", bound);
+  ASSERT_LT(fetching, lines.size()) << outputs[0];
+  const std::size_t both = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", fetching);
   ASSERT_LT(both, lines.size()) << outputs[0];
-  // Once its crew knows where the robot is, the bike reports its first alert, and only once however long it plays.
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 booked", fetching), both) << outputs[0];
+  // The bike's own reports show whom it carries, and where: the driver alone on the way, and the passenger taken
+  // on within 25 of where it waited.
+  struct Report {
+    float x = 0.0f, y = 0.0f;
+    int seat0 = 0, seat1 = 0;
+  };
+  const auto report = [&](std::size_t i, Report& r) {
+    float z = 0.0f, heading = 0.0f, bank = 0.0f;
+    return std::sscanf(lines[i].c_str(), "gmActorJetBike: 1950 at (%f, %f, %f) heading %f bank %f riders %d %d", &r.x,
+                       &r.y, &z, &heading, &bank, &r.seat0, &r.seat1) == 7;
+  };
+  bool carriedDriver = false, carriedBoth = false;
+  for (std::size_t i = mounted; i < lines.size(); ++i) {
+    Report r;
+    if (!report(i, r)) continue;
+    if (i < both) carriedDriver = carriedDriver || (r.seat0 == 1951 && r.seat1 == -1);
+    if (i > both && r.seat1 == 1952 && !carriedBoth) {
+      carriedBoth = r.seat0 == 1951;
+      EXPECT_LT(std::hypot(r.x - 62.0f, r.y - 62.0f), 25.0f) << lines[i];
+    }
+  }
+  EXPECT_TRUE(carriedDriver) << outputs[0];
+  EXPECT_TRUE(carriedBoth) << outputs[0];
+  // Once it knows where the robot is, the bike reports its first alert, and only once however long it plays.
   std::size_t alerts = 0;
   for (const std::string& line : lines) alerts += line.rfind("gmCreatureJetBike: 1950 alert at (", 0) == 0 ? 1 : 0;
   EXPECT_EQ(alerts, 1u) << outputs[0];
-  // With both seats mounted it takes the drop; the robot within reach already, the passenger gets off at once and
-  // fights. The driver alone, the payload search finds nobody to fetch and hands the bike to its attack in the
-  // same update: the driver stays aboard and the bike charges the robot, its guns firing as they bear on it.
+  // With both seats mounted it takes the drop: it drives back towards the robot and lets the passenger off within
+  // 85 of it. The driver alone then, with nobody linked, coming or invited, nobody is left to fetch: the next goal
+  // is the attack, and the bike charges the robot, its guns firing as they bear on it.
   const std::size_t drop = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 3", both);
   ASSERT_LT(drop, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", drop), lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureMediumGrunt.mode 1952 combat", drop), lines.size()) << outputs[0];
-  const std::size_t fetch = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 9", drop);
-  ASSERT_LT(fetch, lines.size()) << outputs[0];
-  const std::size_t attack = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal ", fetch + 1);
+  const std::size_t off = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", drop);
+  ASSERT_LT(off, lines.size()) << outputs[0];
+  float robotX = 0.0f, robotY = 0.0f;
+  bool robotSeen = false;
+  for (std::size_t i = 0; i < off; ++i) {
+    int gait = 0;
+    float phase = 0.0f, left = 0.0f, right = 0.0f, x = 0.0f, y = 0.0f;
+    if (std::sscanf(lines[i].c_str(), "gmMorphonActor.stride %d %f feet %f %f at %f %f", &gait, &phase, &left, &right,
+                    &x, &y) != 6)
+      continue;
+    robotX = x;
+    robotY = y;
+    robotSeen = true;
+  }
+  ASSERT_TRUE(robotSeen) << outputs[0];
+  for (std::size_t i = off; i < lines.size(); ++i) {
+    Report r;
+    if (!report(i, r)) continue;
+    EXPECT_LE(std::hypot(r.x - robotX, r.y - robotY), 85.0f) << lines[i] << ", the robot at " << robotX << " " << robotY;
+    break;
+  }
+  const std::size_t attack = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal ", drop + 1);
   ASSERT_LT(attack, lines.size()) << outputs[0];
   EXPECT_EQ(lines[attack], "gmCreatureJetBike: 1950 goal 1") << outputs[0];
   int shots[2] = {0, 0};
