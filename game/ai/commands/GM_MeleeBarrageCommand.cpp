@@ -1,8 +1,6 @@
 #include "game/ai/commands/GM_MeleeBarrageCommand.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "foundation/support/QOR_DebugOutput.h"
-#include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
@@ -18,19 +16,14 @@ mlVector3D BarrageFacing(const gmCreatureBase& creature) {
 }  // namespace
 
 gmMeleeBarrageCommand::gmMeleeBarrageCommand(gmActorSimple* actor, const gmMeleeBarragePublicData* data)
-    : gmCommandBase(actor), m_data(data), m_sword(actor, data, c_name) {}
+    : gmMeleeSwordCommand(actor, data, c_name), m_data(data) {}
 
 gmMeleeBarrageCommand::~gmMeleeBarrageCommand() = default;
 
 void gmMeleeBarrageCommand::Initialise() {
-  m_state = 0;
-  m_elapsed = 0.0f;
-  m_moving = false;
   m_moveMode = MoveMode_None;
   m_swordOn = false;
-  gmAnimationMixer& mixer = gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
-  if (!m_initialised) {
-    m_initialised = true;
+  InitialiseSword([this](gmAnimationMixer& mixer) {
     const int a = m_data->barrageAnim;
     m_strikeEnd[0] = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->strike1EndTime);
     m_strikeEnd[1] = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->strike2EndTime);
@@ -39,8 +32,7 @@ void gmMeleeBarrageCommand::Initialise() {
     m_lungeStartTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->lungeStartTime);
     m_lungeEndTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->lungeEndTime);
     m_swordOnTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->swordOnTimes[0]);
-  }
-  m_sword.LookUpSwordNode();
+  });
 }
 
 bool gmMeleeBarrageCommand::Interruptable() {
@@ -52,21 +44,15 @@ bool gmMeleeBarrageCommand::Interruptable() {
 
 bool gmMeleeBarrageCommand::StartCommand() {
   if (m_active) return false;
-  m_active = true;
-  m_state = 0;
   m_moveMode = MoveMode_None;
   EnableSwordCollision(false);
-  gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
-  m_elapsed = 0.0f;
-  m_sword.PlayStartSound();
-  m_sword.TakeTrail();
+  BeginStart();
   if (m_swordOnTrigger != nullptr) m_swordOnTrigger->SetTriggerTime(m_data->swordOnTimes[0]);
   gmMeleeSwordHelper::Arm(m_stepTrigger.get());
   gmMeleeSwordHelper::Arm(m_lungeStartTrigger.get());
   gmMeleeSwordHelper::Arm(m_lungeEndTrigger.get());
   m_sword.Say("starts a barrage");
-  gmCommandBase::StartCommand();
-  return true;
+  return FinishStart();
 }
 
 void gmMeleeBarrageCommand::EnableSwordCollision(bool on) {
@@ -106,9 +92,8 @@ void gmMeleeBarrageCommand::CheckEnemyPosition() {
 }
 
 void gmMeleeBarrageCommand::Update(float dt) {
-  if (!m_active) return;
-  m_elapsed += dt;
-  gmAnimationMixer& mixer = gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
+  gmAnimationMixer* mixer = BeginUpdate(dt);
+  if (mixer == nullptr) return;
   m_stepFired = gmMeleeSwordHelper::Fired(m_stepTrigger.get());
   m_lungeStartFired = gmMeleeSwordHelper::Fired(m_lungeStartTrigger.get());
   m_lungeEndFired = gmMeleeSwordHelper::Fired(m_lungeEndTrigger.get());
@@ -117,7 +102,7 @@ void gmMeleeBarrageCommand::Update(float dt) {
   switch (m_state) {
     case 0:
       EnableSwordCollision(false);
-      gmMeleeSwordHelper::StartAnim(mixer, m_data->barrageAnim);
+      gmMeleeSwordHelper::StartAnim(*mixer, m_data->barrageAnim);
       gmMeleeSwordHelper::Arm(m_strikeEnd[0].get());
       m_state = 1;
       break;
@@ -143,7 +128,7 @@ void gmMeleeBarrageCommand::Update(float dt) {
         EnableSwordCollision(true);
         m_sword.Say("strike 4, the heavy one");
       }
-      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->barrageAnim, m_data->recoverAnim, dt)) {
+      if (gmMeleeSwordHelper::FinishInto(*mixer, m_data->barrageAnim, m_data->recoverAnim, dt)) {
         m_state = 5;
         EnableSwordCollision(false);
       }
@@ -157,7 +142,7 @@ void gmMeleeBarrageCommand::Update(float dt) {
   if (!m_active) return;
   DoTranslation(dt);
   DoSwordCollision();
-  UpdateMotionBlurFX(gmMeleeSwordHelper::Progress(mixer, m_data->barrageAnim, m_elapsed));
+  UpdateMotionBlurFX(gmMeleeSwordHelper::Progress(*mixer, m_data->barrageAnim, m_elapsed));
 }
 
 void gmMeleeBarrageCommand::DoTranslation(float dt) {
@@ -188,14 +173,7 @@ void gmMeleeBarrageCommand::UpdateMotionBlurFX(float progress) {
 
 void gmMeleeBarrageCommand::SnapStop() {
   if (!m_active) return;
-  EnableSwordCollision(false);
-  if (gmAnimationMixer* mixer = GetActor()->GetMixer()) {
-    mixer->StopAnim(m_data->barrageAnim);
-    mixer->StopAnim(m_data->recoverAnim);
-  }
-  m_state = c_finalState;
+  m_swordOn = false;
+  StopSword({m_data->barrageAnim, m_data->recoverAnim}, c_finalState);
   m_moveMode = MoveMode_None;
-  m_active = false;
-  m_moving = false;
-  m_sword.ReturnTrail();
 }

@@ -4,15 +4,14 @@
 // heavy strike (blow 2 of the melee table; the others blow 0). At each strike's end he gives up when the enemy
 // is more than 16.0 away or more than 60 degrees off his facing.
 #pragma once
-#include "game/ai/commands/GM_CommandBase.h"
-#include "game/ai/commands/GM_MeleeSwordHelper.h"
+#include "game/ai/commands/GM_MeleeSwordCommand.h"
 #include "game/ai/commands/GM_MeleeSwordPublicData.h"
 
 #include <memory>
 
 class gmAnimationTimeTrigger;
 
-class gmMeleeBarrageCommand : public gmCommandBase {
+class gmMeleeBarrageCommand : public gmMeleeSwordCommand {
  public:
   static constexpr const char* c_name = "gmMeleeBarrageCommand";
   enum MoveMode : int { MoveMode_None = 6, MoveMode_Step = 7, MoveMode_Lunge = 8 };
@@ -30,18 +29,13 @@ class gmMeleeBarrageCommand : public gmCommandBase {
   // False, changing nothing, while active.
   bool StartCommand() override;
   void SnapStop() override;
-  bool IsActive() override { return m_active; }
-  bool IsMoving() override { return m_moving; }
   // Never in states 3 and 4; in states 1 and 2 while the blade is off; always otherwise.
   bool Interruptable() override;
   void Initialise() override;
 
   const gmMeleeBarragePublicData* Data() const { return m_data; }
-  int GetState() const { return m_state; }
   int GetMoveMode() const { return m_moveMode; }
   bool IsSwordOn() const { return m_swordOn; }
-  float GetElapsed() const { return m_elapsed; }
-  const gmMeleeSwordHelper& GetSword() const { return m_sword; }
 
  private:
   void CheckEnemyPosition();
@@ -51,13 +45,8 @@ class gmMeleeBarrageCommand : public gmCommandBase {
   void UpdateMotionBlurFX(float progress);
 
   const gmMeleeBarragePublicData* m_data;
-  gmMeleeSwordHelper m_sword;
-  int m_state = 0;
   int m_moveMode = MoveMode_None;
-  bool m_moving = false;
-  bool m_active = false;
   bool m_swordOn = false;
-  float m_elapsed = 0.0f;
   // Strike ends 1 to 3, the step, the lunge's start and end, and the sword-on trigger re-timed per strike.
   std::unique_ptr<gmAnimationTimeTrigger> m_strikeEnd[3];
   std::unique_ptr<gmAnimationTimeTrigger> m_stepTrigger;

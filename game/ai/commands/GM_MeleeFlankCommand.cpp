@@ -3,8 +3,6 @@
 #include "animation/AN_AnimationActor.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Scalar.h"
-#include "foundation/support/QOR_DebugOutput.h"
-#include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
@@ -14,46 +12,33 @@
 #include <cmath>
 
 gmMeleeFlankCommand::gmMeleeFlankCommand(gmActorSimple* actor, const gmMeleeFlankPublicData* data)
-    : gmCommandBase(actor), m_data(data), m_sword(actor, data, c_name) {}
+    : gmMeleeSwordCommand(actor, data, c_name), m_data(data) {}
 
 gmMeleeFlankCommand::~gmMeleeFlankCommand() = default;
 
 void gmMeleeFlankCommand::Initialise() {
-  m_state = 0;
-  m_elapsed = 0.0f;
-  m_moving = false;
-  gmAnimationMixer& mixer = gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
-  if (!m_initialised) {
-    m_initialised = true;
+  InitialiseSword([this](gmAnimationMixer& mixer) {
     const int a = m_data->flankAnim;
     m_circleStartTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->circleStartTime);
     m_circleEndTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->circleEndTime);
     m_swordOnTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->swordOnTime);
     m_swordOffTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, a, m_data->swordOffTime);
-  }
-  m_sword.LookUpSwordNode();
+  });
 }
 
 bool gmMeleeFlankCommand::Interruptable() {
-  return !m_active || m_state == 0 || m_state >= 6;
+  return InterruptableOutside(6);
 }
 
 bool gmMeleeFlankCommand::StartCommand() {
-  if (m_active) return false;
-  m_active = true;
-  gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
-  m_elapsed = 0.0f;
-  m_sword.PlayStartSound();
+  if (!BeginStart()) return false;
   const gmCreatureBase* enemy = m_sword.Enemy();
   m_targetPosition = enemy != nullptr ? enemy->GetPosition() : GetActor()->GetPosition();
   gmMeleeSwordHelper::GroundSnap(m_targetPosition);
-  m_state = 0;
-  m_sword.TakeTrail();
   m_sword.Say("flanks %s round (%.2f, %.2f, %.2f)", m_data->left ? "left" : "right",
               static_cast<double>(m_targetPosition.x), static_cast<double>(m_targetPosition.y),
               static_cast<double>(m_targetPosition.z));
-  gmCommandBase::StartCommand();
-  return true;
+  return FinishStart();
 }
 
 mlVector3D gmMeleeFlankCommand::CirclePoint(const mlVector3D& centre, const mlVector3D& start, float u, bool left) {
@@ -67,15 +52,11 @@ mlVector3D gmMeleeFlankCommand::CirclePoint(const mlVector3D& centre, const mlVe
 }
 
 void gmMeleeFlankCommand::Update(float dt) {
-  if (!m_active) return;
-  m_elapsed += dt;
-  gmAnimationMixer& mixer = gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
+  gmAnimationMixer* mixer = BeginUpdate(dt);
+  if (mixer == nullptr) return;
   switch (m_state) {
     case 0:
-      m_sword.TurnTowards(m_targetPosition, dt);
-      gmMeleeSwordHelper::StartAnim(mixer, m_data->flankAnim);
-      gmMeleeSwordHelper::Arm(m_circleStartTrigger.get());
-      m_state = 1;
+      Open(*mixer, m_data->flankAnim, m_circleStartTrigger.get(), m_targetPosition, dt);
       break;
     case 1:
       m_sword.TurnTowards(m_targetPosition, dt);
@@ -108,9 +89,7 @@ void gmMeleeFlankCommand::Update(float dt) {
       break;
     }
     case 5:
-      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->flankAnim, m_data->recoverAnim, dt)) {
-        m_state = 6;
-      }
+      RecoverInto(*mixer, m_data->flankAnim, m_data->recoverAnim, 6, dt);
       break;
     case 6:
       SnapStop();
@@ -119,7 +98,7 @@ void gmMeleeFlankCommand::Update(float dt) {
       gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   DoTranslation();
-  if (m_active) m_sword.FeedTrail(gmMeleeSwordHelper::Progress(mixer, m_data->flankAnim, m_elapsed));
+  FeedTrail(*mixer, m_data->flankAnim);
 }
 
 void gmMeleeFlankCommand::DoTranslation() {
@@ -137,13 +116,5 @@ void gmMeleeFlankCommand::DoTranslation() {
 
 void gmMeleeFlankCommand::SnapStop() {
   if (!m_active) return;
-  m_sword.SwordOff();
-  if (gmAnimationMixer* mixer = GetActor()->GetMixer()) {
-    mixer->StopAnim(m_data->flankAnim);
-    mixer->StopAnim(m_data->recoverAnim);
-  }
-  m_state = c_finalState;
-  m_active = false;
-  m_moving = false;
-  m_sword.ReturnTrail();
+  StopSword({m_data->flankAnim, m_data->recoverAnim}, c_finalState);
 }

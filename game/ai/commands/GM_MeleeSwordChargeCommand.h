@@ -8,15 +8,14 @@
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/maths/UT_CubicBezierData.h"
-#include "game/ai/commands/GM_CommandBase.h"
-#include "game/ai/commands/GM_MeleeSwordHelper.h"
+#include "game/ai/commands/GM_MeleeSwordCommand.h"
 #include "game/ai/commands/GM_MeleeSwordPublicData.h"
 
 #include <memory>
 
 class gmAnimationTimeTrigger;
 
-class gmMeleeSwordChargeCommand : public gmCommandBase {
+class gmMeleeSwordChargeCommand : public gmMeleeSwordCommand {
  public:
   static constexpr const char* c_name = "gmMeleeSwordChargeCommand";
   static constexpr float c_standOff = 2.0f;
@@ -34,32 +33,20 @@ class gmMeleeSwordChargeCommand : public gmCommandBase {
   // As the leap's: false while active; made the active command even when stopped at once.
   bool StartCommand() override;
   void SnapStop() override;
-  bool IsActive() override { return m_active; }
-  bool IsMoving() override { return m_moving; }
   // In states 0, 6 and 7 and after the end.
   bool Interruptable() override;
   void Initialise() override;
 
   const gmMeleeSwordChargePublicData* Data() const { return m_data; }
-  int GetState() const { return m_state; }
-  float GetElapsed() const { return m_elapsed; }
   float GetChargeTime() const { return m_chargeTime; }
   const utCubicBezierData& GetArc() const { return m_arc; }
-  const mlVector3D& GetTargetPosition() const { return m_targetPosition; }
-  const gmMeleeSwordHelper& GetSword() const { return m_sword; }
 
  private:
   void DoTranslation(float dt);
 
   const gmMeleeSwordChargePublicData* m_data;
-  gmMeleeSwordHelper m_sword;
-  int m_state = 0;
-  mlVector3D m_targetPosition = mlVector3DZero;
-  float m_elapsed = 0.0f;
   float m_chargeTime = 0.0f;
   utCubicBezierData m_arc;
-  bool m_moving = false;
-  bool m_active = false;
   std::unique_ptr<gmAnimationTimeTrigger> m_runEndTrigger;
   std::unique_ptr<gmAnimationTimeTrigger> m_holdTrigger;
   std::unique_ptr<gmAnimationTimeTrigger> m_strikeTrigger;

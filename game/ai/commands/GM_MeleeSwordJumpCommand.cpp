@@ -1,34 +1,26 @@
 #include "game/ai/commands/GM_MeleeSwordJumpCommand.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "foundation/support/QOR_DebugOutput.h"
-#include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 
 gmMeleeSwordJumpCommand::gmMeleeSwordJumpCommand(gmActorSimple* actor, const gmMeleeSwordJumpPublicData* data)
-    : gmCommandBase(actor), m_data(data), m_sword(actor, data, c_name) {}
+    : gmMeleeSwordCommand(actor, data, c_name), m_data(data) {}
 
 gmMeleeSwordJumpCommand::~gmMeleeSwordJumpCommand() = default;
 
 void gmMeleeSwordJumpCommand::Initialise() {
-  m_state = 0;
-  m_elapsed = 0.0f;
-  m_moving = false;
-  gmAnimationMixer& mixer = gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
-  if (!m_initialised) {
-    m_initialised = true;
+  InitialiseSword([this](gmAnimationMixer& mixer) {
     m_leapTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, m_data->attackAnim, m_data->leapTime);
     m_strikeTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, m_data->attackAnim, m_data->strikeTime);
     m_landTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, m_data->attackAnim, m_data->landTime);
-  }
-  m_sword.LookUpSwordNode();
+  });
 }
 
 bool gmMeleeSwordJumpCommand::Interruptable() {
-  return !m_active || m_state == 0 || m_state >= 5;
+  return InterruptableOutside(5);
 }
 
 float gmMeleeSwordJumpCommand::LeapSpeed() const {
@@ -39,33 +31,15 @@ float gmMeleeSwordJumpCommand::LeapSpeed() const {
 }
 
 bool gmMeleeSwordJumpCommand::StartCommand() {
-  if (m_active) return false;
-  Start();
-  gmCommandBase::StartCommand();
-  return true;
-}
-
-void gmMeleeSwordJumpCommand::Start() {
-  m_active = true;
-  gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
-  m_elapsed = 0.0f;
-  m_sword.PlayStartSound();
-  m_state = 0;
-  m_sword.TakeTrail();
-  const bool valid = m_sword.AimMove("leaps", LeapSpeed(), c_standOff, m_targetPosition);
-  if (!valid) SnapStop();
+  return StartAimed("leaps", LeapSpeed(), c_standOff);
 }
 
 void gmMeleeSwordJumpCommand::Update(float dt) {
-  if (!m_active) return;
-  m_elapsed += dt;
-  gmAnimationMixer& mixer = gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
+  gmAnimationMixer* mixer = BeginUpdate(dt);
+  if (mixer == nullptr) return;
   switch (m_state) {
     case 0:
-      m_sword.TurnTowards(m_targetPosition, dt);
-      gmMeleeSwordHelper::StartAnim(mixer, m_data->attackAnim);
-      gmMeleeSwordHelper::Arm(m_leapTrigger.get());
-      m_state = 1;
+      Open(*mixer, m_data->attackAnim, m_leapTrigger.get(), m_targetPosition, dt);
       break;
     case 1:
       if (gmMeleeSwordHelper::Fired(m_leapTrigger.get())) {
@@ -77,8 +51,7 @@ void gmMeleeSwordJumpCommand::Update(float dt) {
       }
       break;
     case 2:
-      if ((m_targetPosition - GetActor()->GetPosition()).MagnitudeSquared() > 1.0f)
-        m_sword.TurnTowards(m_targetPosition, dt);
+      FaceTargetWhileAway(dt);
       if (gmMeleeSwordHelper::Fired(m_strikeTrigger.get())) {
         gmMeleeSwordHelper::Arm(m_landTrigger.get());
         m_state = 3;
@@ -96,9 +69,7 @@ void gmMeleeSwordJumpCommand::Update(float dt) {
       break;
     }
     case 4:
-      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->attackAnim, m_data->recoverAnim, dt)) {
-        m_state = 5;
-      }
+      RecoverInto(*mixer, m_data->attackAnim, m_data->recoverAnim, 5, dt);
       break;
     case 5:
       SnapStop();
@@ -107,7 +78,7 @@ void gmMeleeSwordJumpCommand::Update(float dt) {
       gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   DoTranslation(dt);
-  if (m_active) m_sword.FeedTrail(gmMeleeSwordHelper::Progress(mixer, m_data->attackAnim, m_elapsed));
+  FeedTrail(*mixer, m_data->attackAnim);
 }
 
 void gmMeleeSwordJumpCommand::DoTranslation(float dt) {
@@ -130,14 +101,6 @@ void gmMeleeSwordJumpCommand::DoTranslation(float dt) {
 void gmMeleeSwordJumpCommand::SnapStop() {
   if (!m_active) return;
   m_sword.RestoreDashBlur();
-  m_sword.SwordOff();
-  if (gmAnimationMixer* mixer = GetActor()->GetMixer()) {
-    mixer->StopAnim(m_data->attackAnim);
-    mixer->StopAnim(m_data->recoverAnim);
-  }
   GetActor()->SetGroundMode(1);
-  m_state = c_finalState;
-  m_active = false;
-  m_moving = false;
-  m_sword.ReturnTrail();
+  StopSword({m_data->attackAnim, m_data->recoverAnim}, c_finalState);
 }

@@ -4,15 +4,14 @@
 // recover animation follows and the command ends. A start point that is not valid ends the command at once.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/ai/commands/GM_CommandBase.h"
-#include "game/ai/commands/GM_MeleeSwordHelper.h"
+#include "game/ai/commands/GM_MeleeSwordCommand.h"
 #include "game/ai/commands/GM_MeleeSwordPublicData.h"
 
 #include <memory>
 
 class gmAnimationTimeTrigger;
 
-class gmMeleeSwordJumpCommand : public gmCommandBase {
+class gmMeleeSwordJumpCommand : public gmMeleeSwordCommand {
  public:
   static constexpr const char* c_name = "gmMeleeSwordJumpCommand";
   static constexpr float c_standOff = 4.0f;
@@ -27,34 +26,21 @@ class gmMeleeSwordJumpCommand : public gmCommandBase {
   // invalid and the command has already stopped.
   bool StartCommand() override;
   void SnapStop() override;
-  bool IsActive() override { return m_active; }
-  bool IsMoving() override { return m_moving; }
   // In states 0 and 5 and after the end.
   bool Interruptable() override;
   // State 0; the triggers made and the sword node looked up. A body without a mixer is fatal.
   void Initialise() override;
 
   const gmMeleeSwordJumpPublicData* Data() const { return m_data; }
-  int GetState() const { return m_state; }
-  float GetElapsed() const { return m_elapsed; }
-  const mlVector3D& GetTargetPosition() const { return m_targetPosition; }
   const mlVector3D& GetStartPosition() const { return m_startPosition; }
-  const gmMeleeSwordHelper& GetSword() const { return m_sword; }
 
  private:
-  void Start();
   void DoTranslation(float dt);
   // The jump's speed is what carries him to the enemy in the leap's time.
   float LeapSpeed() const;
 
   const gmMeleeSwordJumpPublicData* m_data;
-  gmMeleeSwordHelper m_sword;
-  int m_state = 0;
-  mlVector3D m_targetPosition = mlVector3DZero;
   mlVector3D m_startPosition = mlVector3DZero;
-  float m_elapsed = 0.0f;
-  bool m_moving = false;
-  bool m_active = false;
   std::unique_ptr<gmAnimationTimeTrigger> m_leapTrigger;
   std::unique_ptr<gmAnimationTimeTrigger> m_strikeTrigger;
   std::unique_ptr<gmAnimationTimeTrigger> m_landTrigger;

@@ -1,8 +1,6 @@
 #include "game/ai/commands/GM_MeleeSwordLungeCommand.h"
 
-#include "animation/AN_AnimationActor.h"
-#include "foundation/support/QOR_DebugOutput.h"
-#include "foundation/support/QOR_FatalError.h"
+#include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "game/actors/commands/GM_ScriptRoutines.h"
@@ -11,70 +9,49 @@
 #include <cmath>
 
 gmMeleeSwordLungeCommand::gmMeleeSwordLungeCommand(gmActorSimple* actor, const gmMeleeSwordLungePublicData* data)
-    : gmCommandBase(actor), m_data(data), m_sword(actor, data, c_name) {}
+    : gmMeleeSwordCommand(actor, data, c_name), m_data(data) {}
 
 gmMeleeSwordLungeCommand::~gmMeleeSwordLungeCommand() = default;
 
 void gmMeleeSwordLungeCommand::Initialise() {
-  m_state = 0;
-  m_elapsed = 0.0f;
-  m_moving = false;
-  gmAnimationMixer& mixer = gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
-  if (!m_initialised) {
-    m_initialised = true;
+  InitialiseSword([this](gmAnimationMixer& mixer) {
     m_runEndTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, m_data->runAnim, m_data->runEndTime);
     m_holdTrigger = gmMeleeSwordHelper::MakeTrigger(mixer, m_data->thrustAnim, m_data->thrustHoldTime);
-  }
-  m_sword.LookUpSwordNode();
+  });
 }
 
 bool gmMeleeSwordLungeCommand::Interruptable() {
-  return !m_active || m_state == 0 || m_state >= 5;
+  return InterruptableOutside(5);
 }
 
 bool gmMeleeSwordLungeCommand::StartCommand() {
-  if (m_active) return false;
-  m_active = true;
-  gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
-  m_elapsed = 0.0f;
-  m_sword.PlayStartSound();
-  m_state = 0;
-  m_sword.TakeTrail();
-  const bool valid = m_sword.AimMove("lunges", c_dashSpeed, c_standOff, m_targetPosition);
-  if (!valid) SnapStop();
-  gmCommandBase::StartCommand();
-  return true;
+  return StartAimed("lunges", c_dashSpeed, c_standOff);
 }
 
 void gmMeleeSwordLungeCommand::Update(float dt) {
-  if (!m_active) return;
-  m_elapsed += dt;
-  gmAnimationMixer& mixer = gmMeleeSwordHelper::MixerOf(*GetActor(), c_name);
+  gmAnimationMixer* mixer = BeginUpdate(dt);
+  if (mixer == nullptr) return;
   const gmCreatureBase* enemy = m_sword.Enemy();
   const mlVector3D enemyAt = enemy != nullptr ? enemy->GetPosition() : m_targetPosition;
   switch (m_state) {
     case 0:
-      m_sword.TurnTowards(enemyAt, dt);
-      gmMeleeSwordHelper::StartAnim(mixer, m_data->runAnim);
-      gmMeleeSwordHelper::Arm(m_runEndTrigger.get());
-      m_state = 1;
+      Open(*mixer, m_data->runAnim, m_runEndTrigger.get(), enemyAt, dt);
       break;
     case 1:
       if (gmMeleeSwordHelper::Fired(m_runEndTrigger.get())) {
         m_sword.TurnTowards(enemyAt, dt);
         m_sword.Retarget(c_dashSpeed, c_standOff, m_targetPosition, dt);
-        mixer.StopAnim(m_data->runAnim);
-        gmMeleeSwordHelper::StartAnim(mixer, m_data->thrustAnim);
+        mixer->StopAnim(m_data->runAnim);
+        gmMeleeSwordHelper::StartAnim(*mixer, m_data->thrustAnim);
         gmMeleeSwordHelper::Arm(m_holdTrigger.get());
         m_state = 2;
       }
       break;
     case 2:
-      if ((m_targetPosition - GetActor()->GetPosition()).MagnitudeSquared() > 1.0f)
-        m_sword.TurnTowards(m_targetPosition, dt);
+      FaceTargetWhileAway(dt);
       m_sword.DashBlur();
       if (gmMeleeSwordHelper::Fired(m_holdTrigger.get())) {
-        mixer.SetPlaybackSpeed(m_data->thrustAnim, 0.0f);
+        mixer->SetPlaybackSpeed(m_data->thrustAnim, 0.0f);
         m_state = 3;
       }
       break;
@@ -86,15 +63,13 @@ void gmMeleeSwordLungeCommand::Update(float dt) {
         m_sword.ImpactShake();
         m_sword.RestoreDashBlur();
         m_sword.SwordOff();
-        mixer.SetPlaybackSpeed(m_data->thrustAnim, 1.0f);
+        mixer->SetPlaybackSpeed(m_data->thrustAnim, 1.0f);
         m_sword.Say("thrusts home");
         m_state = 4;
       }
       break;
     case 4:
-      if (gmMeleeSwordHelper::FinishInto(mixer, m_data->thrustAnim, m_data->recoverAnim, dt)) {
-        m_state = 5;
-      }
+      RecoverInto(*mixer, m_data->thrustAnim, m_data->recoverAnim, 5, dt);
       break;
     case 5:
       SnapStop();
@@ -103,28 +78,15 @@ void gmMeleeSwordLungeCommand::Update(float dt) {
       gmMeleeSwordHelper::BadState(c_name, m_state);
   }
   DoTranslation(dt);
-  if (m_active) m_sword.FeedTrail(gmMeleeSwordHelper::Progress(mixer, m_data->thrustAnim, m_elapsed));
-}
-
-void gmMeleeSwordLungeCommand::MoveTowards(float speed, float dt, bool stopOnIt) {
-  const mlVector3D here = GetActor()->GetPosition();
-  mlVector3D line = m_targetPosition - here;
-  const float distance = line.Magnitude();
-  const float step = speed * dt;
-  mlVector3D next = m_targetPosition;
-  if (distance > step || !stopOnIt) {
-    if (distance <= 0.0f) return;
-    next = here + line * (step / distance);
-  }
-  if (anAnimationActor* node = GetAnimActor()) node->SetPosition(next);
+  FeedTrail(*mixer, m_data->thrustAnim);
 }
 
 void gmMeleeSwordLungeCommand::DoTranslation(float dt) {
   if (m_state == 1) {
-    MoveTowards(c_runSpeed, dt, true);
+    WalkTowardsTarget(c_runSpeed, dt);
     m_moving = true;
   } else if (m_state >= 2 && m_state <= 4) {
-    MoveTowards(c_dashSpeed, dt, true);
+    WalkTowardsTarget(c_dashSpeed, dt);
     m_moving = true;
   } else {
     m_moving = false;
@@ -134,16 +96,7 @@ void gmMeleeSwordLungeCommand::DoTranslation(float dt) {
 void gmMeleeSwordLungeCommand::SnapStop() {
   if (!m_active) return;
   m_sword.RestoreDashBlur();
-  m_sword.SwordOff();
-  if (gmAnimationMixer* mixer = GetActor()->GetMixer()) {
-    mixer->SetPlaybackSpeed(m_data->thrustAnim, 1.0f);
-    mixer->StopAnim(m_data->runAnim);
-    mixer->StopAnim(m_data->thrustAnim);
-    mixer->StopAnim(m_data->recoverAnim);
-  }
+  if (gmAnimationMixer* mixer = GetActor()->GetMixer()) mixer->SetPlaybackSpeed(m_data->thrustAnim, 1.0f);
   GetActor()->SetGroundMode(1);
-  m_state = c_finalState;
-  m_active = false;
-  m_moving = false;
-  m_sword.ReturnTrail();
+  StopSword({m_data->runAnim, m_data->thrustAnim, m_data->recoverAnim}, c_finalState);
 }

@@ -6,15 +6,14 @@
 // command at once.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/ai/commands/GM_CommandBase.h"
-#include "game/ai/commands/GM_MeleeSwordHelper.h"
+#include "game/ai/commands/GM_MeleeSwordCommand.h"
 #include "game/ai/commands/GM_MeleeSwordPublicData.h"
 
 #include <memory>
 
 class gmAnimationTimeTrigger;
 
-class gmMeleeSwordLungeCommand : public gmCommandBase {
+class gmMeleeSwordLungeCommand : public gmMeleeSwordCommand {
  public:
   static constexpr const char* c_name = "gmMeleeSwordLungeCommand";
   static constexpr float c_standOff = 4.0f;
@@ -31,29 +30,16 @@ class gmMeleeSwordLungeCommand : public gmCommandBase {
   // As the leap's: false while active; made the active command even when stopped at once.
   bool StartCommand() override;
   void SnapStop() override;
-  bool IsActive() override { return m_active; }
-  bool IsMoving() override { return m_moving; }
   // In states 0 and 5 and after the end.
   bool Interruptable() override;
   void Initialise() override;
 
   const gmMeleeSwordLungePublicData* Data() const { return m_data; }
-  int GetState() const { return m_state; }
-  float GetElapsed() const { return m_elapsed; }
-  const mlVector3D& GetTargetPosition() const { return m_targetPosition; }
-  const gmMeleeSwordHelper& GetSword() const { return m_sword; }
 
  private:
   void DoTranslation(float dt);
-  void MoveTowards(float speed, float dt, bool stopOnIt);
 
   const gmMeleeSwordLungePublicData* m_data;
-  gmMeleeSwordHelper m_sword;
-  int m_state = 0;
-  mlVector3D m_targetPosition = mlVector3DZero;
-  float m_elapsed = 0.0f;
-  bool m_moving = false;
-  bool m_active = false;
   std::unique_ptr<gmAnimationTimeTrigger> m_runEndTrigger;
   std::unique_ptr<gmAnimationTimeTrigger> m_holdTrigger;
 };

@@ -1,5 +1,6 @@
-// The sergeant's sword leap, lunge and charge, his barrage, flanks and roll, on a test body whose mixer plays
-// clips as long as the sergeant's, over a 100 x 100 navigation map, against an enemy creature.
+// The sergeant's sword leap, lunge and charge, his barrage, flanks and roll with his own records, on a test body
+// whose mixer plays his animation table over test clips that outlast the records' times, over a 100 x 100
+// navigation map, against an enemy creature.
 #include "game/ai/commands/GM_MeleeBarrageCommand.h"
 #include "game/ai/commands/GM_MeleeFlankCommand.h"
 #include "game/ai/commands/GM_MeleeSwordChargeCommand.h"
@@ -9,6 +10,7 @@
 #include "game/ai/commands/GM_TumbleRollCommand.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/enemies/soldiers/GM_ActorSarge.h"
 #include "sound/game/GM_EventSystem.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
 #include "tests/game/ai/GM_PathfindTestMaps.h"
@@ -20,42 +22,51 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
-enum Clip : int { RunClip, Finish, Thrust, Shuffle, Barrage, Flank, Roll, ClipCount };
+using S = gmActorSarge;
 
-const gmAnimData c_clips[ClipCount] = {
-    {"RUN", anAnimationPlaybackType_Loop, 2},       {"MELEEFINISH", anAnimationPlaybackType_Once, 2},
-    {"MELEETHRUST", anAnimationPlaybackType_Once, 2}, {"MELEESHUFFLE", anAnimationPlaybackType_Loop, 2},
-    {"MELEEBARRAGE", anAnimationPlaybackType_Once, 2}, {"MELEEFLANK", anAnimationPlaybackType_Once, 2},
-    {"ROLL", anAnimationPlaybackType_Once, 2},
-};
-const float c_lengths[ClipCount] = {1.0f, 1.5f, 1.2f, 1.0f, 3.5f, 1.5f, 1.2f};
+// The sergeant's clips that his moves play, with lengths past his records' times; every other row of his table
+// lasts a second.
+float ClipLength(const char* name) {
+  const std::pair<const char*, float> lengths[] = {
+      {"MELEEFINISH", 1.5f}, {"MELEETHRUST", 1.2f}, {"MELEEBARRAGE", 3.5f}, {"MELEEFLANKLEFT", 1.5f},
+      {"MELEEFLANKRIGHT", 1.5f}, {"ROLLLEFT", 1.2f}, {"ROLLRIGHT", 1.2f}};
+  for (const auto& [clip, length] : lengths)
+    if (std::string(clip) == name) return length;
+  return 1.0f;
+}
 
 class SargeMelee : public tsCommand::Fixture {
  protected:
   SargeMelee() {
-    for (int i = 0; i < ClipCount; ++i) m_set->AddAnimationSource(new an_test::TestSource(c_clips[i].name, c_lengths[i]));
+    std::set<std::string> added;
+    for (const gmAnimData& row : S::c_animTable)
+      if (added.insert(row.name).second) m_set->AddAnimationSource(new an_test::TestSource(row.name, ClipLength(row.name)));
     gmEventSystem::Startup();
     std::unique_ptr<gmPathfinderMap> map = tsPathfind::Grid(10);
     m_root.Write("Levels/Test/pathfinder.gbin", tsPathfind::Write(*map, true));
     gmPathfinderManager::Startup("Levels/Test/");
+    S::StaticStartup();
   }
   ~SargeMelee() override {
     m_soldier.reset();
     m_enemy.reset();
+    S::StaticShutdown();
     gmPathfinderManager::Shutdown();
     gmEventSystem::Shutdown();
   }
 
-  // The sergeant's body at `at` facing +X, thinking, with the enemy at `enemyAt`.
+  // The sergeant's body at `at` facing +X, with his animation table, thinking, with the enemy at `enemyAt`.
   tsCommand::Actor& Sarge(const mlVector3D& at, const mlVector3D& enemyAt) {
     tsCommand::Actor& actor = Make(false);
     auto* mixer = new gmAnimationMixer;
     mixer->Startup(actor.GetAnimationActor(), "CommandTest", nullptr);
-    mixer->SetupAnimations(c_clips, ClipCount, nullptr);
+    mixer->SetupAnimations(S::c_animTable, S::Anim_Count, nullptr);
     actor.UseMixer(mixer);
     m_soldier = std::make_unique<tsCommand::Soldier>(actor);
     actor.SetPosition(at);
@@ -65,71 +76,11 @@ class SargeMelee : public tsCommand::Fixture {
     return actor;
   }
 
-  void Common(gmMeleeSwordCommonData& d) const {
+  // The sergeant's own record of a move, its blade on the test figure's node.
+  template <typename Record>
+  Record Sword(const Record* sarge) const {
+    Record d = *sarge;
     d.swordNode = m_hand;
-    d.trailStart = mlVector3D(0.5f, 0, 0);
-    d.trailEnd = mlVector3D(4.5f, 0, 0);
-    d.shakeStrength = 1.0f;
-  }
-  gmMeleeSwordJumpPublicData Jump() const {
-    gmMeleeSwordJumpPublicData d;
-    Common(d);
-    d.attackAnim = Finish;
-    d.recoverAnim = Shuffle;
-    d.leapTime = 0.56f;
-    d.strikeTime = 0.86f;
-    d.landTime = 1.02f;
-    return d;
-  }
-  gmMeleeSwordLungePublicData Lunge() const {
-    gmMeleeSwordLungePublicData d;
-    Common(d);
-    d.runAnim = RunClip;
-    d.thrustAnim = Thrust;
-    d.recoverAnim = Shuffle;
-    d.runEndTime = 0.1f;
-    d.thrustHoldTime = 0.52f;
-    return d;
-  }
-  gmMeleeSwordChargePublicData Charge() const {
-    gmMeleeSwordChargePublicData d;
-    Common(d);
-    d.runAnim = RunClip;
-    d.attackAnim = Finish;
-    d.recoverAnim = Shuffle;
-    d.attackStartOffset = 0.55f;
-    d.runEndTime = 0.51f;
-    d.holdTime = 0.86f;
-    d.strikeTime = 1.01f;
-    d.followThroughEndTime = 1.06f;
-    return d;
-  }
-  gmMeleeBarragePublicData BarrageData() const {
-    gmMeleeBarragePublicData d;
-    Common(d);
-    d.barrageAnim = Barrage;
-    d.recoverAnim = Shuffle;
-    d.strike1EndTime = 0.61f;
-    d.strike2EndTime = 1.33f;
-    d.strike3EndTime = 2.25f;
-    d.stepTime = 1.77f;
-    d.spareTime = 1.8f;
-    d.lungeStartTime = 2.43f;
-    d.lungeEndTime = 3.17f;
-    const float on[4] = {0.24f, 0.84f, 1.71f, 3.08f};
-    for (int i = 0; i < 4; ++i) d.swordOnTimes[i] = on[i];
-    return d;
-  }
-  gmMeleeFlankPublicData FlankData(bool left) const {
-    gmMeleeFlankPublicData d;
-    Common(d);
-    d.flankAnim = Flank;
-    d.recoverAnim = Shuffle;
-    d.circleStartTime = 0.3f;
-    d.circleEndTime = 0.47f;
-    d.swordOnTime = 0.76f;
-    d.swordOffTime = 1.04f;
-    d.left = left;
     return d;
   }
 
@@ -186,7 +137,7 @@ TEST_F(SargeMelee, TheTargetIsPredictedForAtMostTwoSecondsAndFallsBackOffTheMap)
 
 TEST_F(SargeMelee, TheLeapLandsFourShortInTheLeapsTimeAndTheBladeCutsFromTheStrikeToTheLanding) {
   tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(50, 50, 1));
-  const gmMeleeSwordJumpPublicData data = Jump();
+  const gmMeleeSwordJumpPublicData data = Sword(S::GetSwordLeapData());
   gmMeleeSwordJumpCommand jump(&actor, &data);
   jump.Initialise();
   ASSERT_TRUE(jump.StartCommand());
@@ -223,7 +174,7 @@ TEST_F(SargeMelee, TheLeapLandsFourShortInTheLeapsTimeAndTheBladeCutsFromTheStri
 
 TEST_F(SargeMelee, AStartPointOffTheMapStopsTheCommandAtOnceYetItIsTheActiveCommand) {
   tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(130, 50, 1));
-  const gmMeleeSwordLungePublicData data = Lunge();
+  const gmMeleeSwordLungePublicData data = Sword(S::GetSwordLungeData());
   gmMeleeSwordLungeCommand lunge(&actor, &data);
   lunge.Initialise();
   EXPECT_TRUE(lunge.StartCommand());
@@ -236,7 +187,7 @@ TEST_F(SargeMelee, AStartPointOffTheMapStopsTheCommandAtOnceYetItIsTheActiveComm
 
 TEST_F(SargeMelee, TheLungeHoldsItsThrustUntilHeArrivesFourShort) {
   tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(70, 50, 1));
-  const gmMeleeSwordLungePublicData data = Lunge();
+  const gmMeleeSwordLungePublicData data = Sword(S::GetSwordLungeData());
   gmMeleeSwordLungeCommand lunge(&actor, &data);
   lunge.Initialise();
   ASSERT_TRUE(lunge.StartCommand());
@@ -247,20 +198,20 @@ TEST_F(SargeMelee, TheLungeHoldsItsThrustUntilHeArrivesFourShort) {
     ++frames;
     if (lunge.GetState() == 3) {
       ++held;
-      EXPECT_EQ(actor.GetMixer()->GetPlaybackSpeed(Thrust), 0.0f);
+      EXPECT_EQ(actor.GetMixer()->GetPlaybackSpeed(S::Anim_MeleeThrust), 0.0f);
     }
   }
   ASSERT_FALSE(lunge.IsActive());
   EXPECT_GT(held, 0);
   EXPECT_NEAR(actor.GetPosition().x, 66.0f, 0.05f) << "4.0 short";
-  EXPECT_EQ(actor.GetMixer()->GetPlaybackSpeed(Thrust), 1.0f);
+  EXPECT_EQ(actor.GetMixer()->GetPlaybackSpeed(S::Anim_MeleeThrust), 1.0f);
   EXPECT_EQ(actor.GetFlags() & gmActorSimple::c_flagUpdateEffect, gmActorSimple::c_flagUpdateEffect)
       << "the dash blur given back";
 }
 
 TEST_F(SargeMelee, TheChargeHopsAnArcThreeHighAndItsClipFreezesUntilTheStrikeFallsOnTheLanding) {
   tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(80, 50, 1));
-  const gmMeleeSwordChargePublicData data = Charge();
+  const gmMeleeSwordChargePublicData data = Sword(S::GetSwordChargeData());
   gmMeleeSwordChargeCommand charge(&actor, &data);
   charge.Initialise();
   ASSERT_TRUE(charge.StartCommand());
@@ -274,7 +225,7 @@ TEST_F(SargeMelee, TheChargeHopsAnArcThreeHighAndItsClipFreezesUntilTheStrikeFal
     ++frames;
     if (before == 1 && charge.GetState() == 2) {
       sawHopStart = true;
-      EXPECT_NEAR(mixer.GetTime(Finish), 0.55f + dt, 1.5f * dt) << "the clip starts 0.55 into itself";
+      EXPECT_NEAR(mixer.GetTime(S::Anim_MeleeFinish), 0.55f + dt, 1.5f * dt) << "the clip starts 0.55 into itself";
       const utCubicBezierData& arc = charge.GetArc();
       const mlVector3D from = arc.GetPoint(0.0f), to = arc.GetPoint(1.0f);
       EXPECT_NEAR(arc.GetPoint(0.5f).z - 0.5f * (from.z + to.z), 3.0f, 1e-4f);
@@ -283,7 +234,7 @@ TEST_F(SargeMelee, TheChargeHopsAnArcThreeHighAndItsClipFreezesUntilTheStrikeFal
     }
     if (charge.GetState() == 3 && !sawHold) {
       sawHold = true;
-      EXPECT_NEAR(mixer.GetTime(Finish), 0.86f, 1.5f * dt) << "frozen at the hold";
+      EXPECT_NEAR(mixer.GetTime(S::Anim_MeleeFinish), 0.86f, 1.5f * dt) << "frozen at the hold";
     }
     if (before == 3 && charge.GetState() == 4) {
       sawResume = true;
@@ -310,7 +261,7 @@ TEST_F(SargeMelee, TheBarrageStrikesFourTimesOnlyTheLastHeavilyAndLungesSevenPoi
   for (float hz : {25.0f, 30.0f}) {
     SCOPED_TRACE(hz);
     tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(35, 50, 1));
-    const gmMeleeBarragePublicData data = BarrageData();
+    const gmMeleeBarragePublicData data = Sword(S::GetBarrageData());
     gmMeleeBarrageCommand barrage(&actor, &data);
     barrage.Initialise();
     ASSERT_TRUE(barrage.StartCommand());
@@ -345,7 +296,7 @@ TEST_F(SargeMelee, TheBarrageStrikesFourTimesOnlyTheLastHeavilyAndLungesSevenPoi
 TEST_F(SargeMelee, TheBarrageKeepsAnEnemySixteenAwayAndGivesUpOnOneFurther) {
   for (const auto& [distance, strikes] : {std::pair{16.0f, true}, std::pair{16.2f, false}}) {
     tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(20.0f + distance, 50, 1));
-    const gmMeleeBarragePublicData data = BarrageData();
+    const gmMeleeBarragePublicData data = Sword(S::GetBarrageData());
     gmMeleeBarrageCommand barrage(&actor, &data);
     barrage.Initialise();
     ASSERT_TRUE(barrage.StartCommand());
@@ -380,7 +331,7 @@ TEST(SargeFlankCircle, AFlankKeepsItsDistanceAndALeftOneGoesClockwise) {
 
 TEST_F(SargeMelee, TheFlankCirclesTheEnemysStartPointWhateverHeDoesLater) {
   tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(30, 50, 1));
-  const gmMeleeFlankPublicData data = FlankData(true);
+  const gmMeleeFlankPublicData data = Sword(S::GetFlankLeftData());
   gmMeleeFlankCommand flank(&actor, &data);
   flank.Initialise();
   ASSERT_TRUE(flank.StartCommand());
@@ -402,12 +353,7 @@ TEST_F(SargeMelee, TheFlankCirclesTheEnemysStartPointWhateverHeDoesLater) {
 
 TEST_F(SargeMelee, ARollGoesLeftOnlyForAnEndOnHisLeftAndTravelsWithItsPlaybackSpeed) {
   tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(50, 50, 1));
-  gmTumbleRollPublicData data;
-  data.rightRollAnim = Roll;
-  data.leftRollAnim = Thrust;
-  data.recoverAnim = Shuffle;
-  data.travelStartTime = 0.4f;
-  data.travelEndTime = 0.9f;
+  const gmTumbleRollPublicData& data = *S::GetTumbleRollData();
   struct Case {
     mlVector3D end;
     bool left;
