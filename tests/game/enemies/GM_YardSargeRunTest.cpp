@@ -3,8 +3,8 @@
 // pen fights), with the pad script tests/game/enemies/northwest_sarge.pad. The sergeant, his stealth suit off once
 // he takes his squad into combat, duels the robot with the sword moves his goal draws (his sword jump, the
 // barrage, the lunge with its thrust, the sword swing) and should raise his block, and once the robot's shots have
-// cut his squad to a quarter he fires his flare and calls his generator, which lets two more soldiers out. Two runs
-// draw alike.
+// cut his squad to a quarter he fires his flare and calls his generator, which lets two more soldiers out. His
+// second sword jump is seen mid-leap with the trail of his blade. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -22,9 +22,23 @@
 namespace yardSargeRunTest {
 
 constexpr int c_frames = 1800;
+// A picture of the sergeant mid-leap in his second sword jump.
+constexpr int c_leapPicture = 528;
+// The jump leaves the ground this far into its clip.
+constexpr float c_leapTime = 0.56f;
 
 std::size_t Find(const std::string& output, const std::string& line, std::size_t from = 0) {
   return output.find(line, from);
+}
+
+// The game frame (counted as "--game-screenshot" counts them) during which the output reached `at`: the last
+// refresh hashed before it, less the refresh of the game's first frame; -1 when either is missing.
+int GameFrameAt(const std::string& output, std::size_t at) {
+  const std::string first = "first game frame at refresh ";
+  const std::size_t start = output.find(first);
+  const std::size_t hash = output.rfind("\nframe ", at);
+  if (start == std::string::npos || hash == std::string::npos || at == std::string::npos) return -1;
+  return std::atoi(output.c_str() + hash + 7) - std::atoi(output.c_str() + start + first.size());
 }
 
 TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsFlaresAndCallsHisReinforcements) {
@@ -44,7 +58,15 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsFlaresAndCallsHisReinf
       {"the sergeant beside the robot at its right after his leap", 568, 480, 300, 0xF8F8F8},
       {"his shoulders", 568, 470, 200, 0xF8F8F8},
       {"the sergeant knocked down at the robot's right after his call", 1300, 540, 240, 0xF8F8F8},
-      {"the sky above him", 1300, 300, 100, 0xB8D8F0}};
+      {"the sky above him", 1300, 300, 100, 0xB8D8F0},
+      // Mid-leap in his second sword jump, at the robot's right: his body, and the trail his blade draws up
+      // from his hand against the sky, warm at the hilt and fainter above, the sky clear on either side.
+      {"the sergeant mid-leap", c_leapPicture, 515, 225, 0xF8F8F8},
+      {"his sword's trail at the hilt", c_leapPicture, 551, 172, 0xF8E0B8},
+      {"the trail further up the blade", c_leapPicture, 548, 156, 0xF8E0B0},
+      {"the trail's faint upper part", c_leapPicture, 556, 124, 0xB8C8C8},
+      {"the sky left of the trail", c_leapPicture, 530, 140, 0xB8D8F0},
+      {"the sky right of the trail", c_leapPicture, 575, 140, 0xB8D8F0}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands, outputs;
   for (tsTempDataRoot& folder : runs) {
@@ -103,6 +125,16 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsFlaresAndCallsHisReinf
   }
   EXPECT_EQ(calls, 1) << "the call comes once";
   EXPECT_EQ(flares, 1);
+  // The leap's picture: after his second jump has left the ground (its start and 0.56 s of 60 refreshes a
+  // second), before it lands.
+  const std::size_t secondLeap = Find(output, "gmMeleeSwordJumpCommand: 1750 leaps for ",
+                                      Find(output, "gmMeleeSwordJumpCommand: 1750 lands\n") + 1);
+  const std::size_t secondLanding = Find(output, "gmMeleeSwordJumpCommand: 1750 lands\n", secondLeap);
+  ASSERT_NE(secondLanding, std::string::npos);
+  const int leapFrame = GameFrameAt(output, secondLeap);
+  ASSERT_GE(leapFrame, 0);
+  EXPECT_GT(c_leapPicture, leapFrame + static_cast<int>(c_leapTime * 60.0f)) << "off the ground";
+  EXPECT_LT(c_leapPicture, GameFrameAt(output, secondLanding)) << "not yet landed";
   ts::ExpectGamePicturePixels(runs[0], pictures);
   std::vector<std::string> hashes[2];
   for (int run = 0; run < 2; ++run)
