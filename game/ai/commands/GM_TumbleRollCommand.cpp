@@ -139,6 +139,10 @@ void gmTumbleRollCommand::DoTranslation(gmAnimationMixer& mixer, float dt) {
 
 void gmTumbleRollCommand::SnapStop() {
   if (!m_active) return;
+  const mlVector3D at = GetActor()->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "%s: %d stops rolling in state %d at (%.2f, %.2f, %.2f)\n", c_name, gmSlideHelper::CreatureId(*GetActor()), m_state,
+      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z)));
   if (gmAnimationMixer* mixer = GetActor()->GetMixer()) {
     mixer->StopAnim(m_data->leftRollAnim);
     mixer->StopAnim(m_data->rightRollAnim);

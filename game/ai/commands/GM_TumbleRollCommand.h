@@ -32,7 +32,8 @@ class gmTumbleRollCommand : public gmCommandBase {
   ~gmTumbleRollCommand() override;
 
   void Update(float dt) override;
-  // Stops both rolls; the recover animation is started and stopped at once (it fades in and out).
+  // Stops both rolls; the recover animation is started and stopped at once (it fades in and out). One debug line
+  // "gmTumbleRollCommand: <id> stops rolling in state <state> at (x, y, z)" (state 4 at the roll's end).
   void SnapStop() override;
   bool IsActive() override { return m_active; }
   bool IsMoving() override { return m_moving; }

@@ -4,7 +4,10 @@
 // he takes his squad into combat, duels the robot with the sword moves his goal draws (his sword jump, the
 // barrage, the lunge with its thrust, the sword swing) and should raise his block, and once the robot's shots have
 // cut his squad to a quarter he fires his flare and calls his generator, which lets two more soldiers out. His
-// second sword jump is seen mid-leap with the trail of his blade. Two runs draw alike.
+// second sword jump is seen mid-leap with the trail of his blade. Two runs draw alike. On a copy where he stands
+// alone and the robot arrives 60 from him (tests/game/enemies/northwest_sarge_roll.pad), his attack opens with a
+// roll aside.
+#include "foundation/maths/ML_Vector3D.h"
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +146,67 @@ TEST(YardSargeRun, TheSergeantLeadingHisSquadUncloaksDuelsFlaresAndCallsHisReinf
       if (line.rfind("frame ", 0) == 0) hashes[run].push_back(line);
   EXPECT_EQ(hashes[0].size(), static_cast<std::size_t>(c_frames));
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs draw alike";
+}
+
+}  // namespace yardSargeRunTest
+
+namespace yardSargeRunTest {
+
+// The sergeant alone: his squad's soldiers, his generator with its soldiers and the trigger on his squad left out,
+// and his own record without its squad; the robot arrives 60 from him, facing him (the gate moved along the line
+// on which it arrives 17 from him in the pen's runs).
+std::vector<tsDiscChange> SargeAloneFarChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  std::vector<tsDiscChange> changes = {
+      {file, "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", "\t\tNotDefault 12.94 -16.0 0\n\t\tNotDefault 0.4579 0 0 0.8890\n"},
+      {file,
+       "\t\tObjectId:       1750\n\t\tNotDefault -30 44 0\n\t\tNotDefault 0.8838 0 0 -0.4679\n\t\tNotDefault true\n"
+       "\t\tNotDefault true\n\t\tNotDefault 7\n",
+       "\t\tObjectId:       1750\n\t\tNotDefault -30 44 0\n\t\tNotDefault 0.8838 0 0 -0.4679\n\t\tNotDefault true\n"
+       "\t\tNotDefault true\n\t\tDefault\n"}};
+  // Awake with the robot 60 off (his kind's suspension range 100, not 40).
+  changes.push_back({"creature.tmd",
+                     "\"Health\" 150 \"Slider(0.000000,1000.000000)\"\n\t\tFloat \"False\" \"SuspensionRange\" 40 ",
+                     "\"Health\" 150 \"Slider(0.000000,1000.000000)\"\n\t\tFloat \"False\" \"SuspensionRange\" 100 "});
+  std::vector<int> out = {10, 11, 12, 20};
+  for (int id : ts::YardFlyersPenIds()) out.push_back(id);
+  for (int id : ts::YardSargePenIds())
+    if (id != 1750) out.push_back(id);
+  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges(out));
+  return ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+}
+
+// Alone, he leads no squad: seeing the robot 60 off he takes up his attack, whose opening (the robot beyond 50)
+// fires a burst and rolls him 15 to 25 aside, out of its line, and he rolls there whole before the robot, come
+// within his melee range, draws his melee. (His stealth suit is on throughout, so no picture shows the roll.)
+TEST(YardSargeRun, AloneAndFarFromTheRobotHeOpensHisAttackWithARollAside) {
+  const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_sarge_roll.pad");
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, 420, {}, outputs, SargeAloneFarChanges(), ts::YardHeavyPoolLeftOut, true);
+  const std::string& output = outputs[0];
+  const std::size_t attack = Find(output, "gmCreatureSarge.goal 1750 attack ");
+  const std::size_t roll = Find(output, "gmTumbleRollCommand: 1750 rolls ", attack);
+  const std::size_t stop = Find(output, "gmTumbleRollCommand: 1750 stops rolling in state 4 at (", roll);
+  const std::size_t melee = Find(output, "gmCreatureSarge.goal 1750 melee ", stop);
+  ASSERT_NE(attack, std::string::npos) << output.substr(0, 3000);
+  ASSERT_NE(roll, std::string::npos) << "his attack's opening rolls him";
+  ASSERT_NE(stop, std::string::npos) << "the roll ends of itself";
+  EXPECT_NE(melee, std::string::npos);
+  mlVector3D end, at;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find(" to (", roll), " to (%f, %f, %f)", &end.x, &end.y, &end.z), 3);
+  ASSERT_EQ(std::sscanf(output.c_str() + stop, "gmTumbleRollCommand: 1750 stops rolling in state 4 at (%f, %f, %f)",
+                        &at.x, &at.y, &at.z),
+            3);
+  const mlVector3D start(-30.0f, 44.0f, 0.0f);
+  const float aside = (end - start).Magnitude();
+  EXPECT_GE(aside, 15.0f) << "15 to 25 aside";
+  EXPECT_LE(aside, 25.0f);
+  // Across the line to the robot, which stands 60 off along (0.57, -0.82).
+  EXPECT_LT(std::abs((end - start) * mlVector3D(0.57f, -0.82f, 0.0f)), 0.1f * aside);
+  EXPECT_LT((at - end).Magnitude(), 2.5f) << "he rolls most of the way to its end";
+  EXPECT_GT((at - start).Magnitude(), 0.8f * aside);
 }
 
 }  // namespace yardSargeRunTest
