@@ -88,14 +88,8 @@ void gmMeleeFlankCommand::Update(float dt) {
       }
       break;
     }
-    case 5:
-      RecoverInto(*mixer, m_data->flankAnim, m_data->recoverAnim, 6, dt);
-      break;
-    case 6:
-      SnapStop();
-      break;
     default:
-      gmMeleeSwordHelper::BadState(c_name, m_state);
+      RecoverOrEnd(*mixer, m_data->flankAnim, m_data->recoverAnim, 5, 6, dt);
   }
   DoTranslation();
   FeedTrail(*mixer, m_data->flankAnim);

@@ -93,14 +93,8 @@ void gmMeleeSwordChargeCommand::Update(float dt) {
     case 6:
       if (gmMeleeSwordHelper::Fired(m_followThroughTrigger.get())) m_state = 5;
       break;
-    case 5:
-      RecoverInto(*mixer, m_data->attackAnim, m_data->recoverAnim, 7, dt);
-      break;
-    case 7:
-      SnapStop();
-      break;
     default:
-      gmMeleeSwordHelper::BadState(c_name, m_state);
+      RecoverOrEnd(*mixer, m_data->attackAnim, m_data->recoverAnim, 5, 7, dt);
   }
   DoTranslation(dt);
   FeedTrail(*mixer, m_data->attackAnim);

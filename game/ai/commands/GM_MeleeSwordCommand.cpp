@@ -60,8 +60,15 @@ void gmMeleeSwordCommand::FaceTargetWhileAway(float dt) const {
   if ((m_targetPosition - GetActor()->GetPosition()).MagnitudeSquared() > 1.0f) m_sword.TurnTowards(m_targetPosition, dt);
 }
 
-void gmMeleeSwordCommand::RecoverInto(gmAnimationMixer& mixer, int anim, int recoverAnim, int next, float dt) {
-  if (gmMeleeSwordHelper::FinishInto(mixer, anim, recoverAnim, dt)) m_state = next;
+void gmMeleeSwordCommand::RecoverOrEnd(gmAnimationMixer& mixer, int anim, int recoverAnim, int recoverState, int endState,
+                                       float dt) {
+  if (m_state == recoverState) {
+    if (gmMeleeSwordHelper::FinishInto(mixer, anim, recoverAnim, dt)) m_state = endState;
+  } else if (m_state == endState) {
+    SnapStop();
+  } else {
+    gmMeleeSwordHelper::BadState(m_name, m_state);
+  }
 }
 
 void gmMeleeSwordCommand::WalkTowardsTarget(float speed, float dt) const {

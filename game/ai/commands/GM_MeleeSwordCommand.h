@@ -62,8 +62,10 @@ class gmMeleeSwordCommand : public gmCommandBase {
   void Open(gmAnimationMixer& mixer, int anim, gmAnimationTimeTrigger* trigger, const mlVector3D& face, float dt);
   // Turned towards the target point while more than 1.0 from it.
   void FaceTargetWhileAway(float dt) const;
-  // When `anim` ends within `dt`: stopped, `recoverAnim` started, phase `next`.
-  void RecoverInto(gmAnimationMixer& mixer, int anim, int recoverAnim, int next, float dt);
+  // The last two phases of a move, and its phases out of the table: in phase `recoverState`, when `anim` ends
+  // within `dt`, it stops, `recoverAnim` starts and the move goes to phase `endState`; in phase `endState` the
+  // move snaps to a stop; any other phase is fatal.
+  void RecoverOrEnd(gmAnimationMixer& mixer, int anim, int recoverAnim, int recoverState, int endState, float dt);
   // A run-up: the body walks towards the target point at `speed`, onto it when within a frame's walk.
   void WalkTowardsTarget(float speed, float dt) const;
   // Interruptable before the move has begun (phase 0), from phase `from` on and after the end.

@@ -68,14 +68,8 @@ void gmMeleeSwordJumpCommand::Update(float dt) {
       }
       break;
     }
-    case 4:
-      RecoverInto(*mixer, m_data->attackAnim, m_data->recoverAnim, 5, dt);
-      break;
-    case 5:
-      SnapStop();
-      break;
     default:
-      gmMeleeSwordHelper::BadState(c_name, m_state);
+      RecoverOrEnd(*mixer, m_data->attackAnim, m_data->recoverAnim, 4, 5, dt);
   }
   DoTranslation(dt);
   FeedTrail(*mixer, m_data->attackAnim);

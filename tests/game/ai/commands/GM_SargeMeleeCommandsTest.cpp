@@ -3,6 +3,7 @@
 // navigation map, against an enemy creature.
 #include "game/ai/commands/GM_MeleeBarrageCommand.h"
 #include "game/ai/commands/GM_MeleeFlankCommand.h"
+#include "game/ai/commands/GM_MeleeSwordCommand.h"
 #include "game/ai/commands/GM_MeleeSwordChargeCommand.h"
 #include "game/ai/commands/GM_MeleeSwordHelper.h"
 #include "game/ai/commands/GM_MeleeSwordJumpCommand.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -307,6 +309,70 @@ TEST_F(SargeMelee, TheBarrageKeepsAnEnemySixteenAwayAndGivesUpOnOneFurther) {
     }
     EXPECT_EQ(barrage.IsActive(), strikes) << distance;
     EXPECT_EQ(barrage.GetState(), strikes ? 2 : gmMeleeBarrageCommand::c_finalState) << distance;
+    m_soldier.reset();
+  }
+}
+
+// What every sword move does alike: a second start while it runs is refused and changes nothing; a stop ends it in
+// its final state with the blade off; a stop of an ended move and an update after the end do nothing, the body
+// left where it stood; and it starts again afresh.
+TEST_F(SargeMelee, EverySwordMoveRefusesASecondStartStopsInItsFinalStateAndStartsAgain) {
+  struct Case {
+    const char* name;
+    int finalState;
+    std::function<std::unique_ptr<gmMeleeSwordCommand>(tsCommand::Actor&)> make;
+  };
+  const gmMeleeSwordJumpPublicData jump = Sword(S::GetSwordLeapData());
+  const gmMeleeSwordLungePublicData lunge = Sword(S::GetSwordLungeData());
+  const gmMeleeSwordChargePublicData charge = Sword(S::GetSwordChargeData());
+  const gmMeleeBarragePublicData barrage = Sword(S::GetBarrageData());
+  const gmMeleeFlankPublicData flank = Sword(S::GetFlankRightData());
+  const Case cases[] = {
+      {"jump", gmMeleeSwordJumpCommand::c_finalState,
+       [&](tsCommand::Actor& a) { return std::make_unique<gmMeleeSwordJumpCommand>(&a, &jump); }},
+      {"lunge", gmMeleeSwordLungeCommand::c_finalState,
+       [&](tsCommand::Actor& a) { return std::make_unique<gmMeleeSwordLungeCommand>(&a, &lunge); }},
+      {"charge", gmMeleeSwordChargeCommand::c_finalState,
+       [&](tsCommand::Actor& a) { return std::make_unique<gmMeleeSwordChargeCommand>(&a, &charge); }},
+      {"barrage", gmMeleeBarrageCommand::c_finalState,
+       [&](tsCommand::Actor& a) { return std::make_unique<gmMeleeBarrageCommand>(&a, &barrage); }},
+      {"flank", gmMeleeFlankCommand::c_finalState,
+       [&](tsCommand::Actor& a) { return std::make_unique<gmMeleeFlankCommand>(&a, &flank); }},
+  };
+  const float dt = 1.0f / 30.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tsCommand::Actor& actor = Sarge(mlVector3D(20, 50, 1), mlVector3D(32, 50, 1));
+    std::unique_ptr<gmMeleeSwordCommand> move = c.make(actor);
+    move->Initialise();
+    move->SnapStop();
+    EXPECT_FALSE(move->IsActive()) << "a stop before the start does nothing";
+    EXPECT_EQ(move->GetState(), 0);
+    ASSERT_TRUE(move->StartCommand());
+    EXPECT_EQ(actor.GetActiveCommand(), move.get());
+    for (int i = 0; i < 20; ++i) Frame(actor, *move, dt);
+    ASSERT_TRUE(move->IsActive());
+    const int state = move->GetState();
+    const float elapsed = move->GetElapsed();
+    EXPECT_GT(state, 0);
+    EXPECT_FALSE(move->StartCommand()) << "refused while it runs";
+    EXPECT_EQ(move->GetState(), state);
+    EXPECT_EQ(move->GetElapsed(), elapsed);
+    move->SnapStop();
+    EXPECT_FALSE(move->IsActive());
+    EXPECT_FALSE(move->IsMoving());
+    EXPECT_TRUE(move->Interruptable());
+    EXPECT_EQ(move->GetState(), c.finalState);
+    EXPECT_FALSE(move->GetSword().IsSwordOn());
+    const mlVector3D stoodAt = actor.GetPosition();
+    move->SnapStop();
+    Frame(actor, *move, dt);
+    EXPECT_EQ(move->GetState(), c.finalState) << "an ended move does nothing";
+    EXPECT_EQ(actor.GetPosition().x, stoodAt.x);
+    ASSERT_TRUE(move->StartCommand()) << "it starts again";
+    EXPECT_EQ(move->GetState(), 0);
+    EXPECT_EQ(move->GetElapsed(), 0.0f);
+    move->SnapStop();
     m_soldier.reset();
   }
 }
