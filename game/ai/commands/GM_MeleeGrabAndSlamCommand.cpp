@@ -40,9 +40,17 @@ bool gmMeleeGrabAndSlamCommand::Start(gmActorBase* target) {
   if (m_controller == nullptr) qorFatalErrorMinimal();
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmMeleeGrabAndSlamCommand: %d grabs %d\n", gmCreatureBase::ObjectIdOf(GetActor()->GetCreature()),
-      gmCreatureBase::ObjectIdOf(target->GetCreature())));
+      gmCreatureBase::ObjectIdOf(TargetCreature())));
   StartCommand();
   return true;
+}
+
+gmCreatureBase* gmMeleeGrabAndSlamCommand::TargetCreature() const {
+  if (m_target == nullptr) return nullptr;
+  if (gmCreatureBase* creature = m_target->GetCreature()) return creature;
+  // The robot keeps its creature in its movement data.
+  const auto* robot = dynamic_cast<const gmMorphonActor*>(m_target);
+  return robot != nullptr ? robot->GetMorphonData().creature : nullptr;
 }
 
 float gmMeleeGrabAndSlamCommand::GrabFraction() const {
@@ -52,7 +60,7 @@ float gmMeleeGrabAndSlamCommand::GrabFraction() const {
 }
 
 void gmMeleeGrabAndSlamCommand::Reach() {
-  gmCreatureBase* victim = m_target->GetCreature();
+  gmCreatureBase* victim = TargetCreature();
   if (victim != nullptr && (victim->GetCreatureType() & c_playerType) != 0) {
     if (auto* robot = dynamic_cast<gmMorphonActor*>(m_target)) {
       robot->SetState(c_ragdollState);
@@ -94,7 +102,7 @@ void gmMeleeGrabAndSlamCommand::Slam() {
   damage.position = mlVector3DZero;
   damage.amount = gmMeleeDamage(m_data != nullptr ? m_data->meleeType : -1, 0);
   damage.direction = mlVector3D(0.0f, 0.0f, -1.0f);
-  gmCreatureBase* victim = m_target->GetCreature();
+  gmCreatureBase* victim = TargetCreature();
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmMeleeGrabAndSlamCommand: %d slams %d for %.2f\n", gmCreatureBase::ObjectIdOf(GetActor()->GetCreature()),
       gmCreatureBase::ObjectIdOf(victim), static_cast<double>(damage.amount)));

@@ -11,6 +11,7 @@
 class anAnimationActorNodeData;
 class gmActorBase;
 class gmAnimationControllerRagdoll;
+class gmCreatureBase;
 class gmMorphonStateRagdoll;
 class gmRagDoll;
 
@@ -65,6 +66,8 @@ class gmMeleeGrabAndSlamCommand : public gmCommandBase {
   void SetPhase(int phase) { m_phase = phase; }
 
  private:
+  // The target's creature (the robot's from its movement data).
+  gmCreatureBase* TargetCreature() const;
   // The grab's play fraction; 1 (done) on a body without a mixer.
   float GrabFraction() const;
   void Reach();

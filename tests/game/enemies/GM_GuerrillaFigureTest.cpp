@@ -12,6 +12,14 @@
 #include "game/actors/commands/GM_IdleCommand.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/GM_MorphonActor.h"
+#include "game/actors/pools/GM_ActorPoolManager.h"
+#include "game/flow/level/GM_AnimLevelData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
+#include "game/player/GM_PlayerManager.h"
+#include "game/player/states/GM_MorphonStateRagdoll.h"
 #include "game/ai/commands/GM_GrenadeThrow.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/enemies/commands/GM_MeleeDamage.h"
@@ -33,6 +41,7 @@
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "tests/game/ai/GM_PathfindTestMaps.h"
+#include "tests/support/TS_RobotFigures.h"
 #include "tests/game/enemies/TS_SoldierFigure.h"
 
 #include <gtest/gtest.h>
@@ -737,6 +746,51 @@ TEST_F(GuerrillaBody, TheThrowsSpinTurnsTheHandsOppositeWaysAboutTheirXAxes) {
   EXPECT_NEAR(axisY.y, mirrored.y, 5e-3f);
   grenades.SnapStop();
   EXPECT_FALSE(grenades.IsActive());
+}
+
+// The grab of the player's robot (its figure from the robots' pools): the grab makes it limp (state 10) and keeps
+// it limp for up to 30 s, not the state's own 10 s; its ragdoll is held as a soldier's is, then thrown.
+TEST_F(GuerrillaBody, AGrabOfThePlayersRobotMakesItLimpForUpToThirtySecondsAndSlamsIt) {
+  ts::RobotFigures figures;
+  if (!figures.Load()) GTEST_SKIP() << "no source folder";
+  struct Robots {
+    explicit Robots(gmRagDollManager& ragdolls) {
+      ragdolls.Startup();
+      gmMetaGame::GetEpisodeData()->SetEpisode(0);
+      gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
+      gmAnimLevelData::Startup();
+      gmActorPoolManager::Startup();
+    }
+    ~Robots() {
+      gmPlayerManager::Clear();
+      gmActorPoolManager::Shutdown();
+      gmAnimLevelData::Shutdown();
+      gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
+    }
+  } robots(ragdolls);
+  gxSceneNode world;
+  auto made = std::make_unique<gmMorphonCreature>(0, world, 0, mlVector3D(1.5f, 0.0f, 0.0f), 0.0f, 1.0f);
+  gmMorphonCreature* player = made.get();
+  gmPlayerManager::SetPlayer(std::move(made));
+  auto* robot = dynamic_cast<gmMorphonActor*>(player->GetRobot());
+  ASSERT_NE(robot, nullptr);
+  ASSERT_NE(robot->GetCurrentStateIndex(), gmMorphonActor::State_Ragdoll);
+  gmMeleeGrabAndSlamCommand& grab = *body->GetGrabAndSlamCommand();
+  ASSERT_TRUE(grab.Start(robot));
+  Run([&] { return grab.GetPhase() >= 2 || !grab.IsActive(); }, 100);
+  ASSERT_TRUE(grab.IsActive());
+  EXPECT_EQ(grab.GetPhase(), 2);
+  EXPECT_EQ(robot->GetCurrentStateIndex(), gmMorphonActor::State_Ragdoll) << "limp in its ragdoll state";
+  ASSERT_NE(grab.GetRagdollState(), nullptr);
+  EXPECT_EQ(grab.GetRagdollState(), robot->GetRagdollState());
+  EXPECT_EQ(robot->GetRagdollState()->GetTotalLimit(), 30.0f);
+  ASSERT_NE(grab.GetRagDoll(), nullptr);
+  EXPECT_TRUE(grab.GetRagDoll()->IsAnyJointFixed());
+  Run([&] { return grab.GetPhase() == 3 || !grab.IsActive(); }, 200);
+  EXPECT_EQ(grab.GetPhase(), 3) << "slammed";
+  EXPECT_FALSE(grab.GetRagDoll()->IsAnyJointFixed());
+  Run([&] { return !grab.IsActive(); }, 200);
+  EXPECT_FALSE(grab.IsActive());
 }
 
 }  // namespace guerrillaFigureTest

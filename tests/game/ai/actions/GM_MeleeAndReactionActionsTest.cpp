@@ -1018,14 +1018,23 @@ TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWait
   auto player = std::make_unique<gmMorphonCreature>(nullptr);
   gmMorphonCreature* robot = player.get();
   gmPlayerManager::SetPlayer(std::move(player));
-  for (const int state : {8, 10, 9}) {
+  // The robot in state 8 or 10, then in state 9, then a soldier (a body with a ragdoll to take hold of).
+  for (const int state : {8, 10, 9, -1}) {
     SCOPED_TRACE(state);
-    robot->SetState(state);
+    if (state >= 0) robot->SetState(state);
+    soldier->GetKnowledgeModel()->m_enemyInterest = state >= 0 ? static_cast<gmCreatureBase*>(robot) : enemy.get();
     calls.clear();
+    if (state == 9) {
+      // The robot of this test has no body to grab.
+      soldier->AddToPlan(gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_GrabAndSlam));
+      EXPECT_EXIT(soldier->GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+      soldier->ClearPlan(true);
+      continue;
+    }
     soldier->SetStateFlag(gmCreatureAI::AISTATE_MELEE | gmCreatureAI::AISTATE_MELEE_COMBO);
     soldier->AddToPlan(gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_GrabAndSlam));
     soldier->GetCurrentAction()->Update(0.1f);
-    EXPECT_EQ(guerrilla.GetGrabAndSlamCommand()->IsActive(), state == 9);
+    EXPECT_EQ(guerrilla.GetGrabAndSlamCommand()->IsActive(), state < 0);
     // Any command of the body keeps it waiting, not only the grab.
     guerrilla.GetMeleeUpCommand()->Start();
     soldier->GetCurrentAction()->Update(0.1f);
