@@ -753,6 +753,7 @@ TEST_F(GuerrillaBody, TheThrowsSpinTurnsTheHandsOppositeWaysAboutTheirXAxes) {
 TEST_F(GuerrillaBody, AGrabOfThePlayersRobotMakesItLimpForUpToThirtySecondsAndSlamsIt) {
   ts::RobotFigures figures;
   if (!figures.Load()) GTEST_SKIP() << "no source folder";
+  gxSceneNode world;
   struct Robots {
     explicit Robots(gmRagDollManager& ragdolls) {
       ragdolls.Startup();
@@ -768,7 +769,6 @@ TEST_F(GuerrillaBody, AGrabOfThePlayersRobotMakesItLimpForUpToThirtySecondsAndSl
       gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
     }
   } robots(ragdolls);
-  gxSceneNode world;
   auto made = std::make_unique<gmMorphonCreature>(0, world, 0, mlVector3D(1.5f, 0.0f, 0.0f), 0.0f, 1.0f);
   gmMorphonCreature* player = made.get();
   gmPlayerManager::SetPlayer(std::move(made));
