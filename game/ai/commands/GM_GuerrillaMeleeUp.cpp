@@ -44,7 +44,11 @@ bool gmGuerrillaMeleeUp::Start() {
     const gmPathfindSector* hint = knows != nullptr ? knows->LastValidSector() : nullptr;
     const gmPathfindSector* endSector = map->GetSector3D(m_end, hint, 0);
     const gmPathfindSector* startSector = map->GetSector3D(m_start, hint, 0);
-    if (startSector != nullptr && startSector != endSector) m_end = startSector->MovePointInside2(m_start, m_end);
+    if (startSector != nullptr && startSector != endSector) {
+      // The point on the sector's edge lies at the map's height there: the leap keeps the body's own.
+      m_end = startSector->MovePointInside2(m_start, m_end);
+      m_end.z = m_start.z;
+    }
   }
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmGuerrillaMeleeUp: %d leaps from (%.2f, %.2f, %.2f) to (%.2f, %.2f, %.2f)\n",

@@ -1,6 +1,7 @@
 // The guerrilla's short leap up onto its enemy: it turns to face the enemy and, over the stretch of its leap
 // animation from 8/23 to 11/23, moves 5 units straight ahead in a line; an end beyond the walkable map (another
-// sector than the one it leaps from) is pulled back inside the start's sector. The command ends with the clip.
+// sector than the one it leaps from) is pulled back inside the start's sector, at the height it leaps from.
+// The command ends with the clip.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/commands/GM_CommandBase.h"

@@ -630,6 +630,7 @@ TEST_F(GuerrillaBody, AMeleeUpTowardsAWallEndsInsideTheSectorItLeapsFrom) {
       EXPECT_LE(end.x, 10.0f + 1e-3f) << "pulled back inside";
       EXPECT_GT(end.x, c.from.x);
       EXPECT_NEAR(end.y, 5.0f, 1e-3f);
+      EXPECT_EQ(end.z, c.from.z) << "at the height it leaps from, not the map's";
     } else {
       EXPECT_NEAR(end.x, c.from.x + 5.0f, 1e-4f) << "5 ahead";
     }

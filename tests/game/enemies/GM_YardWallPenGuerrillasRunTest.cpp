@@ -59,9 +59,14 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
   const std::size_t alert = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 alert at (5.00, -33.00, 0.00)");
   ASSERT_LT(alert, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmCreatureGuerrilla: 1901 goal 23 -> 12"), alert);
-  const std::size_t thrown = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 grenade 1 from (", alert);
+  // Its throw sends two grenades together, one from each hand.
+  const std::size_t both = ts::FindLine(lines, "gmGrenadeThrow: 1901 throws from both hands at (", alert);
+  ASSERT_LT(both, lines.size()) << outputs[0];
+  const std::size_t fire = ts::FindLine(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", alert);
+  ASSERT_LT(fire, both);
+  EXPECT_LT(ts::FindLine(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", fire + 1), both);
+  const std::size_t thrown = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 grenade 1 from (", both);
   ASSERT_LT(thrown, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", thrown), lines.size());
   const std::size_t melee = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 goal 12 -> 5", thrown);
   ASSERT_LT(melee, lines.size()) << outputs[0];
   const std::size_t rides = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020", melee - 1);
