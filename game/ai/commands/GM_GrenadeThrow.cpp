@@ -38,6 +38,8 @@ bool gmGrenadeThrow::Start() {
   m_phase = 0;
   m_leftSpin = m_rightSpin = mlQuaternionIdentity;
   m_active = true;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmGrenadeThrow: %d winds up\n", gmCreatureBase::ObjectIdOf(GetActor()->GetCreature())));
   StartCommand();
   return true;
 }

@@ -13,11 +13,6 @@
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/actors/pools/GM_ActorPoolManager.h"
-#include "game/flow/level/GM_AnimLevelData.h"
-#include "game/flow/metagame/GM_MetaGame.h"
-#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
-#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/player/states/GM_MorphonStateRagdoll.h"
 #include "game/ai/commands/GM_GrenadeThrow.h"
@@ -657,26 +652,45 @@ class NotingWeapon : public gmActorWeapon {
   std::string m_name;
 };
 
-TEST_F(GuerrillaBody, TheThrowFiresBothHandsOnTheFramePastItsReleaseLeftFirstFacingTheEnemyThroughout) {
+// A throw of the body's own clip and hands with the noting weapons, started.
+class GuerrillaThrow : public GuerrillaBody {
+ protected:
+  void SetUp() override {
+    GuerrillaBody::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    left = std::make_unique<NotingWeapon>(body.get(), log, "left");
+    right = std::make_unique<NotingWeapon>(body.get(), log, "right");
+    grenades = std::make_unique<gmGrenadeThrow>(body.get(), left.get(), right.get(),
+                                                body->GetGrabAndSlamCommand()->GetLeftHand(),
+                                                body->GetGrabAndSlamCommand()->GetRightHand());
+    grenades->GetStaticData().animation = G::Anim_GrenadeShoot;
+    grenades->Initialise();
+    body->StopAllCommands();
+    ASSERT_TRUE(grenades->Start());
+  }
+  void TearDown() override {
+    if (grenades != nullptr) grenades->SnapStop();
+    if (body != nullptr) body->StopAllCommands();
+    grenades.reset();
+    GuerrillaBody::TearDown();
+  }
+  std::vector<std::string> log;
+  std::unique_ptr<NotingWeapon> left, right;
+  std::unique_ptr<gmGrenadeThrow> grenades;
+};
+
+TEST_F(GuerrillaThrow, ItFiresBothHandsOnTheFramePastItsReleaseLeftFirstFacingTheEnemyThroughout) {
   gmMorphonCreature enemy(nullptr);
   enemy.Teleport(mlVector3D(0.0f, 10.0f, 0.0f));
   mind->GetKnowledgeModel()->m_enemyInterest = &enemy;
-  std::vector<std::string> log;
-  NotingWeapon left(body.get(), log, "left"), right(body.get(), log, "right");
-  anAnimationActorNodeData* leftHand = body->GetGrabAndSlamCommand()->GetLeftHand();
-  anAnimationActorNodeData* rightHand = body->GetGrabAndSlamCommand()->GetRightHand();
-  gmGrenadeThrow grenades(body.get(), &left, &right, leftHand, rightHand);
-  grenades.GetStaticData().animation = G::Anim_GrenadeShoot;
-  grenades.Initialise();
-  body->StopAllCommands();
-  ASSERT_TRUE(grenades.Start());
+  gmGrenadeThrow& throwing = *grenades;
   EXPECT_FLOAT_EQ(body->GetMixer()->GetPlaybackSpeed(G::Anim_GrenadeShoot), 1.8f);
-  EXPECT_FALSE(grenades.IsMoving());
+  EXPECT_FALSE(throwing.IsMoving());
   float previous = 0.0f;
   int fireFrame = -1, frame = 0;
-  for (; frame < 200 && grenades.IsActive(); ++frame) {
+  for (; frame < 200 && throwing.IsActive(); ++frame) {
     const std::size_t calls = log.size();
-    if (grenades.GetPhase() == 3) enemy.Teleport(mlVector3D(-10.0f, 0.0f, 0.0f));
+    if (throwing.GetPhase() == 3) enemy.Teleport(mlVector3D(-10.0f, 0.0f, 0.0f));
     body->Update(1.0f / 30.0f);
     const float p = body->GetMixer()->GetPercent(G::Anim_GrenadeShoot);
     if (log.size() != calls) {
@@ -688,19 +702,19 @@ TEST_F(GuerrillaBody, TheThrowFiresBothHandsOnTheFramePastItsReleaseLeftFirstFac
                 (std::vector<std::string>{"left target", "left aim", "left fire", "right target", "right aim",
                                           "right fire"}));
     }
-    if (grenades.IsActive()) {
-      const float expected = grenades.GetPhase() >= 3 && fireFrame != frame ? 3.1415927f : 1.5707964f;
+    if (throwing.IsActive()) {
+      const float expected = throwing.GetPhase() >= 3 && fireFrame != frame ? 3.1415927f : 1.5707964f;
       EXPECT_NEAR(std::fabs(Heading(body->GetOrientation())), expected, 1e-3f) << "facing the enemy, p " << p;
     }
     // The two spins mirror each other.
-    const mlQuaternion mirror = grenades.GetLeftSpin() * grenades.GetRightSpin();
+    const mlQuaternion mirror = throwing.GetLeftSpin() * throwing.GetRightSpin();
     EXPECT_NEAR(std::fabs(mirror.w), 1.0f, 2e-3f);
     previous = p;
   }
-  EXPECT_FALSE(grenades.IsActive());
-  EXPECT_EQ(grenades.GetPhase(), 4);
+  EXPECT_FALSE(throwing.IsActive());
+  EXPECT_EQ(throwing.GetPhase(), 4);
   EXPECT_GE(fireFrame, 0);
-  EXPECT_EQ(grenades.GetThrowCount(), 1);
+  EXPECT_EQ(throwing.GetThrowCount(), 1);
   EXPECT_EQ(log.size(), 6u);
   EXPECT_NEAR(body->GetMixer()->GetPercent(G::Anim_GrenadeShoot), 1.0f, 1e-4f);
   EXPECT_LT(frame, static_cast<int>(body->GetMixer()->GetLength(G::Anim_GrenadeShoot) / 1.8f * 30.0f) + 3);
@@ -721,32 +735,25 @@ TEST(GrenadeThrow, TheSpinRateClimbsToItsPeakByAbout0537HoldsTo0825AndRunsDownTo
   EXPECT_LT(gmGrenadeThrow::SpinRate(1, 0.53f), M);
 }
 
-TEST_F(GuerrillaBody, TheThrowsSpinTurnsTheHandsOppositeWaysAboutTheirXAxes) {
-  std::vector<std::string> log;
-  NotingWeapon left(body.get(), log, "left"), right(body.get(), log, "right");
-  anAnimationActorNodeData* leftHand = body->GetGrabAndSlamCommand()->GetLeftHand();
-  anAnimationActorNodeData* rightHand = body->GetGrabAndSlamCommand()->GetRightHand();
-  gmGrenadeThrow grenades(body.get(), &left, &right, leftHand, rightHand);
-  grenades.GetStaticData().animation = G::Anim_GrenadeShoot;
-  body->StopAllCommands();
-  ASSERT_TRUE(grenades.Start());
-  Run([&] { return grenades.GetPhase() == 2; }, 200);
-  ASSERT_EQ(grenades.GetPhase(), 2);
-  const mlQuaternion before = grenades.GetRightSpin();
+TEST_F(GuerrillaThrow, ItsSpinTurnsTheHandsOppositeWaysAboutTheirXAxes) {
+  gmGrenadeThrow& throwing = *grenades;
+  Run([&] { return throwing.GetPhase() == 2; }, 200);
+  ASSERT_EQ(throwing.GetPhase(), 2);
+  const mlQuaternion before = throwing.GetRightSpin();
   body->Update(1.0f / 30.0f);
-  ASSERT_EQ(grenades.GetPhase(), 2);
+  ASSERT_EQ(throwing.GetPhase(), 2);
   // One full-spin step: π/2 more about X for the right hand, π/2 back for the left.
   const mlQuaternion expected = before * mlQuaternion(mlAxis::X, 1.5707964f);
-  const mlQuaternion got = grenades.GetRightSpin();
+  const mlQuaternion got = throwing.GetRightSpin();
   EXPECT_NEAR(std::fabs(got.x * expected.x + got.y * expected.y + got.z * expected.z + got.w * expected.w), 1.0f, 2e-3f);
-  const mlVector3D axisY = grenades.GetRightSpin().TransformVectorY();
-  const mlVector3D mirrored = grenades.GetLeftSpin().TransformVectorY();
+  const mlVector3D axisY = throwing.GetRightSpin().TransformVectorY();
+  const mlVector3D mirrored = throwing.GetLeftSpin().TransformVectorY();
   EXPECT_NEAR(axisY.x, 0.0f, 1e-4f) << "about X only";
   EXPECT_GT(std::fabs(axisY.z), 0.1f);
   EXPECT_NEAR(axisY.z, -mirrored.z, 5e-3f) << "opposite ways";
   EXPECT_NEAR(axisY.y, mirrored.y, 5e-3f);
-  grenades.SnapStop();
-  EXPECT_FALSE(grenades.IsActive());
+  throwing.SnapStop();
+  EXPECT_FALSE(throwing.IsActive());
 }
 
 // The grab of the player's robot (its figure from the robots' pools): the grab makes it limp (state 10) and keeps
@@ -755,21 +762,7 @@ TEST_F(GuerrillaBody, AGrabOfThePlayersRobotMakesItLimpForUpToThirtySecondsAndSl
   ts::RobotFigures figures;
   if (!figures.Load()) GTEST_SKIP() << "no source folder";
   gxSceneNode world;
-  struct Robots {
-    explicit Robots(gmRagDollManager& ragdolls) {
-      ragdolls.Startup();
-      gmMetaGame::GetEpisodeData()->SetEpisode(0);
-      gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
-      gmAnimLevelData::Startup();
-      gmActorPoolManager::Startup();
-    }
-    ~Robots() {
-      gmPlayerManager::Clear();
-      gmActorPoolManager::Shutdown();
-      gmAnimLevelData::Shutdown();
-      gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
-    }
-  } robots(ragdolls);
+  ts::RobotPools robots(ragdolls);
   auto made = std::make_unique<gmMorphonCreature>(0, world, 0, mlVector3D(1.5f, 0.0f, 0.0f), 0.0f, 1.0f);
   gmMorphonCreature* player = made.get();
   gmPlayerManager::SetPlayer(std::move(made));
