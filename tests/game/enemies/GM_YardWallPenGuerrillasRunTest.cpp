@@ -2,9 +2,10 @@
 // pen's other creatures (with their models and pools) and the row of soldiers, with the pen's pad script
 // (tests/game/enemies/wallpen_guerrillas.pad). The copy turns the warp gate so that the robot arrives at the
 // centre facing the south wall. The run shows, in
-// order: guerrilla 1901 seeing the robot at once, galloping at it, throwing a grenade on the way and riding it
-// with its blows; guerrilla 1900, stealthed on the wall, springing off it once struck, then waiting in the ring
-// round the robot (1901 holds the melee slot) and throwing from there. The pictures show the galloping guerrilla
+// order: guerrilla 1901 seeing the robot at once, galloping at it, throwing its two grenades on the way (one from
+// each hand, together) and riding it with its blows; guerrilla 1900, stealthed on the wall, springing off it
+// once struck, then waiting in the ring round the robot (1901 holds the melee slot) and throwing from there, its
+// blasts reaching the robot. The pictures show the galloping guerrilla
 // and the stealthed one's shimmer on the wall, and the wall bare once it has sprung. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -39,10 +40,10 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
       {"the wall beside the galloping guerrilla", 50, 225, 230, 0x685858},
       {"the stealthed guerrilla on the wall", 50, 400, 190, 0x584850},
       {"the bare wall", 50, 250, 190, 0x685858},
-      // Sprung off, it has left the wall: its face there is the bare face's colour (both under the blasts'
-      // haze).
-      {"the wall where the guerrilla clung", 300, 400, 190, 0x705850},
-      {"the bare wall after the spring", 300, 250, 190, 0x705850}};
+      // Sprung off, it has left the wall: its face there is the bare face's colour; to the left the face glows
+      // in the haze of the first throw's blasts.
+      {"the wall where the guerrilla clung", 300, 400, 190, 0x685858},
+      {"the bare wall after the spring", 300, 250, 190, 0x785848}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(270.0f)};
   changes = ts::JoinedChanges(
       changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(
@@ -85,7 +86,10 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
   EXPECT_EQ(ts::FindLine(lines, "gmCreatureGuerrilla: 1900 goal 6 -> 7", spring), wakes - 1) << "the flanking wait";
   const std::size_t ring = ts::FindLine(lines, "gmCreatureGuerrilla: 1900 grenade 1 from (", wakes);
   ASSERT_LT(ring, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 10.", ring), lines.size()) << "the blast at the robot";
+  std::size_t blast = ts::FindLine(lines, "gmMorphonCreature: takes ", ring);
+  while (blast < lines.size() && lines[blast].find("(hit type 0x100, weapon type 43)") == std::string::npos)
+    blast = ts::FindLine(lines, "gmMorphonCreature: takes ", blast + 1);
+  EXPECT_LT(blast, lines.size()) << "the blast at the robot\n" << outputs[0];
 }
 
 }  // namespace yardWallPenGuerrillasRunTest
