@@ -4,7 +4,14 @@
 // so no render device is needed. The caller starts the animation manager first and lets these go before
 // shutting it down. Header-only.
 #pragma once
+#include "game/actors/pools/GM_ActorPoolManager.h"
+#include "game/flow/level/GM_AnimLevelData.h"
+#include "game/flow/metagame/GM_MetaGame.h"
+#include "game/flow/metagame/GM_MetaGameEpisodeData.h"
+#include "game/flow/metagame/GM_MetaGameHeliantData.h"
 #include "game/flow/models/GM_ModelArchive.h"
+#include "game/player/GM_PlayerManager.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_System.h"
@@ -76,6 +83,27 @@ class RobotFigures {
   std::optional<tsTempDataRoot> m_root;
   std::vector<std::unique_ptr<gxSceneNode>> m_nodes;
   std::unique_ptr<gmModelArchive> m_archive;
+};
+
+// The robots' pools over a ragdoll manager (which lends each robot its "ragdoll" controller), on episode 0:
+// the player's robot is then made as a level makes it. Everything is let go again, the player too.
+class RobotPools {
+ public:
+  explicit RobotPools(gmRagDollManager& ragdolls) {
+    ragdolls.Startup();
+    gmMetaGame::GetEpisodeData()->SetEpisode(0);
+    gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
+    gmAnimLevelData::Startup();
+    gmActorPoolManager::Startup();
+  }
+  ~RobotPools() {
+    gmPlayerManager::Clear();
+    gmActorPoolManager::Shutdown();
+    gmAnimLevelData::Shutdown();
+    gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
+  }
+  RobotPools(const RobotPools&) = delete;
+  RobotPools& operator=(const RobotPools&) = delete;
 };
 
 }  // namespace ts

@@ -34,6 +34,9 @@ class gmCommandBase {
   anAnimationController* GetAnimController(int id) const;
 
  protected:
+  // Plays `voice` (a sound of the game's list; 0 none) once at the actor's position, Doppler on, priority 5.
+  void PlayVoiceAtActor(int voice) const;
+
   // Guards one-time set-up in Initialise.
   bool m_initialised = false;
 

@@ -138,19 +138,19 @@ void gmActorGuerrilla::StaticStartup() {
   }
   if (s_gallopData == nullptr) {
     s_gallopData = new gmGuerrillaGallop_StaticData{Anim_Gallop};
-    s_grabAndSlamData = new gmMeleeGrabAndSlamStaticData{Anim_MeleeGrab, Anim_MeleeIdle, 8.0f, 0,
+    s_grabAndSlamData = new gmMeleeGrabAndSlamStaticData{Anim_MeleeGrab, Anim_MeleeIdle, gmSoundID_None,
                                                          gmWeaponTypes::MeleeType_GuerrillaStandardAttack};
     s_meleeDownData = new gmSimpleAnimStaticData{Anim_MeleeDown, gmSoundID_None};
-    s_meleeUpData = new gmGuerrillaMeleeUpStaticData{Anim_MeleeUp, 0};
+    s_meleeUpData = new gmGuerrillaMeleeUpStaticData{Anim_MeleeUp, gmSoundID_None};
     s_leapingMoveData = new gmGuerrillaLeapingMoveStaticData{Anim_LeftLeapWall, Anim_RightLeapWall,
                                                              Anim_LeftLeapOffWall, Anim_RightLeapOffWall, 0, 0};
     s_springData = new gmGuerrillaSpringStaticData();
-    const gmGuerrillaSpringStaticData::Translation offWall{0.2666667f, 0.4666667f, true};
-    const gmGuerrillaSpringStaticData::Translation strafe{0.42f, 0.73f, true};
-    s_springData->translations[Anim_LeftLeapOffWall] = offWall;
-    s_springData->translations[Anim_RightLeapOffWall] = offWall;
-    s_springData->translations[Anim_StrafeLeft] = strafe;
-    s_springData->translations[Anim_StrafeRight] = strafe;
+    const gmGuerrillaSpringStaticData::TranslationPair offWall{0.2666667f, 0.4666667f, true};
+    const gmGuerrillaSpringStaticData::TranslationPair strafe{0.42f, 0.73f, true};
+    s_springData->translationPairs[Anim_LeftLeapOffWall] = offWall;
+    s_springData->translationPairs[Anim_RightLeapOffWall] = offWall;
+    s_springData->translationPairs[Anim_StrafeLeft] = strafe;
+    s_springData->translationPairs[Anim_StrafeRight] = strafe;
   }
 }
 
@@ -265,8 +265,8 @@ void gmActorGuerrilla::SetupCommands() {
   m_rightHand = hand(rightHand);
   // A bare body (no figure on the level) has no clips: it throws without one and strikes no blows.
   gmAnimationMixer* mixer = GetMixer();
-  m_grenadeThrow = new gmGrenadeThrow(this, m_leftHand, m_rightHand, m_leftHandNode, m_rightHandNode,
-                                      mixer != nullptr ? Anim_GrenadeShoot : -1);
+  m_grenadeThrow = new gmGrenadeThrow(this, m_leftHand, m_rightHand, m_leftHandNode, m_rightHandNode);
+  m_grenadeThrow->GetStaticData().animation = mixer != nullptr ? Anim_GrenadeShoot : -1;
   AddCommand(m_grenadeThrow);
 
   m_death = new gmShadelingDeath(this);
@@ -291,10 +291,8 @@ void gmActorGuerrilla::SetupCommands() {
   }
 
   m_grabAndSlam = new gmMeleeGrabAndSlamCommand(this, s_grabAndSlamData, m_leftHandNode, m_rightHandNode);
-  m_grabAndSlam->SetRunTime(c_meleeMoveTime);
   AddCommand(m_grabAndSlam);
   m_meleeUp = new gmGuerrillaMeleeUp(this, s_meleeUpData);
-  m_meleeUp->SetRunTime(c_meleeMoveTime);
   AddCommand(m_meleeUp);
 
   m_idle = new gmIdleCommand(this);

@@ -1,7 +1,7 @@
 // The body of the guerrilla, the agile ambusher: it walks on patrol and gallops when alert, leaps sideways and
 // off walls (the spring), clings motionless to a wall while lying in wait (a fixed pose), climbs onto its
-// opponent and rides it punching, pounding and at last grabbing and slamming it, and throws grenades with
-// either hand. Its animations play through its mixer only. While it rides, or waits to flank, it keeps turning
+// opponent and rides it punching, pounding and at last grabbing and slamming it, and throws two grenades at
+// once, one from each hand. Its animations play through its mixer only. While it rides, or waits to flank, it keeps turning
 // towards its enemy, a twentieth of the way each update once the enemy is more than 25 degrees off its facing.
 #pragma once
 #include "game/actors/actors/GM_ActorSimple.h"
@@ -82,7 +82,7 @@ class gmActorGuerrilla : public gmActorSimple {
   };
   static const gmAnimData c_animTable[Anim_Count];
   static constexpr std::uint64_t c_supportedAnims = 0x3FFFFFFull;
-  // How long the climb onto the opponent, the grab and slam and the wall leap last once started.
+  // How long the wall leap lasts once started.
   static constexpr float c_meleeMoveTime = 1.0f;
   static constexpr int c_ragdollSlot = 0;
   static constexpr int c_ragdollPool = 1;

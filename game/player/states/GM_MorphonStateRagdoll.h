@@ -67,6 +67,8 @@ class gmMorphonStateRagdoll : public gmMorphonState {
   float GetSlidingTime() const { return m_slidingTime; }
   float GetMovingTime() const { return m_movingTime; }
   float GetTotalLimit() const { return m_totalLimit; }
+  // The longest the robot lies limp this time (each start sets the state's own limit again).
+  void SetTotalLimit(float seconds) { m_totalLimit = seconds; }
   bool IsDeathSequence() const { return m_recoverNow; }
   bool PullbackStarted() const { return m_pullbackStarted; }
   bool IsLaunched() const { return m_launched; }

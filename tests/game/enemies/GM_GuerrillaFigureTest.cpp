@@ -11,7 +11,16 @@
 #include "game/actors/commands/GM_CommandTurn.h"
 #include "game/actors/commands/GM_IdleCommand.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/actors/GM_MorphonActor.h"
+#include "game/player/GM_PlayerManager.h"
+#include "game/player/states/GM_MorphonStateRagdoll.h"
 #include "game/ai/commands/GM_GrenadeThrow.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/enemies/commands/GM_MeleeDamage.h"
+#include "game/weapons/ragdoll/GM_RagDoll.h"
+#include "game/ai/commands/GM_GuerrillaMeleeUp.h"
+#include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
 #include "game/ai/commands/GM_GuerrillaSpring.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/UT_SteeringPath.h"
@@ -26,6 +35,8 @@
 #include "game/weapons/GM_WeaponTypes.h"
 #include "game/weapons/ragdoll/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/ragdoll/GM_RagDollManager.h"
+#include "tests/game/ai/GM_PathfindTestMaps.h"
+#include "tests/support/TS_RobotFigures.h"
 #include "tests/game/enemies/TS_SoldierFigure.h"
 
 #include <gtest/gtest.h>
@@ -86,14 +97,58 @@ class GuerrillaBody : public GuerrillaFigure {
   }
   void TearDown() override {
     if (body != nullptr) body->Uninitialise();
+    if (victim != nullptr) victim->Uninitialise();
     body.reset();
     mind.reset();
+    victim.reset();
+    victimMind.reset();
     G::StaticShutdown();
   }
+  // A second body on the figure, `at` before the first, facing it, its model carrying the ragdoll's controller;
+  // limp (its ragdoll playing) when asked.
+  G& Victim(const mlVector3D& at, bool limp) {
+    victim = std::make_unique<G>();
+    victim->Startup();
+    victimMind = std::make_unique<DamageTaker>();
+    victim->Initialise(at, mlQuaternion(mlAxis::Z, 3.1415927f), victimMind.get());
+    victim->StopAllCommands();
+    if (VictimRagdoll() == nullptr) gmRagDollManager::ApplySource(victim->GetAnimationActor());
+    if (limp) {
+      ragdolls.Startup();
+      gmAnimationControllerRagdoll* controller = VictimRagdoll();
+      controller->SetRagDollType(3);
+      controller->SetRagDollActor(victim->GetAnimationActor());
+      controller->SetRagDollSecondActor(victim->GetAnimationActor());
+      controller->SetPlaying(true);
+    }
+    return *victim;
+  }
+  gmAnimationControllerRagdoll* VictimRagdoll() const {
+    return dynamic_cast<gmAnimationControllerRagdoll*>(victim->GetAnimationActor()->GetController(qorString("ragdoll")));
+  }
+  // Updates the body (its clips, then its active command) a frame at a time until `done` or `frames` have passed;
+  // the frames run.
+  template <typename Done>
+  int Run(Done done, int frames, float dt = 1.0f / 30.0f) {
+    int n = 0;
+    while (n < frames && !done()) {
+      body->Update(dt);
+      ++n;
+    }
+    return n;
+  }
+  // A guerrilla's mind that keeps the damage it takes.
+  struct DamageTaker : gmCreatureGuerrilla {
+    DamageTaker() : gmCreatureGuerrilla(nullptr) {}
+    void TakeDamage(const gmDamageDetails& damage) override { taken.push_back(damage); }
+    std::vector<gmDamageDetails> taken;
+  };
   gmModelArchive archive;
   gmRagDollManager ragdolls;
   std::unique_ptr<G> body;
   std::unique_ptr<gmCreatureGuerrilla> mind;
+  std::unique_ptr<G> victim;
+  std::unique_ptr<DamageTaker> victimMind;
 };
 
 TEST_F(GuerrillaBody, ItsDataAndCommandsCarryTheirSettings) {
@@ -125,7 +180,7 @@ TEST_F(GuerrillaBody, ItsDataAndCommandsCarryTheirSettings) {
   EXPECT_FLOAT_EQ(G::GetGallopSteering()->maxAcceleration, 100.0f);
   EXPECT_FLOAT_EQ(G::GetGallopSteering()->maxTurnAcceleration, 180.0f);
 
-  // Both hands throw the guerrilla's grenade from their own node; the throw starts with the right.
+  // Both hands throw the guerrilla's grenade from their own node, and the throw fires both.
   for (const auto& [hand, node] : {std::pair{body->GetLeftHand(), data->m_leftHandNode},
                                    std::pair{body->GetRightHand(), data->m_rightHandNode}}) {
     ASSERT_NE(hand, nullptr);
@@ -134,8 +189,10 @@ TEST_F(GuerrillaBody, ItsDataAndCommandsCarryTheirSettings) {
     EXPECT_EQ(hand->GetSetup()->aimMode, 2);
     EXPECT_FLOAT_EQ(hand->GetSetup()->muzzleOffset.x, 0.6f);
   }
-  EXPECT_EQ(body->GetGrenadeThrow()->GetSetup()->fireAnim, G::Anim_GrenadeShoot);
-  EXPECT_EQ(body->GetGrenadeThrow()->GetSetup()->weapons[0], body->GetRightHand());
+  EXPECT_EQ(body->GetGrenadeThrow()->GetStaticData().animation, G::Anim_GrenadeShoot);
+  EXPECT_EQ(body->GetGrenadeThrow()->GetStaticData().voice, 0);
+  EXPECT_EQ(body->GetGrenadeThrow()->GetLeftWeapon(), body->GetLeftHand());
+  EXPECT_EQ(body->GetGrenadeThrow()->GetRightWeapon(), body->GetRightHand());
 
   // The four blows: animation, hand, window and reach; the pound shakes and leaves its impact.
   struct Blow {
@@ -180,15 +237,23 @@ TEST_F(GuerrillaBody, ItsDataAndCommandsCarryTheirSettings) {
 
   // The spring's map: the two leaps off the wall and the two sideways leaps, each easing.
   const gmGuerrillaSpringStaticData& spring = *G::GetSpringData();
-  EXPECT_EQ(spring.translations.size(), 4u);
+  EXPECT_EQ(spring.translationPairs.size(), 4u);
   for (int type : {G::Anim_LeftLeapOffWall, G::Anim_RightLeapOffWall, G::Anim_StrafeLeft, G::Anim_StrafeRight}) {
-    ASSERT_EQ(spring.translations.count(type), 1u) << type;
-    EXPECT_TRUE(spring.translations.at(type).ease) << type;
+    ASSERT_EQ(spring.translationPairs.count(type), 1u) << type;
+    EXPECT_TRUE(spring.translationPairs.at(type).squareRootRotation) << type;
   }
-  EXPECT_FLOAT_EQ(spring.translations.at(G::Anim_LeftLeapOffWall).startFraction, 0.2666667f);
-  EXPECT_FLOAT_EQ(spring.translations.at(G::Anim_StrafeRight).endFraction, 0.73f);
+  EXPECT_FLOAT_EQ(spring.translationPairs.at(G::Anim_LeftLeapOffWall).startFraction, 0.2666667f);
+  EXPECT_FLOAT_EQ(spring.translationPairs.at(G::Anim_StrafeRight).endFraction, 0.73f);
   EXPECT_EQ(G::GetGrabAndSlamData()->grabAnim, G::Anim_MeleeGrab);
+  EXPECT_EQ(G::GetGrabAndSlamData()->recoverAnim, G::Anim_MeleeIdle);
+  EXPECT_EQ(G::GetGrabAndSlamData()->voice, 0);
   EXPECT_EQ(G::GetGrabAndSlamData()->meleeType, 6);
+  ASSERT_NE(body->GetGrabAndSlamCommand()->GetLeftHand(), nullptr);
+  EXPECT_NE(body->GetGrabAndSlamCommand()->GetLeftHand(), body->GetGrabAndSlamCommand()->GetRightHand());
+  EXPECT_EQ(body->GetGrenadeThrow()->GetLeftHand(), body->GetGrabAndSlamCommand()->GetLeftHand());
+  EXPECT_EQ(body->GetGrenadeThrow()->GetRightHand(), body->GetGrabAndSlamCommand()->GetRightHand());
+  EXPECT_EQ(body->GetMeleeUpCommand()->GetData()->anim, G::Anim_MeleeUp);
+  EXPECT_EQ(body->GetMeleeUpCommand()->GetData()->voice, 0);
   EXPECT_EQ(G::GetLeapingMoveData()->rightLeapOffWallAnim, G::Anim_RightLeapOffWall);
 }
 
@@ -278,10 +343,11 @@ TEST_F(GuerrillaBody, ItFacesItsEnemyOnlyWhileRidingOrFlankingAndNotDuringTheGra
   body->Update(0.033f);
   EXPECT_NEAR(heading(), 0.0f, 1e-4f) << "neither riding nor flanking";
   mind->SetStateFlag(gmCreatureGuerrilla::c_ridingFlag);
-  body->GetGrabAndSlamCommand()->SetActive(true);
+  ASSERT_TRUE(body->GetGrabAndSlamCommand()->Start(&Victim(mlVector3D(1.5f, 0.0f, 0.0f), false)));
   body->Update(0.033f);
+  ASSERT_TRUE(body->GetGrabAndSlamCommand()->IsActive());
   EXPECT_NEAR(heading(), 0.0f, 1e-4f) << "not while grabbing";
-  body->GetGrabAndSlamCommand()->SetActive(false);
+  body->GetGrabAndSlamCommand()->SnapStop();
   body->Update(0.033f);
   EXPECT_NEAR(heading(), 0.05f * 1.5707964f, 2e-3f) << "riding";
   const float riding = heading();
@@ -303,57 +369,93 @@ TEST_F(GuerrillaBody, OnlyASpringLeapJumpOrKnockDownIsUninterruptible) {
   body->GetLeapingMove()->Start(mlVector3DZero, true);
   EXPECT_TRUE(body->PerformingUninteruptableCommand());
   body->StopAllCommands();
-  body->GetGrabAndSlamCommand()->SetActive(true);
+  ASSERT_TRUE(body->GetGrabAndSlamCommand()->Start(&Victim(mlVector3D(1.5f, 0.0f, 0.0f), false)));
   EXPECT_FALSE(body->PerformingUninteruptableCommand()) << "the grab is not";
   body->StopAllCommands();
   ASSERT_TRUE(body->GetSpring()->Start(mlVector3D(6, 0, 0), mlQuaternionIdentity, G::Anim_StrafeLeft));
   EXPECT_TRUE(body->PerformingUninteruptableCommand());
 }
 
-TEST_F(GuerrillaBody, TheSpringTravelsStraightOverItsStretchOfTheLeapAndEndsExactlyOnItsTarget) {
+TEST_F(GuerrillaBody, TheSpringTravelsStraightOverItsStretchOfTheLeapTurningAheadAndEndsExactlyOnItsTarget) {
   gmGuerrillaSpring& spring = *body->GetSpring();
   EXPECT_FALSE(spring.Start(mlVector3D(6, 0, 0), mlQuaternionIdentity, G::Anim_Gallop)) << "no entry for it";
   EXPECT_FALSE(spring.IsActive());
-  const float length = body->GetMixer()->GetLength(G::Anim_StrafeRight);
-  ASSERT_GT(length, 0.5f);
-  const mlVector3D target(0.0f, -6.0f, 0.5f);
-  const mlQuaternion heading(mlAxis::Z, 1.2f);
-  ASSERT_TRUE(spring.Start(target, heading, G::Anim_StrafeRight));
-  EXPECT_EQ(body->GetGroundMode(), 0) << "free of the ground while it leaps";
-  EXPECT_TRUE(body->GetMixer()->IsPlaying(G::Anim_StrafeRight));
-  // Before the stretch it stands; within it, on the line from start to target; the turn eases in.
-  const float dt = 0.02f;
-  float t = 0.0f;
-  while (t + dt < 0.40f * length) {
-    spring.Update(dt);
-    t += dt;
+  struct Case {
+    int animation;
+    float from, to;  // the stretch of the clip over which it travels
+  } cases[] = {{G::Anim_StrafeLeft, 0.42f, 0.73f}, {G::Anim_StrafeRight, 0.42f, 0.73f},
+               {G::Anim_RightLeapOffWall, 0.266667f, 0.466667f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.animation);
+    body->StopAllCommands();
+    body->SetPosition(mlVector3DZero);
+    body->SetOrientation(mlQuaternionIdentity);
+    const float length = body->GetMixer()->GetLength(c.animation);
+    ASSERT_GT(length, 0.5f);
+    const mlVector3D target(0.0f, -6.0f, 0.5f);
+    const mlQuaternion heading(mlAxis::Z, 1.2f);
+    ASSERT_TRUE(spring.Start(target, heading, c.animation));
+    EXPECT_EQ(body->GetGroundMode(), 0) << "free of the ground while it leaps";
+    EXPECT_TRUE(body->GetMixer()->IsPlaying(c.animation));
+    int before = 0, within = 0, after = 0;
+    float t = 0.0f;
+    const float dt = 1.0f / 30.0f;
+    while (spring.IsActive() && t < 2.0f * length) {
+      body->Update(dt);
+      t += dt;
+      if (!spring.IsActive()) break;
+      const float p = body->GetMixer()->GetPercent(c.animation);
+      const mlVector3D at = body->GetPosition();
+      if (p <= c.from) {
+        ++before;
+        EXPECT_NEAR(at.y, 0.0f, 1e-4f) << "at its start until " << c.from << ", p " << p;
+        EXPECT_NEAR(Heading(body->GetOrientation()), 0.0f, 1e-3f);
+      } else if (p >= c.to) {
+        ++after;
+        EXPECT_NEAR(at.y, target.y, 1e-4f) << "at the target from " << c.to << ", p " << p;
+        EXPECT_NEAR(at.z, target.z, 1e-4f);
+        EXPECT_NEAR(Heading(body->GetOrientation()), 1.2f, 1e-3f);
+      } else {
+        ++within;
+        const float travel = (p - c.from) / (c.to - c.from);
+        EXPECT_NEAR(at.y, target.y * travel, 1e-3f) << p;
+        EXPECT_NEAR(at.x, 0.0f, 1e-4f) << "on the straight line";
+        EXPECT_NEAR(Heading(body->GetOrientation()), 1.2f * std::sqrt(travel), 2e-3f) << "the square root: ahead";
+      }
+    }
+    EXPECT_GT(before, 2);
+    EXPECT_GT(within, 2);
+    EXPECT_GT(after, 2);
+    EXPECT_FALSE(spring.IsActive());
+    EXPECT_GT(t, length);
+    EXPECT_LT(t, length + 2.0f * dt);
+    EXPECT_EQ(body->GetPosition().x, target.x);
+    EXPECT_EQ(body->GetPosition().y, target.y);
+    EXPECT_EQ(body->GetPosition().z, target.z);
+    EXPECT_NEAR(Heading(body->GetOrientation()), 1.2f, 1e-3f);
+    EXPECT_EQ(body->GetGroundMode(), 1) << "back on the ground";
   }
-  EXPECT_NEAR(body->GetPosition().y, 0.0f, 1e-4f);
-  while (t + dt < 0.575f * length) {
-    spring.Update(dt);
-    t += dt;
-  }
-  const float travel = gmGuerrillaSpring::TravelParameter({0.42f, 0.73f, true}, t / length);
-  ASSERT_GT(travel, 0.2f);
-  ASSERT_LT(travel, 0.8f);
-  EXPECT_NEAR(body->GetPosition().y, -6.0f * travel, 1e-3f);
+}
+
+TEST_F(GuerrillaBody, ASpringStartedWhileOneRunsLeapsAgainFromWhereTheBodyIs) {
+  gmGuerrillaSpring& spring = *body->GetSpring();
+  ASSERT_TRUE(spring.Start(mlVector3D(0, 10, 0), mlQuaternionIdentity, G::Anim_StrafeLeft));
+  const float length = body->GetMixer()->GetLength(G::Anim_StrafeLeft);
+  Run([&] { return body->GetMixer()->GetPercent(G::Anim_StrafeLeft) > 0.6f; }, 100);
+  const mlVector3D midway = body->GetPosition();
+  ASSERT_GT(midway.y, 1.0f);
+  ASSERT_LT(midway.y, 9.0f);
+  ASSERT_TRUE(spring.Start(mlVector3D(-8, midway.y, 0), mlQuaternionIdentity, G::Anim_StrafeRight));
+  EXPECT_EQ(spring.GetElapsed(), 0.0f);
+  body->Update(1.0f / 30.0f);
+  EXPECT_NEAR(body->GetPosition().y, midway.y, 1e-4f) << "from where it was, not from its first start";
   EXPECT_NEAR(body->GetPosition().x, 0.0f, 1e-4f);
-  EXPECT_NEAR(Heading(body->GetOrientation()), 1.2f * std::sqrt(travel), 2e-3f) << "eased by the square root";
-  while (spring.IsActive() && t < 2.0f * length) {
-    spring.Update(dt);
-    t += dt;
-  }
-  EXPECT_FALSE(spring.IsActive());
-  EXPECT_GT(t, length);
-  EXPECT_EQ(body->GetPosition().x, target.x);
-  EXPECT_EQ(body->GetPosition().y, target.y);
-  EXPECT_EQ(body->GetPosition().z, target.z);
-  EXPECT_NEAR(Heading(body->GetOrientation()), 1.2f, 1e-3f);
-  EXPECT_EQ(body->GetGroundMode(), 1);
+  Run([&] { return !spring.IsActive(); }, static_cast<int>(3.0f * length * 30.0f));
+  EXPECT_EQ(body->GetPosition().x, -8.0f);
 }
 
 TEST(GuerrillaSpring, TheTravelParameterIsClampedToItsStretch) {
-  const gmGuerrillaSpringStaticData::Translation t{0.42f, 0.73f, false};
+  const gmGuerrillaSpringStaticData::TranslationPair t{0.42f, 0.73f, false};
   struct Case {
     float fraction, travel;
   } cases[] = {{0.0f, 0.0f}, {0.42f, 0.0f}, {0.575f, 0.5f}, {0.73f, 1.0f}, {1.0f, 1.0f}, {-1.0f, 0.0f}};
@@ -361,9 +463,328 @@ TEST(GuerrillaSpring, TheTravelParameterIsClampedToItsStretch) {
   EXPECT_FLOAT_EQ(gmGuerrillaSpring::TurnParameter(t, 0.25f), 0.25f);
   EXPECT_FLOAT_EQ(gmGuerrillaSpring::TurnParameter({0.42f, 0.73f, true}, 0.25f), 0.5f);
   // A stretch of no length jumps at its end.
-  const gmGuerrillaSpringStaticData::Translation step{0.5f, 0.5f, false};
+  const gmGuerrillaSpringStaticData::TranslationPair step{0.5f, 0.5f, false};
   EXPECT_EQ(gmGuerrillaSpring::TravelParameter(step, 0.49f), 0.0f);
   EXPECT_EQ(gmGuerrillaSpring::TravelParameter(step, 0.5f), 1.0f);
+}
+
+// The grab and slam on a limp soldier before the body: the phases by the grab's play fraction, the two joints
+// held in the hands, the single slam's damage and the recover clip's cut-in.
+TEST_F(GuerrillaBody, TheGrabHoldsALimpVictimByTwoJointsAndSlamsItOnceOnTheFramePastItsSlamPoint) {
+  G& target = Victim(mlVector3D(1.5f, 0.0f, 0.0f), true);
+  gmRagDoll* doll = VictimRagdoll()->GetRagDoll();
+  ASSERT_NE(doll, nullptr) << "limp before the grab";
+  gmMeleeGrabAndSlamCommand& grab = *body->GetGrabAndSlamCommand();
+  const std::uint64_t state = victimMind->GetStateFlags();
+  ASSERT_TRUE(grab.Start(&target));
+  EXPECT_TRUE(grab.IsActive());
+  EXPECT_FALSE(grab.IsMoving());
+  EXPECT_EQ(grab.GetTarget(), &target);
+  gmAnimationMixer& mixer = *body->GetMixer();
+  const anAnimationActor& own = *body->GetAnimationActor();
+  int reaching = 0, holding = 0, recovering = 0;
+  float previous = 0.0f;
+  for (int frame = 0; frame < 200 && grab.IsActive(); ++frame) {
+    const std::size_t blows = victimMind->taken.size();
+    body->Update(1.0f / 30.0f);
+    const float p = mixer.GetPercent(G::Anim_MeleeGrab);
+    switch (grab.GetPhase()) {
+      case 1:
+        ++reaching;
+        EXPECT_LE(p, 0.16f);
+        EXPECT_FALSE(doll->IsAnyJointFixed());
+        break;
+      case 2: {
+        ++holding;
+        EXPECT_GT(p, 0.16f);
+        EXPECT_LE(p, 0.72f);
+        EXPECT_TRUE(doll->IsAnyJointFixed());
+        const mlVector3D left = own.GetWorldSpacePosition(grab.GetLeftHand());
+        const mlVector3D right = own.GetWorldSpacePosition(grab.GetRightHand());
+        EXPECT_NEAR((doll->GetJointPosition(8) - left).Magnitude(), 0.0f, 1e-3f) << "joint 8 in the left hand";
+        EXPECT_NEAR((doll->GetJointPosition(0) - right).Magnitude(), 0.0f, 1e-3f) << "joint 0 in the right hand";
+        EXPECT_TRUE(victimMind->taken.empty());
+        break;
+      }
+      case 3:
+        if (recovering++ == 0) {
+          EXPECT_GT(p, 0.72f);
+          EXPECT_LE(previous, 0.72f) << "the first frame past 0.72";
+          EXPECT_EQ(victimMind->taken.size(), blows + 1);
+          EXPECT_FALSE(doll->IsAnyJointFixed()) << "let go";
+        } else {
+          EXPECT_EQ(victimMind->taken.size(), blows) << "damage once";
+        }
+        break;
+      default:
+        break;
+    }
+    previous = p;
+  }
+  EXPECT_FALSE(grab.IsActive());
+  EXPECT_GT(reaching, 1);
+  EXPECT_GT(holding, 3);
+  EXPECT_GT(recovering, 3);
+  ASSERT_EQ(victimMind->taken.size(), 1u);
+  const gmDamageDetails& slam = victimMind->taken[0];
+  EXPECT_EQ(slam.attacker, mind.get());
+  EXPECT_EQ(slam.hitType, 0x4000);
+  EXPECT_EQ(slam.weaponType, -1);
+  EXPECT_EQ(slam.amount, gmMeleeDamage(6, 0));
+  EXPECT_EQ(slam.direction.x, 0.0f);
+  EXPECT_EQ(slam.direction.z, -1.0f) << "straight down";
+  EXPECT_EQ(slam.position.x, 0.0f);
+  EXPECT_TRUE(mixer.IsPlaying(G::Anim_MeleeIdle)) << "the recover clip cut in";
+  EXPECT_NEAR(mixer.GetWeight(G::Anim_MeleeIdle), 1.0f, 1e-4f) << "at once, no fade";
+  EXPECT_EQ(victimMind->GetStateFlags(), state) << "a soldier keeps its state";
+}
+
+TEST_F(GuerrillaBody, AGrabOnAVictimThatIsNotLimpLetsGoAtItsReachAndDealsNothing) {
+  G& target = Victim(mlVector3D(1.5f, 0.0f, 0.0f), false);
+  gmMeleeGrabAndSlamCommand& grab = *body->GetGrabAndSlamCommand();
+  ASSERT_TRUE(grab.Start(&target));
+  const int frames = Run([&] { return !grab.IsActive(); }, 200);
+  EXPECT_LT(frames, 200);
+  EXPECT_GT(body->GetMixer()->GetPercent(G::Anim_MeleeGrab), 0.16f);
+  EXPECT_LT(body->GetMixer()->GetPercent(G::Anim_MeleeGrab), 0.3f) << "ended as the hands reached";
+  EXPECT_EQ(grab.GetPhase(), 1);
+  EXPECT_EQ(VictimRagdoll()->GetRagDoll(), nullptr);
+  EXPECT_TRUE(victimMind->taken.empty());
+}
+
+TEST_F(GuerrillaBody, AGrabOfNothingLimpableOrInAnUnknownPhaseIsFatal) {
+  gmMeleeGrabAndSlamCommand& grab = *body->GetGrabAndSlamCommand();
+  EXPECT_EXIT(grab.Start(nullptr), ::testing::ExitedWithCode(1), "Generic fatal error");
+  ASSERT_TRUE(grab.Start(&Victim(mlVector3D(1.5f, 0.0f, 0.0f), false)));
+  grab.SetPhase(4);
+  EXPECT_EXIT(grab.Update(0.03f), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+// The leap up onto the enemy: it turns to face it and travels 5 units over 8/23 to 11/23 of its clip.
+TEST_F(GuerrillaBody, TheMeleeUpFacesTheEnemyAndTravelsFiveUnitsOverItsWindowOfTheClip) {
+  gmMorphonCreature enemy(nullptr);
+  enemy.Teleport(mlVector3D(-10.0f, 10.0f, 0.0f));
+  mind->GetKnowledgeModel()->m_enemyInterest = &enemy;
+  body->SetPosition(mlVector3D(2.0f, 1.0f, 0.0f));
+  gmGuerrillaMeleeUp& up = *body->GetMeleeUpCommand();
+  ASSERT_TRUE(up.Start());
+  EXPECT_TRUE(up.IsMoving());
+  EXPECT_NEAR(Heading(body->GetOrientation()), std::atan2(9.0f, -12.0f), 2e-3f);
+  const mlVector3D start(2.0f, 1.0f, 0.0f);
+  const mlVector3D end = start + mlVector3D(-12.0f, 9.0f, 0.0f) * (5.0f / 15.0f);
+  EXPECT_NEAR((up.GetEndPosition() - end).Magnitude(), 0.0f, 1e-2f) << "no map: 5 straight ahead";
+  const mlVector3D ahead = up.GetEndPosition();
+  EXPECT_FALSE(up.Start()) << "already leaping";
+  EXPECT_EQ(up.GetEndPosition().x, ahead.x) << "nothing changed";
+  EXPECT_EQ(up.GetEndPosition().y, ahead.y);
+  int before = 0, within = 0, after = 0;
+  for (int frame = 0; frame < 200 && up.IsActive(); ++frame) {
+    body->Update(1.0f / 30.0f);
+    const float p = body->GetMixer()->GetPercent(G::Anim_MeleeUp);
+    const mlVector3D at = body->GetPosition();
+    if (p <= 8.0f / 23.0f) {
+      ++before;
+      EXPECT_NEAR((at - start).Magnitude(), 0.0f, 1e-4f) << p;
+    } else if (p >= 11.0f / 23.0f) {
+      ++after;
+      EXPECT_NEAR((at - ahead).Magnitude(), 0.0f, 1e-4f) << p;
+    } else {
+      ++within;
+      const float t = (p - 0.347826f) / 0.130435f;
+      EXPECT_NEAR((at - (start + (ahead - start) * t)).Magnitude(), 0.0f, 1e-3f) << p;
+    }
+  }
+  EXPECT_FALSE(up.IsActive());
+  EXPECT_GT(before, 2);
+  EXPECT_GE(within, 1);
+  EXPECT_GT(after, 2);
+  EXPECT_GT(body->GetMixer()->GetPercent(G::Anim_MeleeUp), 0.9f) << "it ends with its clip";
+}
+
+TEST_F(GuerrillaBody, AMeleeUpTowardsAWallEndsInsideTheSectorItLeapsFrom) {
+  // One 10 x 10 sector from the origin; the leap starts at (8, 5) towards an enemy off its east side.
+  root.Write("Levels/Pen/pathfinder.gbin", tsPathfind::Write(*tsPathfind::Corridor(1), true));
+  gmPathfinderManager::Startup(qorString("Levels/Pen/"));
+  gmMorphonCreature enemy(nullptr);
+  mind->GetKnowledgeModel()->m_enemyInterest = &enemy;
+  struct Case {
+    mlVector3D from, enemy;
+    bool pulled;
+  } cases[] = {{{8.0f, 5.0f, 1.0f}, {20.0f, 5.0f, 1.0f}, true},   // past the sector's east side
+               {{2.0f, 5.0f, 1.0f}, {20.0f, 5.0f, 1.0f}, false},  // inside it all the way
+               {{-8.0f, 5.0f, 1.0f}, {20.0f, 5.0f, 1.0f}, false}}; // no sector under the start
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from.x);
+    body->StopAllCommands();
+    body->SetPosition(c.from);
+    enemy.Teleport(c.enemy);
+    gmGuerrillaMeleeUp& up = *body->GetMeleeUpCommand();
+    ASSERT_TRUE(up.Start());
+    const mlVector3D end = up.GetEndPosition();
+    if (c.pulled) {
+      EXPECT_LE(end.x, 10.0f + 1e-3f) << "pulled back inside";
+      EXPECT_GT(end.x, c.from.x);
+      EXPECT_NEAR(end.y, 5.0f, 1e-3f);
+      EXPECT_EQ(end.z, c.from.z) << "at the height it leaps from, not the map's";
+    } else {
+      EXPECT_NEAR(end.x, c.from.x + 5.0f, 1e-4f) << "5 ahead";
+    }
+  }
+  body->StopAllCommands();
+  gmPathfinderManager::Shutdown();
+}
+
+// The two-handed throw on the figure with weapons that note their calls: both fire together on the first
+// frame past 0.825, the left first; the hands' mirrored spin; the body faces the enemy through the end.
+class NotingWeapon : public gmActorWeapon {
+ public:
+  NotingWeapon(gmActorSimple* actor, std::vector<std::string>& log, const char* name)
+      : gmActorWeapon(actor), m_log(log), m_name(name) {}
+  void CalculateTarget() override { m_log.push_back(m_name + " target"); }
+  void Aim() override { m_log.push_back(m_name + " aim"); }
+  bool Fire(const mlVector3D&) override {
+    m_log.push_back(m_name + " fire");
+    return true;
+  }
+
+ private:
+  std::vector<std::string>& m_log;
+  std::string m_name;
+};
+
+// A throw of the body's own clip and hands with the noting weapons, started.
+class GuerrillaThrow : public GuerrillaBody {
+ protected:
+  void SetUp() override {
+    GuerrillaBody::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    left = std::make_unique<NotingWeapon>(body.get(), log, "left");
+    right = std::make_unique<NotingWeapon>(body.get(), log, "right");
+    grenades = std::make_unique<gmGrenadeThrow>(body.get(), left.get(), right.get(),
+                                                body->GetGrabAndSlamCommand()->GetLeftHand(),
+                                                body->GetGrabAndSlamCommand()->GetRightHand());
+    grenades->GetStaticData().animation = G::Anim_GrenadeShoot;
+    grenades->Initialise();
+    body->StopAllCommands();
+    ASSERT_TRUE(grenades->Start());
+  }
+  void TearDown() override {
+    if (grenades != nullptr) grenades->SnapStop();
+    if (body != nullptr) body->StopAllCommands();
+    grenades.reset();
+    GuerrillaBody::TearDown();
+  }
+  std::vector<std::string> log;
+  std::unique_ptr<NotingWeapon> left, right;
+  std::unique_ptr<gmGrenadeThrow> grenades;
+};
+
+TEST_F(GuerrillaThrow, ItFiresBothHandsOnTheFramePastItsReleaseLeftFirstFacingTheEnemyThroughout) {
+  gmMorphonCreature enemy(nullptr);
+  enemy.Teleport(mlVector3D(0.0f, 10.0f, 0.0f));
+  mind->GetKnowledgeModel()->m_enemyInterest = &enemy;
+  gmGrenadeThrow& throwing = *grenades;
+  EXPECT_FLOAT_EQ(body->GetMixer()->GetPlaybackSpeed(G::Anim_GrenadeShoot), 1.8f);
+  EXPECT_FALSE(throwing.IsMoving());
+  float previous = 0.0f;
+  int fireFrame = -1, frame = 0;
+  for (; frame < 200 && throwing.IsActive(); ++frame) {
+    const std::size_t calls = log.size();
+    if (throwing.GetPhase() == 3) enemy.Teleport(mlVector3D(-10.0f, 0.0f, 0.0f));
+    body->Update(1.0f / 30.0f);
+    const float p = body->GetMixer()->GetPercent(G::Anim_GrenadeShoot);
+    if (log.size() != calls) {
+      EXPECT_EQ(fireFrame, -1) << "one release";
+      fireFrame = frame;
+      EXPECT_GT(p, 0.825f);
+      EXPECT_LE(previous, 0.825f) << "the first frame past 0.825";
+      EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(calls), log.end()),
+                (std::vector<std::string>{"left target", "left aim", "left fire", "right target", "right aim",
+                                          "right fire"}));
+    }
+    if (throwing.IsActive()) {
+      const float expected = throwing.GetPhase() >= 3 && fireFrame != frame ? 3.1415927f : 1.5707964f;
+      EXPECT_NEAR(std::fabs(Heading(body->GetOrientation())), expected, 1e-3f) << "facing the enemy, p " << p;
+    }
+    // The two spins mirror each other.
+    const mlQuaternion mirror = throwing.GetLeftSpin() * throwing.GetRightSpin();
+    EXPECT_NEAR(std::fabs(mirror.w), 1.0f, 2e-3f);
+    previous = p;
+  }
+  EXPECT_FALSE(throwing.IsActive());
+  EXPECT_EQ(throwing.GetPhase(), 4);
+  EXPECT_GE(fireFrame, 0);
+  EXPECT_EQ(throwing.GetThrowCount(), 1);
+  EXPECT_EQ(log.size(), 6u);
+  EXPECT_NEAR(body->GetMixer()->GetPercent(G::Anim_GrenadeShoot), 1.0f, 1e-4f);
+  EXPECT_LT(frame, static_cast<int>(body->GetMixer()->GetLength(G::Anim_GrenadeShoot) / 1.8f * 30.0f) + 3);
+}
+
+TEST(GrenadeThrow, TheSpinRateClimbsToItsPeakByAbout0537HoldsTo0825AndRunsDownTo0By095) {
+  constexpr float M = 1.5707964f;
+  struct Case {
+    int phase;
+    float p, rate;
+  } cases[] = {{1, 0.085f, 0.0f},       {1, 0.3f, 0.25f * M * (0.565f / 0.35f - 1.0f)},
+               {1, 0.538f, M},         {1, 0.6f, M},
+               {2, 0.7f, M},            {3, 0.825f, M},
+               {3, 0.8875f, 0.5f * M},  {3, 0.95f, 0.0f},
+               {3, 1.0f, 0.0f},         {0, 0.5f, 0.0f}};
+  for (const Case& c : cases) EXPECT_NEAR(gmGrenadeThrow::SpinRate(c.phase, c.p), c.rate, 2e-3f) << c.phase << " " << c.p;
+  // Below the peak before about 0.537.
+  EXPECT_LT(gmGrenadeThrow::SpinRate(1, 0.53f), M);
+}
+
+TEST_F(GuerrillaThrow, ItsSpinTurnsTheHandsOppositeWaysAboutTheirXAxes) {
+  gmGrenadeThrow& throwing = *grenades;
+  Run([&] { return throwing.GetPhase() == 2; }, 200);
+  ASSERT_EQ(throwing.GetPhase(), 2);
+  const mlQuaternion before = throwing.GetRightSpin();
+  body->Update(1.0f / 30.0f);
+  ASSERT_EQ(throwing.GetPhase(), 2);
+  // One full-spin step: π/2 more about X for the right hand, π/2 back for the left.
+  const mlQuaternion expected = before * mlQuaternion(mlAxis::X, 1.5707964f);
+  const mlQuaternion got = throwing.GetRightSpin();
+  EXPECT_NEAR(std::fabs(got.x * expected.x + got.y * expected.y + got.z * expected.z + got.w * expected.w), 1.0f, 2e-3f);
+  const mlVector3D axisY = throwing.GetRightSpin().TransformVectorY();
+  const mlVector3D mirrored = throwing.GetLeftSpin().TransformVectorY();
+  EXPECT_NEAR(axisY.x, 0.0f, 1e-4f) << "about X only";
+  EXPECT_GT(std::fabs(axisY.z), 0.1f);
+  EXPECT_NEAR(axisY.z, -mirrored.z, 5e-3f) << "opposite ways";
+  EXPECT_NEAR(axisY.y, mirrored.y, 5e-3f);
+  throwing.SnapStop();
+  EXPECT_FALSE(throwing.IsActive());
+}
+
+// The grab of the player's robot (its figure from the robots' pools): the grab makes it limp (state 10) and keeps
+// it limp for up to 30 s, not the state's own 10 s; its ragdoll is held as a soldier's is, then thrown.
+TEST_F(GuerrillaBody, AGrabOfThePlayersRobotMakesItLimpForUpToThirtySecondsAndSlamsIt) {
+  ts::RobotFigures figures;
+  if (!figures.Load()) GTEST_SKIP() << "no source folder";
+  gxSceneNode world;
+  ts::RobotPools robots(ragdolls);
+  auto made = std::make_unique<gmMorphonCreature>(0, world, 0, mlVector3D(1.5f, 0.0f, 0.0f), 0.0f, 1.0f);
+  gmMorphonCreature* player = made.get();
+  gmPlayerManager::SetPlayer(std::move(made));
+  auto* robot = dynamic_cast<gmMorphonActor*>(player->GetRobot());
+  ASSERT_NE(robot, nullptr);
+  ASSERT_NE(robot->GetCurrentStateIndex(), gmMorphonActor::State_Ragdoll);
+  gmMeleeGrabAndSlamCommand& grab = *body->GetGrabAndSlamCommand();
+  ASSERT_TRUE(grab.Start(robot));
+  Run([&] { return grab.GetPhase() >= 2 || !grab.IsActive(); }, 100);
+  ASSERT_TRUE(grab.IsActive());
+  EXPECT_EQ(grab.GetPhase(), 2);
+  EXPECT_EQ(robot->GetCurrentStateIndex(), gmMorphonActor::State_Ragdoll) << "limp in its ragdoll state";
+  ASSERT_NE(grab.GetRagdollState(), nullptr);
+  EXPECT_EQ(grab.GetRagdollState(), robot->GetRagdollState());
+  EXPECT_EQ(robot->GetRagdollState()->GetTotalLimit(), 30.0f);
+  ASSERT_NE(grab.GetRagDoll(), nullptr);
+  EXPECT_TRUE(grab.GetRagDoll()->IsAnyJointFixed());
+  Run([&] { return grab.GetPhase() == 3 || !grab.IsActive(); }, 200);
+  EXPECT_EQ(grab.GetPhase(), 3) << "slammed";
+  EXPECT_FALSE(grab.GetRagDoll()->IsAnyJointFixed());
+  Run([&] { return !grab.IsActive(); }, 200);
+  EXPECT_FALSE(grab.IsActive());
 }
 
 }  // namespace guerrillaFigureTest

@@ -5,8 +5,9 @@
 // gate behind it that the gate closes; its shot wakes the guerrilla, which springs down before it, climbs onto it
 // and rides it, punching. The robot steps up and strikes it twice with its melee (blows of hit type 0x4, the second
 // after the first has ended); with the gate no longer in use, the guerrilla's next move on the robot is the
-// grab-and-slam. The picture shows the riding guerrilla before the robot just before it grabs. Two runs draw
-// alike.
+// grab-and-slam: the robot goes limp in its ragdoll, is lifted, thrown down and takes the slam's melee damage
+// once, and gets up afterwards. The picture shows the guerrilla before the robot as it takes hold. Two runs
+// draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -105,12 +106,14 @@ TEST(YardGrabAndSlam, TwoMeleeBlowsOnTheRidingGuerrillaMakeItsNextMoveTheGrabAnd
   // Struck on its wall, it springs down before the robot, goes to fight and climbs on (0x100020).
   const std::size_t spring = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 springs (6) from (0.00, -38.00, 1.00) to (");
   ASSERT_LT(spring, lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmGuerrillaSpring: 1901 leaps (6) to ("), spring) << "its spring's own line";
   const std::size_t rides = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020", spring);
   ASSERT_LT(rides, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmPunchCommand: 1901 strikes at ", rides), lines.size()) << "it punches as it rides";
   // The robot's melee blows land on the rider, each counted as a hit taken riding.
   const std::size_t first = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 struck riding (hit type 0x4), 1 hits", rides);
   ASSERT_LT(first, lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmGuerrillaMeleeUp: 1901 leaps from (", rides), first) << "it leaps up onto it";
   EXPECT_LT(ts::FindLine(lines, "gmMeleeAreaDamageCollisionHandler: melee 0 blow 0 of 20.00 (hit type 4) on creature type 0x80000",
                  rides),
             first);
@@ -122,6 +125,21 @@ TEST(YardGrabAndSlam, TwoMeleeBlowsOnTheRidingGuerrillaMakeItsNextMoveTheGrabAnd
   EXPECT_EQ(Count(lines, "gmCreatureGuerrilla: 1901 grabs and slams its opponent", 0, lines.size()), 1u);
   EXPECT_LT(ts::FindLine(lines, "gmCreatureWarpGate: gate 0 goes from state 6 to 7"), grab);
   EXPECT_EQ(Count(lines, "gmCreatureGuerrilla: 1901 mode 0x100020 -> ", rides, grab), 0u) << "it rode throughout";
+  // The grab takes the robot: limp in its ragdoll (movement state 10), held and thrown, and the slam's melee
+  // damage (hit type 0x4000, no weapon) lands on it once.
+  const std::size_t held = ts::FindLine(lines, "gmMeleeGrabAndSlamCommand: 1901 grabs ", grab);
+  ASSERT_LT(held, lines.size()) << outputs[0];
+  EXPECT_EQ(ts::FindLine(lines, "gmMorphonActor: movement state ", held),
+            ts::FindLine(lines, "gmMorphonActor: movement state 10 -> ", held))
+      << "limp from the grab on, until it gets up";
+  const std::size_t slam = ts::FindLine(lines, "gmMeleeGrabAndSlamCommand: 1901 slams ", held);
+  ASSERT_LT(slam, lines.size()) << outputs[0];
+  EXPECT_EQ(ts::FindLine(lines, "gmMeleeGrabAndSlamCommand: 1901 lets go"), lines.size());
+  const std::size_t slammed = ts::FindLine(lines, "gmMorphonCreature: takes ", slam);
+  ASSERT_LT(slammed, lines.size()) << outputs[0];
+  EXPECT_NE(lines[slammed].find("(hit type 0x4000, weapon type -1)"), std::string::npos) << lines[slammed];
+  EXPECT_EQ(Count(lines, "gmMeleeGrabAndSlamCommand: 1901 slams ", 0, lines.size()), 1u);
+  EXPECT_LT(slammed, ts::FindLine(lines, "gmMorphonActor: movement state 10 -> ", held)) << "slammed while limp";
 }
 
 }  // namespace yardGrabAndSlamRunTest

@@ -2,9 +2,10 @@
 // pen's other creatures (with their models and pools) and the row of soldiers, with the pen's pad script
 // (tests/game/enemies/wallpen_guerrillas.pad). The copy turns the warp gate so that the robot arrives at the
 // centre facing the south wall. The run shows, in
-// order: guerrilla 1901 seeing the robot at once, galloping at it, throwing a grenade on the way and riding it
-// with its blows; guerrilla 1900, stealthed on the wall, springing off it once struck, then waiting in the ring
-// round the robot (1901 holds the melee slot) and throwing from there. The pictures show the galloping guerrilla
+// order: guerrilla 1901 seeing the robot at once, galloping at it, throwing its two grenades on the way (one from
+// each hand, together) and riding it with its blows; guerrilla 1900, stealthed on the wall, springing off it
+// once struck, then waiting in the ring round the robot (1901 holds the melee slot) and throwing from there, its
+// blasts reaching the robot. The pictures show the galloping guerrilla
 // and the stealthed one's shimmer on the wall, and the wall bare once it has sprung. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -39,10 +40,10 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
       {"the wall beside the galloping guerrilla", 50, 225, 230, 0x685858},
       {"the stealthed guerrilla on the wall", 50, 400, 190, 0x584850},
       {"the bare wall", 50, 250, 190, 0x685858},
-      // Sprung off, it has left the wall: its face there is the bare face's colour (both under the blasts'
-      // haze).
-      {"the wall where the guerrilla clung", 300, 400, 190, 0x705850},
-      {"the bare wall after the spring", 300, 250, 190, 0x705850}};
+      // Sprung off, it has left the wall: its face there is the bare face's colour; to the left the face glows
+      // in the haze of the first throw's blasts.
+      {"the wall where the guerrilla clung", 300, 400, 190, 0x685858},
+      {"the bare wall after the spring", 300, 250, 190, 0x785848}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(270.0f)};
   changes = ts::JoinedChanges(
       changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(
@@ -59,9 +60,14 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
   const std::size_t alert = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 alert at (5.00, -33.00, 0.00)");
   ASSERT_LT(alert, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmCreatureGuerrilla: 1901 goal 23 -> 12"), alert);
-  const std::size_t thrown = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 grenade 1 from (", alert);
+  // Its throw sends two grenades together, one from each hand.
+  const std::size_t both = ts::FindLine(lines, "gmGrenadeThrow: 1901 throws from both hands at (", alert);
+  ASSERT_LT(both, lines.size()) << outputs[0];
+  const std::size_t fire = ts::FindLine(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", alert);
+  ASSERT_LT(fire, both);
+  EXPECT_LT(ts::FindLine(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", fire + 1), both);
+  const std::size_t thrown = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 grenade 1 from (", both);
   ASSERT_LT(thrown, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmWeaponBase2: GrenadeGuerrilla Fire", thrown), lines.size());
   const std::size_t melee = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 goal 12 -> 5", thrown);
   ASSERT_LT(melee, lines.size()) << outputs[0];
   const std::size_t rides = ts::FindLine(lines, "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020", melee - 1);
@@ -80,7 +86,10 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
   EXPECT_EQ(ts::FindLine(lines, "gmCreatureGuerrilla: 1900 goal 6 -> 7", spring), wakes - 1) << "the flanking wait";
   const std::size_t ring = ts::FindLine(lines, "gmCreatureGuerrilla: 1900 grenade 1 from (", wakes);
   ASSERT_LT(ring, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 10.", ring), lines.size()) << "the blast at the robot";
+  std::size_t blast = ts::FindLine(lines, "gmMorphonCreature: takes ", ring);
+  while (blast < lines.size() && lines[blast].find("(hit type 0x100, weapon type 43)") == std::string::npos)
+    blast = ts::FindLine(lines, "gmMorphonCreature: takes ", blast + 1);
+  EXPECT_LT(blast, lines.size()) << "the blast at the robot\n" << outputs[0];
 }
 
 }  // namespace yardWallPenGuerrillasRunTest

@@ -25,6 +25,7 @@
 #include "game/enemies/others/GM_ActorGuerrilla.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
 #include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
+#include "game/weapons/ragdoll/GM_RagDollManager.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
@@ -940,24 +941,34 @@ TEST_F(Actions, TheSargesBareBodyHasNoRollAndAGruntsHasNone) {
   EXPECT_EQ(static_cast<gmActorSimple&>(grunt).gmActorSimple::GetTumbleRollCommand(), nullptr);
 }
 
-// A guerrilla's body (bare, without a mixer) with its idle stopped, so that only the moves run.
+// A guerrilla's body (bare, without a mixer) with its idle stopped, so that only the moves run, and its enemy: a
+// second bare body whose model carries the ragdoll controller a grab takes hold of.
 class GuerrillaMoves : public Actions {
  protected:
   GuerrillaMoves() {
     guerrilla.Startup();
     soldier = std::make_unique<TypedSoldier>(guerrilla, gmCreatureAI::c_guerrillaType);
     guerrilla.StopAllCommands();
+    victim.Startup();
+    gmRagDollManager::ApplySource(victim.GetAnimationActor());
+    enemy = std::make_unique<TypedSoldier>(victim, gmCreatureAI::c_guerrillaType);
+    victim.StopAllCommands();
+    soldier->GetKnowledgeModel()->m_enemyInterest = enemy.get();
   }
   ~GuerrillaMoves() override {
     soldier.reset();
+    enemy.reset();
     gmPlayerManager::Clear();
   }
-  // Every move command of the body with the number of its starts.
-  std::vector<int> Starts() {
-    return {guerrilla.GetMeleeUpCommand()->GetStartCount(), guerrilla.GetGrabAndSlamCommand()->GetStartCount()};
+  // Whether each move command of the body runs.
+  std::vector<int> Running() {
+    return {guerrilla.GetMeleeUpCommand()->IsActive() ? 1 : 0, guerrilla.GetGrabAndSlamCommand()->IsActive() ? 1 : 0};
   }
+  gmRagDollManager ragdolls;
   gmActorGuerrilla guerrilla;
+  gmActorGuerrilla victim;
   std::unique_ptr<TypedSoldier> soldier;
+  std::unique_ptr<TypedSoldier> enemy;
 };
 
 TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
@@ -978,7 +989,6 @@ TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
     EXPECT_EQ(punch, nullptr);
   auto player = std::make_unique<gmMorphonCreature>(nullptr);
   gmPlayerManager::SetPlayer(std::move(player));
-  std::vector<int> total(2, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     soldier->SetStateFlag(melee | combo);
@@ -986,8 +996,7 @@ TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
     auto* action = static_cast<T*>(soldier->GetCurrentAction());
     action->Update(0.1f);
     EXPECT_EQ(action->GetState(), 1);
-    for (size_t i = 0; i < total.size(); ++i) total[i] += c.starts[i];
-    EXPECT_EQ(Starts(), total);
+    EXPECT_EQ(Running(), c.starts);
     const bool started = std::find(c.starts.begin(), c.starts.end(), 1) != c.starts.end();
     if (started) {
       action->Update(0.1f);
@@ -1001,25 +1010,33 @@ TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
     EXPECT_EQ(soldier->GetStateFlags() & (melee | combo), (melee | combo) & ~c.cleared);
     soldier->ClearStateFlag(melee | combo);
   }
-  // The grab took the enemy's body (the test robot has none).
-  EXPECT_TRUE(Called("gmMeleeGrabAndSlamCommand::Start without victim"));
+  // The grab took the enemy's body.
+  EXPECT_EQ(guerrilla.GetGrabAndSlamCommand()->GetTarget(), &victim);
 }
 
 TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWaitsForAnyCommand) {
   auto player = std::make_unique<gmMorphonCreature>(nullptr);
   gmMorphonCreature* robot = player.get();
   gmPlayerManager::SetPlayer(std::move(player));
-  for (const int state : {8, 10, 9}) {
+  // The robot in state 8 or 10, then in state 9, then a soldier (a body with a ragdoll to take hold of).
+  for (const int state : {8, 10, 9, -1}) {
     SCOPED_TRACE(state);
-    robot->SetState(state);
+    if (state >= 0) robot->SetState(state);
+    soldier->GetKnowledgeModel()->m_enemyInterest = state >= 0 ? static_cast<gmCreatureBase*>(robot) : enemy.get();
     calls.clear();
-    const int before = guerrilla.GetGrabAndSlamCommand()->GetStartCount();
+    if (state == 9) {
+      // The robot of this test has no body to grab.
+      soldier->AddToPlan(gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_GrabAndSlam));
+      EXPECT_EXIT(soldier->GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+      soldier->ClearPlan(true);
+      continue;
+    }
     soldier->SetStateFlag(gmCreatureAI::AISTATE_MELEE | gmCreatureAI::AISTATE_MELEE_COMBO);
     soldier->AddToPlan(gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_GrabAndSlam));
     soldier->GetCurrentAction()->Update(0.1f);
-    EXPECT_EQ(guerrilla.GetGrabAndSlamCommand()->GetStartCount() - before, state == 9 ? 1 : 0);
+    EXPECT_EQ(guerrilla.GetGrabAndSlamCommand()->IsActive(), state < 0);
     // Any command of the body keeps it waiting, not only the grab.
-    guerrilla.GetMeleeUpCommand()->SetActive(true);
+    guerrilla.GetMeleeUpCommand()->Start();
     soldier->GetCurrentAction()->Update(0.1f);
     ASSERT_NE(soldier->GetCurrentAction(), nullptr);
     guerrilla.StopAllCommands();
@@ -1038,7 +1055,7 @@ TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWait
     EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, gmAIAction::c_flagClone);
     otherSoldier.AddToPlan(copy);
     copy->Update(0.1f);
-    EXPECT_EQ(other.GetMeleeUpCommand()->GetStartCount(), 1);
+    EXPECT_TRUE(other.GetMeleeUpCommand()->IsActive());
     otherSoldier.ClearPlan(true);
   }
   action->Release();

@@ -261,20 +261,8 @@ TEST_F(Punch, ALyingRobotInReachIsThrownOnceAlongTheStrikersForward) {
   // The robots' pools over the ragdolls (which lend the robot its "ragdoll" controller), let go whatever
   // the test's end.
   struct Robots {
-    Robots() {
-      ragdolls.Startup();
-      gmMetaGame::GetEpisodeData()->SetEpisode(0);
-      gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
-      gmAnimLevelData::Startup();
-      gmActorPoolManager::Startup();
-    }
-    ~Robots() {
-      gmPlayerManager::Clear();
-      gmActorPoolManager::Shutdown();
-      gmAnimLevelData::Shutdown();
-      gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
-    }
     gmRagDollManager ragdolls;
+    ts::RobotPools pools{ragdolls};
   } robots;
   gxSceneNode world;
   struct Case {
