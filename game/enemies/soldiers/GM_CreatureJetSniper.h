@@ -81,8 +81,6 @@ class gmCreatureJetSniper : public gmCreatureShadeling {
   static const std::vector<gmCommandNode*>* GetSnipeNodes() { return s_SnipeNodes; }
   static int GetSnipeNodeUsers() { return s_snipeNodeUsers; }
   const std::vector<gmCommandNode*>& GetPatrolNodes() const { return m_patrolNodes; }
-  // Plans the general flight to `point` along a straight path: a fly-to-location action at the end of the plan.
-  void PlanFlightTo(const mlVector3D& point);
 
   std::uint32_t GetBehaviourFlags() const { return m_behaviourFlags; }
   bool IsSniper() const { return (m_behaviourFlags & c_jetLaser) == 0; }
