@@ -605,7 +605,7 @@ inline std::vector<int> YardSargePenIds() {
 // The records of the north-west pen's shield-arm soldier, jet laser and sniper and of the generator that lets
 // them out (their command nodes stay: nothing walks them without their creatures).
 inline std::vector<int> YardFlyersPenIds() {
-  return {1800, 1810, 1820, 1830};
+  return {1800, 1810, 1815, 1816, 1820, 1830};
 }
 
 // Ids joined.
