@@ -4,7 +4,7 @@
 // generator (1830) lets its three creatures out, then stands, turning its view slowly right after the jet laser
 // (a flyer out of view beyond half its suspension range is suspended and would strafe no more). The run shows,
 // in order: the sniper (1820) atop the tower, the robot within 90 of it, launching to its second snipe node on
-// the north pen's ledge and, the robot within 90 of that too, launching again above it; the
+// the north pen's ledge, landing on it and, the robot within 90 of that too, launching again and circling out; the
 // jet laser (1810) strafing to its left and later to its right over the pen; the shield-arm soldier (1800), who
 // saw the robot beyond its combat range, closing in curled up as a ball (its reflecting sphere on) until it is
 // near enough to fight, then unwrapped, firing both lasers. The pictures show the jet laser over the pen and
@@ -69,9 +69,12 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeTheJetLaserStrafesAndTheSh
   ASSERT_LT(launch, lines.size()) << outputs[0];
   const std::size_t perch = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 moves to node 1822", launch);
   ASSERT_LT(perch, lines.size()) << outputs[0];
-  // Its carrot flight tells no arrival: that it got there shows where it takes off again, its first thruster
-  // firing within the node's arrival radius (2.5) of the perch, across the yard from the tower.
-  const std::size_t again = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 launches", perch);
+  // It comes down onto the perch with its landing flight, which tells its arrival, braking; it takes off again
+  // from there, its first thruster firing within the node's arrival radius (2.5) of the perch, across the yard
+  // from the tower.
+  const std::size_t landed = ts::FindLine(lines, "gmFlyToPosition: 1820 arrives at (3.50, 30.50, 3.00), sound JetSniper_Brake", perch);
+  ASSERT_LT(landed, lines.size()) << outputs[0];
+  const std::size_t again = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 launches", landed);
   ASSERT_LT(again, lines.size()) << outputs[0];
   const std::size_t there = ts::FindLine(lines, "gmActorJetSniper: 1820 thruster ", again);
   ASSERT_LT(there, lines.size()) << outputs[0];
@@ -79,8 +82,9 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeTheJetLaserStrafesAndTheSh
   ASSERT_EQ(std::sscanf(lines[there].c_str() + lines[there].find(" fires at ("), " fires at (%f, %f, %f)", &x, &y, &z), 3)
       << lines[there];
   EXPECT_LT(std::hypot(x - 3.5f, y - 30.5f), 2.5f) << lines[there];
-  // (Over its far perch it is out of view and suspended before it lands; resumed, it takes off again for the
-  // same node, so this run does not show it circling out.)
+  // No other perch's aim node lies within range of the robot: it circles out, 135 from the robot.
+  const std::size_t circles = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 circles out to (", again);
+  ASSERT_LT(circles, lines.size()) << outputs[0];
   // The jet laser: from its patrol to combat, strafing left and then right.
   const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1810 mode combat", out);
   ASSERT_LT(combat, lines.size()) << outputs[0];

@@ -1045,6 +1045,11 @@ std::string Perches() {
 
 int IdOf(const gmCommandNode* node) { return node != nullptr ? node->GetID() : -1; }
 
+mlVector3D PathEndOf(const gmAIAction& action) {
+  const auto* flight = dynamic_cast<const gmFlyingAction*>(&action);
+  return flight != nullptr && flight->GetPath() != nullptr ? flight->GetPath()->m_endPosition : mlVector3D(-1e6f, -1e6f, -1e6f);
+}
+
 TEST_F(JetMind, TheBestPerchIsTheFreeOneWhoseNearerAimNodeLiesNearestThePositionWithinTheRange) {
   Load({0}, true, Perches());
   Sniper jet(Object(1));
@@ -1154,6 +1159,35 @@ TEST_F(SniperGoals, TheEnemyWithinNinetyLaunchesTheSniperToTheBestPerchFifteenAb
   EXPECT_FALSE(jet->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
 }
 
+// Its flights are the flying actions: to 15 above its new perch an aircraft flight of command 0 that stops at its
+// end, then down onto the perch a landing (which, done, clears the airborne flag: a sniper resumed or sent back to
+// its goal on its perch snipes from there instead of taking off again for it).
+TEST_F(SniperGoals, ItFliesAboveItsPerchWithAStoppingAircraftFlightAndComesDownOnItWithALanding) {
+  sniping->Initialise(nullptr);
+  knows->m_distanceToEnemySq = 8100.0f;
+  sniping->Update(0.1f);
+  ASSERT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_Relocating);
+  jet->ClearPlan(true);
+  sniping->Update(0.1f);
+  ASSERT_EQ(Plan(), std::vector<gmAIActionType>({AIACTION_FLY}));
+  EXPECT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_AboveNode);
+  const auto* above = dynamic_cast<const gmAction_FlyAircraft*>(jet->GetCurrentAction());
+  ASSERT_NE(above, nullptr);
+  EXPECT_TRUE(above->GetStopAtEnd()) << "it stops above the perch";
+  EXPECT_TRUE(ts::VectorNear(above->GetPath()->m_endPosition, mlVector3D(-10, 0, 15), 1e-5f));
+  jet->ClearPlan(true);
+  sniping->Update(0.1f);
+  EXPECT_EQ(Plan(), std::vector<gmAIActionType>({AIACTION_LAND, AIACTION_SEARCH, AIACTION_SIMPLE_ANIM}))
+      << "the landing, then the turn towards its enemy and \"SURPRISED\"";
+  EXPECT_TRUE(ts::VectorNear(PathEndOf(*jet->GetCurrentAction()), mlVector3D(-10, 0, 0), 1e-5f));
+  EXPECT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_Sniping);
+  // Landed, the flag clear: back to its goal on the perch, it snipes.
+  jet->ClearPlan(true);
+  jet->ClearStateFlag(gmCreatureAI::AISTATE_FLYING);
+  sniping->Reset();
+  EXPECT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_Sniping);
+}
+
 TEST_F(SniperGoals, OutOfSightItAimsAtTheLastPositionForFourSecondsThenGivesUpUnlessFullyAttentive) {
   struct Case {
     float unseen;
@@ -1230,8 +1264,7 @@ std::vector<gmAIActionType> PlanOf(const gmCreatureAI& creature) {
 }
 
 mlVector3D PathEnd(const gmCreatureAI& creature, int i) {
-  const auto* flight = dynamic_cast<const gmFlyingAction*>(creature.GetActionInPlanAt(static_cast<unsigned>(i)));
-  return flight != nullptr && flight->GetPath() != nullptr ? flight->GetPath()->m_endPosition : mlVector3D(-1e6f, -1e6f, -1e6f);
+  return PathEndOf(*creature.GetActionInPlanAt(static_cast<unsigned>(i)));
 }
 
 TEST_F(JetMind, ARandomFreeNodeStartsAtARandomPlaceAndIsNeverTheExcludedOrATakenOne) {
