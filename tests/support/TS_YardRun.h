@@ -644,6 +644,24 @@ inline std::vector<tsDiscChange> YardFlyersPenAloneChanges() {
   return JoinedChanges(changes, YardHeavyPenLeftOutChanges());
 }
 
+// The north-west pen's jet laser squad (1810 leading 1815 and 1816) alone, met as the flyers are
+// (YardFlyersPenAloneChanges): the pen's shield-arm soldier and sniper are left out too, and the pen's generator
+// lets out the squad alone. With YardJetLaserSquadPoolsLeftOut its pool's memory holds all three at once.
+inline std::vector<tsDiscChange> YardJetLaserSquadAloneChanges() {
+  std::vector<tsDiscChange> changes = JoinedChanges(YardFlyersPenAloneChanges(), YardCreaturesLeftOutChanges({1800, 1820}));
+  changes.push_back({"Levels/Yard/creature.tdb", "\t\tNotDefault 5 1800 1810 1815 1816 1820\n", "\t\tNotDefault 3 1810 1815 1816\n"});
+  return changes;
+}
+
+// The models and pools of the north-west pen's creatures that YardJetLaserSquadAloneChanges leaves out (the heavy
+// soldiers, the shield-arm soldier, the sergeant) taken out of a yard disc copy's animation data.
+inline std::string YardJetLaserSquadPoolsLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(folder,
+                                    {"HeavyGrunt.zip", "ShieldArm.zip", "Sarge.zip", "gmActorHeavyGrunt",
+                                     "gmActorShieldArm", "gmActorSarge"},
+                                    "the north-west pen's other models and pools");
+}
+
 // The command that runs the game headless in `folder` on a copy of the built disc that starts in the yard with its
 // pens but without the north-west one (YardNorthWestPenLeftOutChanges, YardHeavyPoolLeftOut), `changes` made
 // besides: for the runs made on the yard's image before it held that pen. A copy that cannot be made gives a

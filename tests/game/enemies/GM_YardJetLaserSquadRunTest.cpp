@@ -23,23 +23,6 @@ namespace yardJetLaserSquadRunTest {
 
 constexpr int c_frames = 900;
 
-std::vector<tsDiscChange> SquadAloneChanges() {
-  std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
-  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges({1800, 1820}));
-  changes.push_back({"Levels/Yard/creature.tdb", "\t\tNotDefault 5 1800 1810 1815 1816 1820\n",
-                     "\t\tNotDefault 3 1810 1815 1816\n"});
-  return changes;
-}
-
-// The models and pools of the creatures the copy leaves out of the north-west pen (the heavy soldiers, the
-// shield-arm soldier, the sergeant), so that the pool's memory holds all three jet lasers at once.
-std::string PensPoolsLeftOut(const tsTempDataRoot& folder) {
-  return ts::YardAnimConfigLinesLeftOut(folder,
-                                        {"HeavyGrunt.zip", "ShieldArm.zip", "Sarge.zip", "gmActorHeavyGrunt",
-                                         "gmActorShieldArm", "gmActorSarge"},
-                                        "the north-west pen's other models and pools");
-}
-
 // The robot's place at a line: the middle of its feet on the last stride line before it.
 bool RobotAt(const std::vector<std::string>& lines, std::size_t before, float& x, float& y) {
   for (std::size_t i = before; i-- > 0;) {
@@ -66,7 +49,7 @@ TEST(YardJetLaserSquad, TheLasersTakeOffAFollowerKeepsFormationAndOneCircleStraf
   ASSERT_FALSE(script.empty());
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, {}, outputs, SquadAloneChanges(), PensPoolsLeftOut, true);
+  ts::TwoYardRuns(runs, script, c_frames, {}, outputs, ts::YardJetLaserSquadAloneChanges(), ts::YardJetLaserSquadPoolsLeftOut, true);
   if (HasFatalFailure()) return;
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   const std::size_t out = ts::FindLine(lines, "gmCreatureGenerator: generator 1830 brings creature ");
