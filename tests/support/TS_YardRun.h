@@ -605,7 +605,7 @@ inline std::vector<int> YardSargePenIds() {
 // The records of the north-west pen's shield-arm soldier, jet laser and sniper and of the generator that lets
 // them out (their command nodes stay: nothing walks them without their creatures).
 inline std::vector<int> YardFlyersPenIds() {
-  return {1800, 1810, 1820, 1830};
+  return {1800, 1810, 1815, 1816, 1820, 1830};
 }
 
 // Ids joined.
@@ -642,6 +642,24 @@ inline std::vector<tsDiscChange> YardFlyersPenAloneChanges() {
   std::vector<tsDiscChange> changes = {YardGateFacingChange(145.0f)};
   changes = JoinedChanges(changes, YardCreaturesLeftOutChanges(JoinedIds({10, 11, 12, 20}, YardSargePenIds())));
   return JoinedChanges(changes, YardHeavyPenLeftOutChanges());
+}
+
+// The north-west pen's jet laser squad (1810 leading 1815 and 1816) alone, met as the flyers are
+// (YardFlyersPenAloneChanges): the pen's shield-arm soldier and sniper are left out too, and the pen's generator
+// lets out the squad alone. With YardJetLaserSquadPoolsLeftOut its pool's memory holds all three at once.
+inline std::vector<tsDiscChange> YardJetLaserSquadAloneChanges() {
+  std::vector<tsDiscChange> changes = JoinedChanges(YardFlyersPenAloneChanges(), YardCreaturesLeftOutChanges({1800, 1820}));
+  changes.push_back({"Levels/Yard/creature.tdb", "\t\tNotDefault 5 1800 1810 1815 1816 1820\n", "\t\tNotDefault 3 1810 1815 1816\n"});
+  return changes;
+}
+
+// The models and pools of the north-west pen's creatures that YardJetLaserSquadAloneChanges leaves out (the heavy
+// soldiers, the shield-arm soldier, the sergeant) taken out of a yard disc copy's animation data.
+inline std::string YardJetLaserSquadPoolsLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(folder,
+                                    {"HeavyGrunt.zip", "ShieldArm.zip", "Sarge.zip", "gmActorHeavyGrunt",
+                                     "gmActorShieldArm", "gmActorSarge"},
+                                    "the north-west pen's other models and pools");
 }
 
 // The command that runs the game headless in `folder` on a copy of the built disc that starts in the yard with its

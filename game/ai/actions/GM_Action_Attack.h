@@ -14,6 +14,7 @@ class gmAction_Attack : public gmAIAction {
   gmAIActionType GetType() const override { return AIACTION_ATTACK; }
   int GetState() const { return m_state; }
   int GetCount() const { return m_count; }
+  int GetAttackIndex() const { return m_attackIndex; }
 
   static inline utSimpleObjectPool<gmAction_Attack> s_pool;
 

@@ -1,6 +1,7 @@
 #include "game/ai/commands/GM_FlyFormation.h"
 
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/actors/GM_ActorSimple.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
@@ -42,6 +43,9 @@ void gmFlyFormation::Start(gmCreatureAI* leader) {
   if (m_flyingActor != nullptr) m_flyingActor->ActivateThrusters(forward);
   if (gmAnimationMixer* mixer = GetActor()->GetMixer(); mixer != nullptr && m_staticData->anim != -1)
     mixer->StartAnim(m_staticData->anim, c_defaultStartAnimDesc);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmFlyFormation: %d keeps formation behind %d\n",
+                                                              gmCreatureBase::ObjectIdOf(GetActor()->GetCreature()),
+                                                              gmCreatureBase::ObjectIdOf(leader)));
   StartCommand();
 }
 

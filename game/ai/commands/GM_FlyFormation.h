@@ -2,6 +2,9 @@
 // again as the squad's offset, flattened to 0.3 of its height, turned with the leader), with a springy wobble
 // about the slot that the wind pushes. It stops when the leader dies, or when the flyer is no longer a
 // subordinate in the leader's squad.
+//
+// Debug line as it starts, with the flyer's and the leader's object ids:
+//   "gmFlyFormation: <id> keeps formation behind <leader id>"
 #pragma once
 #include "foundation/maths/UT_Spring3D.h"
 #include "game/ai/commands/GM_CommandBase.h"

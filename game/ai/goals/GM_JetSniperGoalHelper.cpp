@@ -1,9 +1,12 @@
 #include "game/ai/goals/GM_JetSniperGoalHelper.h"
 
-#include "game/ai/actions/GM_Action_MoveToLocation.h"
+#include "foundation/maths/ML_Scalar.h"
+#include "game/ai/actions/GM_Action_FlyAircraft.h"
+#include "game/ai/actions/GM_Action_Land.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/enemies/soldiers/GM_CreatureJetSniper.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
+#include "sound/game/GM_SoundRandom.h"
 
 #include <algorithm>
 
@@ -36,11 +39,25 @@ gmCreatureJetSniper* gmJetSniperGoalHelper::Sniper() const {
   return dynamic_cast<gmCreatureJetSniper*>(creature);
 }
 
-gmAIAction* gmJetSniperGoalHelper::FlyAircraft(gmCreatureAI* owner, utPathResult* path, int, bool) {
-  // The flyer's move command is its fly-aircraft command 0.
-  return gmAction_MoveToLocation::GetAction(owner, path, nullptr, 0);
+gmAIAction* gmJetSniperGoalHelper::FlyAircraft(gmCreatureAI* owner, utPathResult* path, int command, bool stopAtEnd) {
+  return gmAction_FlyAircraft::GetAction(owner, path, command, stopAtEnd);
 }
 
 gmAIAction* gmJetSniperGoalHelper::Land(gmCreatureAI* owner, utPathResult* path) {
-  return gmAction_MoveToLocation::GetAction(owner, path, nullptr, 0);
+  return gmAction_Land::GetAction(owner, path);
+}
+
+float gmJetSniperGoalHelper::RandomFraction() {
+  return static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
+}
+
+float gmJetSniperGoalHelper::RandomAngle() {
+  return mlAngleNormalise(-mlPi + 2.0f * mlPi * RandomFraction());
+}
+
+mlVector3D gmJetSniperGoalHelper::RandomHorizontalDirection() {
+  float sine = 0.0f;
+  float cosine = 0.0f;
+  mlSinCosFast(RandomAngle(), &sine, &cosine);
+  return mlVector3D(sine, cosine, 0.0f);
 }

@@ -28,6 +28,12 @@ class gmJetSniperGoalHelper {
   static gmAIAction* FlyAircraft(gmCreatureAI* owner, utPathResult* path, int command, bool stopAtEnd);
   static gmAIAction* Land(gmCreatureAI* owner, utPathResult* path);
 
+  // The shared generator's fraction (0 to 1 inclusive), a random angle in [-pi, pi) and the horizontal
+  // direction (sin a, cos a, 0) of one.
+  static float RandomFraction();
+  static float RandomAngle();
+  static mlVector3D RandomHorizontalDirection();
+
   std::int32_t state = 0;
   gmCreatureAI* creature;
 };

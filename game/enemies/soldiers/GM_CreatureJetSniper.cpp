@@ -13,9 +13,7 @@
 #include "game/actors/spawning/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/commands/GM_ActorWeaponSniping.h"
-#include "game/ai/actions/GM_Action_FlyToLocation.h"
 #include "game/ai/commands/GM_FlyCircleStrafeAttack.h"
-#include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -473,10 +471,4 @@ void gmCreatureJetSniper::ReleaseHeldNode() {
   if (m_heldNode == nullptr) return;
   m_heldNode->Release(this);
   m_heldNode = nullptr;
-}
-
-void gmCreatureJetSniper::PlanFlightTo(const mlVector3D& point) {
-  utPathResult* path = utPathResult::GetPath(this);
-  path->SetFake(GetPosition(), point);
-  AddToPlan(gmAction_FlyToLocation::GetAction(this, path, false));
 }

@@ -2,7 +2,8 @@
 // "BehaviourType": 0 the sniper, who scans for its opponent from its snipe node and snipes with its charged
 // beam; 1 the jet laser, who patrols a network of command nodes (type mask 0x2600, the one nearest its place
 // within its "VisibleRange") and attacks with laser bursts and circle strafes; 2 a jet laser launched from
-// the carrier boss, who waits until its opponent comes within 50 units. Any other value is fatal when the
+// the carrier boss, who flies out ahead and on in legs about the player until its opponent comes within 50
+// units, and then fights. Any other value is fatal when the
 // creature is made, naming the object and the value. Its decisions are a machine of modes, each choosing when
 // the current goal changes.
 //
@@ -81,8 +82,6 @@ class gmCreatureJetSniper : public gmCreatureShadeling {
   static const std::vector<gmCommandNode*>* GetSnipeNodes() { return s_SnipeNodes; }
   static int GetSnipeNodeUsers() { return s_snipeNodeUsers; }
   const std::vector<gmCommandNode*>& GetPatrolNodes() const { return m_patrolNodes; }
-  // Plans the general flight to `point` along a straight path: a fly-to-location action at the end of the plan.
-  void PlanFlightTo(const mlVector3D& point);
 
   std::uint32_t GetBehaviourFlags() const { return m_behaviourFlags; }
   bool IsSniper() const { return (m_behaviourFlags & c_jetLaser) == 0; }

@@ -1,7 +1,8 @@
 // The jet sniper's and the heavy soldier's bodies in the yard, played headless on copies of the yard with its pens.
-// - The north-west pen (tests/game/enemies/northwest_flyers.pad, as GM_YardNorthwestFlyersRunTest.cpp plays it):
-//   the jet laser (1810) sets off on its circle strafe with its flight's sounds (the launch, the engine's loop) and
-//   fires on its strafing frames; the pictures show the jet laser high over the pen strafing across.
+// - The north-west pen's jet laser squad alone (tests/game/enemies/northwest_flyers.pad, as
+//   GM_YardNorthwestFlyersRunTest.cpp plays it): the squad's leader (1810) sets off on its circle strafe with its
+//   flight's sounds (the launch, the engine's loop) and fires on its strafing frames; the pictures show it high
+//   over the pen strafing across.
 // - Two jets ahead of the robot (tests/game/enemies/jets_ahead.tdb, jets_ahead.pad): the jet laser (1991) flies
 //   off to fight, its flight to its point sounding the launch and the engine's loop, arriving, then strafing;
 //   the carrier-launched one (1990), waiting 52 away, takes the robot's shots on its hit locations, each named
@@ -45,28 +46,28 @@ TEST(YardJetAndHeavyBodies, TheJetLaserStrafesAcrossWithItsFlightsSoundsAndFires
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_flyers.pad");
   ASSERT_FALSE(script.empty());
-  // Game frame 265: the jet laser high over the pen, white, the sky to its left; 270: strafed on to its own left
-  // (to the right of the picture, as the view turns after it), the sky where it was.
-  const std::vector<ts::GamePicturePixel> pictures = {{"the jet laser", 265, 232, 12, 0xF8F8F8},
-                                                      {"the sky left of it", 265, 215, 12, 0xB8D8F0},
-                                                      {"the jet laser strafed on", 270, 247, 12, 0xF8F8F8},
-                                                      {"the sky where it was", 270, 232, 12, 0xB8D8F0}};
-  std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
+  // Game frame 460: the squad's leader high over the pen, white, the sky to its left; 470: strafed on to its right
+  // (to the left of the picture, as it faces the robot), the sky where it was.
+  const std::vector<ts::GamePicturePixel> pictures = {{"the jet laser", 460, 146, 106, 0xF8F8F8},
+                                                      {"the sky left of it", 460, 128, 106, 0xB8D8F0},
+                                                      {"the jet laser strafed on", 470, 131, 111, 0xF8F8F8},
+                                                      {"the sky where it was", 470, 146, 106, 0xB8D8F0}};
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, ts::YardJetLaserSquadAloneChanges(),
+                  ts::YardJetLaserSquadPoolsLeftOut, true);
   if (HasFatalFailure()) return;
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // Its strafe to the left with its flight's sounds (the launch as it sets off, the engine's loop from its top
-  // speed), the strafe the mind tells, then its shots, one on its first strafing frame and more each cycle.
+  // Its first strafe, to the right, with its flight's sounds (the launch as it sets off, the engine's loop from
+  // its top speed), the strafe the mind tells, then its shots, one on its first strafing frame and more each cycle.
   const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 strafes at 30.0 for ");
   ASSERT_LT(strafe, lines.size()) << outputs[0];
   EXPECT_NE(lines[strafe].find("sound JetSniper_Launch, engine JetSniper_Move"), std::string::npos) << lines[strafe];
-  const std::size_t left = ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes left from (", strafe);
-  EXPECT_LT(left, strafe + 3) << outputs[0];
-  const std::size_t shot = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 fires at (", left);
+  const std::size_t right = ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes right from (", strafe);
+  EXPECT_LT(right, strafe + 4) << outputs[0];
+  const std::size_t shot = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 fires at (", right);
   ASSERT_LT(shot, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 fires at (", shot + 1), lines.size()) << outputs[0];
 }

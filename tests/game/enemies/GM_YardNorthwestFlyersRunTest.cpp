@@ -1,14 +1,14 @@
 // The yard's north-west pen, played headless on a copy of the yard with its pens and the pen's pad script
 // (tests/game/enemies/northwest_flyers.pad). The copy turns the warp gate to face the pen (145 degrees) and
 // leaves the row of soldiers east of the centre out. The robot walks towards the tower until the pen's
-// generator (1830) lets its three creatures out, then stands, turning its view slowly right after the jet laser
-// (a flyer out of view beyond half its suspension range is suspended and would strafe no more). The run shows,
-// in order: the sniper (1820) atop the tower, the robot within 90 of it, launching to its second snipe node on
-// the north pen's ledge and, the robot within 90 of that too, launching again above it; the
-// jet laser (1810) strafing to its left and later to its right over the pen; the shield-arm soldier (1800), who
-// saw the robot beyond its combat range, closing in curled up as a ball (its reflecting sphere on) until it is
-// near enough to fight, then unwrapped, firing both lasers. The pictures show the jet laser over the pen and
-// strafed across it, the sniper on the tower, and the shield-arm soldier at his post and then rolling in as a
+// generator (1830) lets its creatures out, then stands, turning its view slowly right (a flyer out of view beyond
+// half its suspension range is suspended). The run shows, in order: the sniper (1820) atop the tower, the robot
+// within 90 of it, launching to its second snipe node on the north pen's ledge, landing on it and, the robot
+// within 90 of that too, launching again and circling out; the jet laser squad (1810 leading 1815 and 1816)
+// taking off to fight, a follower in formation behind the leader; the shield-arm soldier (1800), who saw the robot
+// beyond its combat range, closing in curled up as a ball (its reflecting sphere on) until it is near enough to
+// fight, then unwrapped, firing both lasers. The pictures show a squad's jet laser at the tower's foot and the
+// squad taking off, the sniper on the tower, and the shield-arm soldier at his post and then rolling in as a
 // ball. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -27,27 +27,27 @@ namespace yardNorthwestFlyersRunTest {
 
 constexpr int c_frames = 760;
 
-TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeTheJetLaserStrafesAndTheShieldArmRollsInAndFires) {
+TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeAndCirclesOutTheJetLaserSquadTakesOffAndTheShieldArmRollsInAndFires) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_flyers.pad");
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pictures = {
-      // The jet laser hovers high over the pen, above the tower; strafing to its left it has crossed to the right
-      // of the picture (blurred as it flies), where the sky now shows in its first place.
-      {"the jet laser over the pen", 260, 235, 13, 0xF8F8F8},
-      {"the sky beside the jet laser", 260, 250, 13, 0xB8D8F0},
-      {"the jet laser strafed across", 275, 290, 19, 0xF8F8F8},
-      {"the sky where the jet laser hovered", 275, 235, 13, 0xB8D8F0},
+      // A jet laser of the squad stands on the ground at the tower's foot, before its lit face; then the squad
+      // takes off: where it stood the tower's face shows, and another rises left of the tower.
+      {"a squad's jet laser standing at the tower's foot", 260, 268, 230, 0xF8F8F8},
+      {"the tower's lit face beside it", 260, 290, 230, 0xC8C8B8},
+      {"the tower's lit face where it stood", 275, 268, 230, 0xC8C8B8},
+      {"another of the squad taking off left of the tower", 275, 160, 230, 0xF8F8F8},
       // The shield-arm soldier at his post north of the tower, small on the horizon right of the pen's box.
       {"the shield-arm soldier at his post", 275, 434, 222, 0xF8F8F8},
       {"the sky above him", 275, 445, 212, 0xB8D8F0},
       // The sniper still stands atop the tower, the sky beside him, over the tower's lit face.
-      {"the sniper atop the tower", 290, 290, 85, 0xF0F0F0},
+      {"the sniper atop the tower", 290, 296, 85, 0xF0F0F0},
       {"the sky beside the sniper", 290, 275, 85, 0xB8D8F0},
       {"the tower's lit face", 290, 250, 160, 0xC8C8B8},
       // The shield-arm soldier's ball on the horizon left of the tower as it rolls in, the sky round it.
-      {"the shield-arm soldier's ball", 400, 190, 222, 0xF8F8F8},
-      {"the sky beside the ball", 400, 178, 215, 0xB8D8F0}};
+      {"the shield-arm soldier's ball", 400, 210, 224, 0xF8F8F8},
+      {"the sky beside the ball", 400, 196, 216, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
@@ -69,9 +69,12 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeTheJetLaserStrafesAndTheSh
   ASSERT_LT(launch, lines.size()) << outputs[0];
   const std::size_t perch = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 moves to node 1822", launch);
   ASSERT_LT(perch, lines.size()) << outputs[0];
-  // Its carrot flight tells no arrival: that it got there shows where it takes off again, its first thruster
-  // firing within the node's arrival radius (2.5) of the perch, across the yard from the tower.
-  const std::size_t again = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 launches", perch);
+  // It comes down onto the perch with its landing flight, which tells its arrival, braking; it takes off again
+  // from there, its first thruster firing within the node's arrival radius (2.5) of the perch, across the yard
+  // from the tower.
+  const std::size_t landed = ts::FindLine(lines, "gmFlyToPosition: 1820 arrives at (3.50, 30.50, 3.00), sound JetSniper_Brake", perch);
+  ASSERT_LT(landed, lines.size()) << outputs[0];
+  const std::size_t again = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 launches", landed);
   ASSERT_LT(again, lines.size()) << outputs[0];
   const std::size_t there = ts::FindLine(lines, "gmActorJetSniper: 1820 thruster ", again);
   ASSERT_LT(there, lines.size()) << outputs[0];
@@ -79,14 +82,25 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeTheJetLaserStrafesAndTheSh
   ASSERT_EQ(std::sscanf(lines[there].c_str() + lines[there].find(" fires at ("), " fires at (%f, %f, %f)", &x, &y, &z), 3)
       << lines[there];
   EXPECT_LT(std::hypot(x - 3.5f, y - 30.5f), 2.5f) << lines[there];
-  // (Over its far perch it is out of view and suspended before it lands; resumed, it takes off again for the
-  // same node, so this run does not show it circling out.)
-  // The jet laser: from its patrol to combat, strafing left and then right.
-  const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1810 mode combat", out);
-  ASSERT_LT(combat, lines.size()) << outputs[0];
-  const std::size_t left = ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes left from (", combat);
-  ASSERT_LT(left, lines.size()) << outputs[0];
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetSniper: 1810 strafes right from (", left), lines.size()) << outputs[0];
+  // No other perch's aim node lies within range of the robot: it circles out, 135 from the robot.
+  const std::size_t circles = ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 circles out to (", again);
+  ASSERT_LT(circles, lines.size()) << outputs[0];
+  // The jet laser squad, let out with the robot within a creature's awareness: its leader goes from its patrol to
+  // combat, a follower keeps formation behind it until called, and another fights on its own, each first flight
+  // taking it off the ground to at least 7 up. (They strafe out of the robot's view, where the suspension stops
+  // them: GM_YardJetAndHeavyBodiesRunTest plays this pad on the squad alone, whose leader strafes in view.)
+  for (const char* id : {"1810", "1816"}) {
+    SCOPED_TRACE(id);
+    const std::size_t combat = ts::FindLine(lines, std::string("gmCreatureJetSniper: ") + id + " mode combat", out);
+    ASSERT_LT(combat, lines.size()) << outputs[0];
+    const std::size_t flight = ts::FindLine(lines, std::string("gmFlyToPosition: ") + id + " flies to (", combat);
+    ASSERT_LT(flight, lines.size()) << outputs[0];
+    float fx = 0.0f, fy = 0.0f, fz = 0.0f;
+    ASSERT_EQ(std::sscanf(lines[flight].c_str() + lines[flight].find(" flies to ("), " flies to (%f, %f, %f)", &fx, &fy, &fz), 3)
+        << lines[flight];
+    EXPECT_GE(fz, 7.0f) << lines[flight];
+  }
+  EXPECT_LT(ts::FindLine(lines, "gmFlyFormation: 1815 keeps formation behind 1810", out), lines.size()) << outputs[0];
   // The shield-arm soldier: patrol (0x1002), closing in (0x1010) as a ball, combat (0x1020), then the lasers.
   const std::size_t closing = ts::FindLine(lines, "gmCreatureShieldArm: 1800 mode 0x1002 -> 0x1010", out);
   ASSERT_LT(closing, lines.size()) << outputs[0];

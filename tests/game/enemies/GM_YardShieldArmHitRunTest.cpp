@@ -25,11 +25,11 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pictures = {
       // Unwrapped, it stands small on the horizon left of the pen's box, a blue ring beside its head.
-      {"the shield-arm soldier's body", 684, 295, 235, 0xF8F8F8},
-      {"its left arm shield out at its shoulder", 684, 285, 222, 0xF8F8F8},
-      {"its right arm shield", 684, 305, 224, 0xF8F8F8},
-      {"the sky under its left arm", 684, 285, 230, 0xB8D8F0},
-      {"the sky above its left shoulder", 684, 287, 211, 0xB8D8F0}};
+      {"the shield-arm soldier's body", 684, 344, 239, 0xF8F8F8},
+      {"its left arm shield out at its shoulder", 684, 337, 216, 0xF8F8F8},
+      {"its right arm shield", 684, 354, 216, 0xF8F8F8},
+      {"the sky under its left arm", 684, 335, 224, 0xB8D8F0},
+      {"the sky above its left shoulder", 684, 337, 209, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;

@@ -37,6 +37,11 @@
 #include "game/ai/goals/GM_AIGoal_JetSniperScanning.h"
 #include "game/ai/goals/GM_AIGoal_JetSniperSniping.h"
 #include "game/ai/goals/GM_ChooseBestFreeNodeWithinRange.h"
+#include "game/ai/goals/GM_ChooseRandomFreeNode.h"
+#include "game/ai/actions/GM_Action_Attack.h"
+#include "game/ai/actions/GM_Action_Wait.h"
+#include "game/ai/creature/GM_AIGoalParameters.h"
+#include "sound/game/GM_SoundRandom.h"
 #include "game/ai/goals/GM_FabricateScanPath.h"
 #include "game/ai/actions/GM_Action_SimpleAnim.h"
 #include "game/ai/actions/GM_AIAction_Scan.h"
@@ -60,6 +65,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -877,15 +883,19 @@ class JetMind : public ::testing::Test {
   }
   // Creatures 1 to 5 with the given behaviours at (0, 0, 10); command nodes: a patrol chain 10 -> 11 -> 12 (hint
   // 10) beside them, with 12 linking back to 10 when `loop`, and two snipe nodes (hint 17); then `more`.
-  void Load(const std::vector<int>& behaviours, bool loop = true, const std::string& more = "") {
+  // A non-empty `chain` stands in for the patrol chain.
+  void Load(const std::vector<int>& behaviours, bool loop = true, const std::string& more = "",
+            const std::string& chain = "") {
     std::string text = "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n"
                        "\t~CreatureJetSniper\n\t{\n\t\t\"BehaviourType\"\n\t\t\"Position\"\n\t}\n"
                        "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Hint\"\n\t\t\"Links\"\n\t}\n}\n~Instances\n{\n";
     for (std::size_t i = 0; i < behaviours.size(); ++i)
       text += "\t~CreatureJetSniper\n\t{\n\t\tObjectId:       " + std::to_string(i + 1) + "\n\t\tNotDefault " +
               std::to_string(behaviours[i]) + "\n\t\tNotDefault 0 0 10\n\t}\n";
-    text += Node(10, "5 0 10", 10, "1 11") + Node(11, "10 0 10", 10, "1 12") +
-            Node(12, "15 0 10", 10, loop ? "1 10" : "0") + Node(20, "0 0 30", 17, "0") + Node(21, "0 9 30", 17, "0");
+    text += chain.empty() ? Node(10, "5 0 10", 10, "1 11") + Node(11, "10 0 10", 10, "1 12") +
+                                Node(12, "15 0 10", 10, loop ? "1 10" : "0")
+                          : chain;
+    text += Node(20, "0 0 30", 17, "0") + Node(21, "0 9 30", 17, "0");
     text += more + "}\n";
     m_root.Write("Levels/Test/creature.tdb", text);
     m_database = std::make_unique<dbDatabase>();
@@ -1035,6 +1045,11 @@ std::string Perches() {
 
 int IdOf(const gmCommandNode* node) { return node != nullptr ? node->GetID() : -1; }
 
+mlVector3D PathEndOf(const gmAIAction& action) {
+  const auto* flight = dynamic_cast<const gmFlyingAction*>(&action);
+  return flight != nullptr && flight->GetPath() != nullptr ? flight->GetPath()->m_endPosition : mlVector3D(-1e6f, -1e6f, -1e6f);
+}
+
 TEST_F(JetMind, TheBestPerchIsTheFreeOneWhoseNearerAimNodeLiesNearestThePositionWithinTheRange) {
   Load({0}, true, Perches());
   Sniper jet(Object(1));
@@ -1144,6 +1159,35 @@ TEST_F(SniperGoals, TheEnemyWithinNinetyLaunchesTheSniperToTheBestPerchFifteenAb
   EXPECT_FALSE(jet->IsStateFlagSet(gmCreatureAI::AISTATE_FLYING));
 }
 
+// Its flights are the flying actions: to 15 above its new perch an aircraft flight of command 0 that stops at its
+// end, then down onto the perch a landing (which, done, clears the airborne flag: a sniper resumed or sent back to
+// its goal on its perch snipes from there instead of taking off again for it).
+TEST_F(SniperGoals, ItFliesAboveItsPerchWithAStoppingAircraftFlightAndComesDownOnItWithALanding) {
+  sniping->Initialise(nullptr);
+  knows->m_distanceToEnemySq = 8100.0f;
+  sniping->Update(0.1f);
+  ASSERT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_Relocating);
+  jet->ClearPlan(true);
+  sniping->Update(0.1f);
+  ASSERT_EQ(Plan(), std::vector<gmAIActionType>({AIACTION_FLY}));
+  EXPECT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_AboveNode);
+  const auto* above = dynamic_cast<const gmAction_FlyAircraft*>(jet->GetCurrentAction());
+  ASSERT_NE(above, nullptr);
+  EXPECT_TRUE(above->GetStopAtEnd()) << "it stops above the perch";
+  EXPECT_TRUE(ts::VectorNear(above->GetPath()->m_endPosition, mlVector3D(-10, 0, 15), 1e-5f));
+  jet->ClearPlan(true);
+  sniping->Update(0.1f);
+  EXPECT_EQ(Plan(), std::vector<gmAIActionType>({AIACTION_LAND, AIACTION_SEARCH, AIACTION_SIMPLE_ANIM}))
+      << "the landing, then the turn towards its enemy and \"SURPRISED\"";
+  EXPECT_TRUE(ts::VectorNear(PathEndOf(*jet->GetCurrentAction()), mlVector3D(-10, 0, 0), 1e-5f));
+  EXPECT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_Sniping);
+  // Landed, the flag clear: back to its goal on the perch, it snipes.
+  jet->ClearPlan(true);
+  jet->ClearStateFlag(gmCreatureAI::AISTATE_FLYING);
+  sniping->Reset();
+  EXPECT_EQ(sniping->state, gmAIGoal_JetSniperSniping::State_Sniping);
+}
+
 TEST_F(SniperGoals, OutOfSightItAimsAtTheLastPositionForFourSecondsThenGivesUpUnlessFullyAttentive) {
   struct Case {
     float unseen;
@@ -1205,6 +1249,393 @@ TEST_F(SniperGoals, TheHeldPerchPassesFromTheScanningGoalToTheSnipingGoalAndBack
   EXPECT_EQ(scanning->GetNode(), held);
   EXPECT_EQ(sniping->GetNode(), nullptr);
   EXPECT_EQ(held->CurrentlyAllocatedTo(), jet.get());
+}
+
+
+// ----- the jet laser's goals -----
+
+gmCommandNode* NodeOf(int id) { return gmCommandNodeSystem::FindNode(id); }
+
+std::vector<gmAIActionType> PlanOf(const gmCreatureAI& creature) {
+  std::vector<gmAIActionType> plan;
+  for (int i = 0; i < creature.GetPlanSize(); ++i)
+    plan.push_back(creature.GetActionInPlanAt(static_cast<unsigned>(i))->GetType());
+  return plan;
+}
+
+mlVector3D PathEnd(const gmCreatureAI& creature, int i) {
+  return PathEndOf(*creature.GetActionInPlanAt(static_cast<unsigned>(i)));
+}
+
+TEST_F(JetMind, ARandomFreeNodeStartsAtARandomPlaceAndIsNeverTheExcludedOrATakenOne) {
+  Load({1});
+  gmCommandNode* a = NodeOf(10);
+  gmCommandNode* b = NodeOf(11);
+  gmCommandNode* c = NodeOf(12);
+  const std::vector<gmCommandNode*> all = {a, b, c};
+  tsAI::Thinker other;
+  EXPECT_EQ(ChooseRandomFreeNode({}, nullptr), nullptr);
+  // One node: given only while none is held, and then without asking whether it is taken.
+  b->Allocate(&other, nullptr);
+  EXPECT_EQ(ChooseRandomFreeNode({b}, nullptr), b);
+  EXPECT_EQ(ChooseRandomFreeNode({a}, a), nullptr);
+  EXPECT_EQ(ChooseRandomFreeNode({a}, c), nullptr) << "any node held";
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(ChooseRandomFreeNode(all, a), c) << "a held, b taken";
+  b->Release(&other);
+  // Nothing excluded or taken: the node at the draw's index.
+  for (std::uint32_t seed : {1u, 77u, 4242u, 90001u}) {
+    gmSoundRandom::OwnSeed() = seed;
+    const unsigned int draw = gmSoundRandom::Draw();
+    gmSoundRandom::OwnSeed() = seed;
+    EXPECT_EQ(ChooseRandomFreeNode(all, nullptr), all[draw * 3u / 65536u]) << seed;
+  }
+  std::set<int> seen;
+  for (int i = 0; i < 60; ++i) {
+    const gmCommandNode* node = ChooseRandomFreeNode(all, a);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node, a);
+    seen.insert(node->GetID());
+  }
+  EXPECT_EQ(seen, (std::set<int>{11, 12})) << "either of the others";
+  b->Allocate(&other, nullptr);
+  c->Allocate(&other, nullptr);
+  EXPECT_EQ(ChooseRandomFreeNode(all, a), nullptr) << "the walk comes back round";
+  b->Release(&other);
+  c->Release(&other);
+}
+
+// An airborne jet laser (creature 1, at (0, 0, 10)) on its patrol goal.
+class LaserPatrol : public JetMind {
+ protected:
+  void Start(const std::string& chain = "") {
+    Load({1}, true, "", chain);
+    jet = std::make_unique<Sniper>(Object(1));
+    patrol = dynamic_cast<gmAIGoal_JetLaserPatrol*>(jet->GetGoal(AIGOAL_PATROL));
+    ASSERT_NE(patrol, nullptr);
+    jet->SetStateFlag(gmCreatureAI::AISTATE_FLYING);
+    patrol->Initialise(nullptr);
+  }
+  void TearDown() override {
+    if (jet != nullptr) jet->ClearPlan(true);
+    jet.reset();
+  }
+  // The next node chosen and where it flies for it.
+  int Next(mlVector3D* to = nullptr) {
+    mlVector3D out(-1, -1, -1);
+    if (!patrol->FindNextPosition(out)) return -2;
+    if (to != nullptr) *to = out;
+    return IdOf(patrol->GetNode());
+  }
+
+  std::unique_ptr<Sniper> jet;
+  gmAIGoal_JetLaserPatrol* patrol = nullptr;
+};
+
+TEST_F(LaserPatrol, ItFollowsTheNodesLinksAtItsOwnHeightAndTellsTheKnowledgeModelWhereItIsHeaded) {
+  Start();
+  ASSERT_EQ(patrol->state, gmAIGoal_JetLaserPatrol::State_Patrolling) << "airborne";
+  mlVector3D to;
+  int id = Next(&to);
+  ASSERT_GE(id, 10);
+  for (int leg = 0; leg < 5; ++leg) {
+    SCOPED_TRACE(leg);
+    EXPECT_TRUE(ts::VectorNear(to, NodeOf(id)->GetPosition(), 1e-5f)) << "no ground: at its own height";
+    EXPECT_EQ(jet->GetKnowledgeModel()->m_patrolNode, NodeOf(id));
+    const int next = Next(&to);
+    EXPECT_EQ(next, id == 12 ? 10 : id + 1) << "the chain's one link";
+    id = next;
+  }
+}
+
+TEST_F(LaserPatrol, AHintedNodeGivesAnotherRandomFreeNodeOfTheListAndOneNodeOnlyWhileNoneIsHeld) {
+  {
+    SCOPED_TRACE("hint 0x2000 on linked nodes");
+    Start(Node(10, "5 0 10", 13, "1 11") + Node(11, "10 0 10", 13, "1 12") + Node(12, "15 0 10", 13, "1 10"));
+    std::set<int> after10;
+    int id = Next();
+    for (int leg = 0; leg < 60; ++leg) {
+      const int next = Next();
+      ASSERT_GE(next, 10);
+      EXPECT_NE(next, id) << "never the node itself";
+      if (id == 10) after10.insert(next);
+      id = next;
+    }
+    EXPECT_EQ(after10, (std::set<int>{11, 12})) << "not only its link";
+    TearDown();
+    gmCommandNodeSystem::Shutdown();
+  }
+  SCOPED_TRACE("a list of one node");
+  Start(Node(10, "5 0 10", 13, "1 10"));
+  ASSERT_EQ(jet->GetPatrolNodes().size(), 1u);
+  EXPECT_EQ(Next(), 10) << "held none";
+  mlVector3D to;
+  EXPECT_EQ(Next(&to), -1) << "held it: the random fallback";
+  const mlVector3D from = patrol->GetNextPosition();
+  EXPECT_GE((to - from).MagnitudeSquared(), 2500.0f) << "50 or more from where its moves end";
+  EXPECT_FLOAT_EQ(to.z, from.z);
+  EXPECT_EQ(Next(), 10) << "holding none again";
+}
+
+TEST_F(LaserPatrol, OnTheGroundItLaunchesToFiftyAboveFirstAndAFollowerKeepsFormationInstead) {
+  Start();
+  jet->ClearStateFlag(gmCreatureAI::AISTATE_FLYING);
+  patrol->Initialise(nullptr);
+  ASSERT_EQ(patrol->state, gmAIGoal_JetLaserPatrol::State_OnGround);
+  patrol->Update(0.1f);
+  ASSERT_EQ(PlanOf(*jet), std::vector<gmAIActionType>({AIACTION_LAUNCH}));
+  EXPECT_TRUE(ts::VectorNear(PathEnd(*jet, 0), mlVector3D(0, 0, 50), 1e-5f)) << "no ground: height 50";
+  EXPECT_EQ(patrol->state, gmAIGoal_JetLaserPatrol::State_Patrolling);
+  patrol->Update(0.1f);
+  ASSERT_EQ(PlanOf(*jet), std::vector<gmAIActionType>({AIACTION_LAUNCH, AIACTION_FLY}));
+  const auto* flight = dynamic_cast<const gmAction_FlyAircraft*>(jet->GetActionInPlanAt(1));
+  ASSERT_NE(flight, nullptr);
+  EXPECT_FALSE(flight->GetStopAtEnd());
+  EXPECT_FLOAT_EQ(PathEnd(*jet, 1).z, 50.0f) << "on at the height it took off to";
+  patrol->Update(0.1f);
+  EXPECT_EQ(jet->GetPlanSize(), 2) << "two moves ahead at most";
+  // Suspended, its moves are suspended moves (the launch's state passes all the same).
+  jet->ClearPlan(true);
+  jet->ClearStateFlag(gmCreatureAI::AISTATE_FLYING);
+  patrol->Initialise(nullptr);
+  jet->SetStatus(gmCreatureBase::Status_Suspended);
+  patrol->Update(0.1f);
+  EXPECT_EQ(PlanOf(*jet), std::vector<gmAIActionType>({AIACTION_SUSPENDED_MOVE}));
+  EXPECT_EQ(patrol->state, gmAIGoal_JetLaserPatrol::State_Patrolling);
+  jet->ClearPlan(true);
+  jet->SetStatus(gmCreatureBase::Status_Active);
+  // A follower in a squad, not yet called by its leader, flies in formation behind it.
+  auto leader = std::make_unique<Sniper>(Object(1));
+  gmSquad squad(1, 4);
+  leader->Join(squad);
+  jet->Join(squad);
+  ASSERT_TRUE(jet->IsSubordinateInASquad());
+  patrol->Update(0.1f);
+  ASSERT_EQ(PlanOf(*jet), std::vector<gmAIActionType>({AIACTION_FLY}));
+  const auto* formation = dynamic_cast<const gmAction_FlyFormation*>(jet->GetCurrentAction());
+  ASSERT_NE(formation, nullptr);
+  EXPECT_EQ(formation->GetLeader(), leader.get());
+  patrol->Update(0.1f);
+  EXPECT_EQ(jet->GetPlanSize(), 1) << "nothing more while it flies in formation";
+  jet->ClearPlan(true);
+  jet->LeaveSquad();
+  leader->LeaveSquad();
+}
+
+// A jet laser (creature 1 at (0, 0, 10), no body) searching for its opponent, last known at (50, 0, 0).
+TEST_F(JetMind, ASearchFliesThreeLegsFiftyBeyondTheLastKnownPositionWithinFiveSecondsAndNoneWhenInattentive) {
+  Load({1});
+  Sniper jet(Object(1));
+  auto* search = dynamic_cast<gmAIGoal_JetLaserSearch*>(jet.GetGoal(AIGOAL_FIND_PLAYER));
+  ASSERT_NE(search, nullptr);
+  gmKnowledgeModel* knows = jet.GetKnowledgeModel();
+  knows->SetOpponentPosition({50, 0, 0});
+  knows->SetAttentionLevel(1);
+  search->Initialise(nullptr);
+  search->Update(0.1f);
+  EXPECT_EQ(jet.GetPlanSize(), 0) << "attention below 2: it does not move";
+  EXPECT_TRUE(search->Finished());
+  knows->SetAttentionLevel(2);
+  search->Initialise(nullptr);
+  EXPECT_FALSE(search->Finished());
+  for (int leg = 1; leg <= 3; ++leg) {
+    SCOPED_TRACE(leg);
+    search->Update(0.1f);
+    ASSERT_EQ(PlanOf(jet), std::vector<gmAIActionType>({AIACTION_FLY}));
+    const auto* flight = dynamic_cast<const gmAction_FlyToLocation*>(jet.GetCurrentAction());
+    ASSERT_NE(flight, nullptr);
+    EXPECT_FALSE(flight->GetStrafe());
+    EXPECT_TRUE(ts::VectorNear(PathEnd(jet, 0), mlVector3D(100, 0, 15), 1e-4f)) << "50 beyond, 15 above it";
+    search->Update(0.1f);
+    EXPECT_EQ(jet.GetPlanSize(), 1) << "one leg at a time";
+    jet.ClearPlan(true);
+    EXPECT_EQ(search->Finished(), false);
+  }
+  search->Update(0.1f);
+  EXPECT_EQ(jet.GetPlanSize(), 0);
+  EXPECT_TRUE(search->Finished()) << "after three legs";
+  for (float spent : {4.9f, 5.1f}) {
+    SCOPED_TRACE(spent);
+    search->Initialise(nullptr);
+    search->Update(spent);
+    EXPECT_EQ(search->Finished(), spent > 5.0f);
+    EXPECT_EQ(jet.GetPlanSize(), spent > 5.0f ? 0 : 1);
+    jet.ClearPlan(true);
+  }
+}
+
+// The carrier's jet laser (creature 1's body at (0, 0, 20), facing +x) with the robot about.
+TEST_F(JetFlyers, ADeploymentFliesHalfWayAheadAtMostTwoHundredThenEndsEachLegFiftyFromTheRobot) {
+  gmAIGoal_JetLaserHulloxDeployment deployment(mind);
+  struct Case {
+    const char* what;
+    mlVector3D robot;
+    int state;
+    mlVector3D to;
+  } const cases[] = {
+      {"300 away: 150 straight ahead", {0, 300, 20}, 0, {150, 0, 20}},
+      {"400 away: 200 ahead", {0, 400, 20}, 0, {200, 0, 20}},
+      {"farther still: 200 ahead", {-300, 500, 20}, 0, {200, 0, 20}},
+      {"within 50: 50 beyond him", {30, 0, 20}, 1, {80, 0, 30}},
+      {"at 50: 50 short of him", {50, 0, 20}, 1, {0, 0, 30}},
+      {"far: 50 short of him, 10 above", {0, 120, 20}, 1, {0, 70, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddRobot(c.robot);
+    deployment.Initialise(nullptr);
+    EXPECT_EQ(deployment.state, 0);
+    deployment.state = c.state;
+    mlVector3D to;
+    ASSERT_TRUE(deployment.FindNextPosition(to));
+    EXPECT_TRUE(ts::VectorNear(to, c.to, 1e-3f)) << to.x << " " << to.y << " " << to.z;
+  }
+  // The first leg planned moves it on to the later ones, flown without stopping with command 1.
+  deployment.Initialise(nullptr);
+  deployment.Update(0.1f);
+  deployment.Update(0.1f);
+  ASSERT_EQ(PlanOf(*mind), std::vector<gmAIActionType>({AIACTION_FLY, AIACTION_FLY}));
+  EXPECT_EQ(deployment.state, 1);
+  for (int i = 0; i < 2; ++i) {
+    const auto* flight = dynamic_cast<const gmAction_FlyAircraft*>(mind->GetActionInPlanAt(static_cast<unsigned>(i)));
+    ASSERT_NE(flight, nullptr);
+    EXPECT_FALSE(flight->GetStopAtEnd());
+    EXPECT_EQ(flight->GetCommand(), body->GetFlyAircraftCommand(1));
+  }
+  mind->ClearPlan(true);
+}
+
+class LaserCombat : public JetFlyers {
+ protected:
+  void SetUp() override {
+    JetFlyers::SetUp();
+    combat = dynamic_cast<gmAIGoal_JetLaserCombat*>(mind->GetGoal(AIGOAL_ATTACK_OPPONENT));
+    ASSERT_NE(combat, nullptr);
+    Knows()->SetOpponentPosition({100, 0, 20});
+  }
+  void TearDown() override {
+    mind->ClearPlan(true);
+    JetFlyers::TearDown();
+  }
+  // The attack index of the plan's attack action, -1 without one.
+  int PlannedAttack() const {
+    for (int i = 0; i < mind->GetPlanSize(); ++i)
+      if (const auto* attack = dynamic_cast<const gmAction_Attack*>(mind->GetActionInPlanAt(static_cast<unsigned>(i))))
+        return attack->GetAttackIndex();
+    return -1;
+  }
+  gmAIGoal_JetLaserCombat* combat = nullptr;
+};
+
+TEST_F(LaserCombat, AnAirborneOpeningFliesToFiftyShortStoppingWaitsHalfASecondThenStrafesFromThere) {
+  mind->SetStateFlag(gmCreatureAI::AISTATE_FLYING);
+  gmAIGoalParameters opening;
+  opening.flag = true;
+  combat->Initialise(&opening);
+  ASSERT_EQ(combat->state, gmAIGoal_JetLaserCombat::State_Opening);
+  combat->Update(0.1f);
+  ASSERT_EQ(PlanOf(*mind), std::vector<gmAIActionType>({AIACTION_FLY, AIACTION_WAIT}));
+  const auto* flight = dynamic_cast<const gmAction_FlyAircraft*>(mind->GetActionInPlanAt(0));
+  ASSERT_NE(flight, nullptr);
+  EXPECT_TRUE(flight->GetStopAtEnd());
+  EXPECT_TRUE(ts::VectorNear(PathEnd(*mind, 0), mlVector3D(50, 0, 27), 1e-3f)) << "50 short, 7 above it";
+  EXPECT_FLOAT_EQ(static_cast<const gmAction_Wait*>(mind->GetActionInPlanAt(1))->GetTimeLeft(), 0.5f);
+  EXPECT_EQ(combat->state, gmAIGoal_JetLaserCombat::State_Attacking);
+  mind->ClearPlan(true);
+  combat->Update(0.1f);
+  ASSERT_EQ(PlanOf(*mind), std::vector<gmAIActionType>({AIACTION_FLY, AIACTION_ATTACK}));
+  const auto* strafe = dynamic_cast<const gmAction_FlyToLocation*>(mind->GetActionInPlanAt(0));
+  ASSERT_NE(strafe, nullptr);
+  EXPECT_TRUE(strafe->GetStrafe());
+  EXPECT_TRUE(ts::VectorNear(PathEnd(*mind, 0), mlVector3D(50, 0, 27), 1e-3f));
+  // Without the flag, or on the ground, it strafes first to a random point 50 about the target.
+  for (bool airborne : {true, false}) {
+    SCOPED_TRACE(airborne ? "airborne, no flag" : "on the ground with the flag");
+    mind->ClearPlan(true);
+    if (!airborne) mind->ClearStateFlag(gmCreatureAI::AISTATE_FLYING);
+    combat->Initialise(airborne ? nullptr : &opening);
+    EXPECT_EQ(combat->state, gmAIGoal_JetLaserCombat::State_FirstAttack);
+    combat->Update(0.1f);
+    ASSERT_EQ(PlanOf(*mind), std::vector<gmAIActionType>({AIACTION_FLY, AIACTION_ATTACK}));
+    const mlVector3D to = PathEnd(*mind, 0);
+    EXPECT_NEAR(std::hypot(to.x - 100.0f, to.y), 50.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(to.z, 27.0f);
+    EXPECT_EQ(combat->state, gmAIGoal_JetLaserCombat::State_Attacking);
+  }
+}
+
+TEST_F(LaserCombat, ItsStrafesAlternateRightAndLeftAcrossResetAndInitialise) {
+  // A goal of its own, new: its first strafe is the right one.
+  gmAIGoal_JetLaserCombat fresh(mind);
+  gmAIGoal_JetLaserCombat* combat = &fresh;
+  std::vector<int> strafes;
+  for (const char* start : {"initialise", "reset", "reset", "initialise", "reset"}) {
+    mind->ClearPlan(true);
+    if (std::string(start) == "reset")
+      combat->Reset();
+    else
+      combat->Initialise(nullptr);
+    combat->Update(0.1f);
+    strafes.push_back(PlannedAttack());
+  }
+  EXPECT_EQ(strafes, (std::vector<int>{3, 2, 3, 2, 3}));
+}
+
+TEST_F(LaserCombat, BelowThirtyPercentFromAttackingItSideStepsTenAndFiresTheGunAndAnImpactMakesItPlanAfresh) {
+  struct Case {
+    const char* what;
+    bool reset;
+    float health;
+    int state;
+  } const cases[] = {
+      {"attacking at 30 %", true, 0.30f, gmAIGoal_JetLaserCombat::State_Attacking},
+      {"attacking below 30 %", true, 0.29f, gmAIGoal_JetLaserCombat::State_Dodging},
+      {"its first attack below 30 %", false, 0.1f, gmAIGoal_JetLaserCombat::State_Attacking},
+  };
+  const float full = body->GetMaxHealth();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mind->ClearPlan(true);
+    body->SetHealth(c.health * full);
+    if (c.reset)
+      combat->Reset();
+    else
+      combat->Initialise(nullptr);
+    combat->Update(0.1f);
+    EXPECT_EQ(combat->state, c.state);
+    EXPECT_EQ(PlannedAttack() == gmAIGoal_JetLaserCombat::c_gunBurst, c.state == gmAIGoal_JetLaserCombat::State_Dodging);
+  }
+  // Dodging: 10 to one side of the point 50 short, then the gun.
+  ASSERT_EQ(PlanOf(*mind), std::vector<gmAIActionType>({AIACTION_FLY, AIACTION_ATTACK}));
+  mind->ClearPlan(true);
+  combat->state = gmAIGoal_JetLaserCombat::State_Dodging;
+  std::set<float> sides;
+  for (int i = 0; i < 20; ++i) {
+    combat->Update(0.1f);
+    ASSERT_EQ(PlanOf(*mind), std::vector<gmAIActionType>({AIACTION_FLY, AIACTION_ATTACK}));
+    const mlVector3D to = PathEnd(*mind, 0);
+    EXPECT_NEAR(to.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(to.y), 10.0f, 1e-3f);
+    sides.insert(to.y > 0.0f ? 1.0f : -1.0f);
+    EXPECT_EQ(PlannedAttack(), 1);
+    // An impact nearby clears the plan; the goal plans afresh on its next update.
+    gmCreatureMessage impact;
+    impact.type = gmCreatureMessage::MSG_IMPACT;
+    combat->HandleMessage(impact);
+    EXPECT_EQ(mind->GetPlanSize(), 0);
+  }
+  EXPECT_EQ(sides.size(), 2u) << "either side";
+  gmCreatureMessage impact;
+  impact.type = gmCreatureMessage::MSG_IMPACT;
+  combat->Reset();
+  body->SetHealth(full);
+  combat->Update(0.1f);
+  combat->HandleMessage(impact);
+  EXPECT_EQ(mind->GetPlanSize(), 2) << "only a dodging flyer re-plans";
+  // It is finished once the player has been out of sight for more than 2 s.
+  for (float unseen : {1.9f, 2.1f}) {
+    Knows()->m_lastSeenTime = gmCreatureSystem::GetCreatureGameTime() - unseen;
+    EXPECT_EQ(combat->Finished(), unseen > 2.0f) << unseen;
+  }
 }
 
 }  // namespace jetSniperTest
