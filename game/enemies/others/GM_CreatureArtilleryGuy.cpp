@@ -21,7 +21,7 @@
 gmCreatureArtilleryGuy::gmCreatureArtilleryGuy(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, gmActorArtilleryGuy::c_typeName) {
   SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
-  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_ArtilleryGuy_AttackOpponent(this, c_salvos));
+  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_ArtilleryGuy_AttackOpponent(this, c_reloadThreshold));
   SetGoal(AIGOAL_KAMIKAZE, new gmAIGoal_ArtilleryGuy_Turtle(this));
   SetGoal(AIGOAL_CALL_REINFORCEMENTS, new gmAIGoal_ArtilleryGuy_TriggeredAttack(this));
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
