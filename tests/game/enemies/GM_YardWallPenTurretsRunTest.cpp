@@ -1,7 +1,8 @@
 // The wall pen's turret, artillery soldier and sentry drone (2000-2032), played headless on a copy of the yard
 // without its other pens and without the wall pen's guerrillas and jet bike (their records, models and pools),
 // with the pen's pad script (tests/game/enemies/wall_pen_turrets.pad). The copy turns the warp gate to face
-// south (-90 degrees) and leaves the row of soldiers east of the centre out. The
+// south (-90 degrees), leaves the row of soldiers east of the centre out and cuts the artillery soldier's combat
+// range to 45. The
 // robot walks south towards the wall and stands. The run shows, on the debug output, the gunner seated in the
 // turret and the turret's bursts hitting the robot; the artillery soldier on patrol, attacking, its mortar
 // fired and landing, then curled up in its shell once the robot is within 50 of it; and the drone sweeping its
@@ -48,7 +49,15 @@ TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobo
   const std::string script = ts::CheckoutFile("tests/game/enemies/wall_pen_turrets.pad");
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pictures = {{"", 60, 0, 0, 0}, {"", 150, 0, 0, 0}, {"", 240, 0, 0, 0}, {"", 330, 0, 0, 0}, {"", 420, 0, 0, 0}, {"", 480, 0, 0, 0}};
-  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(-90.0f)};
+  // The artillery soldier's combat range is cut to 45 on this copy: it shells the robot standing beyond it
+  // (and curls up once the robot is within 50) instead of backing off.
+  std::vector<tsDiscChange> changes = {
+      ts::YardGateFacingChange(-90.0f),
+      {"creature.tmd",
+       "\t\tInteger \"False\" \"CombatRange\" 100 \"Range(0.000000,500.000000)\"\n\t\tInteger \"False\" "
+       "\"CommunicationRange\" 50 \"Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"AwarenessRange\" 30",
+       "\t\tInteger \"False\" \"CombatRange\" 45 \"Range(0.000000,500.000000)\"\n\t\tInteger \"False\" "
+       "\"CommunicationRange\" 50 \"Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"AwarenessRange\" 30"}};
   changes = ts::JoinedChanges(
       changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(
                    ts::JoinedIds({10, 11, 12, 20}, ts::YardWallPenGuerrillaIds()), ts::YardWallPenJetBikeIds())));
