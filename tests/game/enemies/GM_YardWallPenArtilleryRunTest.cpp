@@ -14,9 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,22 +22,6 @@
 namespace yardWallPenArtilleryRunTest {
 
 constexpr int c_frames = 1800;
-
-void KeepRun(const tsTempDataRoot& run, const std::string& output) {
-  const char* keep = std::getenv("ROBOTS_KEEP_RUN");
-  if (keep == nullptr || *keep == '\0') return;
-  std::filesystem::create_directories(keep);
-  std::ofstream(std::filesystem::path(keep) / "output.txt") << output;
-  for (const auto& entry : std::filesystem::directory_iterator(run.Folder()))
-    if (entry.path().extension() == ".png")
-      std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-}
-
-std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
-  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardJetBikePoolLines()),
-                                        "the guerrilla's and the jet bike's models and pools");
-}
 
 TEST(YardWallPenArtillery, TheSoldierBacksOffAsTheRobotNearsThenCurlsUpUnderItsShield) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
@@ -55,8 +37,8 @@ TEST(YardWallPenArtillery, TheSoldierBacksOffAsTheRobotNearsThenCurlsUpUnderItsS
                    ts::YardWallPenJetBikeIds())));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, OtherWallPenPoolsLeftOut, false, true);
-  if (!outputs.empty()) KeepRun(runs[0], outputs[0]);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardGuerrillaAndJetBikePoolsLeftOut, false, true);
+  if (!outputs.empty()) ts::KeepYardRun(runs[0], outputs[0]);
   if (HasFatalFailure()) return;
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   const std::size_t alert = ts::FindLine(lines, "gmCreatureArtilleryGuy: 2010 alert, goal 1");

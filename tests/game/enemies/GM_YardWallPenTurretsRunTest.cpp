@@ -16,33 +16,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace yardWallPenTurretsRunTest {
 
 constexpr int c_frames = 600;
-
-// With ROBOTS_KEEP_RUN naming a folder, the first run's output and pictures are copied there to be looked at.
-void KeepRun(const tsTempDataRoot& run, const std::string& output) {
-  const char* keep = std::getenv("ROBOTS_KEEP_RUN");
-  if (keep == nullptr || *keep == '\0') return;
-  std::filesystem::create_directories(keep);
-  std::ofstream(std::filesystem::path(keep) / "output.txt") << output;
-  for (const auto& entry : std::filesystem::directory_iterator(run.Folder()))
-    if (entry.path().extension() == ".png")
-      std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-}
-
-// The wall pen's guerrillas' and jet bike's models and pools out of the copy's animation data ("" when done).
-std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
-  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardJetBikePoolLines()),
-                                        "the guerrilla's and the jet bike's models and pools");
-}
 
 TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobotAndTheDroneSweepsThenCallsForHelp) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
@@ -63,8 +43,8 @@ TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobo
                    ts::JoinedIds({10, 11, 12, 20}, ts::YardWallPenGuerrillaIds()), ts::YardWallPenJetBikeIds())));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, OtherWallPenPoolsLeftOut, false, true);
-  if (!outputs.empty()) KeepRun(runs[0], outputs[0]);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardGuerrillaAndJetBikePoolsLeftOut, false, true);
+  if (!outputs.empty()) ts::KeepYardRun(runs[0], outputs[0]);
   if (HasFatalFailure()) return;
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   // The turret's driver sits in its seat from the turret's first resume; with its gunner seated the turret
