@@ -28,7 +28,7 @@
 #include "game/player/GM_PlayerManager.h"
 #include "game/player/abilities/GM_GizmiteAbility.h"
 #include "game/player/abilities/GM_GizmiteAbilityStealth.h"
-#include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/game/enemies/others/TS_ArtillerySoldierLife.h"
 #include "tests/game/ai/GM_PathfindTestMaps.h"
 
 #include <gtest/gtest.h>
@@ -40,25 +40,12 @@
 
 namespace artilleryGuyGoalsTest {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = tsArtillery::Fields;
 
-std::string ArtilleryDictionary() {
-  return tsActors::Dictionary(
-      tsActors::Type("CreatureArtilleryGuy", "\t\tInteger \"False\" \"Health\" 100 \"\"\n"
-                                             "\t\tFloat \"False\" \"SuspensionRange\" 5000 \"\"\n"
-                                             "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
-                                             "\t\tInteger \"False\" \"ArtilleryAttackRange\" 500 \"\"\n"
-                                             "\t\tInteger \"False\" \"WeaponStrikes\" 3 \"\"\n"
-                                             "\t\tBool \"False\" \"Generate\" true \"\"\n") +
-      tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
-}
-
-class ArtilleryGoals : public tsCreatureLife::CreatureLifeWithOwnRandom<ArtilleryGoals> {
+class ArtilleryGoals : public tsArtillery::SoldierLife<ArtilleryGoals> {
  protected:
   void SetUp() override {
-    CreatureLifeWithOwnRandom::SetUp();
-    gmActorPoolManager::SetPoolCapacity("gmActorArtilleryGuy", 4);
-    Dictionary(ArtilleryDictionary());
+    SoldierLife::SetUp();
     m_heliant = *Heliant();
     Heliant()->SetHeliant(0);
   }
@@ -66,29 +53,10 @@ class ArtilleryGoals : public tsCreatureLife::CreatureLifeWithOwnRandom<Artiller
     Stealth(false);
     *Heliant() = m_heliant;
     gmPathfinderManager::Shutdown();
-    CreatureLifeWithOwnRandom::TearDown();
+    SoldierLife::TearDown();
   }
-  // Artillery soldier 1 at `at` (the player stands at the origin).
   gmCreatureArtilleryGuy& Soldier(const mlVector3D& at = mlVector3D(30.0f, 0.0f, 0.0f), const Fields& fields = {}) {
-    Fields own = {{"Position", std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z)}};
-    own.insert(own.end(), fields.begin(), fields.end());
-    Start({{"CreatureArtilleryGuy", 1, own}});
-    for (int i = 0; i < 3; ++i) gmCreatureSystem::Update(0.1f);
-    auto* soldier = dynamic_cast<gmCreatureArtilleryGuy*>(gmCreatureSystem::FindCreature(1));
-    EXPECT_NE(soldier, nullptr);
-    gmCreatureMessageManager::Startup();
-    return *soldier;
-  }
-  static gmActorArtilleryGuy& Body(gmCreatureArtilleryGuy& soldier) {
-    return *dynamic_cast<gmActorArtilleryGuy*>(soldier.GetActor());
-  }
-  // Knowing where its opponent (the player's robot) is, at squared distance `s`.
-  static void Knowing(gmCreatureArtilleryGuy& soldier, float s) {
-    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
-    knows->m_awareness = gmKnowledgeModel::Awareness_Aware;
-    knows->m_enemyInterest = gmPlayerManager::GetPlayerCreature(0);
-    knows->SetFlag(gmKnowledgeModel::KNOW_HAS_SEEN, true);
-    knows->m_distanceToEnemySq = s;
+    return SoldierLife::Soldier(at, fields);
   }
   static gmMetaGameHeliantData* Heliant() { return gmMetaGame::GetEpisodeData()->GetHeliantData(); }
   // The robot's stealth companion held down (or let go).
