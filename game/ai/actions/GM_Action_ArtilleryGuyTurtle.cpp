@@ -47,9 +47,13 @@ void gmAction_ArtilleryGuyTurtle::Update(float dt) {
         else
           m_actor->StartShield();
         const gmInitialCreatureData* data = m_owner != nullptr ? m_owner->GetInitialData() : nullptr;
-        qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmAction_ArtilleryGuyTurtle: %d shell %s\n",
-                                                                    data != nullptr ? data->GetObjectID() : -1,
-                                                                    desc.reverse ? "opening" : "closing"));
+        const bool playing = mixer != nullptr && mixer->IsPlaying(m_anim);
+        qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+            "gmAction_ArtilleryGuyTurtle: %d shell %s, pose %d %s %s from %.2f, playback %d, shield %s\n",
+            data != nullptr ? data->GetObjectID() : -1, desc.reverse ? "opening" : "closing", m_anim,
+            playing ? "playing" : "not playing", playing && mixer->GetPlayReverse(m_anim) ? "backwards" : "forwards",
+            static_cast<double>(playing ? mixer->GetPercent(m_anim) : 0.0f), playing ? mixer->GetPlaybackType(m_anim) : -1,
+            m_actor->IsShieldOn() ? "on" : "off"));
       }
       m_state = State_Playing;
       break;

@@ -5,8 +5,11 @@
 // frame); taken from the plan before that, it stops the pose. Without a body it finishes on its second
 // update.
 //
-// Debug lines, with the creature's object id, as the pose starts:
-//   "gmAction_ArtilleryGuyTurtle: <id> shell closing" / "... shell opening"
+// Debug lines, with the creature's object id, as the pose starts (the pose's index, whether the mixer plays
+// it and which way, its start as a fraction of its length, its playback type, -1 when not playing, and the
+// shield):
+//   "gmAction_ArtilleryGuyTurtle: <id> shell closing, pose 5 playing forwards from 0.00, playback 1, shield on"
+//   "gmAction_ArtilleryGuyTurtle: <id> shell opening, pose 5 playing backwards from 1.00, playback 0, shield off"
 #pragma once
 #include "foundation/util/UT_SimpleObjectPool.h"
 #include "game/ai/actions/GM_AIAction.h"

@@ -67,7 +67,11 @@ TEST(YardWallPenArtillery, TheSoldierBacksOffAsTheRobotNearsThenCurlsUpUnderItsS
   for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_GE(frames[i] - frames[i - 1], 180) << "back-off " << i;
   // Then the curl: the shell closes with its shield as the robot comes within 50.
   ASSERT_LT(turtle, lines.size()) << outputs[0];
-  EXPECT_EQ(ts::FindLine(lines, "gmAction_ArtilleryGuyTurtle: 2010 shell closing", turtle), turtle + 1);
+  // "TORTOISE" (5) plays forwards from its start and holds its end (playback 1), the shield on.
+  EXPECT_EQ(ts::FindLine(lines, "gmAction_ArtilleryGuyTurtle: 2010 shell closing, pose 5 playing forwards from 0.00, "
+                                "playback 1, shield on", turtle),
+            turtle + 1)
+      << outputs[0];
 }
 
 }  // namespace yardWallPenArtilleryRunTest
