@@ -677,4 +677,22 @@ inline std::string YardWithoutNorthWestPenCommand(const tsTempDataRoot& folder, 
   return GameOnDiscCopyCommand(folder) + " " + arguments + " 2>&1";
 }
 
+// The wall pen's guerrillas' and jet bike's models and pools out of the copy's animation data ("" when done).
+inline std::string YardGuerrillaAndJetBikePoolsLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(folder, JoinedLines(YardGuerrillaPoolLines(), YardJetBikePoolLines()),
+                                    "the guerrilla's and the jet bike's models and pools");
+}
+
+// With ROBOTS_KEEP_RUN naming a folder, the run's output and pictures are copied there to be looked at.
+inline void KeepYardRun(const tsTempDataRoot& run, const std::string& output) {
+  const char* keep = std::getenv("ROBOTS_KEEP_RUN");
+  if (keep == nullptr || *keep == '\0') return;
+  std::filesystem::create_directories(keep);
+  std::ofstream(std::filesystem::path(keep) / "output.txt") << output;
+  for (const auto& entry : std::filesystem::directory_iterator(run.Folder()))
+    if (entry.path().extension() == ".png")
+      std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace ts

@@ -3,6 +3,7 @@
 #include "foundation/util/UT_ObjectPool.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
+#include "game/ai/actions/GM_Action_ArtilleryGuyTurtle.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackFromCover.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
@@ -47,8 +48,7 @@ gmCreatureComponentsPool_InternalData* gmCreatureComponentsPool::s_data = nullpt
 void gmCreatureComponentsPool::Startup() {
   if (s_data != nullptr) Shutdown();
   auto* data = new gmCreatureComponentsPool_InternalData;
-  // The sizing table, in its order (the rows of the flying, artillery-turtle and boss actions come with their
-  // subsystems):
+  // The sizing table, in its order (the rows of the flying and boss actions come with their subsystems):
   //   move to location 0.75 N; simple anim, simple command, alert, attack, attack loop, melee hit reaction
   //   0.3 N each; search 0.75 N; the two transforms 1 each; drop from sky, dive 0.3 N; suspended move 120;
   //   wait N; die, attack from cover, shoot over barrier, jump, shield, punch, melee combo, knock-down 0.3 N
@@ -82,6 +82,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_MeleeCombo::s_pool, 0.3f, n);
   data->AddPool(&gmAction_KnockDown::s_pool, 0.3f, n);
   data->AddPool(&gmAction_ArtilleryGuyAttack::s_pool, 2.0f, gmKnowledgeModel::c_artilleryGuyType);
+  data->AddPool(gmAction_ArtilleryGuyTurtle::GetPool(), 0.5f, gmKnowledgeModel::c_artilleryGuyType);
   data->AddPool(gmAction_ShuffleToLocation::GetPool(), 0.3f, n);
   data->AddPool(gmAction_WalkToLocation::GetPool(), 0.75f, n);
   data->AddPool(&gmAction_Crouch::s_pool, 0.3f, n);

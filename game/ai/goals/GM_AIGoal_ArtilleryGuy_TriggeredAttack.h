@@ -1,18 +1,26 @@
-// The artillery soldier's attack on a trigger's order: its body's "WeaponStrikes" salvos at the opponent,
-// whatever it knows of it; it cannot be interrupted until they are fired.
+// The artillery soldier's attack on a trigger's order: its body's strike count ("WeaponStrikes", 3 unless
+// the placement says otherwise) single salvos, one planned whenever the plan is empty; it cannot be
+// interrupted and is done once the last salvo has been fired. Leaving it sets creature-state bit 1.
 #pragma once
 #include "game/ai/creature/GM_AIGoal.h"
 
+#include <cstdint>
+
 class gmAIGoal_ArtilleryGuy_TriggeredAttack : public gmAIGoal {
  public:
+  static constexpr std::uint32_t c_doneCreatureState = 0x1u;
+
   explicit gmAIGoal_ArtilleryGuy_TriggeredAttack(gmCreatureAI* creature) : gmAIGoal(creature) {}
 
   void Update(float dt) override;
   void Initialise(const gmAIGoalParameters* params) override;
   void Reset() override {}
-  bool Finished() override { return m_started && m_owner->GetPlanSize() == 0; }
+  void Exit() override;
+  bool Finished() override;
   bool Interruptable() override { return false; }
 
+  int GetStrikesLeft() const { return m_strikesLeft; }
+
  private:
-  bool m_started = false;
+  int m_strikesLeft = 0;
 };

@@ -21,12 +21,16 @@
 gmCreatureArtilleryGuy::gmCreatureArtilleryGuy(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, gmActorArtilleryGuy::c_typeName) {
   SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
-  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_ArtilleryGuy_AttackOpponent(this, c_salvos));
+  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_ArtilleryGuy_AttackOpponent(this, c_reloadThreshold));
   SetGoal(AIGOAL_KAMIKAZE, new gmAIGoal_ArtilleryGuy_Turtle(this));
   SetGoal(AIGOAL_CALL_REINFORCEMENTS, new gmAIGoal_ArtilleryGuy_TriggeredAttack(this));
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  // The placement's attack range becomes its own datum (the species' or 500 otherwise).
-  if (GetInitialData() != nullptr && object != nullptr) GetInitialData()->SetInteger(DataElement_ArtilleryAttackRange, object);
+  // The placement's attack range (the species' or 500 otherwise) and strike count (3 otherwise) become its own
+  // data.
+  if (GetInitialData() != nullptr && object != nullptr) {
+    GetInitialData()->SetInteger(DataElement_ArtilleryAttackRange, object);
+    GetInitialData()->SetInteger(DataElement_WeaponStrikes, object);
+  }
 }
 
 gmCreatureArtilleryGuy::~gmCreatureArtilleryGuy() = default;

@@ -24,7 +24,8 @@ class gmCreatureArtilleryGuy : public gmCreatureAI {
   static constexpr float c_turtleDistanceSquared = 2500.0f;
   static constexpr float c_callDelayShortest = 0.5f;
   static constexpr float c_callDelayLongest = 1.0f;
-  static constexpr float c_salvos = 2.0f;
+  // What its fight goal compares the body's reload timer with.
+  static constexpr float c_reloadThreshold = 2.0f;
   static constexpr std::uint32_t c_armourSurface = 0x800u;
 
   explicit gmCreatureArtilleryGuy(const dbObject* object);

@@ -23,6 +23,7 @@
 #include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 #include "game/ai/goals/GM_AIGoal_FleeExplosion.h"
+#include "game/ai/goals/GM_AIGoal_FollowCreature.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
 #include "game/ai/goals/GM_AIGoal_GatherFriends.h"
 #include "game/enemies/behaviours/GM_AIGoal_InvestigateArea.h"
@@ -113,6 +114,7 @@ gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* data)
   SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));
   SetGoal(AIGOAL_GATHER_FRIENDS, new gmAIGoal_GatherFriends(this));
   SetGoal(AIGOAL_USE_CREATURE_WITH_A_SEAT, new gmAIGoal_UseCreatureWithASeat(this));
+  SetGoal(AIGOAL_FOLLOW_CREATURE, new gmAIGoal_FollowCreature(this, -1.0f));
   // (No goal follows a friend yet: that slot stays empty and its mode falls back.)
   SetFollowAndSquadGoals();
   if (Flag(data, gmCreatureDB::c_hasShield)) m_equipment |= c_equipShield;

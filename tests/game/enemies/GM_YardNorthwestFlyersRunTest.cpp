@@ -45,9 +45,10 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeAndCirclesOutTheJetLaserSq
       {"the sniper atop the tower", 290, 296, 85, 0xF0F0F0},
       {"the sky beside the sniper", 290, 275, 85, 0xB8D8F0},
       {"the tower's lit face", 290, 250, 160, 0xC8C8B8},
-      // The shield-arm soldier's ball on the horizon left of the tower as it rolls in, the sky round it.
-      {"the shield-arm soldier's ball", 400, 210, 224, 0xF8F8F8},
-      {"the sky beside the ball", 400, 196, 216, 0xB8D8F0}};
+      // The shield-arm soldier's ball just curled up at his post right of the pen's box, leading the way ahead
+      // of the robot, the sky beside it.
+      {"the shield-arm soldier's ball", 400, 442, 222, 0xF8F8F8},
+      {"the sky beside the ball", 400, 452, 214, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;

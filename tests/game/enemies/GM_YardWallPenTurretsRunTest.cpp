@@ -1,7 +1,8 @@
 // The wall pen's turret, artillery soldier and sentry drone (2000-2032), played headless on a copy of the yard
 // without its other pens and without the wall pen's guerrillas and jet bike (their records, models and pools),
 // with the pen's pad script (tests/game/enemies/wall_pen_turrets.pad). The copy turns the warp gate to face
-// south (-90 degrees) and leaves the row of soldiers east of the centre out. The
+// south (-90 degrees), leaves the row of soldiers east of the centre out and cuts the artillery soldier's combat
+// range to 45. The
 // robot walks south towards the wall and stands. The run shows, on the debug output, the gunner seated in the
 // turret and the turret's bursts hitting the robot; the artillery soldier on patrol, attacking, its mortar
 // fired and landing, then curled up in its shell once the robot is within 50 of it; and the drone sweeping its
@@ -15,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,37 +24,27 @@ namespace yardWallPenTurretsRunTest {
 
 constexpr int c_frames = 600;
 
-// With ROBOTS_KEEP_RUN naming a folder, the first run's output and pictures are copied there to be looked at.
-void KeepRun(const tsTempDataRoot& run, const std::string& output) {
-  const char* keep = std::getenv("ROBOTS_KEEP_RUN");
-  if (keep == nullptr || *keep == '\0') return;
-  std::filesystem::create_directories(keep);
-  std::ofstream(std::filesystem::path(keep) / "output.txt") << output;
-  for (const auto& entry : std::filesystem::directory_iterator(run.Folder()))
-    if (entry.path().extension() == ".png")
-      std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-}
-
-// The wall pen's guerrillas' and jet bike's models and pools out of the copy's animation data ("" when done).
-std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
-  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardJetBikePoolLines()),
-                                        "the guerrilla's and the jet bike's models and pools");
-}
-
 TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobotAndTheDroneSweepsThenCallsForHelp) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/wall_pen_turrets.pad");
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pictures = {{"", 60, 0, 0, 0}, {"", 150, 0, 0, 0}, {"", 240, 0, 0, 0}, {"", 330, 0, 0, 0}, {"", 420, 0, 0, 0}, {"", 480, 0, 0, 0}};
-  std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(-90.0f)};
+  // The artillery soldier's combat range is cut to 45 on this copy: it shells the robot standing beyond it
+  // (and curls up once the robot is within 50) instead of backing off.
+  std::vector<tsDiscChange> changes = {
+      ts::YardGateFacingChange(-90.0f),
+      {"creature.tmd",
+       "\t\tInteger \"False\" \"CombatRange\" 100 \"Range(0.000000,500.000000)\"\n\t\tInteger \"False\" "
+       "\"CommunicationRange\" 50 \"Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"AwarenessRange\" 30",
+       "\t\tInteger \"False\" \"CombatRange\" 45 \"Range(0.000000,500.000000)\"\n\t\tInteger \"False\" "
+       "\"CommunicationRange\" 50 \"Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"AwarenessRange\" 30"}};
   changes = ts::JoinedChanges(
       changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(
                    ts::JoinedIds({10, 11, 12, 20}, ts::YardWallPenGuerrillaIds()), ts::YardWallPenJetBikeIds())));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, OtherWallPenPoolsLeftOut, false, true);
-  if (!outputs.empty()) KeepRun(runs[0], outputs[0]);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardGuerrillaAndJetBikePoolsLeftOut, false, true);
+  if (!outputs.empty()) ts::KeepYardRun(runs[0], outputs[0]);
   if (HasFatalFailure()) return;
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
   // The turret's driver sits in its seat from the turret's first resume; with its gunner seated the turret

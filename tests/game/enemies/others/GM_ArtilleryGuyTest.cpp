@@ -12,7 +12,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
-#include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/game/enemies/others/TS_ArtillerySoldierLife.h"
 
 #include <gtest/gtest.h>
 
@@ -22,47 +22,18 @@
 
 namespace artilleryGuyTest {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = tsArtillery::Fields;
 
-std::string ArtilleryDictionary() {
-  return tsActors::Dictionary(
-      tsActors::Type("CreatureArtilleryGuy", "\t\tInteger \"False\" \"Health\" 100 \"\"\n"
-                                             "\t\tFloat \"False\" \"SuspensionRange\" 5000 \"\"\n"
-                                             "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
-                                             "\t\tInteger \"False\" \"ArtilleryAttackRange\" 500 \"\"\n"
-                                             "\t\tBool \"False\" \"Generate\" true \"\"\n") +
-      tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
-}
-
-class Artillery : public tsCreatureLife::CreatureLifeWithOwnRandom<Artillery> {
+class Artillery : public tsArtillery::SoldierLife<Artillery> {
  protected:
-  void SetUp() override {
-    CreatureLifeWithOwnRandom::SetUp();
-    gmActorPoolManager::SetPoolCapacity("gmActorArtilleryGuy", 4);
-    Dictionary(ArtilleryDictionary());
-  }
   // Artillery soldier 1 (with `fields`) 30 from the player at the origin.
   gmCreatureArtilleryGuy& Soldier(const Fields& fields = {}) {
-    Fields own = {{"Position", "30 0 0"}};
-    own.insert(own.end(), fields.begin(), fields.end());
-    Start({{"CreatureArtilleryGuy", 1, own}});
-    for (int i = 0; i < 3; ++i) gmCreatureSystem::Update(0.1f);
-    auto* soldier = dynamic_cast<gmCreatureArtilleryGuy*>(gmCreatureSystem::FindCreature(1));
-    EXPECT_NE(soldier, nullptr);
-    gmCreatureMessageManager::Startup();
-    return *soldier;
-  }
-  static gmActorArtilleryGuy& Body(gmCreatureArtilleryGuy& soldier) {
-    return *dynamic_cast<gmActorArtilleryGuy*>(soldier.GetActor());
+    return SoldierLife::Soldier(mlVector3D(30.0f, 0.0f, 0.0f), fields);
   }
   // In combat, knowing where its opponent (the player's robot) is, at squared distance `s`.
   static void Fighting(gmCreatureArtilleryGuy& soldier, float s) {
     soldier.SetStateFlagExclusive(gmCreatureAI::AISTATE_COMBAT);
-    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
-    knows->m_awareness = gmKnowledgeModel::Awareness_Aware;
-    knows->m_enemyInterest = gmPlayerManager::GetPlayerCreature(0);
-    knows->SetFlag(gmKnowledgeModel::KNOW_HAS_SEEN, true);
-    knows->m_distanceToEnemySq = s;
+    Knowing(soldier, s);
   }
   static gmDamageDetails Hit(int type, float amount) {
     gmDamageDetails hit;
