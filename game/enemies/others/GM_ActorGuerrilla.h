@@ -82,7 +82,7 @@ class gmActorGuerrilla : public gmActorSimple {
   };
   static const gmAnimData c_animTable[Anim_Count];
   static constexpr std::uint64_t c_supportedAnims = 0x3FFFFFFull;
-  // How long the climb onto the opponent, the grab and slam and the wall leap last once started.
+  // How long the climb onto the opponent and the grab and slam last once started.
   static constexpr float c_meleeMoveTime = 1.0f;
   static constexpr int c_ragdollSlot = 0;
   static constexpr int c_ragdollPool = 1;
