@@ -392,6 +392,12 @@ inline std::string YardWallPenPoolLeftOut(const tsTempDataRoot& folder) {
       "the wall pen's models and pools");
 }
 
+// The wall pen's models and pools but the guerrilla's taken out of a yard disc copy's animation data.
+inline std::string YardWallPenPoolsButTheGuerrillasLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(folder, JoinedLines(YardJetBikePoolLines(), YardTurretsPoolLines()),
+                                    "the jet bike's, the turrets' and the drone's models and pools");
+}
+
 // The wall pen's creatures, by part: the guerrillas; the jet bike and its two riders; the turret, its gunner, the
 // artillery soldier, the drone and its generator of two.
 inline std::vector<int> YardWallPenGuerrillaIds() { return {1900, 1901}; }

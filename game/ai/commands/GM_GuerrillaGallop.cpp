@@ -255,8 +255,7 @@ void gmGuerrillaGallop::UpdateRegularMovement(float dt) {
   const gmKnowledgeModel* knows = creature != nullptr ? creature->GetKnowledgeModel() : nullptr;
   const gmCreatureBase* enemy = knows != nullptr ? knows->GetEnemyInterest() : nullptr;
   const float melee = m_data->meleeDistance;
-  if (m_steering.arrived ||
-      (enemy != nullptr && (placed - enemy->GetPosition()).MagnitudeSquared() < melee * melee)) {
+  if (m_steering.arrived || (enemy != nullptr && (placed - enemy->GetPosition()).MagnitudeSquared() < melee * melee)) {
     SnapStop();
     return;
   }

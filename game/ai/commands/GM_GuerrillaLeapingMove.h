@@ -54,6 +54,8 @@ class gmGuerrillaLeapingMove : public gmCommandBase {
   int GetCurrentAnim() const { return m_currentAnim; }
   int GetCurrentLeapType() const { return m_currentLeapType; }
   float GetLeapTimer() const { return m_leapTimer; }
+  // Where the current leap ends.
+  const mlVector3D& GetTarget() const { return m_toPosition; }
   const gmGuerrillaLeapingMoveStaticData* GetData() const { return m_data; }
 
  private:

@@ -21,12 +21,6 @@ namespace yardWallPenGuerrillasRunTest {
 
 constexpr int c_frames = 1000;
 
-// The wall pen's other creatures' models and pools out of the copy's animation data ("" when done).
-std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
-  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardJetBikePoolLines(), ts::YardTurretsPoolLines()),
-                                        "the jet bike's, the turrets' and the drone's models and pools");
-}
-
 TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOffTheWallAndThrowsFromTheRing) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/wallpen_guerrillas.pad");
@@ -49,7 +43,8 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
                    ts::JoinedIds({10, 11, 12, 20}, ts::YardWallPenJetBikeIds()), ts::YardWallPenTurretsIds())));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, OtherWallPenPoolsLeftOut, false, true);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardWallPenPoolsButTheGuerrillasLeftOut,
+                  false, true);
   if (HasFatalFailure()) return;
   ts::ExpectGamePicturePixels(runs[0], pictures);
 

@@ -6,12 +6,13 @@
 // and the gallop itself: its tries only on every tenth frame and only in combat, its return to running as the
 // last leap passes 0.65, its next try half a second later, its run on when the leaping move runs out of
 // points, and its stop within melee distance of the enemy.
+#include "game/ai/commands/GM_GuerrillaGallop.h"
+
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneDatabase.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "game/actors/animation/GM_AnimationMixer.h"
-#include "game/ai/commands/GM_GuerrillaGallop.h"
 #include "game/ai/commands/GM_GuerrillaGrabPoint.h"
 #include "game/ai/commands/GM_GuerrillaLeapingMove.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -241,7 +242,8 @@ TEST(GuerrillaGrabPoint, ABodyOnASurfaceFacesAlongItInTheWayOfTravelItsUpAlongTh
       {"a wall on the left, travel +x", mlVector3D(10, 5, 6), mlVector3D(0, -1, 0), 0.0f, P::Leap_OntoLeft},
       {"a wall on the right, travel +x", mlVector3D(10, -5, 6), mlVector3D(0, 1, 0), 0.0f, P::Leap_OntoRight},
       {"a wall on the left, travel -x", mlVector3D(-10, -5, 6), mlVector3D(0, 1, 0), pi, P::Leap_OntoLeft},
-      {"a sloping face on the right, travel +y", mlVector3D(5, 10, 6), mlVector3D(-0.8f, 0, 0.6f), pi / 2, P::Leap_OntoRight},
+      {"a sloping face on the right, travel +y", mlVector3D(5, 10, 6), mlVector3D(-0.8f, 0, 0.6f), pi / 2,
+       P::Leap_OntoRight},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -273,7 +275,8 @@ TEST_F(GuerrillaLeaps, AWallLeapNeedsAWaypointMoreThanNineAndLessThanThirtyAwayA
     float distance;
     bool leaps;
   };
-  for (const Case& c : {Case{9.0f, false}, Case{9.05f, true}, Case{29.9f, true}, Case{30.0f, false}, Case{40.0f, false}}) {
+  for (const Case& c :
+       {Case{9.0f, false}, Case{9.05f, true}, Case{29.9f, true}, Case{30.0f, false}, Case{40.0f, false}}) {
     SCOPED_TRACE(c.distance);
     // The height of the waypoint does not count.
     EXPECT_EQ(Gallop().SimpleSideLeapOnWall(a, a + mlVector3D(c.distance, 0, 3)), c.leaps);
@@ -320,8 +323,8 @@ TEST_F(GuerrillaLeaps, ATreeLeapTakesTheLeftTreeFirstFailsOnALeftTreeWithoutGrou
     World world(World::Ground(), {}, true, {left, right});
     Place(mlVector3D(-30, 0, 0));
     const mlVector3D a(-30, 0, 0);
-    for (const auto& [distance, leaps] : {std::pair{9.0f, false}, std::pair{9.1f, true}, std::pair{119.0f, true},
-                                          std::pair{120.0f, false}}) {
+    for (const auto& [distance, leaps] :
+         {std::pair{9.0f, false}, std::pair{9.1f, true}, std::pair{119.0f, true}, std::pair{120.0f, false}}) {
       SCOPED_TRACE(distance);
       EXPECT_EQ(Gallop().LeapOnTrees(a, a + mlVector3D(distance, 0, 0), world.sector), leaps);
       Leaps().GrabPoints().clear();
@@ -357,8 +360,9 @@ TEST_F(GuerrillaLeaps, ATreeLeapTakesTheLeftTreeFirstFailsOnALeftTreeWithoutGrou
   }
   {
     // The left tree over a hole in the ground: the try ends there, the right tree is not tried.
-    World world({{mlVector3D(-100, -100, -5), mlVector3D(100, 5, 0)}, {mlVector3D(-100, 12, -5), mlVector3D(100, 100, 0)}},
-                {}, true, {left, right});
+    World world(
+        {{mlVector3D(-100, -100, -5), mlVector3D(100, 5, 0)}, {mlVector3D(-100, 12, -5), mlVector3D(100, 100, 0)}}, {},
+        true, {left, right});
     Place(mlVector3D(-30, 0, 0));
     EXPECT_FALSE(Gallop().LeapOnTrees(mlVector3D(-30, 0, 0), mlVector3D(0, 0, 0), world.sector));
     EXPECT_TRUE(Points().empty());
@@ -536,6 +540,34 @@ TEST_F(GuerrillaLeaps, WithinMeleeDistanceOfItsEnemyItStopsAtOnceInTheMeleeIdle)
   EXPECT_LT(previous, -6.5f);
   EXPECT_TRUE(body->GetMixer()->IsPlaying(G::Anim_MeleeIdle));
   EXPECT_EQ(body->GetGroundMode(), 1);
+}
+
+TEST_F(GuerrillaLeaps, HoldingTheMeleeSlotItReplansToTheEnemysLastKnownPlaceOnEveryFifthFrame) {
+  World world(World::Ground(), {}, false);
+  Place(mlVector3D(-30, 0, 0));
+  gmKnowledgeModel* knows = mind->GetKnowledgeModel();
+  ASSERT_NE(knows, nullptr);
+  knows->SetOpponentPosition(mlVector3D(10, 20, 0));
+  struct Case {
+    bool slot;
+    int frame;
+    bool replans;
+  };
+  for (const Case& c : {Case{true, 4, false}, Case{false, 5, false}, Case{true, 5, true}, Case{true, 20, true}}) {
+    SCOPED_TRACE(c.frame);
+    if (c.slot) mind->SetStateFlag(gmCreatureGuerrilla::c_meleeSlotFlag);
+    Run(world, mlVector3D(0, 0, 0));
+    g_gmHackSimulationFrameCounter = c.frame;
+    body->Update(1.0f / 30.0f);
+    EXPECT_TRUE(Gallop().IsActive());
+    const mlVector3D end = Gallop().GetSteeringPath()->GetPathResult()->m_endPosition;
+    EXPECT_NEAR(end.x, c.replans ? 10.0f : 0.0f, 1e-4f);
+    EXPECT_NEAR(end.y, c.replans ? 20.0f : 0.0f, 1e-4f);
+    Gallop().SnapStop();
+    path->Release();
+    path = nullptr;
+    mind->ClearStateFlag(gmCreatureGuerrilla::c_meleeSlotFlag);
+  }
 }
 
 TEST_F(GuerrillaLeaps, ALeapingMoveOnABodyWithoutAMixerIsFatal) {
