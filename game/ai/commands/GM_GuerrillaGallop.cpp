@@ -254,8 +254,13 @@ void gmGuerrillaGallop::UpdateRegularMovement(float dt) {
   const gmCreatureAI* creature = actor != nullptr ? actor->GetAICreature() : nullptr;
   const gmKnowledgeModel* knows = creature != nullptr ? creature->GetKnowledgeModel() : nullptr;
   const gmCreatureBase* enemy = knows != nullptr ? knows->GetEnemyInterest() : nullptr;
+  // Within melee distance of its enemy it stops; a gallop that leads away from the enemy (out to a flanker's
+  // ring) runs on, or it could never leave.
   const float melee = m_data->meleeDistance;
-  if (m_steering.arrived || (enemy != nullptr && (placed - enemy->GetPosition()).MagnitudeSquared() < melee * melee)) {
+  const mlVector3D toEnemy = enemy != nullptr ? enemy->GetPosition() - placed : mlVector3DZero;
+  const bool inMelee = enemy != nullptr && toEnemy.MagnitudeSquared() < melee * melee &&
+                       toEnemy * m_steering.GetForwardVector() >= 0.0f;
+  if (m_steering.arrived || inMelee) {
     SnapStop();
     return;
   }

@@ -1,7 +1,7 @@
 // The guerrilla's alert run on all fours: it follows a steering path towards its enemy, re-planning towards
 // the enemy's last known place while it holds the melee slot, tilts the body to the ground and turns it a
 // fifth of the way to the steering heading each frame, and stops in the melee idle at the end of the path or
-// within melee distance of the enemy. In combat it now and then leaves the ground: beside a tree or a wall
+// within melee distance of the enemy ahead of it. In combat it now and then leaves the ground: beside a tree or a wall
 // on the way, it leaps onto it and off again ahead on its path (the leaping move carries the body), and runs
 // on from the last leap's landing.
 #pragma once

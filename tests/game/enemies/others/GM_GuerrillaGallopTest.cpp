@@ -518,7 +518,7 @@ TEST_F(GuerrillaLeaps, WhenTheLeapingMoveRunsOutOfPointsTheGallopRunsOn) {
   EXPECT_TRUE(body->GetMixer()->IsPlaying(G::Anim_Gallop));
 }
 
-TEST_F(GuerrillaLeaps, WithinMeleeDistanceOfItsEnemyItStopsAtOnceInTheMeleeIdle) {
+TEST_F(GuerrillaLeaps, WithinMeleeDistanceOfItsEnemyAheadItStopsAtOnceInTheMeleeIdle) {
   World world(World::Ground(), {}, false);
   tsPathfind::Creature enemy;  // at the origin
   Place(mlVector3D(-30, 0, 0));
@@ -540,6 +540,17 @@ TEST_F(GuerrillaLeaps, WithinMeleeDistanceOfItsEnemyItStopsAtOnceInTheMeleeIdle)
   EXPECT_LT(previous, -6.5f);
   EXPECT_TRUE(body->GetMixer()->IsPlaying(G::Anim_MeleeIdle));
   EXPECT_EQ(body->GetGroundMode(), 1);
+  path->Release();
+  path = nullptr;
+  // Inside that distance, on a way that leads away from the enemy (a flanker going out to its ring), it runs on.
+  mind->SetActor(nullptr);
+  body->Uninitialise();
+  Place(mlVector3D(-2, 0, 0));
+  body->SetOrientation(mlQuaternion(mlAxis::Z, 3.14159265f));
+  Run(world, mlVector3D(-30, 0, 0));
+  for (int i = 0; i < 5; ++i) body->Update(1.0f / 30.0f);
+  EXPECT_TRUE(Gallop().IsActive());
+  EXPECT_LT(body->GetPosition().x, -2.0f);
 }
 
 TEST_F(GuerrillaLeaps, HoldingTheMeleeSlotItReplansToTheEnemysLastKnownPlaceOnEveryFifthFrame) {
