@@ -620,6 +620,12 @@ inline std::vector<int> JoinedIds(std::vector<int> first, const std::vector<int>
   return first;
 }
 
+// The creatures a run of the wall pen's guerrillas leaves out: the row of soldiers (10 to 12), the grenade
+// soldier (20), and the wall pen's jet bike, turrets, artillery soldier and drone with theirs.
+inline std::vector<int> YardAllButTheWallPenGuerrillasIds() {
+  return JoinedIds(JoinedIds({10, 11, 12, 20}, YardWallPenJetBikeIds()), YardWallPenTurretsIds());
+}
+
 // The sergeant's and the flyers' creatures of the north-west pen.
 inline std::vector<int> YardNorthWestPenIds() {
   return JoinedIds(YardSargePenIds(), YardFlyersPenIds());

@@ -142,28 +142,39 @@ bool gmGuerrillaGallop::AnalysePotentialGrabPoints() {
   return SimpleSideLeapOnWall(a, b);
 }
 
-bool gmGuerrillaGallop::AddLanding(const mlVector3D& a, const mlVector3D& b, const mlVector3D& landing) {
+bool gmGuerrillaGallop::AddLanding(const mlVector3D& a, const mlVector3D& b, const mlVector3D& m, float landing) {
   std::vector<gmGuerrillaGrabPoint>& points = m_leapingMove->GrabPoints();
+  if (points.empty()) return false;
+  // The landing is put on the ground where there is ground; it keeps its raised height elsewhere.
+  mlVector3D at = gmGuerrillaGallopImpl::TowardsBy(m, b, landing);
+  gmScriptRoutines::AdjustToGround(at);
   const int type = gmGuerrillaGrabPoint::LandingLeapType(points.back().m_leapType);
-  points.emplace_back(landing, gmScriptRoutines::HeadingFromAB(a, b), type);
+  points.emplace_back(at, gmScriptRoutines::HeadingFromAB(a, b), type);
   std::reverse(points.begin(), points.end());
   return true;
 }
 
-bool gmGuerrillaGallop::LeapOnTrees(const mlVector3D& a, const mlVector3D& b, const gmPathfindSector* sector) {
+bool gmGuerrillaGallop::TakeOff(const mlVector3D& a, const mlVector3D& b, float maxDistance, bool horizontal,
+                                mlVector3D& m, mlVector3D& side) {
   using namespace gmGuerrillaGallopImpl;
   if (m_leapingMove == nullptr) return false;
   const float distance = DistanceXY(a, b);
-  if (!(distance > c_minLeapDistance && distance < c_maxTreeLeapDistance)) return false;
-  const mlVector3D raise = mlVectorZ * c_raise;
-  const mlVector3D m = TowardsBy(a, b, c_takeOff) + raise;
+  if (!(distance > c_minLeapDistance && distance < maxDistance)) return false;
+  m = TowardsBy(a, b, c_takeOff) + mlVectorZ * c_raise;
   mlVector3D dir = b - a;
+  if (horizontal) dir.z = 0.0f;
   dir.NormaliseSafe();
-  const mlVector3D side = mlVectorCross(mlVectorZ, dir);
+  side = mlVectorCross(mlVectorZ, dir);
+  m_leapingMove->GrabPoints().clear();
+  return true;
+}
+
+bool gmGuerrillaGallop::LeapOnTrees(const mlVector3D& a, const mlVector3D& b, const gmPathfindSector* sector) {
+  mlVector3D m;
+  mlVector3D side;
   gmEcoPathfindSectorManager* trees = gmEcoPathfindSectorManager::s_instance;
-  if (trees == nullptr) return false;
-  std::vector<gmGuerrillaGrabPoint>& points = m_leapingMove->GrabPoints();
-  points.clear();
+  if (trees == nullptr || !TakeOff(a, b, c_maxTreeLeapDistance, false, m, side)) return false;
+  const mlVector3D raise = mlVectorZ * c_raise;
   // The left side first; the right only when no tree stands on the left.
   for (const float sign : {1.0f, -1.0f}) {
     mlVector3D tree;
@@ -178,37 +189,24 @@ bool gmGuerrillaGallop::LeapOnTrees(const mlVector3D& a, const mlVector3D& b, co
     plCollisionResult hit;
     hit.point = tree + raise;
     hit.normal = side * -sign;
-    points.emplace_back(a, hit);
+    m_leapingMove->GrabPoints().emplace_back(a, hit);
     break;
   }
-  if (points.empty()) return false;
-  mlVector3D landing = TowardsBy(m, b, c_treeLanding);
-  gmScriptRoutines::AdjustToGround(landing);
-  return AddLanding(a, b, landing);
+  return AddLanding(a, b, m, c_treeLanding);
 }
 
 bool gmGuerrillaGallop::SimpleSideLeapOnWall(const mlVector3D& a, const mlVector3D& b) {
-  using namespace gmGuerrillaGallopImpl;
-  if (m_leapingMove == nullptr) return false;
-  const float distance = DistanceXY(a, b);
-  if (!(distance > c_minLeapDistance && distance < c_maxWallLeapDistance)) return false;
-  const mlVector3D m = TowardsBy(a, b, c_takeOff) + mlVectorZ * c_raise;
-  mlVector3D dir(b.x - a.x, b.y - a.y, 0.0f);
-  dir.NormaliseSafe();
-  const mlVector3D side = mlVectorCross(mlVectorZ, dir);
-  std::vector<gmGuerrillaGrabPoint>& points = m_leapingMove->GrabPoints();
-  points.clear();
+  mlVector3D m;
+  mlVector3D side;
+  if (!TakeOff(a, b, c_maxWallLeapDistance, true, m, side)) return false;
   for (const float sign : {1.0f, -1.0f}) {
     plCollisionResult hit;
     hit.time = plCollisionResult::kNoContact;
     if (!plCollisionScene::GetIntersection(hit, m, m + side * (c_wallSide * sign), c_wallCollisionMask)) continue;
-    points.emplace_back(a, hit);
+    m_leapingMove->GrabPoints().emplace_back(a, hit);
     break;
   }
-  if (points.empty()) return false;
-  mlVector3D landing = TowardsBy(m, b, c_wallLanding);
-  gmScriptRoutines::AdjustToGround(landing);
-  return AddLanding(a, b, landing);
+  return AddLanding(a, b, m, c_wallLanding);
 }
 
 void gmGuerrillaGallop::Replan() {
@@ -258,8 +256,8 @@ void gmGuerrillaGallop::UpdateRegularMovement(float dt) {
   // ring) runs on, or it could never leave.
   const float melee = m_data->meleeDistance;
   const mlVector3D toEnemy = enemy != nullptr ? enemy->GetPosition() - placed : mlVector3DZero;
-  const bool inMelee = enemy != nullptr && toEnemy.MagnitudeSquared() < melee * melee &&
-                       toEnemy * m_steering.GetForwardVector() >= 0.0f;
+  const bool inMelee =
+      enemy != nullptr && toEnemy.MagnitudeSquared() < melee * melee && toEnemy * m_steering.GetForwardVector() >= 0.0f;
   if (m_steering.arrived || inMelee) {
     SnapStop();
     return;

@@ -88,8 +88,13 @@ class gmGuerrillaGallop : public gmMoveCommand {
   void UpdateRegularMovement(float dt);
   void Replan();
   void RestartGallopAnim();
-  // Adds the landing leap at `landing` (after the surface's point), reverses the points; true.
-  bool AddLanding(const mlVector3D& a, const mlVector3D& b, const mlVector3D& landing);
+  // Within the distance window of a leap from `a` towards `b`: the take-off point `m` (8 along, 6 up) and the
+  // side to the left of the travel (taken horizontally with `horizontal`); the grab points emptied.
+  bool TakeOff(const mlVector3D& a, const mlVector3D& b, float maxDistance, bool horizontal, mlVector3D& m,
+               mlVector3D& side);
+  // With a surface's point found: the landing leap `landing` further on from `m` towards `b` added, the points
+  // reversed; true. False without one.
+  bool AddLanding(const mlVector3D& a, const mlVector3D& b, const mlVector3D& m, float landing);
 
   utSteeringPath m_steering;
   bool m_leaping = false;

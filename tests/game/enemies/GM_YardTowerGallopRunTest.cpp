@@ -40,8 +40,7 @@ TEST(YardTowerGallop, TheGuerrillaGallopsLeapsOntoTheTowersFaceOffItAheadAndGall
       {"Levels/Yard/creature.tdb", "\t\tNotDefault 5 -33 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n",
        "\t\tNotDefault -58 23 0\n\t\tNotDefault 1 0 0 0\n"}};
   changes = ts::JoinedChanges(
-      changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(
-                   ts::JoinedIds({10, 11, 12, 20, 1900}, ts::YardWallPenJetBikeIds()), ts::YardWallPenTurretsIds())));
+      changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(ts::YardAllButTheWallPenGuerrillasIds(), {1900})));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardWallPenPoolsButTheGuerrillasLeftOut,
