@@ -392,6 +392,12 @@ inline std::string YardWallPenPoolLeftOut(const tsTempDataRoot& folder) {
       "the wall pen's models and pools");
 }
 
+// The wall pen's models and pools but the guerrilla's taken out of a yard disc copy's animation data.
+inline std::string YardWallPenPoolsButTheGuerrillasLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(folder, JoinedLines(YardJetBikePoolLines(), YardTurretsPoolLines()),
+                                    "the jet bike's, the turrets' and the drone's models and pools");
+}
+
 // The wall pen's creatures, by part: the guerrillas; the jet bike and its two riders; the turret, its gunner, the
 // artillery soldier, the drone and its generator of two.
 inline std::vector<int> YardWallPenGuerrillaIds() { return {1900, 1901}; }
@@ -612,6 +618,12 @@ inline std::vector<int> YardFlyersPenIds() {
 inline std::vector<int> JoinedIds(std::vector<int> first, const std::vector<int>& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
+}
+
+// The creatures a run of the wall pen's guerrillas leaves out: the row of soldiers (10 to 12), the grenade
+// soldier (20), and the wall pen's jet bike, turrets, artillery soldier and drone with theirs.
+inline std::vector<int> YardAllButTheWallPenGuerrillasIds() {
+  return JoinedIds(JoinedIds({10, 11, 12, 20}, YardWallPenJetBikeIds()), YardWallPenTurretsIds());
 }
 
 // The sergeant's and the flyers' creatures of the north-west pen.

@@ -29,6 +29,7 @@
 #include "game/enemies/commands/GM_ShadelingJump.h"
 #include "game/enemies/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/enemies/others/GM_ActorGuerillaStaticData.h"
+#include "game/enemies/others/GM_CreatureGuerrilla.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
 #include "game/weapons/GM_WeaponTypes.h"
 #include "game/weapons/dismember/GM_AnimationSourceDismember.h"
@@ -137,13 +138,14 @@ void gmActorGuerrilla::StaticStartup() {
     s_gallopSteeringData = utSteeringPath_StaticData::New(22.5f, 100.0f, 9.424778f, 180.0f, 2.0f, 0.5f, 8.0f, 0.1f);
   }
   if (s_gallopData == nullptr) {
-    s_gallopData = new gmGuerrillaGallop_StaticData{Anim_Gallop};
+    s_gallopData = new gmGuerrillaGallop_StaticData{Anim_Gallop, Anim_MeleeIdle,
+                                                    gmCreatureGuerrilla::c_guerrillaMeleeDistance};
     s_grabAndSlamData = new gmMeleeGrabAndSlamStaticData{Anim_MeleeGrab, Anim_MeleeIdle, gmSoundID_None,
                                                          gmWeaponTypes::MeleeType_GuerrillaStandardAttack};
     s_meleeDownData = new gmSimpleAnimStaticData{Anim_MeleeDown, gmSoundID_None};
     s_meleeUpData = new gmGuerrillaMeleeUpStaticData{Anim_MeleeUp, gmSoundID_None};
     s_leapingMoveData = new gmGuerrillaLeapingMoveStaticData{Anim_LeftLeapWall, Anim_RightLeapWall,
-                                                             Anim_LeftLeapOffWall, Anim_RightLeapOffWall, 0, 0};
+                                                             Anim_LeftLeapOffWall, Anim_RightLeapOffWall, Anim_Gallop};
     s_springData = new gmGuerrillaSpringStaticData();
     const gmGuerrillaSpringStaticData::TranslationPair offWall{0.2666667f, 0.4666667f, true};
     const gmGuerrillaSpringStaticData::TranslationPair strafe{0.42f, 0.73f, true};
@@ -247,9 +249,12 @@ void gmActorGuerrilla::SetupCommands() {
 
   m_spring = new gmGuerrillaSpring(this, s_springData);
   AddCommand(m_spring);
-  m_leapingMove = new gmGuerrillaLeapingMove(this, s_leapingMoveData);
-  m_leapingMove->SetRunTime(c_meleeMoveTime);
-  AddCommand(m_leapingMove);
+  // A bare body (no figure on the level) has no mixer to leap with: it gallops without leaving the ground.
+  if (GetMixer() != nullptr) {
+    m_leapingMove = new gmGuerrillaLeapingMove(this, s_leapingMoveData);
+    AddCommand(m_leapingMove);
+    m_gallopMove->SetLeapingMove(m_leapingMove);
+  }
 
   auto hand = [this](std::int16_t node) {
     auto* weapon = new gmActorWeaponBallistic(this);

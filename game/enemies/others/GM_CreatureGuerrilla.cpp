@@ -218,6 +218,16 @@ void gmCreatureGuerrilla::ReportChanges() {
         static_cast<double>(to.y), static_cast<double>(to.z)));
   }
   m_reportedSpring = springing;
+  gmGuerrillaLeapingMove* leaps = body != nullptr ? body->GetLeapingMove() : nullptr;
+  const std::size_t points = leaps != nullptr && leaps->IsActive() ? leaps->GrabPoints().size() : 0;
+  if (points != 0 && points != m_reportedLeapPoints) {
+    const mlVector3D to = leaps->GetTarget();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureGuerrilla: %d leaps (%d) from (%.2f, %.2f, %.2f) to (%.2f, %.2f, %.2f)\n", id, leaps->GetCurrentLeapType(),
+        static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z), static_cast<double>(to.x),
+        static_cast<double>(to.y), static_cast<double>(to.z)));
+  }
+  m_reportedLeapPoints = points;
   const int throws = body != nullptr && body->GetGrenadeThrow() != nullptr ? body->GetGrenadeThrow()->GetThrowCount() : 0;
   if (throws != m_reportedThrows) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureGuerrilla: %d grenade %d from (%.2f, %.2f)\n", id,

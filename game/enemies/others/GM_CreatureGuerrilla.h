@@ -6,6 +6,8 @@
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
+#include <cstddef>
+
 class gmActorGuerrilla;
 
 class gmCreatureGuerrilla : public gmCreatureAI {
@@ -69,6 +71,8 @@ class gmCreatureGuerrilla : public gmCreatureAI {
   bool m_reported = false;
   bool m_alerted = false;
   bool m_reportedSpring = false;
+  // The leap last reported: how many grab points were left as it started (0 while none runs).
+  std::size_t m_reportedLeapPoints = 0;
   std::uint64_t m_reportedFlags = 0;
   gmAiGoalType m_reportedGoal = AIGOAL_NONE;
   int m_reportedThrows = 0;

@@ -255,6 +255,7 @@ TEST_F(GuerrillaBody, ItsDataAndCommandsCarryTheirSettings) {
   EXPECT_EQ(body->GetMeleeUpCommand()->GetData()->anim, G::Anim_MeleeUp);
   EXPECT_EQ(body->GetMeleeUpCommand()->GetData()->voice, 0);
   EXPECT_EQ(G::GetLeapingMoveData()->rightLeapOffWallAnim, G::Anim_RightLeapOffWall);
+  EXPECT_EQ(G::GetLeapingMoveData()->plainLeapAnim, G::Anim_Gallop);
 }
 
 TEST_F(GuerrillaBody, AlertItGallopsCalmItWalksAndEveryAttackIsTheThrow) {
@@ -262,7 +263,10 @@ TEST_F(GuerrillaBody, AlertItGallopsCalmItWalksAndEveryAttackIsTheThrow) {
   EXPECT_EQ(body->GetMoveCommand(), body->GetWalkMove());
   body->SetAlert(true);
   EXPECT_EQ(body->GetMoveCommand(), body->GetGallopMove());
-  EXPECT_EQ(body->GetGallopMove()->GetStaticData().anims[gmMoveBipedStaticData::Anim_Walk], G::Anim_Gallop);
+  EXPECT_EQ(body->GetGallopMove()->GetData()->gallopAnim, G::Anim_Gallop);
+  EXPECT_EQ(body->GetGallopMove()->GetData()->stopAnim, G::Anim_MeleeIdle);
+  EXPECT_FLOAT_EQ(body->GetGallopMove()->GetData()->meleeDistance, 6.5f);
+  EXPECT_EQ(body->GetGallopMove()->GetLeapingMove(), body->GetLeapingMove());
   EXPECT_EQ(body->GetWalkMove()->GetStaticData().anims[gmMoveBipedStaticData::Anim_Walk], G::Anim_Walk);
   body->SetAlert(false);
   EXPECT_EQ(body->GetMoveCommand(), body->GetWalkMove());
@@ -366,7 +370,8 @@ TEST_F(GuerrillaBody, ItFacesItsEnemyOnlyWhileRidingOrFlankingAndNotDuringTheGra
 
 TEST_F(GuerrillaBody, OnlyASpringLeapJumpOrKnockDownIsUninterruptible) {
   EXPECT_FALSE(body->PerformingUninteruptableCommand());
-  body->GetLeapingMove()->Start(mlVector3DZero, true);
+  body->GetLeapingMove()->GrabPoints().emplace_back(mlVector3D(6, 0, 0), mlQuaternionIdentity, 0);
+  body->GetLeapingMove()->Start(false);
   EXPECT_TRUE(body->PerformingUninteruptableCommand());
   body->StopAllCommands();
   ASSERT_TRUE(body->GetGrabAndSlamCommand()->Start(&Victim(mlVector3D(1.5f, 0.0f, 0.0f), false)));

@@ -31,34 +31,36 @@ constexpr const char* c_script =
 TEST(YardDeathPicture, TheDeathTintRisesToFullOverTheFirstSecondsAndCoversBothFieldsAlike) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   // The sky at (500, 150) and (500, 151): an even and an odd line of the picture, one of each field. The sky
-  // itself is 0xB8D8F0; the death tint at full strength makes it 0xC8A0A8. The robot falls at picture 1083.
-  // Picture 1094: it has just fallen and the tint has not begun (a tint that jumped past full strength at once
-  // would show here). Pictures 1114, 1178 and 1250: ever more of it, on both lines alike, and on lines lower down
-  // at the left too from 1178 (the view follows the robot flung up against the sky); the letterbox bars are in
-  // by 1114. Picture 1338: full strength, and picture 1418 still no more than that.
+  // itself is 0xB8D8F0; the death tint at full strength makes it 0xC8A0A8. The robot falls at picture 965.
+  // Picture 976: it has just fallen and the tint has not begun (a tint that jumped past full strength at once
+  // would show here). Pictures 996 (the sky at the top right, under the view from above as the robot is flung:
+  // (610, 50) and (610, 51)), 1060 and 1132: ever more of it, on both lines alike, and on lines lower down
+  // at the left too from 1060 (the view follows the robot flung up against the sky); the letterbox bars are in
+  // by 996. Picture 1220: full strength, and picture 1300 still no more than that.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the sky on an even line, the tint not yet seen", 1094, 500, 150, 0xB8D8F0},
-      {"the sky on an odd line, the tint not yet seen", 1094, 500, 151, 0xB8D8F0},
-      {"a little tint on an even line", 1114, 500, 150, 0xB8D0E8},
-      {"a little tint on an odd line", 1114, 500, 151, 0xB8D0E8},
-      {"the bar above", 1114, 320, 20, 0x000000},
-      {"the bar below", 1114, 320, 430, 0x000000},
-      {"more tint on an even line", 1178, 500, 150, 0xC0B8C8},
-      {"more tint on an odd line", 1178, 500, 151, 0xC0B8C8},
-      {"the same at the left on an even line", 1178, 100, 300, 0xC0B8C8},
-      {"the same at the left on an odd line", 1178, 100, 301, 0xC0B8C8},
-      {"nearly full on an even line", 1250, 500, 150, 0xC8A0B0},
-      {"nearly full on an odd line", 1250, 500, 151, 0xC8A0B0},
-      {"full strength on an even line", 1338, 500, 150, 0xC8A0A8},
-      {"full strength on an odd line", 1338, 500, 151, 0xC8A0A8},
-      {"full strength at the left on an even line", 1338, 100, 300, 0xC8A0A8},
-      {"full strength at the left on an odd line", 1338, 100, 301, 0xC8A0A8},
-      {"still full strength, never more, on an even line", 1418, 500, 150, 0xC8A0A8},
-      {"still full strength, never more, on an odd line", 1418, 500, 151, 0xC8A0A8}};
+      {"the sky on an even line, the tint not yet seen", 976, 500, 150, 0xB8D8F0},
+      {"the sky on an odd line, the tint not yet seen", 976, 500, 151, 0xB8D8F0},
+      {"a little tint on an even line", 996, 610, 50, 0xB8D0E8},
+      {"a little tint on an odd line", 996, 610, 51, 0xB8D0E8},
+      {"the bar above", 996, 320, 20, 0x000000},
+      {"the bar below", 996, 320, 430, 0x000000},
+      {"more tint on an even line", 1060, 500, 150, 0xC0B8C8},
+      {"more tint on an odd line", 1060, 500, 151, 0xC0B8C8},
+      {"the same at the left on an even line", 1060, 100, 300, 0xC0B8C8},
+      {"the same at the left on an odd line", 1060, 100, 301, 0xC0B8C8},
+      {"nearly full on an even line", 1132, 500, 150, 0xC8A0B0},
+      {"nearly full on an odd line", 1132, 500, 151, 0xC8A0B0},
+      {"full strength on an even line", 1220, 500, 150, 0xC8A0A8},
+      {"full strength on an odd line", 1220, 500, 151, 0xC8A0A8},
+      {"full strength at the left on an even line", 1220, 100, 300, 0xC8A0A8},
+      {"full strength at the left on an odd line", 1220, 100, 301, 0xC8A0A8},
+      {"still full strength, never more, on an even line", 1300, 500, 150, 0xC8A0A8},
+      {"still full strength, never more, on an odd line", 1300, 500, 151, 0xC8A0A8}};
   tsTempDataRoot folder;
   folder.Write("run.pad", c_script);
   const std::vector<std::string> commands = {ts::YardImageCommand(
-      folder, "--frames " + std::to_string(c_frames) + " --pad-script run.pad" + ts::GameScreenshotArguments(pictures))};
+      folder,
+      "--frames " + std::to_string(c_frames) + " --pad-script run.pad" + ts::GameScreenshotArguments(pictures))};
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];

@@ -22,12 +22,6 @@ namespace yardWallPenGuerrillasRunTest {
 
 constexpr int c_frames = 1000;
 
-// The wall pen's other creatures' models and pools out of the copy's animation data ("" when done).
-std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
-  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardJetBikePoolLines(), ts::YardTurretsPoolLines()),
-                                        "the jet bike's, the turrets' and the drone's models and pools");
-}
-
 TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOffTheWallAndThrowsFromTheRing) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/wallpen_guerrillas.pad");
@@ -45,12 +39,11 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
       {"the wall where the guerrilla clung", 300, 400, 190, 0x685858},
       {"the bare wall after the spring", 300, 250, 190, 0x785848}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(270.0f)};
-  changes = ts::JoinedChanges(
-      changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(
-                   ts::JoinedIds({10, 11, 12, 20}, ts::YardWallPenJetBikeIds()), ts::YardWallPenTurretsIds())));
+  changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges(ts::YardAllButTheWallPenGuerrillasIds()));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, OtherWallPenPoolsLeftOut, false, true);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardWallPenPoolsButTheGuerrillasLeftOut,
+                  false, true);
   if (HasFatalFailure()) return;
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
@@ -79,7 +72,8 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
   // the robot (the right leap off the wall), and only then goes to fight: the melee slot held, it waits in
   // the ring and throws from it, and its grenade's blast reaches the robot.
   EXPECT_LT(ts::FindLine(lines, "gmCreatureGuerrilla: 1900 goal 23 -> 6"), lines.size()) << outputs[0];
-  const std::size_t spring = ts::FindLine(lines, "gmCreatureGuerrilla: 1900 springs (6) from (-4.00, -38.00, 1.00) to (");
+  const std::size_t spring =
+      ts::FindLine(lines, "gmCreatureGuerrilla: 1900 springs (6) from (-4.00, -38.00, 1.00) to (");
   ASSERT_LT(spring, lines.size()) << outputs[0];
   const std::size_t wakes = ts::FindLine(lines, "gmCreatureGuerrilla: 1900 alert at (", spring);
   ASSERT_LT(wakes, lines.size()) << outputs[0];
