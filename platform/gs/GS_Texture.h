@@ -315,8 +315,9 @@ class GS_Sampler {
   // apart, so the order they are joined in does not matter).
   [[gnu::target("avx2"), gnu::always_inline]] static __m256i ScatterRun8(const GS_BitScatter& bits, int k,
                                                                          __m256i place) {
-    return _mm256_sll_epi32(_mm256_and_si256(place, _mm256_set1_epi32(static_cast<int>(bits.mask[k]))),
-                            _mm_cvtsi32_si128(bits.shift[k]));
+    const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(bits.maskLanes[k]));
+    const __m256i shift = _mm256_load_si256(reinterpret_cast<const __m256i*>(bits.shiftLanes[k]));
+    return _mm256_sllv_epi32(_mm256_and_si256(place, mask), shift);
   }
   [[gnu::target("avx2"), gnu::always_inline]] static __m256i Scatter8(const GS_BitScatter& bits, __m256i place) {
     static_assert(GS_BitScatter::kMaxRuns == 8, "a line for each run");
