@@ -158,10 +158,10 @@ void GS_Sampler::Setup(const GS_State& gs, int context) {
   }
   const bool magLinear = tex1_.MMAG & 1;
   needsLod_ = tex1_.MMIN > 1 || (tex1_.MMIN & 1) != static_cast<std::uint64_t>(magLinear);
-  SetLevel0Lanes();
+  SetEightLanes();
 }
 
-void GS_Sampler::SetLevel0Lanes() {
+void GS_Sampler::SetEightLanes() {
   const Level& level = levels_[0];
   const auto fill = [](std::int32_t(&lanes)[8], std::int64_t value) {
     std::fill(std::begin(lanes), std::end(lanes), static_cast<std::int32_t>(value));
@@ -172,17 +172,22 @@ void GS_Sampler::SetLevel0Lanes() {
   for (int axis = 0; axis < 2; ++axis) {
     // As Wrap4 takes them: repeat's mask inside the 2,048 texels, clamp's bounds the level's own.
     const int mode = modes[axis], size = sizes[axis];
-    fill(level0Lanes_.low[axis], mode == 0 ? (size - 1) & 2047 : mode == 1 ? 0 : least[axis]);
-    fill(level0Lanes_.high[axis], mode == 1 ? size - 1 : greatest[axis]);
+    fill(eightLanes_.low[axis], mode == 0 ? (size - 1) & 2047 : mode == 1 ? 0 : least[axis]);
+    fill(eightLanes_.high[axis], mode == 1 ? size - 1 : greatest[axis]);
   }
   const GS_SplitIndex& split = level.split;
-  fill(level0Lanes_.pageShift[0], split.pageWidthShift);
-  fill(level0Lanes_.pageShift[1], split.pageHeightShift);
-  fill(level0Lanes_.pageMask[0], split.pageWidthMask);
-  fill(level0Lanes_.pageMask[1], split.pageHeightMask);
-  fill(level0Lanes_.elementsShift, split.pageElementsShift);
-  fill(level0Lanes_.pagesPerRow, split.pagesPerRow);
-  fill(level0Lanes_.base, split.base);
+  fill(eightLanes_.pageShift[0], split.pageWidthShift);
+  fill(eightLanes_.pageShift[1], split.pageHeightShift);
+  fill(eightLanes_.pageMask[0], split.pageWidthMask);
+  fill(eightLanes_.pageMask[1], split.pageHeightMask);
+  fill(eightLanes_.elementsShift, split.pageElementsShift);
+  fill(eightLanes_.pagesPerRow, split.pagesPerRow);
+  fill(eightLanes_.base, split.base);
+  fill(eightLanes_.clutOffset, clutOffset_);
+  fill(eightLanes_.indexShift, indexShift_);
+  fill(eightLanes_.indexMask, indexMask_);
+  fill(eightLanes_.ta0, ta0_);
+  fill(eightLanes_.ta1, ta1_);
 }
 
 bool GS_Sampler::Blocks(std::uint32_t& first, std::uint32_t& last) const {

@@ -195,9 +195,9 @@ class GS_Sampler {
       return Expand16x8(raw);
     } else {
       const __m256i entries =
-          _mm256_add_epi32(_mm256_set1_epi32(clutOffset_),
-                           _mm256_and_si256(_mm256_srl_epi32(raw, _mm_cvtsi32_si128(indexShift_)),
-                                            _mm256_set1_epi32(static_cast<int>(indexMask_))));
+          _mm256_add_epi32(Lanes(eightLanes_.clutOffset),
+                           _mm256_and_si256(_mm256_srlv_epi32(raw, Lanes(eightLanes_.indexShift)),
+                                            Lanes(eightLanes_.indexMask)));
       const __m256i colours = Gather8(clutColours_, _mm256_and_si256(entries, _mm256_set1_epi32(255)));
       if constexpr (K == Kind::kIndexed32) return colours;
       // Entry e of the 16-bit CLUT (0 … 511) is the low half of clutColours_[e & 255] below 256, the high half above.
@@ -276,9 +276,9 @@ class GS_Sampler {
   // Wrap4 of level 0 for eight coordinates along `axis` (0: U, 1: V), its bounds from the level's lanes.
   [[gnu::target("avx2"), gnu::always_inline]] __m256i Wrap8(__m256i c, int axis) const {
     const int mode = axis == 0 ? wms_ : wmt_;
-    const __m256i low = Lanes(level0Lanes_.low[axis]);
+    const __m256i low = Lanes(eightLanes_.low[axis]);
     if (mode == 0) return _mm256_and_si256(c, low);
-    const __m256i limit = _mm256_set1_epi32(2047), high = Lanes(level0Lanes_.high[axis]);
+    const __m256i limit = _mm256_set1_epi32(2047), high = Lanes(eightLanes_.high[axis]);
     if (mode == 3) return _mm256_and_si256(_mm256_or_si256(_mm256_and_si256(c, low), high), limit);
     const __m256i below = _mm256_cmpgt_epi32(low, c), above = _mm256_cmpgt_epi32(c, high);
     return _mm256_and_si256(_mm256_blendv_epi8(_mm256_blendv_epi8(c, high, above), low, below), limit);
@@ -287,7 +287,7 @@ class GS_Sampler {
   // (the shifts are below 32, where a shift by lanes is the shift by one count).
   [[gnu::target("avx2"), gnu::always_inline]] __m256i ColumnParts8(__m256i x) const {
     const GS_SplitIndex& split = levels_[0].split;
-    const Level0Lanes& lanes = level0Lanes_;
+    const EightLanes& lanes = eightLanes_;
     const __m256i page = _mm256_sllv_epi32(_mm256_srlv_epi32(x, Lanes(lanes.pageShift[0])), Lanes(lanes.elementsShift));
     const __m256i place = _mm256_and_si256(x, Lanes(lanes.pageMask[0]));
     return _mm256_add_epi32(page, split.columnBits ? Scatter8(*split.columnBits, place)
@@ -295,7 +295,7 @@ class GS_Sampler {
   }
   [[gnu::target("avx2"), gnu::always_inline]] __m256i RowParts8(__m256i y) const {
     const GS_SplitIndex& split = levels_[0].split;
-    const Level0Lanes& lanes = level0Lanes_;
+    const EightLanes& lanes = eightLanes_;
     const __m256i pageRow = _mm256_madd_epi16(_mm256_srlv_epi32(y, Lanes(lanes.pageShift[1])), Lanes(lanes.pagesPerRow));
     const __m256i page = _mm256_add_epi32(Lanes(lanes.base), _mm256_sllv_epi32(pageRow, Lanes(lanes.elementsShift)));
     const __m256i place = _mm256_and_si256(y, Lanes(lanes.pageMask[1]));
@@ -366,9 +366,9 @@ class GS_Sampler {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i top = _mm256_set1_epi32(0x8000);
     const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(v, top), top);
-    __m256i low = _mm256_set1_epi32(ta0_);
+    __m256i low = Lanes(eightLanes_.ta0);
     if (aem_) low = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0x7FFF)), zero), low);
-    const __m256i alpha = _mm256_blendv_epi8(low, _mm256_set1_epi32(ta1_), opaque);
+    const __m256i alpha = _mm256_blendv_epi8(low, Lanes(eightLanes_.ta1), opaque);
     return _mm256_or_si256(rgb, _mm256_slli_epi32(alpha, 24));
   }
   // table[index[k]] in lane k of eight, a load a lane: on the processors measured (gs_fill_rate) an AVX2 gather of
@@ -552,18 +552,20 @@ class GS_Sampler {
             (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) >> 8};
   }
 
-  // Level 0's values that the eight-pixel reads take, each in eight lanes (SetLevel0Lanes): the operands of their
-  // instructions straight from memory, instead of read and spread over the lanes again every eight pixels.
-  struct Level0Lanes {
+  // The values that the eight-pixel reads take (of level 0), each in eight lanes (SetEightLanes): the operands of
+  // their instructions straight from memory, instead of read and spread over the lanes again every eight pixels.
+  struct EightLanes {
     // Wrap8's bounds by axis (U, V): repeat's mask in `low`; the region repeat's mask and bits; the clamps' least
     // and greatest.
     std::int32_t low[2][8], high[2][8];
     // The split index's: its page shifts and masks by axis, its page's elements shift, pages a row and base.
     std::int32_t pageShift[2][8], pageMask[2][8], elementsShift[8], pagesPerRow[8], base[8];
+    // The CLUT's offset, the indices' shift and mask, TEXA's alphas.
+    std::int32_t clutOffset[8], indexShift[8], indexMask[8], ta0[8], ta1[8];
   };
-  void SetLevel0Lanes();
+  void SetEightLanes();
 
-  Level0Lanes level0Lanes_ = {};
+  EightLanes eightLanes_ = {};
   const std::uint32_t* memory_ = nullptr;
   const std::uint16_t* clut_ = nullptr;
   const std::uint32_t* clutColours_ = nullptr;  // the 32-bit entries (GS_State::clutColours)
