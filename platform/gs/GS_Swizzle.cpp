@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <iterator>
 #include <vector>
 
 namespace platform::gs {
@@ -194,6 +195,10 @@ bool gsFindBitScatter(const std::uint32_t* table, int size, GS_BitScatter& out) 
   }
   for (int x = 0; x < size; ++x) {
     if (table[x] != found.Apply(static_cast<std::uint32_t>(x))) return false;
+  }
+  for (int k = 0; k < found.runs; ++k) {
+    std::fill(std::begin(found.maskLanes[k]), std::end(found.maskLanes[k]), found.mask[k]);
+    std::fill(std::begin(found.shiftLanes[k]), std::end(found.shiftLanes[k]), static_cast<std::uint32_t>(found.shift[k]));
   }
   out = found;
   return true;

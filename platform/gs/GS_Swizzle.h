@@ -36,6 +36,10 @@ struct GS_BitScatter {
   int runs = 0;
   std::uint32_t mask[kMaxRuns] = {};
   int shift[kMaxRuns] = {};
+  // Each run's mask and shift in eight lanes: the eight-place scatter takes them as the operands of its AND and its
+  // shift straight from memory, a run at three instructions instead of five.
+  std::uint32_t maskLanes[kMaxRuns][8] = {};
+  std::uint32_t shiftLanes[kMaxRuns][8] = {};
   std::uint32_t Apply(std::uint32_t x) const {
     std::uint32_t offset = 0;
     for (int k = 0; k < runs; ++k) offset |= (x & mask[k]) << shift[k];

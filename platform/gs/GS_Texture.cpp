@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace platform::gs {
 
@@ -157,6 +158,36 @@ void GS_Sampler::Setup(const GS_State& gs, int context) {
   }
   const bool magLinear = tex1_.MMAG & 1;
   needsLod_ = tex1_.MMIN > 1 || (tex1_.MMIN & 1) != static_cast<std::uint64_t>(magLinear);
+  SetEightLanes();
+}
+
+void GS_Sampler::SetEightLanes() {
+  const Level& level = levels_[0];
+  const auto fill = [](std::int32_t(&lanes)[8], std::int64_t value) {
+    std::fill(std::begin(lanes), std::end(lanes), static_cast<std::int32_t>(value));
+  };
+  const int modes[2] = {wms_, wmt_};
+  const int sizes[2] = {1 << level.widthShift, 1 << level.heightShift};
+  const int least[2] = {level.minU, level.minV}, greatest[2] = {level.maxU, level.maxV};
+  for (int axis = 0; axis < 2; ++axis) {
+    // As Wrap4 takes them: repeat's mask inside the 2,048 texels, clamp's bounds the level's own.
+    const int mode = modes[axis], size = sizes[axis];
+    fill(eightLanes_.low[axis], mode == 0 ? (size - 1) & 2047 : mode == 1 ? 0 : least[axis]);
+    fill(eightLanes_.high[axis], mode == 1 ? size - 1 : greatest[axis]);
+  }
+  const GS_SplitIndex& split = level.split;
+  fill(eightLanes_.pageShift[0], split.pageWidthShift);
+  fill(eightLanes_.pageShift[1], split.pageHeightShift);
+  fill(eightLanes_.pageMask[0], split.pageWidthMask);
+  fill(eightLanes_.pageMask[1], split.pageHeightMask);
+  fill(eightLanes_.elementsShift, split.pageElementsShift);
+  fill(eightLanes_.pagesPerRow, split.pagesPerRow);
+  fill(eightLanes_.base, split.base);
+  fill(eightLanes_.clutOffset, clutOffset_);
+  fill(eightLanes_.indexShift, indexShift_);
+  fill(eightLanes_.indexMask, indexMask_);
+  fill(eightLanes_.ta0, ta0_);
+  fill(eightLanes_.ta1, ta1_);
 }
 
 bool GS_Sampler::Blocks(std::uint32_t& first, std::uint32_t& last) const {

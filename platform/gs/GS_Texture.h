@@ -162,27 +162,22 @@ class GS_Sampler {
   // 16 bits (kind k16), each in the low half of its lane.
   template <bool kHalves = false>
   [[gnu::target("avx2"), gnu::always_inline]] __m256i Level0Nearest8(__m256i u, __m256i v) const {
-    const Level& level = levels_[0];
-    const __m256i columns = ColumnParts8(level, Wrap8(_mm256_srai_epi32(u, 4), wms_, 1 << level.widthShift,
-                                                      level.minU, level.maxU));
-    const __m256i rows = RowParts8(level, Wrap8(_mm256_srai_epi32(v, 4), wmt_, 1 << level.heightShift,
-                                                level.minV, level.maxV));
+    const __m256i columns = ColumnParts8(Wrap8(_mm256_srai_epi32(u, 4), 0));
+    const __m256i rows = RowParts8(Wrap8(_mm256_srai_epi32(v, 4), 1));
     return Elements8<kHalves>(_mm256_add_epi32(rows, columns));
   }
   template <bool kHalves = false>
   [[gnu::target("avx2"), gnu::always_inline]] void Level0Bilinear8(__m256i u, __m256i v, __m256i (&raw)[4],
                                                                    __m256i& fu, __m256i& fv) const {
-    const Level& level = levels_[0];
     const __m256i eight = _mm256_set1_epi32(8), fifteen = _mm256_set1_epi32(15), one = _mm256_set1_epi32(1);
     const __m256i us = _mm256_sub_epi32(u, eight), vs = _mm256_sub_epi32(v, eight);
     fu = _mm256_and_si256(us, fifteen);
     fv = _mm256_and_si256(vs, fifteen);
     const __m256i x = _mm256_srai_epi32(us, 4), y = _mm256_srai_epi32(vs, 4);
-    const int width = 1 << level.widthShift, height = 1 << level.heightShift;
-    const __m256i column0 = ColumnParts8(level, Wrap8(x, wms_, width, level.minU, level.maxU));
-    const __m256i column1 = ColumnParts8(level, Wrap8(_mm256_add_epi32(x, one), wms_, width, level.minU, level.maxU));
-    const __m256i row0 = RowParts8(level, Wrap8(y, wmt_, height, level.minV, level.maxV));
-    const __m256i row1 = RowParts8(level, Wrap8(_mm256_add_epi32(y, one), wmt_, height, level.minV, level.maxV));
+    const __m256i column0 = ColumnParts8(Wrap8(x, 0));
+    const __m256i column1 = ColumnParts8(Wrap8(_mm256_add_epi32(x, one), 0));
+    const __m256i row0 = RowParts8(Wrap8(y, 1));
+    const __m256i row1 = RowParts8(Wrap8(_mm256_add_epi32(y, one), 1));
     raw[0] = Elements8<kHalves>(_mm256_add_epi32(row0, column0));
     raw[1] = Elements8<kHalves>(_mm256_add_epi32(row0, column1));
     raw[2] = Elements8<kHalves>(_mm256_add_epi32(row1, column0));
@@ -200,9 +195,9 @@ class GS_Sampler {
       return Expand16x8(raw);
     } else {
       const __m256i entries =
-          _mm256_add_epi32(_mm256_set1_epi32(clutOffset_),
-                           _mm256_and_si256(_mm256_srl_epi32(raw, _mm_cvtsi32_si128(indexShift_)),
-                                            _mm256_set1_epi32(static_cast<int>(indexMask_))));
+          _mm256_add_epi32(Lanes(eightLanes_.clutOffset),
+                           _mm256_and_si256(_mm256_srlv_epi32(raw, Lanes(eightLanes_.indexShift)),
+                                            Lanes(eightLanes_.indexMask)));
       const __m256i colours = Gather8(clutColours_, _mm256_and_si256(entries, _mm256_set1_epi32(255)));
       if constexpr (K == Kind::kIndexed32) return colours;
       // Entry e of the 16-bit CLUT (0 … 511) is the low half of clutColours_[e & 255] below 256, the high half above.
@@ -274,40 +269,36 @@ class GS_Sampler {
   [[gnu::always_inline]] __m128i WrapV4(const Level& level, __m128i y) const {
     return Wrap4(y, wmt_, 1 << level.heightShift, level.minV, level.maxV);
   }
-  // Wrap4 for eight coordinates.
-  [[gnu::target("avx2"), gnu::always_inline]] static __m256i Wrap8(__m256i c, int mode, int size, int minimum,
-                                                                   int maximum) {
-    const __m256i limit = _mm256_set1_epi32(2047);
-    if (mode == 0) return _mm256_and_si256(c, _mm256_set1_epi32((size - 1) & 2047));
-    if (mode == 3) {
-      return _mm256_and_si256(
-          _mm256_or_si256(_mm256_and_si256(c, _mm256_set1_epi32(minimum)), _mm256_set1_epi32(maximum)), limit);
-    }
-    if (mode == 1) {
-      minimum = 0;
-      maximum = size - 1;
-    }
-    const __m256i lo = _mm256_set1_epi32(minimum), hi = _mm256_set1_epi32(maximum);
-    const __m256i below = _mm256_cmpgt_epi32(lo, c), above = _mm256_cmpgt_epi32(c, hi);
-    const __m256i high = _mm256_blendv_epi8(c, hi, above);
-    return _mm256_and_si256(_mm256_blendv_epi8(high, lo, below), limit);
+  // A lane's value in eight lanes, read as an operand straight from memory.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i Lanes(const std::int32_t (&lanes)[8]) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes));
   }
-  // ColumnParts4 and RowParts4 for eight columns or rows.
-  [[gnu::target("avx2"), gnu::always_inline]] static __m256i ColumnParts8(const Level& level, __m256i x) {
-    const GS_SplitIndex& split = level.split;
-    const __m256i page = _mm256_sll_epi32(_mm256_srl_epi32(x, _mm_cvtsi32_si128(split.pageWidthShift)),
-                                          _mm_cvtsi32_si128(split.pageElementsShift));
-    const __m256i place = _mm256_and_si256(x, _mm256_set1_epi32(static_cast<int>(split.pageWidthMask)));
+  // Wrap4 of level 0 for eight coordinates along `axis` (0: U, 1: V), its bounds from the level's lanes.
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i Wrap8(__m256i c, int axis) const {
+    const int mode = axis == 0 ? wms_ : wmt_;
+    const __m256i low = Lanes(eightLanes_.low[axis]);
+    if (mode == 0) return _mm256_and_si256(c, low);
+    const __m256i limit = _mm256_set1_epi32(2047), high = Lanes(eightLanes_.high[axis]);
+    if (mode == 3) return _mm256_and_si256(_mm256_or_si256(_mm256_and_si256(c, low), high), limit);
+    const __m256i below = _mm256_cmpgt_epi32(low, c), above = _mm256_cmpgt_epi32(c, high);
+    return _mm256_and_si256(_mm256_blendv_epi8(_mm256_blendv_epi8(c, high, above), low, below), limit);
+  }
+  // ColumnParts4 and RowParts4 of level 0 for eight columns or rows, the split index's values from the level's lanes
+  // (the shifts are below 32, where a shift by lanes is the shift by one count).
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i ColumnParts8(__m256i x) const {
+    const GS_SplitIndex& split = levels_[0].split;
+    const EightLanes& lanes = eightLanes_;
+    const __m256i page = _mm256_sllv_epi32(_mm256_srlv_epi32(x, Lanes(lanes.pageShift[0])), Lanes(lanes.elementsShift));
+    const __m256i place = _mm256_and_si256(x, Lanes(lanes.pageMask[0]));
     return _mm256_add_epi32(page, split.columnBits ? Scatter8(*split.columnBits, place)
                                                    : Gather8(split.columnOffsets, place));
   }
-  [[gnu::target("avx2"), gnu::always_inline]] static __m256i RowParts8(const Level& level, __m256i y) {
-    const GS_SplitIndex& split = level.split;
-    const __m256i pageRow = _mm256_madd_epi16(_mm256_srl_epi32(y, _mm_cvtsi32_si128(split.pageHeightShift)),
-                                              _mm256_set1_epi32(static_cast<int>(split.pagesPerRow)));
-    const __m256i page = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(split.base)),
-                                          _mm256_sll_epi32(pageRow, _mm_cvtsi32_si128(split.pageElementsShift)));
-    const __m256i place = _mm256_and_si256(y, _mm256_set1_epi32(static_cast<int>(split.pageHeightMask)));
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i RowParts8(__m256i y) const {
+    const GS_SplitIndex& split = levels_[0].split;
+    const EightLanes& lanes = eightLanes_;
+    const __m256i pageRow = _mm256_madd_epi16(_mm256_srlv_epi32(y, Lanes(lanes.pageShift[1])), Lanes(lanes.pagesPerRow));
+    const __m256i page = _mm256_add_epi32(Lanes(lanes.base), _mm256_sllv_epi32(pageRow, Lanes(lanes.elementsShift)));
+    const __m256i place = _mm256_and_si256(y, Lanes(lanes.pageMask[1]));
     return _mm256_add_epi32(page, split.rowBits ? Scatter8(*split.rowBits, place) : Gather8(split.rowOffsets, place));
   }
   // The offsets of a bit-scatter table (GS_BitScatter) at eight places, worked out in the lanes. A table has few
@@ -315,8 +306,9 @@ class GS_Sampler {
   // apart, so the order they are joined in does not matter).
   [[gnu::target("avx2"), gnu::always_inline]] static __m256i ScatterRun8(const GS_BitScatter& bits, int k,
                                                                          __m256i place) {
-    return _mm256_sll_epi32(_mm256_and_si256(place, _mm256_set1_epi32(static_cast<int>(bits.mask[k]))),
-                            _mm_cvtsi32_si128(bits.shift[k]));
+    const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits.maskLanes[k]));
+    const __m256i shift = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits.shiftLanes[k]));
+    return _mm256_sllv_epi32(_mm256_and_si256(place, mask), shift);
   }
   [[gnu::target("avx2"), gnu::always_inline]] static __m256i Scatter8(const GS_BitScatter& bits, __m256i place) {
     static_assert(GS_BitScatter::kMaxRuns == 8, "a line for each run");
@@ -374,9 +366,9 @@ class GS_Sampler {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i top = _mm256_set1_epi32(0x8000);
     const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(v, top), top);
-    __m256i low = _mm256_set1_epi32(ta0_);
+    __m256i low = Lanes(eightLanes_.ta0);
     if (aem_) low = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0x7FFF)), zero), low);
-    const __m256i alpha = _mm256_blendv_epi8(low, _mm256_set1_epi32(ta1_), opaque);
+    const __m256i alpha = _mm256_blendv_epi8(low, Lanes(eightLanes_.ta1), opaque);
     return _mm256_or_si256(rgb, _mm256_slli_epi32(alpha, 24));
   }
   // table[index[k]] in lane k of eight, a load a lane: on the processors measured (gs_fill_rate) an AVX2 gather of
@@ -560,6 +552,20 @@ class GS_Sampler {
             (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) >> 8};
   }
 
+  // The values that the eight-pixel reads take (of level 0), each in eight lanes (SetEightLanes): the operands of
+  // their instructions straight from memory, instead of read and spread over the lanes again every eight pixels.
+  struct EightLanes {
+    // Wrap8's bounds by axis (U, V): repeat's mask in `low`; the region repeat's mask and bits; the clamps' least
+    // and greatest.
+    std::int32_t low[2][8], high[2][8];
+    // The split index's: its page shifts and masks by axis, its page's elements shift, pages a row and base.
+    std::int32_t pageShift[2][8], pageMask[2][8], elementsShift[8], pagesPerRow[8], base[8];
+    // The CLUT's offset, the indices' shift and mask, TEXA's alphas.
+    std::int32_t clutOffset[8], indexShift[8], indexMask[8], ta0[8], ta1[8];
+  };
+  void SetEightLanes();
+
+  EightLanes eightLanes_ = {};
   const std::uint32_t* memory_ = nullptr;
   const std::uint16_t* clut_ = nullptr;
   const std::uint32_t* clutColours_ = nullptr;  // the 32-bit entries (GS_State::clutColours)
