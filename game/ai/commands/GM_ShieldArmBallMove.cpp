@@ -72,7 +72,7 @@ void gmShieldArmBallMove::Start(utPathResult* path) {
   m_pitch = c_basePitch;
   if (m_loopSoundVoice == 0)
     if (gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance())
-      m_loopSoundVoice = loops->PlayVoice(static_cast<gmSoundID>(c_rollingSound), actor->GetPosition(), true, c_rollSoundPriority,
+      m_loopSoundVoice = loops->PlayVoice(c_rollingSound, actor->GetPosition(), true, c_rollSoundPriority,
                                           false, false);
   actor->SetGroundMode(0);
   StartCommand();
@@ -144,9 +144,9 @@ void gmShieldArmBallMove::UpdateMovement(float dt) {
   const mlTransform* place = node != nullptr ? node->GetLocalToParentTransform() : nullptr;
   m_ballPosition = place != nullptr ? place->GetTranslation() : position;
   m_ballOrientation = place != nullptr ? place->GetRotation() : mlQuaternion(mlAxis::Z, m_steering.heading);
+  const float top = GetMaxSpeed();
+  m_pitch = std::clamp(c_basePitch + (top > 0.0f ? m_verticalSpeed / top : 0.0f), c_minPitch, c_maxPitch);
   if (m_loopSoundVoice != 0) {
-    const float top = GetMaxSpeed();
-    m_pitch = std::clamp(c_basePitch + (top > 0.0f ? m_verticalSpeed / top : 0.0f), c_minPitch, c_maxPitch);
     if (gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance()) {
       loops->SetVoicePitch(m_loopSoundVoice, m_pitch, false);
       loops->SetVoicePosition(m_loopSoundVoice, actor->GetPosition(), false);
@@ -158,13 +158,15 @@ void gmShieldArmBallMove::UpdateMovement(float dt) {
 void gmShieldArmBallMove::SnapStop() {
   gmActorSimple* actor = GetActor();
   gmAnimationMixer* mixer = actor->GetMixer();
+  // A move that never started on a body without a mixer has nothing to undo; a started one had a mixer.
+  if (mixer == nullptr && !IsActive()) return;
   if (mixer == nullptr) qorFatalErrorMinimal();
   gmShieldArmBallRoll::Uncurl(*mixer, m_data->ballAnim, m_data->rollSlot);
   if (IsActive()) {
     mixer->StartAnim(m_data->stopAnim, c_defaultStartAnimDesc);
     mixer->StopAnim(m_data->stopAnim);
     if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
-      player->PlayVoice(static_cast<gmSoundID>(c_standingSound), actor->GetPosition(), true, c_rollSoundPriority, false, false);
+      player->PlayVoice(c_standingSound, actor->GetPosition(), true, c_rollSoundPriority, false, false);
     const mlVector3D at = actor->GetPosition();
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gmShieldArmBallMove: %d stands at (%.2f, %.2f)%s\n", gmCreatureBase::ObjectIdOf(actor->GetCreature()),

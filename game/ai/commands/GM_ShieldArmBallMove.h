@@ -10,6 +10,7 @@
 #include "game/ai/commands/GM_MoveCommand.h"
 #include "game/ai/commands/GM_ShieldArmBallStaticData.h"
 #include "game/ai/commands/UT_SteeringPath.h"
+#include "sound/game/GM_SoundID.h"
 
 class gmShieldArmBallMove : public gmMoveCommand {
  public:
@@ -21,8 +22,8 @@ class gmShieldArmBallMove : public gmMoveCommand {
   static constexpr float c_basePitch = 0.8f;
   static constexpr float c_minPitch = 0.25f;
   static constexpr float c_maxPitch = 4.0f;
-  static constexpr int c_rollingSound = 373;
-  static constexpr int c_standingSound = 374;
+  static constexpr gmSoundID c_rollingSound = gmSoundID_ShieldArm_Roll;
+  static constexpr gmSoundID c_standingSound = gmSoundID_ShieldArm_Transform;
 
   enum State : int { State_Rolling = 0, State_Landing = 2 };
 
@@ -31,7 +32,7 @@ class gmShieldArmBallMove : public gmMoveCommand {
   ~gmShieldArmBallMove() override;
 
   void Update(float dt) override;
-  // Fatal for a body without an animation mixer.
+  // Fatal for a moving body without an animation mixer.
   void SnapStop() override;
   bool IsActive() override { return m_mode == &gmMoveCommand::ActiveMode; }
   bool IsMoving() override { return IsActive(); }
