@@ -550,7 +550,6 @@ inline void TwoYardRuns(tsTempDataRoot (&runs)[2], const std::string& script, in
                        " --frame-hash --pad-script run.pad" + GameScreenshotArguments(pixels) + " 2>&1");
   }
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
-  if (const char* dump = std::getenv("SA149_DUMP")) { std::ofstream(dump) << outputs[0]; std::system(("cp " + runs[0].Folder() + "/*.png /tmp/SA149_shots/ 2>/dev/null").c_str()); }
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   ASSERT_EQ(statuses[1], 0) << outputs[1];
   std::vector<std::string> hashes[2];

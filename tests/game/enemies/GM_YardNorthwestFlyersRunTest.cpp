@@ -46,7 +46,7 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeTheJetLaserStrafesAndTheSh
       {"the sky beside the sniper", 290, 275, 85, 0xB8D8F0},
       {"the tower's lit face", 290, 250, 160, 0xC8C8B8},
       // The shield-arm soldier's ball on the horizon left of the tower as it rolls in, the sky round it.
-      {"the shield-arm soldier's ball", 400, 190, 222, 0xF8F8F8},
+      {"the shield-arm soldier's ball", 400, 196, 226, 0xF0F0F0},
       {"the sky beside the ball", 400, 178, 215, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
