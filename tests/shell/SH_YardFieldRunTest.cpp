@@ -1,8 +1,8 @@
 // The yard's field pen, east of the row between the hill and the pond, played headless on copies of the yard (the
 // row's light grunts at peace, the grenade soldier away): with tests/game/enemies/field.pad the first drop ship
 // flies its route of command nodes, holds, opens its doors and drops two light soldiers who fall by the robot,
-// chooses the drop node nearer the robot at its choice node and drops a medium soldier, the spider tank from its
-// rear and a shield-arm soldier curled up as a ball, and leaves at the route's end, while the second ship turns its gunner's side to the robot; on a yard whose
+// chooses the drop node nearer the robot at its choice node and drops a medium soldier and the spider tank from its
+// rear, and leaves at the route's end, while the second ship turns its gunner's side to the robot; on a yard whose
 // robot faces the pond the icebergs drift round it and spawn their soldiers. The pen's generator (1500, at (40, -6))
 // lets it out once the robot stands within 8 of it; the ships and the bergs carry their passengers until then.
 #include "tests/support/TS_DiscCopy.h"
@@ -91,15 +91,15 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
   const std::vector<ts::GamePicturePixel> pixels = {
       {"the inbound ship's hull, in its shadow", 850, 300, 60, kShade},
       {"the sky under it", 850, 500, 200, kSky},
-      {"a soldier in the doorway", 1000, 260, 60, kShade},
+      {"a soldier in the doorway", 1000, 325, 60, kShade},
       {"the lit hull beside the doorway", 1000, 200, 60, kLit},
       {"the sky under the hull", 1000, 200, 170, kSky},
-      {"a thruster's flame under the hull, yellow at the nozzle", 1000, 315, 155, 0xE8C060},
-      {"another flame's orange tail", 1000, 550, 165, 0xD88048},
+      {"a thruster's flame under the hull, yellow at the nozzle", 1000, 315, 155, 0xE8B860},
+      {"another flame's orange tail", 1000, 385, 175, 0xE08048},
       // (At peace, blind, it keeps the heading it dropped with: its shaded side is towards the robot.)
-      {"the first soldier at the ground", 1100, 245, 290, kShade},
-      {"the second soldier falling", 1100, 512, 240, kShade},
-      {"the sky above him", 1100, 512, 205, kSky},
+      {"the first soldier at the ground", 1100, 318, 280, kShade},
+      {"the second soldier falling", 1100, 578, 240, kShade},
+      {"the sky above him", 1100, 500, 160, kSky},
   };
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
@@ -126,8 +126,6 @@ TEST(YardField, TheFirstShipDropsItsSoldiersAndTankOnItsRouteAndTheSecondTurnsIt
   EXPECT_EQ(CountLines(out, "gmCreatureDropShip 1510: pauses; the doors close"), 1);
   EXPECT_EQ(CountLines(out, "gmCreatureDropShip 1510: drops creature 1553 from slot 4 at "), 1)
       << "the tank from the rear";
-  EXPECT_EQ(CountLines(out, "gmCreatureDropShip 1510: drops creature 1557 from slot "), 1) << "the shield-arm soldier";
-  EXPECT_EQ(CountLines(out, "gmShieldArmDropFromSky: 1557 let go as a ball at "), 1);
   const std::vector<std::string> medium = Lines(out, "gmCreatureDropShip 1510: drops creature 1552 from slot ");
   ASSERT_EQ(medium.size(), 1u);
   int slot = -1;

@@ -36,6 +36,7 @@ TEST(YardShieldArmBallRun, TheBallBouncesFromTheShipRollsStandsAndFiresItsLasers
       ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges(ts::YardNorthWestPenIds())),
       ts::YardNorthWestPenLeftOutChanges());
   changes.push_back(ts::YardGrenadierAwayChange());
+  changes = ts::JoinedChanges(changes, ts::YardShipsShieldArmChanges());
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, {}, outputs, changes, ts::YardHeavyPoolLeftOut, true);

@@ -18,9 +18,10 @@
 #include "game/ai/commands/GM_ShieldArmDropFromSky.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
-#include "game/enemies/dropship/GM_CreatureDropShip.h"
 #include "tests/game/actors/TS_LevelCollision.h"
+#include "tests/game/ai/movement/TS_MoveActor.h"
 #include "tests/game/enemies/commands/TS_JumpBody.h"
+#include "tests/game/enemies/commands/TS_MovingShip.h"
 #include "tests/game/enemies/commands/TS_SlideMap.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,7 @@ constexpr int c_rollSlot = 3;
 constexpr float c_radius = 2.65f;
 constexpr float c_pi = 3.14159265f;
 
-// A drop ship whose place the test moves; its velocity follows from its moves.
-class Ship : public gmCreatureDropShip {
- public:
-  Ship() : gmCreatureDropShip(nullptr) {}
-  mlVector3D GetPosition() const override { return at; }
-  void Fly(const mlVector3D& v) {
-    UpdateVelocity(1.0f);
-    at = at + v;
-    UpdateVelocity(1.0f);
-  }
-  mlVector3D at = mlVector3D(0, 0, 60);
-};
+using tsMovingShip::Ship;
 
 class Ball : public tsJumpBody::Fixture {
  protected:
@@ -298,14 +288,7 @@ class Roll : public Ball {
     m_chase.maxSpeed = 80.0f;
     m_chase.maxTurnRate = 1.5707964f;
   }
-  utPathResult& Path(gmCreatureAI& creature, const mlVector3D& end) {
-    m_paths.push_back(std::make_unique<utPathResult>());
-    utPathResult& path = *m_paths.back();
-    path.m_creature = &creature;
-    path.m_startPosition = creature.GetPosition();
-    path.m_endPosition = end;
-    return path;
-  }
+  utPathResult& Path(gmCreatureAI& creature, const mlVector3D& end) { return tsMove::NewPath(m_paths, creature, end); }
   gmShieldArmBallMove_StaticData m_data{Anim::Arc, Anim::Land, c_rollSlot, Anim::Zero, c_radius};
   utSteeringPath_StaticData m_normal;
   utSteeringPath_StaticData m_chase;
