@@ -76,41 +76,23 @@ inline std::string YardCreatureTextWithoutBoxesGuard(std::string text) {
   return text;
 }
 
-// The field's first drop ship's passenger list with and without its shield-arm soldier (1557), and his record.
-inline const std::string c_yardShipListWithShieldArm = "\t\tNotDefault \"oopooo\"\n\t\tNotDefault 5 1550 1551 1552 1553 1557\n";
-inline const std::string c_yardShipListWithoutShieldArm = "\t\tNotDefault \"oopoo\"\n\t\tNotDefault 4 1550 1551 1552 1553\n";
-inline const std::string c_yardShipsShieldArmRecord =
-    "\t~CreatureShieldArm\n\t{\n\t\tObjectId:       1557\n\t\tNotDefault 20 -110 0\n\t\tNotDefault 1 0 0 0\n"
-    "\t\tNotDefault false\n\t}\n";
-
-// TEXT without the field's first drop ship's shield-arm soldier (his record and his place in the ship's list):
-// a shield-arm soldier in the file loads the soldier's model, hit locations and pool, which moves every other yard
-// run, so every copy leaves him out unless it puts him back (YardShipsShieldArmChanges). "" when he is not where
-// this looks.
-inline std::string YardCreatureTextWithoutShipsShieldArm(std::string text) {
-  const std::size_t list = text.find(c_yardShipListWithShieldArm);
-  const std::size_t record = text.find(c_yardShipsShieldArmRecord);
-  if (text.empty() || list == std::string::npos || record == std::string::npos) return "";
-  text.erase(record, c_yardShipsShieldArmRecord.size());
-  text.replace(text.find(c_yardShipListWithShieldArm), c_yardShipListWithShieldArm.size(), c_yardShipListWithoutShieldArm);
-  return text;
-}
-
-// The yard's creature file as the runs made before the box pen's guard knew it (YardCreatureTextWithoutBoxesGuard)
-// and before the field's first ship carried its shield-arm soldier (YardCreatureTextWithoutShipsShieldArm).
+// The yard's creature file as the runs made before the box pen's guard knew it (YardCreatureTextWithoutBoxesGuard).
 inline std::string YardCreatureText() {
-  return YardCreatureTextWithoutShipsShieldArm(
-      YardCreatureTextWithoutBoxesGuard(SampleDataFile("Levels/Yard/creature.tdb")));
+  return YardCreatureTextWithoutBoxesGuard(SampleDataFile("Levels/Yard/creature.tdb"));
 }
 
-// The changes that put the field's first drop ship's shield-arm soldier back into a copy's creature file: his
-// place last in the ship's list and his record after the spider tank's.
+// The changes that give a copy's field pen a shield-arm soldier (1557) as the first drop ship's last passenger,
+// let go curled up as a ball after the spider tank: a shield-arm soldier in the file loads the soldier's model,
+// hit locations and pool, which moves every other yard run, so the shipped yard leaves him out.
 inline std::vector<tsDiscChange> YardShipsShieldArmChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
   const std::string tank = "\t\tObjectId:       1553\n\t\tNotDefault 20 -110 0\n\t\tNotDefault 1 0 0 0\n"
                            "\t\tNotDefault false\n\t\tDefault\n\t}\n";
-  return {{file, c_yardShipListWithoutShieldArm, c_yardShipListWithShieldArm},
-          {file, tank, tank + c_yardShipsShieldArmRecord}};
+  const std::string shieldArm = "\t~CreatureShieldArm\n\t{\n\t\tObjectId:       1557\n\t\tNotDefault 20 -110 0\n"
+                                "\t\tNotDefault 1 0 0 0\n\t\tNotDefault false\n\t}\n";
+  return {{file, "\t\tNotDefault \"oopoo\"\n\t\tNotDefault 4 1550 1551 1552 1553\n",
+           "\t\tNotDefault \"oopooo\"\n\t\tNotDefault 5 1550 1551 1552 1553 1557\n"},
+          {file, tank, tank + shieldArm}};
 }
 
 // The change that makes a copy's creature file the one the runs made before the box pen's guard knew
