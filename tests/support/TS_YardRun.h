@@ -81,6 +81,20 @@ inline std::string YardCreatureText() {
   return YardCreatureTextWithoutBoxesGuard(SampleDataFile("Levels/Yard/creature.tdb"));
 }
 
+// The changes that give a copy's field pen a shield-arm soldier (1557) as the first drop ship's last passenger,
+// let go curled up as a ball after the spider tank: a shield-arm soldier in the file loads the soldier's model,
+// hit locations and pool, which moves every other yard run, so the shipped yard leaves him out.
+inline std::vector<tsDiscChange> YardShipsShieldArmChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string tank = "\t\tObjectId:       1553\n\t\tNotDefault 20 -110 0\n\t\tNotDefault 1 0 0 0\n"
+                           "\t\tNotDefault false\n\t\tDefault\n\t}\n";
+  const std::string shieldArm = "\t~CreatureShieldArm\n\t{\n\t\tObjectId:       1557\n\t\tNotDefault 20 -110 0\n"
+                                "\t\tNotDefault 1 0 0 0\n\t\tNotDefault false\n\t}\n";
+  return {{file, "\t\tNotDefault \"oopoo\"\n\t\tNotDefault 4 1550 1551 1552 1553\n",
+           "\t\tNotDefault \"oopooo\"\n\t\tNotDefault 5 1550 1551 1552 1553 1557\n"},
+          {file, tank, tank + shieldArm}};
+}
+
 // The change that makes a copy's creature file the one the runs made before the box pen's guard knew
 // (YardCreatureText): his block, his post's marker, the medium soldier who hears the centre's shots and the
 // light soldiers' marker lines move every other yard run, so every copy (YardDiscCopy) leaves them out. The

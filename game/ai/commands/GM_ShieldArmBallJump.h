@@ -1,5 +1,7 @@
-// The shield-arm soldier's jump in ball form: it plays the record's first clip (curled up) and carries the
-// body along the jump's curve over that clip's length, then ends where the curve ends.
+// The shield-arm soldier's hop in ball form along a cubic arc: the ball covers the arc in the time a straight
+// line between its ends would take at 40 a second, whatever the arc's height, spinning as it goes; it leaves
+// on the update after the start and lands once the arc's parameter reaches 1, standing again on the update
+// after. An arc whose ends meet lands at once.
 #pragma once
 #include "foundation/maths/UT_CubicBezierData.h"
 #include "game/ai/commands/GM_JumpCommand.h"
@@ -7,25 +9,29 @@
 
 class gmShieldArmBallJump : public gmJumpCommand {
  public:
-  // A clip too short to pace the jump (or none) takes this long.
-  static constexpr float c_shortestJump = 0.5f;
+  static constexpr float c_speed = 40.0f;
+
+  enum State : int { State_Idle = 0, State_Starting = 1, State_Flying = 2, State_Landed = 3 };
 
   gmShieldArmBallJump(gmActorSimple* actor, const gmShieldArmJumpStaticData* data);
 
-  bool Start(const utCubicBezierData& path) override;
-  void Stop() override { SnapStop(); }
   void Update(float dt) override;
   void SnapStop() override;
   bool IsActive() override { return m_active; }
   bool IsMoving() override { return m_active; }
   void Initialise() override {}
+  bool Start(const utCubicBezierData& arc) override;
+  void Stop() override { SnapStop(); }
 
-  float GetProgress() const { return m_length > 0.0f ? m_elapsed / m_length : 0.0f; }
+  int GetState() const { return m_state; }
+  float GetArcParameter() const { return m_t; }
+  float GetRollAngle() const { return m_rollAngle; }
 
  private:
-  const gmShieldArmJumpStaticData* m_data;
-  utCubicBezierData m_path;
   bool m_active = false;
-  float m_elapsed = 0.0f;
-  float m_length = 0.0f;
+  utCubicBezierData m_arc;
+  const gmShieldArmJumpStaticData* m_data;
+  float m_t = 0.0f;
+  int m_state = State_Idle;
+  float m_rollAngle = 0.0f;
 };

@@ -1,30 +1,28 @@
-// The tuning records of the shield-arm soldier's ball commands: the roll along a path, the jump and the drop
-// from the sky. Each names animations of the soldier's table (-1 for none) and a playback speed.
+// The tuning records of the shield-arm soldier's ball commands: the roll along a path, the hop and the drop
+// from the sky. Each names animations of the soldier's table and the procedural slot that spins the ball, and
+// gives the ball's radius, which turns the distance it covers into its spin.
 #pragma once
 
-// The roll: curled up on `ballAnim`, standing again on the idle (or, alert, the alert idle), unwrapping
-// forwards or backwards.
+// The roll: curled up on `ballAnim`, standing again on `stopAnim`; the move ends once `arrivalAnim` finishes.
 struct gmShieldArmBallMove_StaticData {
   int ballAnim = -1;
-  int idleAnim = -1;
-  int alertIdleAnim = -1;
-  int unwrapFrontAnim = -1;
-  int unwrapBackAnim = -1;
-  float animSpeed = 1.0f;  // a factor on the clip's duration
+  int stopAnim = -1;
+  int rollSlot = -1;
+  int arrivalAnim = -1;
+  float ballRadius = 1.0f;
 };
 
-// The jump in ball form: curled up on `ballAnim`, landing on `landAnim`.
+// The hop along an arc, curled up on `ballAnim`.
 struct gmShieldArmJumpStaticData {
   int ballAnim = -1;
-  int landAnim = -1;
-  float animSpeed = 1.0f;  // a factor on the clip's duration
-  int value = 0;
+  int rollSlot = -1;
+  float ballRadius = 1.0f;
 };
 
-// The drop from the sky in ball form: `sound` as it lands, curled up on `ballAnim`, landing on `landAnim`.
+// The drop from the sky, curled up on `ballAnim`: `bounceSound` (0 for none) at each bounce.
 struct gmShieldArmDropFromSkyStaticData {
-  int sound = 0;
+  int bounceSound = 0;
   int ballAnim = -1;
-  int landAnim = -1;
-  float animSpeed = 1.0f;  // a factor on the clip's duration
+  int rollSlot = -1;
+  float ballRadius = 1.0f;
 };

@@ -146,10 +146,11 @@ void gmActorShieldArm::StaticStartup() {
   s_shuffleSteeringData = gmActorShieldArmImpl::Steering(0.9f, 7.539823f, 140.0f, 4.0f, 0.5f, 8.0f, 0.1f);
   s_ballMoveSteeringData = gmActorShieldArmImpl::Steering(30.0f, 1.5707964f, c_noLimit, 2.5f, 0.4f, 8.0f, 0.1f);
   s_ballChaseSteeringData = gmActorShieldArmImpl::Steering(80.0f, 1.5707964f, c_noLimit, 4.5f, 0.4f, 9.0f, 0.1f);
-  s_ballMoveData = new gmShieldArmBallMove_StaticData{Anim_TransformBall, Anim_Idle, Anim_AlertIdle,
-                                                      Anim_TransformRobotFront, Anim_TransformRobotBack, 2.65f};
-  s_ballJumpData = new gmShieldArmJumpStaticData{Anim_TransformBall, Anim_AlertIdle, 2.65f, 12};
-  s_ballDropData = new gmShieldArmDropFromSkyStaticData{gmSoundID_Impact_Thud, Anim_TransformBall, Anim_AlertIdle, 2.65f};
+  s_ballMoveData = new gmShieldArmBallMove_StaticData{Anim_TransformBall, Anim_Idle, c_ballRollSlot,
+                                                      Anim_TransformRobotFront, c_ballRollRadius};
+  s_ballJumpData = new gmShieldArmJumpStaticData{Anim_TransformBall, c_ballRollSlot, c_ballRollRadius};
+  s_ballDropData = new gmShieldArmDropFromSkyStaticData{gmSoundID_Impact_Thud, Anim_TransformBall, c_ballRollSlot,
+                                                        c_ballRollRadius};
   s_shieldData = new gmShadelingShieldStaticData();
   s_shieldData->raiseAnim = Anim_Block;
   s_shieldData->holdAnim = Anim_BlockIdle;
@@ -292,13 +293,13 @@ void gmActorShieldArm::SetupCommands() {
   m_attackCommands[1] = loop;
   m_laserAttack = new gmAttackShieldArmLasers(this, true);
   {
-    gmAttackSimpleGunSetup& s = *m_laserAttack->GetSetup();
-    s.fireAnim = mixer != nullptr ? Anim_Shoot : -1;
-    s.shotCount = 1;
-    s.releaseTime = 0.0f;
-    s.weaponCount = 2;
-    s.weapons[0] = m_secondWeapon;
-    s.weapons[1] = m_mainWeapon;
+    gmAttackShieldArmLasers::LaserData& d = *m_laserAttack->GetData();
+    d.fireAnim = mixer != nullptr ? Anim_Shoot : -1;
+    d.stopAnim = Anim_Idle;
+    d.weapons[0].weapon = m_secondWeapon;
+    d.weapons[0].releaseTime = c_rightLaserTime;
+    d.weapons[1].weapon = m_mainWeapon;
+    d.weapons[1].releaseTime = c_leftLaserTime;
   }
   AddCommand(m_laserAttack);
   auto* turn = new gmShadelingTurn(this);

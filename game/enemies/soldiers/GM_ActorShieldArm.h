@@ -42,8 +42,12 @@ class gmActorShieldArm : public gmActorShadeling {
   static constexpr int c_ballRollLayer = 4;
   static constexpr float c_shadowSpotSize = 3.0f;
   static constexpr const char* c_explosionSetupName = "ShieldArm";
-  // The ball's reflecting sphere.
+  // The ball's reflecting sphere, and the radius its spin rolls on.
   static constexpr float c_ballRadius = 7.0f;
+  static constexpr float c_ballRollRadius = 2.65f;
+  // When the right laser (the second weapon) and the left one fire into each pass of the firing animation.
+  static constexpr float c_rightLaserTime = 0.0f;
+  static constexpr float c_leftLaserTime = 0.1f;
   // The lasers: the quarter turn they aim within, the time between shots, where they sit on the forearm, and
   // the creatures whose place in the line of fire holds them (not the light soldiers).
   static constexpr float c_laserLimit = 1.5707964f;

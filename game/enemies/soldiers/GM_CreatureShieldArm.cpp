@@ -232,7 +232,7 @@ void gmCreatureShieldArm::ReportChanges() {
         id, static_cast<double>(at.x), static_cast<double>(at.y)));
     m_reportedBall = ball;
   }
-  const int volleys = body != nullptr && body->GetLaserAttack() != nullptr ? body->GetLaserAttack()->GetVolleys() : 0;
+  const int volleys = body != nullptr && body->GetLaserAttack() != nullptr ? body->GetLaserAttack()->GetShotsFired() : 0;
   if (volleys != m_reportedVolleys) {
     const mlVector3D at = GetPosition();
     qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureShieldArm: %d lasers %d at (%.2f, %.2f)\n", id,

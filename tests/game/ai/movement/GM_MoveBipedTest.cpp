@@ -77,14 +77,7 @@ class BipedFixture : public tsCommand::Fixture {
     BodyOf(soldier).AddCommand(shuffle);
     return *shuffle;
   }
-  utPathResult& Path(gmCreatureAI& creature, const mlVector3D& end) {
-    m_paths.push_back(std::make_unique<utPathResult>());
-    utPathResult& path = *m_paths.back();
-    path.m_creature = &creature;
-    path.m_startPosition = creature.GetPosition();
-    path.m_endPosition = end;
-    return path;
-  }
+  utPathResult& Path(gmCreatureAI& creature, const mlVector3D& end) { return tsMove::NewPath(m_paths, creature, end); }
 
   utSteeringPath_StaticData m_tuning;
   std::vector<std::unique_ptr<utPathResult>> m_paths;

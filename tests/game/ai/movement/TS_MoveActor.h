@@ -5,6 +5,7 @@
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,16 @@ class RecordingMove : public gmMoveCommand {
   utPathResult* started = nullptr;
   gmPositionable* target = nullptr;
 };
+
+// A new path result, kept in `paths`, for `creature` from where it stands to `end`.
+inline utPathResult& NewPath(std::vector<std::unique_ptr<utPathResult>>& paths, gmCreatureAI& creature,
+                             const mlVector3D& end) {
+  paths.push_back(std::make_unique<utPathResult>());
+  utPathResult& path = *paths.back();
+  path.m_creature = &creature;
+  path.m_startPosition = creature.GetPosition();
+  path.m_endPosition = end;
+  return path;
+}
 
 }  // namespace tsMove

@@ -8,9 +8,9 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/enemies/dropship/GM_CreatureDropShip.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/enemies/commands/TS_JumpBody.h"
+#include "tests/game/enemies/commands/TS_MovingShip.h"
 #include "tests/game/enemies/commands/TS_SlideMap.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -26,19 +26,7 @@ using D = gmDropFromSkyCommand;
 using tsJumpBody::Anim;
 constexpr float c_dt = 1.0f / 60.0f;
 
-// A drop ship whose place the test moves; its velocity follows from its moves.
-class Ship : public gmCreatureDropShip {
- public:
-  Ship() : gmCreatureDropShip(nullptr) {}
-  mlVector3D GetPosition() const override { return at; }
-  // Moves it by v over a second, so that its velocity is v.
-  void Fly(const mlVector3D& v) {
-    UpdateVelocity(1.0f);
-    at = at + v;
-    UpdateVelocity(1.0f);
-  }
-  mlVector3D at = mlVector3D(0, 0, 60);
-};
+using tsMovingShip::Ship;
 
 class DropFromSky : public tsJumpBody::Fixture {
  protected:

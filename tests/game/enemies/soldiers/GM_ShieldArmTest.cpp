@@ -60,10 +60,15 @@ TEST_F(ShieldArmBody, OnlyTheDiveAndTheUnwrapAreReachedByIndex) {
 
 TEST_F(ShieldArmBody, EveryAttackIsBothLasersAndAnAlertBodyRollsFast) {
   for (int index : {0, 1, 2, 7}) EXPECT_EQ(body->GetAttackCommand(index), body->GetLaserAttack()) << index;
-  const gmAttackSimpleGunSetup& lasers = *body->GetLaserAttack()->GetSetup();
-  EXPECT_EQ(lasers.weaponCount, 2);
-  EXPECT_EQ(lasers.weapons[0], body->GetSecondWeapon());
-  EXPECT_EQ(lasers.weapons[1], body->GetMainWeapon());
+  const gmAttackShieldArmLasers::LaserData& lasers = *body->GetLaserAttack()->GetData();
+  ASSERT_EQ(lasers.weapons.size(), 2u);
+  EXPECT_EQ(lasers.weapons[0].weapon, body->GetSecondWeapon()) << "the right arm at the pass's start";
+  EXPECT_FLOAT_EQ(lasers.weapons[0].releaseTime, 0.0f);
+  EXPECT_EQ(lasers.weapons[1].weapon, body->GetMainWeapon()) << "the left 0.1 s later";
+  EXPECT_FLOAT_EQ(lasers.weapons[1].releaseTime, 0.1f);
+  EXPECT_EQ(lasers.stopAnim, S::Anim_Idle);
+  EXPECT_FLOAT_EQ(lasers.turnRate, 1.5707964f);
+  EXPECT_TRUE(body->GetLaserAttack()->BecomesActiveCommand());
   EXPECT_NE(body->GetMainWeapon(), body->GetSecondWeapon());
   EXPECT_EQ(body->GetEvadeCommand(), nullptr);
   EXPECT_EQ(body->GetPunchCommand(), nullptr);
