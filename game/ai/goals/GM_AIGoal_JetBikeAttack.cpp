@@ -122,8 +122,11 @@ void gmAIGoal_JetBikeAttack::LineUp() {
     NextLap();
     return;
   }
-  // Aim through the opponent, as far beyond it as the circuit's last point lies from its centre.
-  move->SetNewDestination(target + along * s_point[s_pointCount - 1].Magnitude());
+  // Aim through the opponent, as far beyond it as the circuit's last point lies from its centre; a point beyond
+  // the map's edge is moved onto the closest place the bike can reach towards it.
+  mlVector3D aim = target + along * s_point[s_pointCount - 1].Magnitude();
+  gmJetBikeGoalSteps::ReachablePlace(m_pathfindHelper, m_owner->GetPosition(), aim);
+  move->SetNewDestination(aim);
 }
 
 void gmAIGoal_JetBikeAttack::Charge(float dt) {

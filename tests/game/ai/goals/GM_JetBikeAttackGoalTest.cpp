@@ -4,10 +4,12 @@
 // opponent starting the next lap.
 #include "game/ai/goals/GM_AIGoal_JetBikeAttack.h"
 
+#include "foundation/maths/ML_Scalar.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/ai/actions/GM_Action_MoveToLocationBase.h"
 #include "game/ai/actions/GM_AIActionType.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "tests/game/ai/goals/TS_GoalFixture.h"
 #include "tests/game/ai/movement/TS_MoveActor.h"
@@ -204,6 +206,46 @@ TEST_F(JetBikeAttack, LinedUpWithinTwoDegreesItChargesFiringEveryEighthOfASecond
   EXPECT_EQ(goal.GetStatus(), Goal::Status_Circuit);
   EXPECT_EQ(goal.GetLap(), 1);
   EXPECT_FALSE(goal.Finished());
+}
+
+// The aim point beyond the opponent lies off the map near its edge: the bike aims at the closest place it can
+// reach towards it, inside the bike's own ground rather than on a nearer piece of map it cannot get to; an aim
+// point on the map is kept.
+TEST_F(JetBikeAttack, AnAimPointBeyondTheMapsEdgeIsMovedOntoTheClosestPlaceTheBikeCanReach) {
+  gmPathfinderMap map;
+  tsPathfind::AddBox(map, 0, mlVector3D(-200, -50, -10), mlVector3D(100, 50, 10));
+  tsPathfind::AddBox(map, 1, mlVector3D(180, -50, -10), mlVector3D(250, 50, 10));
+  map.Finish();
+  StartMap(&map);
+  struct Case {
+    const char* what;
+    mlVector3D opponent;
+    float x;
+  };
+  const float beyond = Goal::GetPoint(15).Magnitude();
+  const Case cases[] = {{"beyond the edge, off the ground the bike stands on", mlVector3D(60, 0, 0), 99.5f},
+                        {"on the map", mlVector3D(-50, 0, 0), -50.0f - beyond}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Opponent(c.opponent);
+    bike.at = mlVector3DZero;
+    // Facing the opponent's way, 3 degrees off.
+    const float ahead = c.opponent.x > 0.0f ? 0.0f : mlPi;
+    bike.facing = mlQuaternion(mlAxis::Z, 0.0f);
+    goal.Initialise(nullptr);
+    auto* move = new RunningMove;
+    bike.AddToPlan(move);
+    while (goal.GetPointIndex() < Goal::GetPointCount()) goal.FindNextPosition(move->destination);
+    goal.Update(0.0f);
+    ASSERT_EQ(goal.GetStatus(), Goal::Status_LiningUp);
+    bike.facing = mlQuaternion(mlAxis::Z, ahead + 0.0523599f);
+    goal.Update(0.1f);
+    ASSERT_EQ(goal.GetStatus(), Goal::Status_LiningUp);
+    EXPECT_NEAR(move->destination.x, c.x, 1e-2f);
+    EXPECT_NEAR(move->destination.y, 0.0f, 1e-3f);
+    EXPECT_NE(gmPathfinderManager::OnMap(move->destination, 0), nullptr);
+    bike.ClearPlan(true);
+  }
 }
 
 TEST_F(JetBikeAttack, ABikeOnTheOpponentCannotLineUpAndStartsTheNextLap) {
