@@ -23,6 +23,9 @@ constexpr float c_arcStep = mlPi / 10.0f;
 // The plan room the attack keeps: it plans ahead while this much of the sensible plan size is left.
 constexpr int c_planRoom = 6;
 constexpr int c_shortPlan = 3;
+// Halvings of the line beyond the opponent that find where the map ends on it (to within 111.8 / 2^8, under half
+// a unit).
+constexpr int c_edgeSearchSteps = 8;
 
 }  // namespace gmAIGoal_JetBikeAttackImpl
 
@@ -96,16 +99,47 @@ bool gmAIGoal_JetBikeAttack::FindNextPosition(mlVector3D& position) {
   gmKnowledgeModel* knows = m_owner->GetKnowledgeModel();
   knows->PlayerPositionCheat(true);
   m_circuitFrame.SetTranslation(knows->GetOpponentPosition());
-  while (m_pointIndex >= 0 && m_pointIndex < s_pointCount) {
+  bool tried = false;
+  bool onMap = false;
+  while (!onMap && m_pointIndex >= 0 && m_pointIndex < s_pointCount) {
     mlVector3D point = s_point[m_pointIndex++];
     if (m_lap == 1) point.y = -point.y;
     position = m_circuitFrame.TransformPoint(point);
-    if (gmPathfinderManager::OnMap(position, 0) != nullptr) break;
+    tried = true;
+    onMap = gmPathfinderManager::OnMap(position, 0) != nullptr;
   }
+  // Every point left off the map: the last one, brought onto the closest place the bike can reach towards it,
+  // so that the bike still has somewhere to fly to (a point off the map has no path).
+  if (tried && !onMap) gmJetBikeGoalSteps::ReachablePlace(m_pathfindHelper, m_owner->GetPosition(), position);
   return true;
 }
 
 void gmAIGoal_JetBikeAttack::ExtendPlan(gmAIAction* action) { m_owner->AddToPlan(action); }
+
+mlVector3D gmAIGoal_JetBikeAttack::AimBeyond(const mlVector3D& target, const mlVector3D& along) {
+  using namespace gmAIGoal_JetBikeAttackImpl;
+  // Through the opponent, as far beyond it as the circuit's last point lies from its centre.
+  const float length = s_point[s_pointCount - 1].Magnitude();
+  mlVector3D aim = target + along * length;
+  if (gmPathfinderManager::OnMap(aim, 0) != nullptr) return aim;
+  // Beyond the map's edge: the farthest place on the line that the map still holds, so that the charge still
+  // runs through the opponent; an opponent off the map itself is charged at the closest place the bike can
+  // reach towards the aim.
+  if (gmPathfinderManager::OnMap(target, 0) == nullptr) {
+    gmJetBikeGoalSteps::ReachablePlace(m_pathfindHelper, m_owner->GetPosition(), aim);
+    return aim;
+  }
+  float on = 0.0f;
+  float off = length;
+  for (int step = 0; step < c_edgeSearchSteps; ++step) {
+    const float half = 0.5f * (on + off);
+    if (gmPathfinderManager::OnMap(target + along * half, 0) != nullptr)
+      on = half;
+    else
+      off = half;
+  }
+  return target + along * on;
+}
 
 void gmAIGoal_JetBikeAttack::LineUp() {
   const mlVector3D target = m_owner->GetKnowledgeModel()->GetOpponentPosition();
@@ -122,8 +156,7 @@ void gmAIGoal_JetBikeAttack::LineUp() {
     NextLap();
     return;
   }
-  // Aim through the opponent, as far beyond it as the circuit's last point lies from its centre.
-  move->SetNewDestination(target + along * s_point[s_pointCount - 1].Magnitude());
+  move->SetNewDestination(AimBeyond(target, along));
 }
 
 void gmAIGoal_JetBikeAttack::Charge(float dt) {

@@ -55,6 +55,8 @@ class gmAIGoal_JetBikeAttack : public gmAIMovementGoal {
   void StartLap();
   void NextLap();
   void LineUp();
+  // The charge's aim: `along` (a unit vector) past the opponent at `target`, kept on the map.
+  mlVector3D AimBeyond(const mlVector3D& target, const mlVector3D& along);
   void Charge(float dt);
 
   // Moves the status on, telling a change on the debug output.

@@ -4,8 +4,6 @@
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_JetBikeGoalSteps.h"
-#include "game/ai/pathfinding/GM_PathfindManager.h"
-#include "game/ai/pathfinding/GM_PathfindSector.h"
 
 gmAIGoal_JetBikeDropPayload::gmAIGoal_JetBikeDropPayload(gmCreatureAI* creature)
     : gmAIMovementGoal(creature), m_bike(dynamic_cast<gmCreatureJetBike*>(creature)) {}
@@ -24,11 +22,7 @@ bool gmAIGoal_JetBikeDropPayload::FindNextPosition(mlVector3D& position) {
   gmKnowledgeModel* knows = m_owner->GetKnowledgeModel();
   knows->PlayerPositionCheat(true);
   position = knows->GetOpponentPosition();
-  if (gmPathfinderManager::OnMap(position, 0) != nullptr) return true;
-  const gmPathfindSector* sector = m_pathfindHelper.GetClosestReachableSector(m_owner->GetPosition(), position);
-  if (sector == nullptr) return false;
-  sector->Capture(position);
-  return true;
+  return gmJetBikeGoalSteps::ReachablePlace(m_pathfindHelper, m_owner->GetPosition(), position);
 }
 
 void gmAIGoal_JetBikeDropPayload::ExtendPlan(gmAIAction* action) { m_owner->AddToPlan(action); }

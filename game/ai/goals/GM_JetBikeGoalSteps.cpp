@@ -9,6 +9,9 @@
 #include "game/ai/commands/GM_MoveCommand.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIMovementGoal.h"
+#include "game/ai/pathfinding/GM_PathfindHelper.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "foundation/support/QOR_DebugOutput.h"
 
 gmAction_MoveToLocationBase* gmJetBikeGoalSteps::RunningMove(const gmCreatureAI& creature) {
@@ -31,6 +34,14 @@ void gmJetBikeGoalSteps::PlanStep(gmAIMovementGoal& goal, gmCreatureAI& creature
   if (command == nullptr || !command->Stopping()) return;
   mlVector3D next;
   if (goal.FindNextPosition(next)) move->SetNewDestination(next);
+}
+
+bool gmJetBikeGoalSteps::ReachablePlace(gmPathfindHelper& helper, const mlVector3D& from, mlVector3D& position) {
+  if (gmPathfinderManager::OnMap(position, 0) != nullptr) return true;
+  const gmPathfindSector* sector = helper.GetClosestReachableSector(from, position);
+  if (sector == nullptr) return false;
+  sector->Capture(position);
+  return true;
 }
 
 bool gmJetBikeGoalSteps::Brake(gmCreatureAI& creature) {

@@ -9,6 +9,7 @@ class gmCreatureBase;
 class gmAIMovementGoal;
 class gmCreatureAI;
 class gmCreatureJetBike;
+class gmPathfindHelper;
 struct gmCreatureInvitation;
 
 class gmJetBikeGoalSteps {
@@ -25,6 +26,10 @@ class gmJetBikeGoalSteps {
   // (the goal's CanExtendCurrentPlan), the next leg from the last planned position (`nextPosition` is the
   // goal's); with a running move that is stopping, that move's new destination.
   static void PlanStep(gmAIMovementGoal& goal, gmCreatureAI& creature, mlVector3D& nextPosition);
+  // A place the bike can drive to for `position`: true when it lies on the navigation map, or when the closest
+  // sector reachable from `from` towards it takes it in (moved into that sector); false, the position unchanged,
+  // when no sector is reachable.
+  static bool ReachablePlace(gmPathfindHelper& helper, const mlVector3D& from, mlVector3D& position);
   // True once the creature has no running move; a running move that is not stopping yet is stopped.
   static bool Brake(gmCreatureAI& creature);
   // The passenger seat's invitation: the linked passenger's locked creature, else the best soldier between

@@ -57,7 +57,7 @@ TEST(YardConditionTriggerRun, HalfTheSergeantsSquadDownTheTriggerWakesTheSpawner
     places.push_back(lines[spawned].substr(lines[spawned].rfind(" at ") + 4));
   }
   std::sort(places.begin(), places.end());
-  EXPECT_EQ(places, (std::vector<std::string>{"-27.00 62.00 0.00", "-33.00 62.00 0.00"}));
+  EXPECT_EQ(places, (std::vector<std::string>{"-27.00 62.00 0.00", "-33.00 62.00 0.00"})) << outputs[0];
 }
 
 }  // namespace yardConditionTriggerRunTest

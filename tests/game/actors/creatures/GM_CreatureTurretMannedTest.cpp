@@ -146,6 +146,24 @@ TEST_F(TurretSeat, ABookedRiderHoldsTheSeatWithTheGunsStillUntilItMountsAndNobod
   EXPECT_EQ(turret->GetAttackGoal()->GetActor(), body.get());
 }
 
+// The turret invites afresh only every 0.33 s: an invitation nobody took up stands until then and is released
+// with the next one (here none, the placed driver's lock let go and nobody else about).
+TEST_F(TurretSeat, AnInvitationNotTakenUpStandsForAThirdOfASecondThenMakesWayForTheNext) {
+  Rider driver;
+  Place(&driver, gmCreatureTurretManned::c_driverInvited);
+  turret->UpdateInvitationTimer(0.1f);
+  const gmCreatureInvitation* first = turret->GetInvitation();
+  ASSERT_NE(first, nullptr);
+  turret->UpdateInvitationTimer(0.2f);
+  turret->UpdateInvitationTimer(0.12f);
+  EXPECT_EQ(turret->GetInvitation(), first) << "0.32 s on: still the first";
+  EXPECT_EQ(gmCreatureInvitationManager::GetInvitationCount(), 1);
+  turret->UpdateInvitationTimer(0.02f);
+  EXPECT_EQ(turret->GetInvitation(), nullptr) << "0.34 s on: released, nobody else invited";
+  EXPECT_EQ(gmCreatureInvitationManager::GetInvitationCount(), 0);
+  EXPECT_EQ(driver.Count(kSeat), 1);
+}
+
 TEST_F(TurretSeat, APendingRiderThatIsNoLongerActiveIsForgottenAtTheNextInvitation) {
   Rider driver;
   Rider next;

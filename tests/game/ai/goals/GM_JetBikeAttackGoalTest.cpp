@@ -1,13 +1,15 @@
 // The jet bike's attack: the shared circuit of 16 points, built once; the next circuit point round the opponent,
-// mirrored on the second lap, points off the navigation map skipped; lining up on the opponent within 2
-// degrees; the charge's guns every 0.125 s while the move runs, the opponent behind ending it; a bike on the
-// opponent starting the next lap.
+// mirrored on the second lap, points off the navigation map skipped, a lap wholly off it ending on the closest
+// reachable place; lining up on the opponent within 2 degrees, aiming beyond it on the map; the charge's guns
+// every 0.125 s while the move runs, the opponent behind ending it; a bike on the opponent starting the next lap.
 #include "game/ai/goals/GM_AIGoal_JetBikeAttack.h"
 
+#include "foundation/maths/ML_Scalar.h"
 #include "game/actors/creatures/GM_CreatureJetBike.h"
 #include "game/ai/actions/GM_Action_MoveToLocationBase.h"
 #include "game/ai/actions/GM_AIActionType.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "tests/game/ai/goals/TS_GoalFixture.h"
 #include "tests/game/ai/movement/TS_MoveActor.h"
@@ -152,6 +154,25 @@ TEST_F(JetBikeAttack, TheNextPointCirclesTheOpponentMirroredOnTheSecondLapSkippi
   EXPECT_EQ(q.x, 1.0f);
 }
 
+// A map too small for the circuit: every point of a lap lies off it. The last one is brought onto the closest
+// place the bike can reach towards it, so that the bike still has a leg to fly (a point off the map has no path,
+// and the bike would stand, lining up without a move and starting lap after lap).
+TEST_F(JetBikeAttack, WithEveryPointOffTheMapTheLastComesOntoTheClosestPlaceTheBikeCanReach) {
+  gmPathfinderMap map;
+  tsPathfind::AddBox(map, 0, mlVector3D(-50, -50, -10), mlVector3D(50, 50, 10));
+  map.Finish();
+  StartMap(&map);
+  Opponent(mlVector3D(0, 0, 0));
+  goal.Initialise(nullptr);
+  mlVector3D p;
+  ASSERT_TRUE(goal.FindNextPosition(p));
+  EXPECT_EQ(goal.GetPointIndex(), Goal::GetPointCount()) << "every point tried";
+  EXPECT_NE(gmPathfinderManager::OnMap(p, 0), nullptr) << p.x << " " << p.y;
+  // The last point, (-83.3, -74.5), clamped into the map's corner.
+  EXPECT_NEAR(p.x, -49.5f, 1e-2f);
+  EXPECT_NEAR(p.y, -49.5f, 1e-2f);
+}
+
 TEST_F(JetBikeAttack, LinedUpWithinTwoDegreesItChargesFiringEveryEighthOfASecondUntilTheOpponentIsBehind) {
   StartMap(nullptr);
   Opponent(mlVector3D(60, 0, 0));
@@ -204,6 +225,55 @@ TEST_F(JetBikeAttack, LinedUpWithinTwoDegreesItChargesFiringEveryEighthOfASecond
   EXPECT_EQ(goal.GetStatus(), Goal::Status_Circuit);
   EXPECT_EQ(goal.GetLap(), 1);
   EXPECT_FALSE(goal.Finished());
+}
+
+// The aim point beyond the opponent lies off the map: the bike aims at the farthest place on the line through
+// the opponent that the map still holds (not at a nearer piece of map off that line, nor at the closest
+// reachable place, which may lie to one side), so that the charge still runs through the opponent; an aim point
+// on the map is kept; an opponent off the map itself is charged at the closest place the bike can reach.
+TEST_F(JetBikeAttack, AnAimPointBeyondTheMapsEdgeIsPulledBackAlongTheChargeOntoTheMap) {
+  gmPathfinderMap map;
+  tsPathfind::AddBox(map, 0, mlVector3D(-200, -50, -10), mlVector3D(100, 50, 10));
+  tsPathfind::AddBox(map, 1, mlVector3D(180, -50, -10), mlVector3D(250, 30, 10));
+  map.Finish();
+  StartMap(&map);
+  struct Case {
+    const char* what;
+    mlVector3D bike, opponent;
+    float x, y, tolerance;
+  };
+  const float beyond = Goal::GetPoint(15).Magnitude();
+  // A slanting charge: from (0, 0) through (60, 20) the line leaves the map at x 100, y 33.3, where a point
+  // moved to the closest reachable place would lie at about y 50.
+  const Case cases[] = {
+      {"beyond the edge, off the ground the bike stands on", mlVector3DZero, mlVector3D(60, 0, 0), 100.0f, 0.0f, 0.5f},
+      {"slanting beyond the edge", mlVector3DZero, mlVector3D(60, 20, 0), 100.0f, 33.33f, 0.5f},
+      {"on the map", mlVector3DZero, mlVector3D(-50, 0, 0), -50.0f - beyond, 0.0f, 1e-2f},
+      {"the opponent off the map", mlVector3D(90, 40, 0), mlVector3D(120, 40, 0), 99.5f, 40.0f, 1e-2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Opponent(c.opponent);
+    bike.at = c.bike;
+    // Facing the opponent, 3 degrees off.
+    const mlVector3D to = c.opponent - c.bike;
+    const float ahead = std::atan2(to.y, to.x);
+    bike.facing = mlQuaternionIdentity;
+    goal.Initialise(nullptr);
+    auto* move = new RunningMove;
+    bike.AddToPlan(move);
+    while (goal.GetPointIndex() < Goal::GetPointCount()) goal.FindNextPosition(move->destination);
+    goal.Update(0.0f);
+    ASSERT_EQ(goal.GetStatus(), Goal::Status_LiningUp);
+    bike.facing = mlQuaternion(mlAxis::Z, ahead + 0.0523599f);
+    goal.Update(0.1f);
+    ASSERT_EQ(goal.GetStatus(), Goal::Status_LiningUp);
+    EXPECT_NEAR(move->destination.x, c.x, c.tolerance);
+    EXPECT_NEAR(move->destination.y, c.y, c.tolerance);
+    EXPECT_LE(move->destination.x, c.x) << "never past the edge";
+    EXPECT_NE(gmPathfinderManager::OnMap(move->destination, 0), nullptr);
+    bike.ClearPlan(true);
+  }
 }
 
 TEST_F(JetBikeAttack, ABikeOnTheOpponentCannotLineUpAndStartsTheNextLap) {
