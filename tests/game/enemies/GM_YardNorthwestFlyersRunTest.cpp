@@ -37,7 +37,7 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeAndCirclesOutTheJetLaserSq
       {"a squad's jet laser standing at the tower's foot", 260, 268, 230, 0xF8F8F8},
       {"the tower's lit face beside it", 260, 290, 230, 0xC8C8B8},
       {"the tower's lit face where it stood", 275, 268, 230, 0xC8C8B8},
-      {"another of the squad taking off left of the tower", 275, 160, 230, 0xF8F8F8},
+      {"another of the squad taking off left of the tower", 275, 200, 229, 0xF8F8F8},
       // The shield-arm soldier at his post north of the tower, small on the horizon right of the pen's box.
       {"the shield-arm soldier at his post", 275, 434, 222, 0xF8F8F8},
       {"the sky above him", 275, 445, 212, 0xB8D8F0},
@@ -46,8 +46,8 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeAndCirclesOutTheJetLaserSq
       {"the sky beside the sniper", 290, 275, 85, 0xB8D8F0},
       {"the tower's lit face", 290, 250, 160, 0xC8C8B8},
       // The shield-arm soldier's ball just curled up at his post right of the pen's box, leading the way ahead
-      // of the robot, the sky beside it.
-      {"the shield-arm soldier's ball", 400, 442, 222, 0xF8F8F8},
+      // of the robot: grey, its reflecting sphere on, the sky beside it.
+      {"the shield-arm soldier's ball", 400, 438, 223, 0x787878},
       {"the sky beside the ball", 400, 452, 214, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];

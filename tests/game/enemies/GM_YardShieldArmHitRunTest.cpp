@@ -1,10 +1,12 @@
 // The yard's north-west pen on a copy of the yard with its pens (the sergeant's pen, the row and the grenade
 // soldier left out), the warp gate turned to face the pen as in the flyers' run, with the pad script
 // tests/game/enemies/northwest_shieldarm.pad: the robot walks up and left towards the pen firing its blaster
-// (R1, again and again) while the shield-arm soldier (1800) rolls in as a ball, unwraps and fights. The soldier's
-// hit locations (collision/HitLocation/HitLocation_ShieldArm.tdb) are loaded with it, and the robot's shots land
-// on its named parts: its lower body and its arm shields, each hit taking its health down, until it dies. The
-// picture shows the soldier before the robot, its arm shields out at its shoulders. Two runs draw alike.
+// (R1, again and again) while the shield-arm soldier (1800) rolls in as a ball, unwraps and fights; then it stops,
+// turns its view onto him and stands firing. The soldier's hit locations
+// (collision/HitLocation/HitLocation_ShieldArm.tdb) are loaded with it, and the shots of the robot and its
+// sidekick land on its named parts: its lower body (the sidekick's machine gun, low) and its arm shields (the
+// robot's blaster, at its shoulders), each hit taking its health down, until it dies. The picture shows the
+// soldier before the robot, its arm shields out at its shoulders. Two runs draw alike.
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -24,12 +26,12 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
   const std::string script = ts::CheckoutFile("tests/game/enemies/northwest_shieldarm.pad");
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pictures = {
-      // Unwrapped, it stands small on the horizon left of the pen's box, a blue ring beside its head.
-      {"the shield-arm soldier's body", 684, 344, 239, 0xF8F8F8},
-      {"its left arm shield out at its shoulder", 684, 337, 216, 0xF8F8F8},
-      {"its right arm shield", 684, 354, 216, 0xF8F8F8},
-      {"the sky under its left arm", 684, 335, 224, 0xB8D8F0},
-      {"the sky above its left shoulder", 684, 337, 209, 0xB8D8F0}};
+      // Unwrapped, it stands small on the horizon left of the pen's box, the robot's blue ring beside its head.
+      {"the shield-arm soldier's body", 880, 340, 229, 0xF8F8F8},
+      {"its left arm shield out at its shoulder", 880, 334, 220, 0xF8F8F8},
+      {"its right arm shield", 880, 351, 220, 0xF8F8F8},
+      {"the sky under its left arm", 880, 334, 227, 0xB8D8F0},
+      {"the sky above its left shoulder", 880, 336, 212, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
@@ -40,7 +42,7 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
   EXPECT_NE(outputs[0].find("gmHitLocationManager: \"HitLocation_ShieldArm\" gives 17 volumes, 15 body parts\n"),
             std::string::npos);
   // Each hit names its part, the handler's line that follows gives the same health, and the health falls.
-  int lowerBody = 0, shields = 0;
+  int lowerBody = 0, shields = 0, blasterShields = 0;
   float last = 1e9f;
   bool died = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -49,6 +51,12 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
     const std::string part = lines[i].substr(head.size(), lines[i].find('"', head.size()) - head.size());
     if (part == "LowerBody") ++lowerBody;
     if (part == "Shield") ++shields;
+    // The robot's blaster strikes the arm shields: the projectile's strike comes a line or two before the hit it
+    // makes (the hit reaction's line between), the sidekick's machine gun's names "MachineGun1S".
+    std::string strike;
+    for (std::size_t j = i; j > 0 && j + 3 > i && strike.empty(); --j)
+      if (lines[j - 1].find(" strikes an object at ") != std::string::npos) strike = lines[j - 1];
+    if (part == "Shield" && strike.rfind("gmMachineGunProjectile: UltimatePrimary ", 0) == 0) ++blasterShields;
     EXPECT_TRUE(part == "LowerBody" || part == "Shield" || part == "UpperBody" || part == "Head" ||
                 part.find("Arm") != std::string::npos || part.find("Thigh") != std::string::npos ||
                 part.find("Shin") != std::string::npos || part.find("Foot") != std::string::npos)
@@ -68,6 +76,7 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
   }
   EXPECT_GE(lowerBody, 5) << outputs[0].substr(0, 2000);
   EXPECT_GE(shields, 2) << "its arm shields take shots";
+  EXPECT_GE(blasterShields, 2) << "the robot's blaster strikes its arm shields";
   EXPECT_TRUE(died);
   EXPECT_NE(outputs[0].find("gmShadelingDeath: 1800 dies in state "), std::string::npos);
 }
