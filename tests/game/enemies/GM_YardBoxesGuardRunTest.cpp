@@ -1,8 +1,9 @@
 // The box pen's guard, played headless on the yard's own image (build/disc/yard.iso) with the guard's pad script
-// (tests/game/enemies/boxes_guard.pad): the robot fires at the row from the centre and walks out south-west. The
-// light soldier beside the boxes (1610) sees the robot, takes up his guard goal and walks only to points within
-// his marker's radius (12) of his post at (-27, -21.5). The medium soldier south of the pen (1612) hears a
-// grenade burst and investigates: every point he searches lies round the burst. Two runs draw alike.
+// (tests/game/enemies/boxes_guard.pad): the robot walks out south-west from the centre at once, holding its fire
+// till it is on the way. The light soldier beside the boxes (1610) sees the robot, takes up his guard goal and
+// walks only to points within his marker's radius (12) of his post at (-27, -21.5). The medium soldier south of
+// the pen (1612), who knows nothing of the robot yet, hears the guerrilla's grenades burst and investigates:
+// every point he searches lies round a burst. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"

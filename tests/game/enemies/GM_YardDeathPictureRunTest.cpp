@@ -1,8 +1,9 @@
 // The robot's death on the yard's own image (build/disc/yard.iso), played headless with a short pad script of
 // this test's own: the robot turns south, walks at the wall pen and strafes west along the wall past the manned
-// turret, whose shots and the sentry drone's kill it. The death sequence's tint of the world behind the robot
-// creeps in over the first seconds (no frame at more than full strength), and it covers every line of the
-// picture: the frame is drawn a field at a time, and both fields are tinted alike.
+// turret, whose shots and the sentry drone's kill it, twice (the Revive companion brings it back once). The
+// death sequence's tint of the world behind the robot creeps in over the first seconds (no frame at more than
+// full strength), and it covers every line of the picture: the frame is drawn a field at a time, and both
+// fields are tinted alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -31,31 +32,34 @@ constexpr const char* c_script =
 TEST(YardDeathPicture, TheDeathTintRisesToFullOverTheFirstSecondsAndCoversBothFieldsAlike) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   // The sky at (500, 150) and (500, 151): an even and an odd line of the picture, one of each field. The sky
-  // itself is 0xB8D8F0; the death tint at full strength makes it 0xC8A0A8. The robot falls at picture 965.
-  // Picture 976: it has just fallen and the tint has not begun (a tint that jumped past full strength at once
-  // would show here). Pictures 996 (the sky at the top right, under the view from above as the robot is flung:
-  // (610, 50) and (610, 51)), 1060 and 1132: ever more of it, on both lines alike, and on lines lower down
-  // at the left too from 1060 (the view follows the robot flung up against the sky); the letterbox bars are in
-  // by 996. Picture 1220: full strength, and picture 1300 still no more than that.
+  // itself is 0xB8D8F0; the death tint at full strength makes it 0xC8A0A8. The robot dies twice: ridden by the
+  // wall pen's guerrilla under the turret's fire it falls a first time, face to the ground, and the Revive
+  // companion brings it back; back on its feet, it falls again under the turret's and the sentry drone's
+  // shots, and that death's pictures, the view turned up at the sky, are the ones looked at. Picture 1948: it has just fallen, the
+  // score and health are gone and the tint has not begun (a tint that jumped past full strength at once would
+  // show here). Pictures 1970 (the letterbox bars in), 2050 and 2100: ever more of it, on both lines alike, and
+  // on lines lower down at the left too. Picture 2130: full strength, and picture 2290 still no more than that.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the sky on an even line, the tint not yet seen", 976, 500, 150, 0xB8D8F0},
-      {"the sky on an odd line, the tint not yet seen", 976, 500, 151, 0xB8D8F0},
-      {"a little tint on an even line", 996, 610, 50, 0xB8D0E8},
-      {"a little tint on an odd line", 996, 610, 51, 0xB8D0E8},
-      {"the bar above", 996, 320, 20, 0x000000},
-      {"the bar below", 996, 320, 430, 0x000000},
-      {"more tint on an even line", 1060, 500, 150, 0xC0B8C8},
-      {"more tint on an odd line", 1060, 500, 151, 0xC0B8C8},
-      {"the same at the left on an even line", 1060, 100, 300, 0xC0B8C8},
-      {"the same at the left on an odd line", 1060, 100, 301, 0xC0B8C8},
-      {"nearly full on an even line", 1132, 500, 150, 0xC8A0B0},
-      {"nearly full on an odd line", 1132, 500, 151, 0xC8A0B0},
-      {"full strength on an even line", 1220, 500, 150, 0xC8A0A8},
-      {"full strength on an odd line", 1220, 500, 151, 0xC8A0A8},
-      {"full strength at the left on an even line", 1220, 100, 300, 0xC8A0A8},
-      {"full strength at the left on an odd line", 1220, 100, 301, 0xC8A0A8},
-      {"still full strength, never more, on an even line", 1300, 500, 150, 0xC8A0A8},
-      {"still full strength, never more, on an odd line", 1300, 500, 151, 0xC8A0A8}};
+      {"the sky on an even line, the tint not yet seen", 1948, 500, 150, 0xB8D8F0},
+      {"the sky on an odd line, the tint not yet seen", 1948, 500, 151, 0xB8D8F0},
+      {"a little tint on an even line", 1970, 500, 150, 0xB8D0E8},
+      {"a little tint on an odd line", 1970, 500, 151, 0xB8D0E8},
+      {"a little tint at the left on an even line", 1970, 100, 200, 0xB8D0E8},
+      {"a little tint at the left on an odd line", 1970, 100, 201, 0xB8D0E8},
+      {"the bar above", 1970, 320, 20, 0x000000},
+      {"the bar below", 1970, 320, 430, 0x000000},
+      {"more tint on an even line", 2050, 500, 150, 0xC0B0B8},
+      {"more tint on an odd line", 2050, 500, 151, 0xC0B0B8},
+      {"the same at the left on an even line", 2050, 100, 300, 0xC0B0B8},
+      {"the same at the left on an odd line", 2050, 100, 301, 0xC0B0B8},
+      {"nearly full on an even line", 2100, 500, 150, 0xC8A0B0},
+      {"nearly full on an odd line", 2100, 500, 151, 0xC8A0B0},
+      {"full strength on an even line", 2130, 500, 150, 0xC8A0A8},
+      {"full strength on an odd line", 2130, 500, 151, 0xC8A0A8},
+      {"full strength at the left on an even line", 2130, 100, 300, 0xC8A0A8},
+      {"full strength at the left on an odd line", 2130, 100, 301, 0xC8A0A8},
+      {"still full strength, never more, on an even line", 2290, 500, 150, 0xC8A0A8},
+      {"still full strength, never more, on an odd line", 2290, 500, 151, 0xC8A0A8}};
   tsTempDataRoot folder;
   folder.Write("run.pad", c_script);
   const std::vector<std::string> commands = {ts::YardImageCommand(
@@ -65,8 +69,22 @@ TEST(YardDeathPicture, TheDeathTintRisesToFullOverTheFirstSecondsAndCoversBothFi
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The robot died: its ragdoll came to rest (the death sequence counts its time at rest).
-  EXPECT_LT(ts::FindLine(lines, "gmMorphonStateRagdoll: at rest with its hips at ("), lines.size()) << outputs[0];
+  // The robot died twice, the pictures' death the second: its health ran out, its ragdoll came to rest (the
+  // death sequence counts its time at rest), and then its health ran out again.
+  const std::size_t first = ts::FindLine(lines, "gmMorphonCreature: takes ");
+  std::size_t died = lines.size();
+  for (std::size_t i = first; i < lines.size(); i = ts::FindLine(lines, "gmMorphonCreature: takes ", i + 1))
+    if (lines[i].find("; health 0.00 of 100.00") != std::string::npos) {
+      died = i;
+      break;
+    }
+  ASSERT_LT(died, lines.size()) << outputs[0];
+  const std::size_t rest = ts::FindLine(lines, "gmMorphonStateRagdoll: at rest with its hips at (", died);
+  ASSERT_LT(rest, lines.size()) << outputs[0];
+  std::size_t again = ts::FindLine(lines, "gmMorphonCreature: takes ", rest);
+  while (again < lines.size() && lines[again].find("; health 0.00 of 100.00") == std::string::npos)
+    again = ts::FindLine(lines, "gmMorphonCreature: takes ", again + 1);
+  EXPECT_LT(again, lines.size()) << "revived, it dies again\n" << outputs[0];
   ts::ExpectGamePicturePixels(folder, pictures);
 }
 

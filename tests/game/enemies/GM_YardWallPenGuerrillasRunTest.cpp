@@ -5,8 +5,8 @@
 // order: guerrilla 1901 seeing the robot at once, galloping at it, throwing its two grenades on the way (one from
 // each hand, together) and riding it with its blows; guerrilla 1900, stealthed on the wall, springing off it
 // once struck, then waiting in the ring round the robot (1901 holds the melee slot) and throwing from there, its
-// blasts reaching the robot. The pictures show the galloping guerrilla
-// and the stealthed one's shimmer on the wall, and the wall bare once it has sprung. Two runs draw alike.
+// blasts reaching the robot. The pictures show the galloping guerrilla and the stealthed one's shimmer on the
+// wall, the first riding the robot, and the wall bare once the other has sprung. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -34,10 +34,14 @@ TEST(YardWallPenGuerrillas, OneGallopsInThrowsAndRidesTheRobotTheOtherSpringsOff
       {"the wall beside the galloping guerrilla", 50, 225, 230, 0x685858},
       {"the stealthed guerrilla on the wall", 50, 400, 190, 0x584850},
       {"the bare wall", 50, 250, 190, 0x685858},
-      // Sprung off, it has left the wall: its face there is the bare face's colour; to the left the face glows
-      // in the haze of the first throw's blasts.
-      {"the wall where the guerrilla clung", 300, 400, 190, 0x685858},
-      {"the bare wall after the spring", 300, 250, 190, 0x785848}};
+      // Sprung off, it has left the wall. Picture 300: guerrilla 1901 rides the robot, its body filling the
+      // view's right half; to the left the face glows in the haze of the first throw's blasts. Picture 330:
+      // 1901 is off the view's right half again, and the wall's right half, where 1900 clung, is the bare face's
+      // colour (in the haze) all along.
+      {"guerrilla 1901 riding the robot", 300, 400, 190, 0x787878},
+      {"the bare wall after the spring", 300, 250, 190, 0x785848},
+      {"the wall where the guerrilla clung", 330, 460, 185, 0x685850},
+      {"the wall beside where it clung", 330, 540, 200, 0x685850}};
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(270.0f)};
   changes = ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges(ts::YardAllButTheWallPenGuerrillasIds()));
   tsTempDataRoot runs[2];
