@@ -102,7 +102,7 @@ gmCreatureJetSniper::gmCreatureJetSniper(const dbObject* object)
     }
     case Behaviour_JetLaserFromBoss:
       // The creature system never suspends it: it waits for its launch.
-      ClearCreatureState(0x2u);
+      ClearCreatureState(State_SuspendableByRange);
       m_behaviourFlags |= c_launchPending;
       SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_JetLaserHulloxDeployment(this));
       [[fallthrough]];

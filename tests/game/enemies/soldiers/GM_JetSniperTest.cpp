@@ -943,6 +943,10 @@ TEST_F(JetMind, EachBehaviourFillsItsSlotsOneGoalSharingTheUnattendedOnes) {
       EXPECT_EQ(Is<gmAIGoal_JetLaserHulloxDeployment>(jet.GetGoal(AIGOAL_FOLLOW_NODES)), behaviour == 2);
       EXPECT_EQ((jet.GetBehaviourFlags() & gmCreatureJetSniper::c_launchPending) != 0, behaviour == 2);
     }
+    // Only the carrier's laser, waiting for its launch and flying out on its deployment, is never suspended by
+    // range; none of them is made invulnerable.
+    EXPECT_EQ(jet.IsCreatureState(gmCreatureBase::State_SuspendableByRange), behaviour != 2);
+    EXPECT_FALSE(jet.IsCreatureState(gmCreatureBase::State_Invulnerable));
     // Destroyed at the end of the scope, each shared goal once (a sanitizer run would see a second delete).
   }
 }
