@@ -50,9 +50,8 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
   std::vector<tsDiscChange> changes = {{"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n",
                                         "\t\tNotDefault 23.9168 42.6879 0\n\t\tNotDefault -0.537300 0 0 0.843391\n"}};
   // The bike keeps awake across the yard (its kind's suspension range 400, not 30). It stands on the yard's west
-  // side (-56, -26) with its driver east of it (-50, -28), and its passenger, placed as its "Passenger" (the kind's
-  // element added to the copy's dictionaries, in place of its future passengers), waits in the far north-east
-  // corner (62, 62).
+  // side (-56, -26) with its driver east of it (-50, -28), and its passenger, placed as its "Passenger", waits in
+  // the far north-east corner (62, 62).
   changes.push_back({"creature.tmd",
                      "\"SuspensionRange\" 30 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2",
                      "\"SuspensionRange\" 400 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2"});
@@ -62,10 +61,6 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
                      "ObjectId:       1951\n\t\tNotDefault -50 -28 0\n"});
   changes.push_back({"Levels/Yard/creature.tdb", "ObjectId:       1952\n\t\tNotDefault -57 -50 0\n",
                      "ObjectId:       1952\n\t\tNotDefault 62 62 0\n"});
-  changes.push_back({"creature.tmd", "\t\tLinkArray \"False\" \"FuturePassengers\" 0 \"\"\n",
-                     "\t\tLinkArray \"False\" \"FuturePassengers\" 0 \"\"\n\t\tLink \"False\" \"Passenger\" \"\"\n"});
-  changes.push_back({"Levels/Yard/creature.tdb", "\t\t\"Driver\"\n\t\t\"FuturePassengers\"\n", "\t\t\"Driver\"\n\t\t\"Passenger\"\n"});
-  changes.push_back({"Levels/Yard/creature.tdb", "NotDefault 1951\n\t\tNotDefault 1 1952\n", "NotDefault 1951\n\t\tNotDefault 1952\n"});
   // The row of soldiers east of the centre and the box pen's two soldiers, whom the road to the pen passes, stay out.
   changes = ts::JoinedChanges(
       changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(ts::JoinedIds({10, 11, 12, 20, 1600, 1601},

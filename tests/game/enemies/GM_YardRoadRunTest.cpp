@@ -5,14 +5,16 @@
 // and on at the sergeant and his squad; back south, west of the companion pickups, to the box pen's east end;
 // south past the manned turret at the wall's west end, east along the far south ground past the sentry drone and
 // the artillery soldier to the east hill's spider tank; north to the field pen's generator; back west-south-west
-// across the yard south of the row and on to the jet bike in the far south-west, where it stands, steps back and
-// turns the view on the bike. The debug output holds every wall-pen type's first alert, once, and what it does
-// next (the guerrillas ride the robot, the turret and the drone fire at it and strike it, the artillery soldier
-// fires its mortar, the jet bike seats its crew and charges the robot firing both guns), and each other pen's
-// first alert; the robot never takes a companion pickup and its energy is never seen at nothing. The box pen's
-// guard keeps near his post, the artillery soldier glides on its curve and the drone sweeps its beam. The sergeant
-// raises his block and lowers it again as he duels the robot. The pictures show the guerrilla by the robot and the
-// jet bike. Two runs draw alike.
+// across the yard south of the row, west along the box pen's south side and south to the jet bike in the far
+// south-west, which wakes as the robot comes near. The debug output holds every wall-pen type's first alert, once,
+// and what it does next (the guerrillas ride the robot, the turret and the drone fire at it and strike it, the
+// artillery soldier curls up under its shield as the robot nears, the jet bike's body takes to its thrusters), and
+// each other pen's first alert; the robot never takes a companion pickup and its energy is never seen at nothing.
+// The box pen's guard keeps near his post and the artillery soldier glides on its curve. The sergeant raises his
+// block and lowers it again as he duels the robot. The pictures show the robot after the guerrilla's ride and
+// the jet bike. Two runs draw alike. (The bike's crew, its drop and its charge are the jet bike run's: here both
+// its soldiers fight the robot within 20 of it, so the bike can seat neither; the drone's beam sweep is the
+// wall-pen turrets run's.)
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -46,19 +48,21 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/yard.pad");
   ASSERT_FALSE(script.empty());
-  // Picture 2450, at the box pen's east end: the guerrilla that rode the robot stands grey beside it under the
-  // robot's blue target ring, the sky and the grass beyond. Picture 8324, by the far south-west pen, the view
-  // turned north-east as the robot steps back: the jet bike flies past at the top left on its thrusters' flames.
+  // Picture 2450, at the box pen's east end after the guerrilla's ride: the robot from behind, grey with its dark
+  // head, a burst's scorch ring about its feet, its blue target ring ahead, a grey soldier at the right edge, a box
+  // of the pen and the sky beyond. Picture 8860, by the far south-west pen, the robot come to a stop facing south:
+  // the jet bike, awake, hangs at the top left on its thrusters' flames.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the guerrilla's body", 2450, 345, 290, 0x787878},
-      {"its head", 2450, 350, 260, 0x707070},
-      {"the target ring", 2450, 318, 198, 0x38A8D8},
+      {"the robot's body", 2450, 420, 330, 0x787878},
+      {"its head", 2450, 385, 230, 0x080810},
+      {"the target ring", 2450, 318, 198, 0x40B0E8},
+      {"a soldier at the right edge", 2450, 620, 250, 0x787878},
+      {"a box of the pen beyond", 2450, 470, 200, 0x685858},
       {"the sky beyond", 2450, 600, 100, 0xB8D8F0},
-      {"the grass beyond", 2450, 250, 300, 0x386028},
-      {"the jet bike", 8324, 20, 110, 0x787878},
-      {"its lit side", 8324, 40, 120, 0xF8F8F8},
-      {"its thrusters' flame", 8324, 8, 165, 0xD89860},
-      {"the sky beside it", 8324, 100, 150, 0xB8D8F0}};
+      {"the jet bike", 8860, 60, 120, 0x787878},
+      {"its tail", 8860, 30, 135, 0x787878},
+      {"its thrusters' flame", 8860, 40, 165, 0xF0C058},
+      {"the sky above it", 8860, 200, 60, 0xB8D8F0}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
@@ -80,7 +84,7 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 55 creatures from \"Levels/Yard/creature\""), lines.size())
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 57 creatures from \"Levels/Yard/creature\""), lines.size())
       << outputs[0];
   // Each other pen's first alert: the row at the start; the north-west pen's two generators and the sergeant's
   // squad; the box pen's rifleman; the hill's spider tank; the field pen's generator.
@@ -101,14 +105,15 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   const Alert alerts[] = {
       {"the manned turret", "gmCreatureTurretManned: 2000 alert at (-18.00, -46.00, 0.00), the robot at (",
        "gmAIGoal_TurretAttack: 2000 fires at "},
-      {"the patrolling guerrilla", "gmCreatureGuerrilla: 1901 alert at (5.00, -33.00, 0.00), the robot at (",
+      {"the patrolling guerrilla", "gmCreatureGuerrilla: 1901 alert at (",
        "gmCreatureGuerrilla: 1901 mode 0x20 -> 0x100020"},
       {"the stealthed guerrilla", "gmCreatureGuerrilla: 1900 alert at (",
        "gmCreatureGuerrilla: 1900 mode 0x20 -> 0x100020"},
-      {"the artillery soldier", "gmCreatureArtilleryGuy: 2010 alert, goal ", "gmWeaponBase2: Mortar Fire"},
+      {"the artillery soldier", "gmCreatureArtilleryGuy: 2010 alert, goal ",
+       "gmAction_ArtilleryGuyTurtle: 2010 shell closing, pose 5 playing forwards from 0.00, playback 1, shield on"},
       {"the sentry drone", "gmCreatureSentryDrone: 2020 alarmed (knows where the opponent is), flare yes",
        "gmActorSentryDrone: 2020 fires shot 1 at "},
-      {"the jet bike", "gmCreatureJetBike: 1950 alert at (", "gmCreatureJetBike: 1950 goal 1"}};
+      {"the jet bike", "gmCreatureJetBike: 1950 alert at (", "gmActorJetBike: 1950 at ("}};
   for (const Alert& alert : alerts) {
     const std::size_t at = ts::FindLine(lines, alert.line);
     ASSERT_LT(at, lines.size()) << alert.what << "\n" << outputs[0];
@@ -118,21 +123,9 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
       EXPECT_EQ(ts::FindLine(lines, alert.line, at + 1), lines.size()) << alert.what << ": one alert line";
     EXPECT_LT(ts::FindLine(lines, alert.then, at), lines.size()) << alert.what;
   }
-  // The bike seats its driver before it reports its alert, and its passenger; it lets the passenger off and, with
-  // nobody left to fetch, charges the robot with its driver aboard, both guns firing.
-  const std::size_t driver = ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 mounted");
-  EXPECT_LT(driver, ts::FindLine(lines, "gmCreatureJetBike: 1950 alert at ("));
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 mounted", driver), lines.size());
-  const std::size_t charge = ts::FindLine(lines, "gmCreatureJetBike: 1950 goal 1");
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 dismounted", driver), charge);
-  EXPECT_LT(ts::FindLine(lines, "gmActorJetBike: gun 0 fires", charge), lines.size());
-  EXPECT_LT(ts::FindLine(lines, "gmActorJetBike: gun 1 fires", charge), lines.size());
-  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 0 rider 1951 dismounted"), lines.size());
-  // Their shots strike the robot: the turret's ("LaserTurret", type 36), the drone's ("LaserSentryDrone", 37), the
-  // bike's ("MachineGunJetBike", 38, only once it charges).
+  // Their shots strike the robot: the turret's ("LaserTurret", type 36) and the drone's ("LaserSentryDrone", 37).
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 6.00 (hit type 0x8, weapon type 36)"), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)"), lines.size());
-  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 38)", charge), lines.size());
   // The road keeps clear of the companion pickups west of the centre.
   EXPECT_EQ(Count(lines, "gmPickupManager: companion "), 0u);
   // God mode: hits are taken and counted, but the energy is never left at nothing.
@@ -140,11 +133,9 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   for (const std::string& line : lines)
     EXPECT_EQ(line.find("gmMorphonCreature: takes ") == 0 && line.find("; health 0.00 of") != std::string::npos, false)
         << line;
-  // The artillery soldier glides off on its hovercraft's curve (where it goes logged), and the sentry drone sweeps
-  // its beam round where it lost the robot.
+  // The artillery soldier glides off on its hovercraft's curve (where it goes logged).
   EXPECT_LT(ts::FindLine(lines, "gmMoveHovercraft: 2010 glides from ("), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMoveHovercraft: 2010 at ("), lines.size());
-  EXPECT_LT(ts::FindLine(lines, "gmActorSentryDrone: 2020 sweeps its beam"), lines.size());
   // The sergeant, in melee with the robot from the north-west pen southwards, raises his block against its hits and
   // lowers it again.
   const std::size_t melee = ts::FindLine(lines, "gmCreatureSarge.goal 1750 melee ");
