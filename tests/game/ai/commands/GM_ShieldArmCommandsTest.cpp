@@ -40,9 +40,15 @@ constexpr float c_pi = 3.14159265f;
 
 using tsMovingShip::Ship;
 
-class Ball : public tsJumpBody::Fixture {
+// The roll's procedural source, a base of its own so that it outlives the fixture's bodies, whose mixers' roll
+// controllers let go of it as they go.
+struct RollSource {
+  RollSource() : m_roll(qorString("RotateGod")) {}
+  anAnimationProcedural m_roll;
+};
+
+class Ball : protected RollSource, public tsJumpBody::Fixture {
  protected:
-  Ball() : m_roll(qorString("RotateGod")) {}
 
   // A body with a mixer over the jump table and the roll slot, at `at` facing `heading`, with its soldier.
   struct Body {
@@ -74,8 +80,6 @@ class Ball : public tsJumpBody::Fixture {
     const float dot = got.w * want.w + got.x * want.x + got.y * want.y + got.z * want.z;
     EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-4f) << what;
   }
-
-  anAnimationProcedural m_roll;
 };
 
 // --- The drop from the sky.

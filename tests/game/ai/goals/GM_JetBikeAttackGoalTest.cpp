@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace jetBikeAttackGoalTest {
 
@@ -74,6 +76,12 @@ class JetBikeAttack : public tsGoal::Fixture {
     bike.ClearPlan(true);
     tsGoal::Fixture::TearDown();
   }
+  // A running move the test keeps (the plan does not own its actions).
+  RunningMove* NewMove() {
+    m_moves.push_back(std::make_unique<RunningMove>());
+    return m_moves.back().get();
+  }
+  std::vector<std::unique_ptr<RunningMove>> m_moves;
   Bike bike;
   Goal goal{&bike};
   Spot opponent;
@@ -121,7 +129,7 @@ TEST_F(JetBikeAttack, TheNextPointCirclesTheOpponentMirroredOnTheSecondLapSkippi
   StartMap(&map);
   Opponent(mlVector3D(20, 10, 0));
   goal.Initialise(nullptr);
-  auto* move = new RunningMove;
+  auto* move = NewMove();
   bike.AddToPlan(move);
   EXPECT_EQ(goal.GetStatus(), Goal::Status_Circuit);
   EXPECT_EQ(goal.GetLap(), 0);
@@ -177,7 +185,7 @@ TEST_F(JetBikeAttack, LinedUpWithinTwoDegreesItChargesFiringEveryEighthOfASecond
   StartMap(nullptr);
   Opponent(mlVector3D(60, 0, 0));
   goal.Initialise(nullptr);
-  auto* move = new RunningMove;
+  auto* move = NewMove();
   bike.AddToPlan(move);
   // A move going on takes no new point; once it is stopping every point is handed out (none lies on a map).
   goal.Update(0.0f);
@@ -260,7 +268,7 @@ TEST_F(JetBikeAttack, AnAimPointBeyondTheMapsEdgeIsPulledBackAlongTheChargeOntoT
     const float ahead = std::atan2(to.y, to.x);
     bike.facing = mlQuaternionIdentity;
     goal.Initialise(nullptr);
-    auto* move = new RunningMove;
+    auto* move = NewMove();
     bike.AddToPlan(move);
     while (goal.GetPointIndex() < Goal::GetPointCount()) goal.FindNextPosition(move->destination);
     goal.Update(0.0f);
@@ -280,7 +288,7 @@ TEST_F(JetBikeAttack, ABikeOnTheOpponentCannotLineUpAndStartsTheNextLap) {
   StartMap(nullptr);
   Opponent(mlVector3D(0, 5, 0));
   goal.Initialise(nullptr);
-  auto* move = new RunningMove;
+  auto* move = NewMove();
   bike.AddToPlan(move);
   move->command.stopping = true;
   goal.Update(0.0f);
