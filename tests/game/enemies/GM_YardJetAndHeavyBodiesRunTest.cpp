@@ -72,7 +72,9 @@ TEST(YardJetAndHeavyBodies, TheJetLaserStrafesAcrossWithItsFlightsSoundsAndFires
   EXPECT_LT(ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1810 fires at (", shot + 1), lines.size()) << outputs[0];
 }
 
-TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlight) {
+// The two runs of jets_ahead.pad on the copy with the jets ahead (jets_ahead.tdb): what the first printed, in
+// `output` (empty, with a failure, when the runs could not be made).
+void RunJetsAhead(std::string& output) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/jets_ahead.pad");
   const std::string block = ts::CheckoutFile("tests/game/enemies/jets_ahead.tdb");
@@ -87,27 +89,36 @@ TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlight) {
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, {}, outputs, changes, ts::YardHeavyPoolLeftOut, true);
-  if (HasFatalFailure()) return;
+  if (testing::Test::HasFatalFailure()) return;
+  output = outputs[0];
+}
 
-  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The jet laser near the robot flies off to its fighting distance: its flight to the point with the launch sound
-  // and the engine's loop, then, as its start gate passes, its thruster against the way it goes (a unit thrust);
-  // then, at its braking point (this flight has no arrive sound), it strafes, sounding the same.
+// The jet laser near the robot flies off to its fighting distance: its flight to the point with the launch sound
+// and the engine's loop, then, as its start gate passes, its thruster against the way it goes (a unit thrust);
+// then, at its braking point (this flight has no arrive sound), it strafes, sounding the same.
+void ExpectTheNearLaserFliesOff(const std::vector<std::string>& lines, const std::string& output) {
   const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1991 mode combat");
-  ASSERT_LT(combat, lines.size()) << outputs[0];
+  ASSERT_LT(combat, lines.size()) << output;
   const std::size_t flies = ts::FindLine(lines, "gmFlyToPosition: 1991 flies to (", combat);
-  ASSERT_LT(flies, lines.size()) << outputs[0];
+  ASSERT_LT(flies, lines.size()) << output;
   EXPECT_NE(lines[flies].find("at 50.0, sound JetSniper_Launch, engine JetSniper_Move"), std::string::npos)
       << lines[flies];
   const std::size_t thrust = ts::FindLine(lines, "gmActorJetSniper: 1991 thruster ", flies);
-  ASSERT_LT(thrust, flies + 8) << outputs[0];
+  ASSERT_LT(thrust, flies + 8) << output;
   EXPECT_NE(lines[thrust].find("radius 1.00"), std::string::npos) << lines[thrust];
   const std::size_t arrives = ts::FindLine(lines, "gmFlyToPosition: 1991 arrives at (", thrust);
-  ASSERT_LT(arrives, lines.size()) << outputs[0];
+  ASSERT_LT(arrives, lines.size()) << output;
   EXPECT_NE(lines[arrives].find("sound none"), std::string::npos) << lines[arrives];
   const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1991 strafes at 30.0 for ", arrives);
-  ASSERT_LT(strafe, lines.size()) << outputs[0];
+  ASSERT_LT(strafe, lines.size()) << output;
   EXPECT_NE(lines[strafe].find("engine JetSniper_Move"), std::string::npos) << lines[strafe];
+}
+
+TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlight) {
+  std::string output;
+  RunJetsAhead(output);
+  if (HasFatalFailure()) return;
+  ExpectTheNearLaserFliesOff(ts::OutputLines(output), output);
 }
 
 // The robot's shots on a jet that waits in its place: each lands on its named upper body, for 6, until it dies
@@ -115,50 +126,21 @@ TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlight) {
 // its deployment legs out and back, a laser on patrol takes off, a sniper relaunches within 90), so this needs a
 // copy in which one does.
 TEST(YardJetAndHeavyBodies, DISABLED_TheRobotsShotsLandOnAWaitingJetsNamedParts) {
-  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
-  const std::string script = ts::CheckoutFile("tests/game/enemies/jets_ahead.pad");
-  const std::string block = ts::CheckoutFile("tests/game/enemies/jets_ahead.tdb");
-  ASSERT_FALSE(script.empty());
-  ASSERT_FALSE(block.empty());
-  // The row east of the centre, the grenade soldier and the north-west pen (but for its heavy soldiers' block,
-  // which only its generator lets out) stay out.
-  std::vector<tsDiscChange> changes =
-      ts::YardCreaturesLeftOutChanges(ts::JoinedIds({10, 11, 12, 20}, ts::YardNorthWestPenIds()));
-  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
-  changes.push_back(RecordsChange(block));
-  tsTempDataRoot runs[2];
-  std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, {}, outputs, changes, ts::YardHeavyPoolLeftOut, true);
+  std::string output;
+  RunJetsAhead(output);
   if (HasFatalFailure()) return;
-
-  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  // The jet laser near the robot flies off to its fighting distance: its flight to the point with the launch sound
-  // and the engine's loop, then, as its start gate passes, its thruster against the way it goes (a unit thrust);
-  // then, at its braking point (this flight has no arrive sound), it strafes, sounding the same.
-  const std::size_t combat = ts::FindLine(lines, "gmCreatureJetSniper: 1991 mode combat");
-  ASSERT_LT(combat, lines.size()) << outputs[0];
-  const std::size_t flies = ts::FindLine(lines, "gmFlyToPosition: 1991 flies to (", combat);
-  ASSERT_LT(flies, lines.size()) << outputs[0];
-  EXPECT_NE(lines[flies].find("at 50.0, sound JetSniper_Launch, engine JetSniper_Move"), std::string::npos)
-      << lines[flies];
-  const std::size_t thrust = ts::FindLine(lines, "gmActorJetSniper: 1991 thruster ", flies);
-  ASSERT_LT(thrust, flies + 8) << outputs[0];
-  EXPECT_NE(lines[thrust].find("radius 1.00"), std::string::npos) << lines[thrust];
-  const std::size_t arrives = ts::FindLine(lines, "gmFlyToPosition: 1991 arrives at (", thrust);
-  ASSERT_LT(arrives, lines.size()) << outputs[0];
-  EXPECT_NE(lines[arrives].find("sound none"), std::string::npos) << lines[arrives];
-  const std::size_t strafe = ts::FindLine(lines, "gmFlyCircleStrafeAttack: 1991 strafes at 30.0 for ", arrives);
-  ASSERT_LT(strafe, lines.size()) << outputs[0];
-  EXPECT_NE(lines[strafe].find("engine JetSniper_Move"), std::string::npos) << lines[strafe];
+  const std::vector<std::string> lines = ts::OutputLines(output);
+  ExpectTheNearLaserFliesOff(lines, output);
+  if (HasFatalFailure()) return;
   // The waiting one never leaves its place; each of the robot's shots lands on its named upper body, for 6,
   // until it dies there.
-  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetSniper: 1990 mode combat"), lines.size()) << outputs[0];
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetSniper: 1990 mode combat"), lines.size()) << output;
   const std::size_t first = ts::FindLine(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00 at (51.83, 0.02, ");
-  ASSERT_LT(first, lines.size()) << outputs[0];
+  ASSERT_LT(first, lines.size()) << output;
   EXPECT_GE(Count(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00"), 10);
   EXPECT_EQ(Count(lines, "gmCreatureJetSniper: 1990 struck on its "),
             Count(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\""));
-  EXPECT_LT(ts::FindLine(lines, "gmShadelingDeath: 1990 dies in state ", first), lines.size()) << outputs[0];
+  EXPECT_LT(ts::FindLine(lines, "gmShadelingDeath: 1990 dies in state ", first), lines.size()) << output;
 }
 
 TEST(YardJetAndHeavyBodies, AHeavySoldierAcrossTheRampLowersItsHipsAndBendsItsUphillKnee) {
