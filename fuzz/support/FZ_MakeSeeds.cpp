@@ -215,6 +215,82 @@ void fzMakeSeeds_AnimConfig(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "version2.gbin", tl::ConvertAnimConfig(version2, true));
 }
 
+// The world's creatures for FZ_WorldCreatures, each seed a creature database, the pickup manager's configuration and
+// a trigger database parted by lines "~~~~": the village's three in the text forms (the configuration in the binary
+// form the disc holds) and in the binary forms the disc's converter writes; and a small level of every pickup kind
+// (types out of range among them, twelve disks of one kind for a pool of ten, a rider linked to no drop ship), gates
+// at both ends of their numbers, a configuration missing keys and the volumes of every shape.
+void fzMakeSeeds_WorldCreatures(const std::filesystem::path& root) {
+  const std::filesystem::path folder = root / "FZ_WorldCreatures";
+  const std::string separator = "\n~~~~\n";
+  platform::host::SetDataRoot(ROBOTS_SAMPLE_DATA);
+  pkDirectory::Instance().Reset();
+  dbDictionaryManager::Startup(true);
+  dbDictionaryManager::LoadDictionary("creature.tmd");
+  const std::string creatures = "Levels/Village/creature.tdb";
+  const std::string zones = "Levels/Village/AimPredictionExclusionZones.tdb";
+  std::string config, creaturesBinary, zonesBinary, error;
+  if (!tlDataBinary::WriteDictionary("PickupManagerConfig.tmd", config, &error) ||
+      !tlDataBinary::WriteDatabase(creatures.c_str(), creaturesBinary, &error) ||
+      !tlDataBinary::WriteDatabase(zones.c_str(), zonesBinary, &error)) {
+    std::fprintf(stderr, "FZ_WorldCreatures seed: %s\n", error.c_str());
+  }
+  fzMakeSeeds_Write(folder, "village.txt",
+                    ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, creatures) + separator + config + separator +
+                        ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, zones));
+  fzMakeSeeds_Write(folder, "village-binary.bin", creaturesBinary + separator + config + separator + zonesBinary);
+  dbDictionaryManager::Shutdown();
+  pkDirectory::Instance().Reset();
+  platform::host::SetDataRoot(nullptr);
+
+  std::string records;
+  int id = 1;
+  const auto place = [&](int type, float x, const char* extra) {
+    char record[240];
+    std::snprintf(record, sizeof record,
+                  "\t~PickupPlaced\n\t{\n\t\tObjectId: %d\n\t\tNotDefault %g 0 0\n\t\tNotDefault 1 0 0 0\n"
+                  "\t\tNotDefault true\n\t\tNotDefault %d\n%s\t}\n",
+                  id++, static_cast<double>(x), type, extra);
+    records += record;
+  };
+  float x = -99.0f;
+  for (const int type : {0, 1, 2, 3, 4, 28, 51, 52, -1, 99}) place(type, x += 2.0f, "\t\tDefault\n\t\tDefault\n");
+  for (int i = 0; i < 12; ++i) place(9, -80.0f + 0.5f * static_cast<float>(i), "\t\tDefault\n\t\tDefault\n");
+  place(5, -77.0f, "\t\tNotDefault \"Shown\"\n\t\tNotDefault 1\n");
+  place(6, -76.0f, "\t\tDefault\n\t\tNotDefault 999\n");
+  for (const int gate : {0, 15, 16}) {
+    char record[200];
+    std::snprintf(record, sizeof record,
+                  "\t~CreatureWarpGate\n\t{\n\t\tObjectId: %d\n\t\tNotDefault %d 20 0\n\t\tNotDefault 1 0 0 0\n"
+                  "\t\tNotDefault true\n\t\tNotDefault %d\n\t}\n",
+                  id++, -100 + 10 * gate, gate);
+    records += record;
+  }
+  const std::string level =
+      "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n"
+      "\t~PickupPlaced\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"PickupToSpawn\"\n"
+      "\t\t\"SpawnEvent\"\n\t\t\"LinkedDropship\"\n\t}\n"
+      "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"GateNumber\"\n\t}\n"
+      "}\n~Instances\n{\n" + records + "}\n";
+  const std::string partialConfig =
+      "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~PickupManagerConfig\n\t{\n"
+      "\t\tInteger \"False\" \"HealthPoints_Small\" 5 \"\"\n\t\tFloat \"False\" \"HealthTimeout\" 0 \"\"\n\t}\n}\n";
+  const std::string volumes =
+      "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n"
+      "\t~TriggerObject\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Radii\"\n\t\t\"ProximityType\"\n\t}\n"
+      "}\n~Instances\n{\n"
+      "\t~TriggerObject\n\t{\n\t\tObjectId: 1\n\t\tNotDefault -96 0 0\n\t\tDefault\n\t\tNotDefault 4 0 0\n"
+      "\t\tNotDefault 0\n\t}\n"
+      "\t~TriggerObject\n\t{\n\t\tObjectId: 2\n\t\tNotDefault -80 0 2.5\n\t\tDefault\n\t\tNotDefault 3 0 2.5\n"
+      "\t\tDefault\n\t}\n"
+      "\t~TriggerObject\n\t{\n\t\tObjectId: 3\n\t\tNotDefault 0 0 5\n\t\tNotDefault 0.7071068 0 0 0.7071068\n"
+      "\t\tNotDefault 16 8 5\n\t\tNotDefault 2\n\t}\n"
+      "\t~TriggerObject\n\t{\n\t\tObjectId: 4\n\t\tNotDefault 40 0 0\n\t\tDefault\n\t\tDefault\n"
+      "\t\tNotDefault 1\n\t}\n"
+      "}\n";
+  fzMakeSeeds_Write(folder, "every-kind.txt", level + separator + partialConfig + separator + volumes);
+}
+
 // The sample level's and the yard's creatures for FZ_LevelCreatures: each database as data/ keeps it and in the
 // binary form the disc's converter writes, and small levels of their own over the sample dictionary: a balanced spawner
 // let out through a bunker door, and a spawner that waits and repeats for ever behind a trigger linked to another.
@@ -1481,6 +1557,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_UICameraPlacements(root);
   fzMakeSeeds_UIData(root);
   fzMakeSeeds_LevelCreatures(root);
+  fzMakeSeeds_WorldCreatures(root);
 
   // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
   // (low bit: binary) and, for bodies, the class (next two bits).

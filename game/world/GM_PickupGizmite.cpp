@@ -3,6 +3,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationActorNodeData.h"
 #include "animation/AN_AnimationController.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectArchive.h"
 #include "game/effects/datadriven/GM_DataDrivenEffectInstance.h"
 #include "game/effects/parameters/GM_EffectParameterDescriptions.h"
@@ -95,7 +96,11 @@ void gmPickupGizmite::Update(float dt) {
       break;
     case Show_Showing:
       // The disk's own animation waits until five seconds into the show.
-      if (m_timer > c_animationDelay && m_modelController != nullptr) m_modelController->SetPaused(false);
+      if (m_timer > c_animationDelay && m_modelController != nullptr && m_modelController->IsPaused()) {
+        m_modelController->SetPaused(false);
+        qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+            "gmPickupGizmite: type %d's disk animates %.1f s after its activation\n", m_type, m_timer));
+      }
       // The disk stays, undrawn, until the level's pickups are suspended.
       if (m_timer > m_showLength) m_showState = Show_Done;
       break;

@@ -2,7 +2,8 @@
 // script tests/game/world/pickups.pad: the placed pickups spawn where the creature data puts them (the Lorechip
 // spawns nothing), walking east takes the four health orbs in order, each giving the character its energy up to
 // the gauge's top, and Cross on the glide pack's panel fires its own discovery scene, whose end opens the
-// Gizmite menu; Cross there fuses the glide pack. The scene's letterbox bars are black across the picture's top
+// Gizmite menu; Cross there fuses the glide pack. The disk's animation waits until five seconds after the
+// activation. The scene's letterbox bars are black across the picture's top
 // and bottom rows; before the panel is opened and after the menu closes there are none. In the scene the panel
 // rises open and the disk of its kind stands over it.
 // On a disc copy with a light soldier by the road west of the orbs, the robot stands under its fire for fifteen
@@ -163,6 +164,21 @@ TEST_F(PickupsVillageRun, TheOpenedPanelShowsItsDiskRaisedOverIt) {
     EXPECT_EQ(tsRgb(panel, p.x, p.y), p.before) << "the trees, before the disk is out";
     EXPECT_EQ(tsRgb(disk, p.x, p.y), p.withDisk);
   }
+}
+
+// The glide pack's disk is loaded with its animation paused, and it stays paused through the panel's opening
+// until five seconds after the activation, once.
+TEST_F(PickupsVillageRun, TheDiskAnimatesOnlyFiveSecondsAfterTheActivation) {
+  ASSERT_EQ(s_status, 0) << *s_output;
+  const std::string& out = *s_output;
+  const std::vector<std::string> loaded = Lines(out, "gmPickupManager: type 28 draws the disk ");
+  ASSERT_EQ(loaded.size(), 1u) << out;
+  EXPECT_NE(loaded[0].find(", its animation paused"), std::string::npos) << loaded[0];
+  const std::size_t activated = out.find("gmPickupPanel: type 28 at ");
+  const std::vector<std::string> animates = Lines(out, "gmPickupGizmite: type 28's disk animates ");
+  ASSERT_EQ(animates.size(), 1u) << out;
+  EXPECT_EQ(animates[0], "gmPickupGizmite: type 28's disk animates 5.0 s after its activation");
+  EXPECT_LT(activated, out.find(animates[0]));
 }
 
 // The robot waits at the arrival while the soldier (9 north of the road, facing it) fires, then walks east.
