@@ -64,7 +64,7 @@ std::vector<Zone> VillageZones() {
       Zone zone;
       zone.id = object->GetId();
       zone.typeName = object->GetTypeName().c_str();
-      zone.shape = 1 << utGather(*object, "ProximityType", 1);
+      zone.shape = 1 << utGatherEnum(*object, "ProximityType", 1);
       zone.position = utGather(*object, "Position", mlVector3DZero);
       zone.orientation = utGather(*object, "Orientation", mlQuaternionIdentity);
       zone.radii = utGather(*object, "Radii", mlVector3DZero);
