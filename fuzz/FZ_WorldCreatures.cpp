@@ -63,15 +63,14 @@ std::string DataFile(const std::string& name) {
   return ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, name);
 }
 
-// What a level's run starts goes again, also when a fatal error unwinds it; the pickup manager the level manager
-// would make is made before the creatures.
+// What a level's run starts goes again, also when a fatal error unwinds it, the pickup manager the level manager
+// makes before the creatures among it.
 struct Level {
   Level() {
     utGameConfig::Startup(qorString("/") + c_config);
     gmEventSystem::Startup();
     gmActorPoolManager::Startup();
     gmMetaGame::Startup();
-    pickups = std::make_unique<gmPickupManager>();
   }
   ~Level() {
     if (gmCreatureSystem::IsStarted()) gmCreatureSystem::Shutdown();
@@ -105,6 +104,8 @@ int WorldCreatures() {
 
 void RunLevel() {
   Level level;
+  // (Made once the level stands, so that a configuration whose read is fatal unwinds through the level's end.)
+  level.pickups = std::make_unique<gmPickupManager>();
   gmCreatureSystem::Startup();
   ++g_levels;
   g_worldCreatures += WorldCreatures();

@@ -219,7 +219,8 @@ void fzMakeSeeds_AnimConfig(const std::filesystem::path& root) {
 // a trigger database parted by lines "~~~~": the village's three in the text forms (the configuration in the binary
 // form the disc holds) and in the binary forms the disc's converter writes; and a small level of every pickup kind
 // (types out of range among them, twelve disks of one kind for a pool of ten, a rider linked to no drop ship), gates
-// at both ends of their numbers, a configuration missing keys and the volumes of every shape.
+// at both ends of their numbers, a configuration missing keys and the volumes of every shape; a gate numbered past
+// the ends; and the creature barriers of every kind.
 void fzMakeSeeds_WorldCreatures(const std::filesystem::path& root) {
   const std::filesystem::path folder = root / "FZ_WorldCreatures";
   const std::string separator = "\n~~~~\n";
@@ -258,20 +259,30 @@ void fzMakeSeeds_WorldCreatures(const std::filesystem::path& root) {
   for (int i = 0; i < 12; ++i) place(9, -80.0f + 0.5f * static_cast<float>(i), "\t\tDefault\n\t\tDefault\n");
   place(5, -77.0f, "\t\tNotDefault \"Shown\"\n\t\tNotDefault 1\n");
   place(6, -76.0f, "\t\tDefault\n\t\tNotDefault 999\n");
-  for (const int gate : {0, 15, 16}) {
-    char record[200];
-    std::snprintf(record, sizeof record,
-                  "\t~CreatureWarpGate\n\t{\n\t\tObjectId: %d\n\t\tNotDefault %d 20 0\n\t\tNotDefault 1 0 0 0\n"
-                  "\t\tNotDefault true\n\t\tNotDefault %d\n\t}\n",
-                  id++, -100 + 10 * gate, gate);
-    records += record;
-  }
-  const std::string level =
-      "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n"
+  // Gates by their number under both the older key and the gate's own, with its alternative and destructible
+  // kinds; a key the dictionary does not give the gate is passed over.
+  const auto gates = [&](std::initializer_list<int> numbers) {
+    std::string made;
+    for (const int gate : numbers) {
+      char record[240];
+      std::snprintf(record, sizeof record,
+                    "\t~CreatureWarpGate\n\t{\n\t\tObjectId: %d\n\t\tNotDefault %d 20 0\n\t\tNotDefault 1 0 0 0\n"
+                    "\t\tNotDefault true\n\t\tNotDefault %d\n\t\tNotDefault %d\n\t\tNotDefault %s\n"
+                    "\t\tNotDefault %s\n\t}\n",
+                    id++, -100 + 10 * gate, gate, gate, gate % 2 != 0 ? "true" : "false", gate > 0 ? "true" : "false");
+      made += record;
+    }
+    return made;
+  };
+  const std::string head = "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n";
+  const std::string pickupFields =
       "\t~PickupPlaced\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"PickupToSpawn\"\n"
-      "\t\t\"SpawnEvent\"\n\t\t\"LinkedDropship\"\n\t}\n"
-      "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"GateNumber\"\n\t}\n"
-      "}\n~Instances\n{\n" + records + "}\n";
+      "\t\t\"SpawnEvent\"\n\t\t\"LinkedDropship\"\n\t}\n";
+  const std::string gateFields =
+      "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"GateNumber\"\n"
+      "\t\t\"WarpGateNumber\"\n\t\t\"AlternativeGate\"\n\t\t\"DestructableGate\"\n\t}\n";
+  records += gates({0, 15});
+  const std::string level = head + pickupFields + gateFields + "}\n~Instances\n{\n" + records + "}\n";
   const std::string partialConfig =
       "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~PickupManagerConfig\n\t{\n"
       "\t\tInteger \"False\" \"HealthPoints_Small\" 5 \"\"\n\t\tFloat \"False\" \"HealthTimeout\" 0 \"\"\n\t}\n}\n";
@@ -288,7 +299,43 @@ void fzMakeSeeds_WorldCreatures(const std::filesystem::path& root) {
       "\t~TriggerObject\n\t{\n\t\tObjectId: 4\n\t\tNotDefault 40 0 0\n\t\tDefault\n\t\tDefault\n"
       "\t\tNotDefault 1\n\t}\n"
       "}\n";
-  fzMakeSeeds_Write(folder, "every-kind.txt", level + separator + partialConfig + separator + volumes);
+  // The configuration in the binary form the manager reads, written from its text in a folder of its own.
+  const std::filesystem::path configRoot = root / "FZ_WorldCreatures.config";
+  fzMakeSeeds_Write(configRoot, "PickupManagerConfig.tmd", partialConfig);
+  platform::host::SetDataRoot(configRoot.c_str());
+  pkDirectory::Instance().Reset();
+  dbDictionaryManager::Startup(true);
+  std::string partialBinary;
+  if (!tlDataBinary::WriteDictionary("PickupManagerConfig.tmd", partialBinary, &error))
+    std::fprintf(stderr, "FZ_WorldCreatures seed: %s\n", error.c_str());
+  dbDictionaryManager::Shutdown();
+  pkDirectory::Instance().Reset();
+  platform::host::SetDataRoot(nullptr);
+  std::filesystem::remove_all(configRoot);
+  fzMakeSeeds_Write(folder, "every-kind.txt", level + separator + partialBinary + separator + volumes);
+  // A gate numbered past the last (-1, no number, and 16), and the creature barriers of every kind (no "Type",
+  // kinds 0 to 3, a destructible one the smallest and largest) beside the road.
+  fzMakeSeeds_Write(folder, "gates.txt", head + gateFields + "}\n~Instances\n{\n" + gates({-1, 16}) + "}\n");
+  std::string barriers;
+  const struct {
+    const char* size;
+    const char* health;
+    const char* type;
+  } kBarriers[] = {{"2", "10", "Default"},       {"1", "10", "NotDefault 0"}, {"3", "5", "NotDefault 1"},
+                   {"0.1", "10", "NotDefault 2"}, {"50", "0", "NotDefault 2"}, {"2", "10", "NotDefault 3"}};
+  float along = -98.0f;
+  for (const auto& b : kBarriers) {
+    char record[240];
+    std::snprintf(record, sizeof record,
+                  "\t~TempCreatureBarrier\n\t{\n\t\tObjectId: %d\n\t\tNotDefault %g 1 0\n\t\tNotDefault 1 0 0 0\n"
+                  "\t\tNotDefault true\n\t\tNotDefault %s\n\t\tNotDefault %s\n\t\t%s\n\t}\n",
+                  id++, static_cast<double>(along += 6.0f), b.size, b.health, b.type);
+    barriers += record;
+  }
+  fzMakeSeeds_Write(folder, "barriers.txt",
+                    head + "\t~TempCreatureBarrier\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n"
+                           "\t\t\"BarrierSize\"\n\t\t\"Health\"\n\t\t\"Type\"\n\t}\n}\n~Instances\n{\n" +
+                        barriers + "}\n");
 }
 
 // The sample level's and the yard's creatures for FZ_LevelCreatures: each database as data/ keeps it and in the
