@@ -2,10 +2,9 @@
 // script tests/game/world/pickups.pad: the placed pickups spawn where the creature data puts them (the Lorechip
 // spawns nothing), walking east takes the four health orbs in order, each giving the character its energy up to
 // the gauge's top, and Cross on the glide pack's panel fires its own discovery scene, whose end opens the
-// Gizmite menu; Cross there fuses the glide pack. The disk's animation waits until five seconds after the
-// activation. The scene's letterbox bars are black across the picture's top
+// Gizmite menu; Cross there fuses the glide pack. The scene's letterbox bars are black across the picture's top
 // and bottom rows; before the panel is opened and after the menu closes there are none. In the scene the panel
-// rises open and the disk of its kind stands over it.
+// rises open and the disk of its kind stands over it, its animation held until five seconds after the activation.
 // On a disc copy with a light soldier by the road west of the orbs, the robot stands under its fire for fifteen
 // seconds and then walks over the orbs: the first two heal it by their full energy from where the hits left it.
 #include "tests/support/TS_ChildProcess.h"
