@@ -2,6 +2,7 @@
 // anything), the free and active lists, the walks that survive a pickup leaving mid-walk, collection with and
 // without panels, suspend and resume, and the configuration.
 #include "files/data/DB_Database.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "game/world/GM_PickupBase.h"
 #include "game/world/GM_PickupCreatorBase.h"
 #include "game/world/GM_PickupData.h"
@@ -10,6 +11,7 @@
 #include "game/world/GM_PickupManager.h"
 #include "game/world/GM_PickupSidekickJuice.h"
 #include "tests/game/world/TS_PickupGame.h"
+#include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_WorldObjectScene.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +222,21 @@ TEST(PickupConfig, AMissingKeyKeepsMinusOneAndIsNamedByVerify) {
     EXPECT_EQ(config.Verify(), std::vector<std::string>{std::string(c.missing) + " failed verify test"});
   }
   EXPECT_EQ(gmPickupManagerConfigData(nullptr).Verify().size(), 4u);
+}
+
+// The manager's own read: a disc without "PickupManagerConfig.bmd" leaves every key missing, and each goes out
+// as a debug line while the values stay -1.
+TEST(PickupConfig, ADiscWithoutTheFileNamesEveryKeyInADebugLine) {
+  tsTempDataRoot root;
+  dbDictionaryManager::Startup(true);
+  testing::internal::CaptureStderr();
+  const gmPickupManagerConfigData config;
+  const std::string output = testing::internal::GetCapturedStderr();
+  dbDictionaryManager::Shutdown();
+  for (const char* key : {"HealthPoints_Small", "HealthPoints_Large", "HealthTimeout", "HealthCollectionRadius"})
+    EXPECT_NE(output.find(std::string(key) + " failed verify test\n"), std::string::npos) << key << "\n" << output;
+  EXPECT_EQ(config.GetHealthTimeout(), -1.0f);
+  EXPECT_EQ(config.GetHealthPoints(gmPickupType_HealthSmall), -1.0f);
 }
 
 TEST_F(Pickups, WithoutACollectionRadiusAnOrbIsTakenWithinOne) {

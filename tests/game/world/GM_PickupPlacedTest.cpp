@@ -1,7 +1,8 @@
 // The placed pickup, the creature a level's data makes for each pickup it places: it registers its type with
 // the pickup manager when made, and on each resume spawns its pickup, but neither a Lorechip nor a Gizmite the
 // player owns; a disk takes its spawn event. More placed disks of one kind than the pool holds leave the rest
-// out. (Where each stands comes from the creature system's records: the village's run shows the places.)
+// out, each with a debug line. (Where each stands comes from the creature system's records: the village's run
+// shows the places.)
 #include "files/data/DB_VectorData.h"
 #include "game/actors/GM_PickupPlaced.h"
 #include "game/world/GM_PickupBase.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gmPickupPlacedTest {
@@ -75,8 +77,17 @@ TEST_F(PlacedPickups, EachSpawnsItsPickupWhereItStandsButTheLorechipAndAnOwnedGi
 
 TEST_F(PlacedPickups, ADiskBeyondItsPoolIsLeftOutAndEveryResumeSpawnsAgain) {
   for (int i = 0; i < 11; ++i) Place(12, mlVector3D(static_cast<float>(i), 0.0f, 0.0f));
+  testing::internal::CaptureStderr();
   StartAndResumeAll();
+  const std::string output = testing::internal::GetCapturedStderr();
   EXPECT_EQ(manager.GetActiveCount(), 10) << "the eleventh finds no pool entry";
+  const auto count = [&output](const std::string& what) {
+    int n = 0;
+    for (std::size_t at = output.find(what); at != std::string::npos; at = output.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(": no pool entry left for pickup type 12: it is left out\n"), 1) << output;
+  EXPECT_EQ(count(": pickup type 12 at "), 10) << output;
   // A return from the hub: the pickups are suspended and every placed pickup spawns its own again.
   manager.Suspend();
   manager.Resume();
