@@ -1,13 +1,15 @@
 // The village's road (tests/game/world/village.pad), played headless twice on the village's own image
 // (build/disc/village.iso): the level's world objects one after another, as a player meets them on the way
-// east. The robot arrives through warp gate 0 at (-100, 0), walks east over the four health orbs and opens the
-// glide pack's panel, whose discovery scene plays and ends in the Gizmite menu, where it fuses the pack; it
-// looks north-east over the forest, where the birds circle; the weather walk takes it through the rain, the
-// snow and the mist; in the square its trigger plays the cut scene with the episode's introduction movie; it
-// runs through the first row of crates, which burst, through the gate and the house's door, pulls the lever
-// that opens the hinged gate, rides the lift up and walks along the rickety bridge to its east end. Each stop's
-// line comes after the last one's, a picture shows each, the pictures taken in a scene find that scene active
-// (between the lines that start and end it) and the others none, and both runs draw the same frames.
+// east. The robot arrives through warp gate 0 at (-100, 0) and walks east over the four health orbs, which it
+// takes at full energy (nothing on the way hurts it before them: each gives what the gauge's top leaves room
+// for), and opens the glide pack's panel, whose discovery scene plays and ends in the Gizmite menu, where it
+// fuses the pack, whose mark the HUD then shows in its slot; it looks north-east over the forest, where the
+// birds circle; the weather walk takes it through the rain, the snow and the mist; in the square its trigger
+// plays the cut scene with the episode's introduction movie; it runs through the first row of crates, which
+// burst, through the gate and the house's door, pulls the lever that opens the hinged gate, rides the lift up
+// and walks along the rickety bridge to its east end. Each stop's line comes after the last one's, a picture
+// shows each, the pictures taken in a scene find that scene active (between the lines that start and end it)
+// and the others none, and both runs draw the same frames.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
@@ -114,6 +116,11 @@ TEST(VillageRoad, TheRoadMeetsEachWorldObjectInTurnWithAPictureOfEachAndTwoRunsD
       {"the menu's text box", c_menuShot, 400, 60, 0x21659B},
       {"the row to fuse", c_menuShot, 300, 322, 0x21659B},
       {"the row to send", c_menuShot, 200, 362, 0x62AFFB},
+      // The HUD's mark of the slot the pack goes to, empty on the way in and the pack's once it is fused; the
+      // menu gone.
+      {"the slot's empty mark", c_arrivalShot, 561, 96, 0xC6C6C6},
+      {"the pack's mark in the slot", c_birdShot, 561, 96, 0xFAFCF5},
+      {"the grass where the menu's row was", c_birdShot, 300, 322, 0x548A34},
       // The view swung north-east over the forest: a bird over it where the sky was a moment before.
       {"the sky before the bird", c_beforeBirdShot, 238, 50, 0xB8D8F0},
       {"a bird over the forest", c_birdShot, 238, 50, 0x959FA6},
@@ -211,6 +218,8 @@ TEST(VillageRoad, TheRoadMeetsEachWorldObjectInTurnWithAPictureOfEachAndTwoRunsD
       {"the bridge's first plank", "gmIncidentalObjectRicketyBridge at (125.60, -12.61): the player on plank 0, "},
       {"its middle plank", "gmIncidentalObjectRicketyBridge at (125.60, -12.61): the player on plank 1, "},
       {"its last plank", "gmIncidentalObjectRicketyBridge at (125.60, -12.61): the player on plank 2, "},
+      // The road's last leg, from the bridge's east end to warp gate 1 in the far east, behind its destructible
+      // barrier, follows here.
   };
   std::size_t last = 0;
   for (const Stop& stop : stops) {
