@@ -3,7 +3,7 @@
 // out, with their models and pools) and without the row of soldiers, with the pad script
 // tests/game/enemies/jetbike_crew.pad. The copy keeps the bike and the medium soldiers awake across the yard (a
 // suspension range of 400 for both kinds), places the bike's "Driver" 12 east of it (-44, -56) and its
-// "Passenger" 13 north-west of it (-60, -44), and moves the warp gate so that the robot arrives at (-56, 40),
+// "Passenger" 13 north of it (-60, -44), and moves the warp gate so that the robot arrives at (-56, 40),
 // 96 north of the bike, facing -102 degrees, where it stands for the whole run, too far from both soldiers for
 // either to be refused a seat (a jet bike seats nobody within 20 of the robot). The bike's find-a-crew goal
 // invites both soldiers in one update, they walk up and leap into the driver's and the gunner's seats, the
@@ -28,20 +28,12 @@ namespace yardJetBikeCrewRunTest {
 
 constexpr int c_frames = 700;
 
-// The wall pen's guerrillas', turrets' and drone's models and pools out of the copy's animation data ("" when done).
-std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
-  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardTurretsPoolLines()),
-                                        "the guerrilla's, the turrets' and the drone's models and pools");
-}
-
 // The copy's creature data: the warp gate, the two kinds' suspension ranges and the soldiers' places.
 std::vector<tsDiscChange> CrewChanges() {
   // Warp gate 0 moved and turned so that the robot arrives at (-56, 40) facing -102 degrees.
   std::vector<tsDiscChange> changes = {{"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n",
                                         "\t\tNotDefault -53.0892 53.6941 0\n\t\tNotDefault 0.629320 0 0 -0.777146\n"}};
-  changes.push_back({"creature.tmd",
-                     "\"SuspensionRange\" 30 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2",
-                     "\"SuspensionRange\" 400 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2"});
+  changes.push_back(ts::YardJetBikesAwakeChange());
   changes.push_back({"creature.tmd",
                      "\"SuspensionRange\" 35 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 2.2",
                      "\"SuspensionRange\" 400 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 2.2"});
@@ -52,17 +44,6 @@ std::vector<tsDiscChange> CrewChanges() {
   return ts::JoinedChanges(changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(
                                         ts::JoinedIds({10, 11, 12, 20}, ts::YardWallPenGuerrillaIds()),
                                         ts::YardWallPenTurretsIds())));
-}
-
-struct BikeReport {
-  float x = 0.0f, y = 0.0f;
-  int seat0 = 0, seat1 = 0;
-};
-
-bool ReadBikeReport(const std::string& line, BikeReport& r) {
-  float z = 0.0f, heading = 0.0f, bank = 0.0f;
-  return std::sscanf(line.c_str(), "gmActorJetBike: 1950 at (%f, %f, %f) heading %f bank %f riders %d %d", &r.x, &r.y,
-                     &z, &heading, &bank, &r.seat0, &r.seat1) == 7;
 }
 
 TEST(YardJetBikeCrew, TheBikeInvitesTwoSoldiersWhoWalkUpAndTakeBothSeatsThenRidesOffWithThemAndFires) {
@@ -81,7 +62,7 @@ TEST(YardJetBikeCrew, TheBikeInvitesTwoSoldiersWhoWalkUpAndTakeBothSeatsThenRide
                                                       {"the dark back of the robot's head", 270, 400, 230, 0x383830}};
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, CrewChanges(), OtherWallPenPoolsLeftOut, false, true);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, CrewChanges(), ts::YardWallPenPoolsButTheJetBikeLeftOut, false, true);
   if (!outputs.empty()) ts::KeepYardRun(runs[0], outputs[0]);
   if (HasFatalFailure()) return;
   ts::ExpectGamePicturePixels(runs[0], pictures);
@@ -146,8 +127,8 @@ TEST(YardJetBikeCrew, TheBikeInvitesTwoSoldiersWhoWalkUpAndTakeBothSeatsThenRide
   ASSERT_LT(letOff, lines.size()) << outputs[0];
   bool rodeOff = false;
   for (std::size_t i = drop; i < letOff; ++i) {
-    BikeReport r;
-    if (!ReadBikeReport(lines[i], r)) continue;
+    ts::JetBikeReport r;
+    if (!ts::ReadJetBikeReport(lines[i], 1950, r)) continue;
     EXPECT_EQ(r.seat0, 1951) << lines[i];
     EXPECT_EQ(r.seat1, 1952) << lines[i];
     rodeOff = rodeOff || std::hypot(r.x + 56.0f, r.y + 56.0f) > 5.0f;
@@ -155,8 +136,8 @@ TEST(YardJetBikeCrew, TheBikeInvitesTwoSoldiersWhoWalkUpAndTakeBothSeatsThenRide
   EXPECT_TRUE(rodeOff) << outputs[0];
   // The gunner is let off within 85 of the robot; the next report shows the bike there, with its driver alone.
   for (std::size_t i = letOff; i < lines.size(); ++i) {
-    BikeReport r;
-    if (!ReadBikeReport(lines[i], r)) continue;
+    ts::JetBikeReport r;
+    if (!ts::ReadJetBikeReport(lines[i], 1950, r)) continue;
     EXPECT_LE(std::hypot(r.x + 56.0f, r.y - 40.0f), 85.0f) << lines[i];
     EXPECT_EQ(r.seat0, 1951) << lines[i];
     EXPECT_EQ(r.seat1, -1) << lines[i];
