@@ -412,6 +412,33 @@ inline std::string YardWallPenPoolsButTheGuerrillasLeftOut(const tsTempDataRoot&
                                     "the jet bike's, the turrets' and the drone's models and pools");
 }
 
+// The wall pen's models and pools but the jet bike's taken out of a yard disc copy's animation data.
+inline std::string YardWallPenPoolsButTheJetBikeLeftOut(const tsTempDataRoot& folder) {
+  return YardAnimConfigLinesLeftOut(folder, JoinedLines(YardGuerrillaPoolLines(), YardTurretsPoolLines()),
+                                    "the guerrilla's, the turrets' and the drone's models and pools");
+}
+
+// The change that keeps a copy's jet bikes awake across the yard: their kind's suspension range 400, not 30.
+inline tsDiscChange YardJetBikesAwakeChange() {
+  return {"creature.tmd",
+          "\"SuspensionRange\" 30 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2",
+          "\"SuspensionRange\" 400 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2"};
+}
+
+// A jet bike's report of its place and its seated riders ("gmActorJetBike: <id> at (x, y, z) heading h bank b
+// riders <seat 0> <seat 1>", -1 for an empty seat), read from `line`: false when the line is not bike `id`'s report.
+struct JetBikeReport {
+  float x = 0.0f, y = 0.0f;
+  int seat0 = 0, seat1 = 0;
+};
+inline bool ReadJetBikeReport(const std::string& line, int id, JetBikeReport& r) {
+  const std::string head = "gmActorJetBike: " + std::to_string(id) + " at (";
+  if (line.rfind(head, 0) != 0) return false;
+  float z = 0.0f, heading = 0.0f, bank = 0.0f;
+  return std::sscanf(line.c_str() + head.size(), "%f, %f, %f) heading %f bank %f riders %d %d", &r.x, &r.y, &z,
+                     &heading, &bank, &r.seat0, &r.seat1) == 7;
+}
+
 // The wall pen's creatures, by part: the guerrillas; the jet bike and its two riders; the turret, its gunner, the
 // artillery soldier, the drone and its generator of two.
 inline std::vector<int> YardWallPenGuerrillaIds() { return {1900, 1901}; }

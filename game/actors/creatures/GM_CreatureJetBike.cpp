@@ -36,8 +36,6 @@ const qorString c_passengerState = "Passenger_InitialState";
 const qorString c_futurePassengers = "FuturePassengers";
 
 constexpr std::uint32_t c_alive = gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended;
-// The creature system may suspend a creature while this bit of its creature state is set.
-constexpr std::uint32_t c_suspendable = 0x2u;
 
 bool SeatAlive(const gmCreatureBase* c) { return c != nullptr && (c->GetStatus() & c_alive) != 0; }
 bool SeatActive(const gmCreatureBase* c) { return c != nullptr && c->GetStatus() == gmCreatureBase::Status_Active; }
@@ -412,11 +410,11 @@ void gmCreatureJetBike::SetPlayerControlled(bool on) {
   if (on == m_playerControlled) return;
   m_playerControlled = on;
   if (on) {
-    ClearCreatureState(c_suspendable);
+    ClearCreatureState(State_SuspendableByRange);
     ResetBehaviour(true);
     ReleaseRiders();
   } else {
-    SetCreatureState(c_suspendable);
+    SetCreatureState(State_SuspendableByRange);
     ResetBehaviour(true);
     SetCurrentGoal(AIGOAL_CALL_REINFORCEMENTS, nullptr, false);
   }

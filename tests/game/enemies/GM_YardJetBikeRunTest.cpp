@@ -29,12 +29,6 @@ namespace yardJetBikeRunTest {
 
 constexpr int c_frames = 1400;
 
-// The wall pen's guerrillas', turrets' and drone's models and pools out of the copy's animation data ("" when done).
-std::string OtherWallPenPoolsLeftOut(const tsTempDataRoot& folder) {
-  return ts::YardAnimConfigLinesLeftOut(folder, ts::JoinedLines(ts::YardGuerrillaPoolLines(), ts::YardTurretsPoolLines()),
-                                        "the guerrilla's, the turrets' and the drone's models and pools");
-}
-
 TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAttacksTheRobot) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/jetbike.pad");
@@ -52,9 +46,7 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
   // The bike keeps awake across the yard (its kind's suspension range 400, not 30). It stands on the yard's west
   // side (-56, -26) with its driver east of it (-50, -28), and its passenger, placed as its "Passenger", waits in
   // the far north-east corner (62, 62).
-  changes.push_back({"creature.tmd",
-                     "\"SuspensionRange\" 30 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2",
-                     "\"SuspensionRange\" 400 \"Radius Range(0.000000,500.000000)\"\n\t\tFloat \"False\" \"ApproxHeight\" 1.2"});
+  changes.push_back(ts::YardJetBikesAwakeChange());
   changes.push_back({"Levels/Yard/creature.tdb", "ObjectId:       1950\n\t\tNotDefault -56 -56 0\n",
                      "ObjectId:       1950\n\t\tNotDefault -56 -26 0\n"});
   changes.push_back({"Levels/Yard/creature.tdb", "ObjectId:       1951\n\t\tNotDefault -50 -57 0\n",
@@ -68,7 +60,8 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
                                                              ts::YardWallPenTurretsIds())));
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, OtherWallPenPoolsLeftOut, true, true);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardWallPenPoolsButTheJetBikeLeftOut, true, true);
+  if (!outputs.empty()) ts::KeepYardRun(runs[0], outputs[0]);
   if (HasFatalFailure()) return;
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
@@ -91,18 +84,10 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
   EXPECT_LT(ts::FindLine(lines, "gmCreatureJetBike: 1950 seat 1 rider 1952 booked", fetching), both) << outputs[0];
   // The bike's own reports show whom it carries, and where: the driver alone on the way, and the passenger taken
   // on within 25 of where it waited.
-  struct Report {
-    float x = 0.0f, y = 0.0f;
-    int seat0 = 0, seat1 = 0;
-  };
-  const auto report = [&](std::size_t i, Report& r) {
-    float z = 0.0f, heading = 0.0f, bank = 0.0f;
-    return std::sscanf(lines[i].c_str(), "gmActorJetBike: 1950 at (%f, %f, %f) heading %f bank %f riders %d %d", &r.x,
-                       &r.y, &z, &heading, &bank, &r.seat0, &r.seat1) == 7;
-  };
+  const auto report = [&](std::size_t i, ts::JetBikeReport& r) { return ts::ReadJetBikeReport(lines[i], 1950, r); };
   bool carriedDriver = false, carriedBoth = false;
   for (std::size_t i = mounted; i < lines.size(); ++i) {
-    Report r;
+    ts::JetBikeReport r;
     if (!report(i, r)) continue;
     if (i < both) carriedDriver = carriedDriver || (r.seat0 == 1951 && r.seat1 == -1);
     if (i > both && r.seat1 == 1952 && !carriedBoth) {
@@ -149,7 +134,7 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
   }
   ASSERT_TRUE(robotSeen) << outputs[0];
   for (std::size_t i = off; i < lines.size(); ++i) {
-    Report r;
+    ts::JetBikeReport r;
     if (!report(i, r)) continue;
     EXPECT_LE(std::hypot(r.x - robotX, r.y - robotY), 85.0f) << lines[i] << ", the robot at " << robotX << " " << robotY;
     break;
@@ -193,14 +178,11 @@ TEST(YardJetBike, TheBikeSeatsItsCrewDropsThePassengerAndWithNobodyLeftToFetchAt
       << "the bike never lets its driver off";
   int reports = 0;
   for (std::size_t i = attack; i < lines.size(); ++i) {
-    float x = 0.0f, y = 0.0f, z = 0.0f, heading = 0.0f, bank = 0.0f;
-    int seat0 = 0, seat1 = 0;
-    if (std::sscanf(lines[i].c_str(), "gmActorJetBike: 1950 at (%f, %f, %f) heading %f bank %f riders %d %d", &x, &y,
-                    &z, &heading, &bank, &seat0, &seat1) != 7)
-      continue;
+    ts::JetBikeReport r;
+    if (!report(i, r)) continue;
     ++reports;
-    EXPECT_EQ(seat0, 1951) << lines[i];
-    EXPECT_EQ(seat1, -1) << lines[i];
+    EXPECT_EQ(r.seat0, 1951) << lines[i];
+    EXPECT_EQ(r.seat1, -1) << lines[i];
   }
   EXPECT_GE(reports, 1) << outputs[0];
 }

@@ -292,18 +292,23 @@ TEST_F(JetBikeSeats, HandedToThePlayerEveryRiderGets15AndEveryInvitationGoesHand
   Rider invited;
   Seat(driver, 0);
   Offer(invited, 1);
-  bike->SetCreatureState(0x2u);  // suspendable, as the creature system leaves an AI creature
+  bike->SetCreatureState(gmCreatureBase::State_SuspendableByRange);  // as the creature system leaves an AI creature
+  bike->ClearCreatureState(gmCreatureBase::State_Invulnerable);
   bike->SetPlayerControlled(true);
   EXPECT_TRUE(bike->IsPlayerControlled());
   EXPECT_EQ(driver.Count(kReleased), 1);
   EXPECT_TRUE(bike->IsEmpty());
   EXPECT_EQ(bike->GetInvite(1), nullptr);
-  EXPECT_FALSE(bike->IsCreatureState(0x2u)) << "never suspended while the player rides";
+  EXPECT_FALSE(bike->IsCreatureState(gmCreatureBase::State_SuspendableByRange))
+      << "never suspended while the player rides";
+  EXPECT_FALSE(bike->IsCreatureState(gmCreatureBase::State_Invulnerable));
   bike->SetPlayerControlled(true);
   EXPECT_EQ(driver.Count(kReleased), 1) << "only a change counts";
   bike->SetPlayerControlled(false);
   EXPECT_FALSE(bike->IsPlayerControlled());
-  EXPECT_TRUE(bike->IsCreatureState(0x2u));
+  EXPECT_TRUE(bike->IsCreatureState(gmCreatureBase::State_SuspendableByRange));
+  EXPECT_FALSE(bike->IsCreatureState(gmCreatureBase::State_Invulnerable))
+      << "handed back, the bike can be shot down again";
   EXPECT_EQ(bike->GetCurrentGoalType(), AIGOAL_CALL_REINFORCEMENTS);
 }
 
