@@ -10,7 +10,7 @@
 
 #include <typeinfo>
 
-namespace {
+namespace gmFerronisDevouraxLocationManagerImpl {
 
 constexpr const char* c_block = "FerronisDevouraxLocationManager";
 // The least a location takes in a file: seven floats in binary, seven digits and spaces in text.
@@ -18,7 +18,7 @@ int MinimumLocationBytes(const pkSerialiser& s) {
   return s.Binary() ? 7 * 4 : 7 * 2;
 }
 
-}  // namespace
+}  // namespace gmFerronisDevouraxLocationManagerImpl
 
 const char* const gmFerronisDevouraxLocationManager::c_className = "gmFerronisDevouraxLocationManager";
 
@@ -28,13 +28,13 @@ void gmFerronisDevouraxLocationManager::RegisterClass() {
 }
 
 void gmFerronisDevouraxLocationManager::SerialiseData(pkSerialiser& s) {
-  s.BeginBlock(c_block, nullptr);
+  s.BeginBlock(gmFerronisDevouraxLocationManagerImpl::c_block, nullptr);
   gxSerialiseVersion(s, 0, kVersionAtMost);
   int count = GetLocationCount();
   s.TextLabel("LocationCount\t").Serialise(count);
   s.TextNewLine();
   if (s.Input()) {
-    gmCheckSceneDataCount(s, count, MinimumLocationBytes(s), "the location count");
+    gmCheckSceneDataCount(s, count, gmFerronisDevouraxLocationManagerImpl::MinimumLocationBytes(s), "the location count");
     m_locations.assign(static_cast<std::size_t>(count), gmFerronisDevouraxLocation());
   }
   for (gmFerronisDevouraxLocation& location : m_locations) {
@@ -42,7 +42,7 @@ void gmFerronisDevouraxLocationManager::SerialiseData(pkSerialiser& s) {
     gxSerialise(s, location.orientation, nullptr);
   }
   if (s.Input() && !s.Good()) gxInternal_SceneDataFault(s, "the locations are cut short");
-  s.EndBlock(c_block);
+  s.EndBlock(gmFerronisDevouraxLocationManagerImpl::c_block);
   gxSceneNode::SerialiseData(s);
 }
 

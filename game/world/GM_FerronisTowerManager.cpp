@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <typeinfo>
 
-namespace {
+namespace gmFerronisTowerManagerImpl {
 
 constexpr const char* c_block = "FerronisTowerManager";
 // The least a "Tower" and a "TowerModel" block take in a file.
@@ -44,7 +44,7 @@ plCollisionSceneDynamic* DynamicScene() {
 }
 
 
-}  // namespace
+}  // namespace gmFerronisTowerManagerImpl
 
 const char* const gmFerronisTowerManager::c_className = "gmFerronisTowerManager";
 
@@ -104,7 +104,7 @@ void gmFerronisTowerManager::InitialiseCollision() {
   ReleaseCollision();
   m_collisionObjects.assign(m_models.size(), {});
   m_activeCollisionCounts.assign(m_models.size(), 0);
-  plCollisionSceneDynamic* dynamic = DynamicScene();
+  plCollisionSceneDynamic* dynamic = gmFerronisTowerManagerImpl::DynamicScene();
   if (dynamic == nullptr) return;
   plCollisionMaterial* material = plCollisionManager::GetMaterial(c_collisionMaterial);
   for (std::size_t i = 0; i < m_models.size(); ++i) {
@@ -122,7 +122,7 @@ void gmFerronisTowerManager::InitialiseCollision() {
 
 void gmFerronisTowerManager::ReleaseCollision() {
   // The objects stay with the dynamic collision scene (which frees them); those it still holds stop colliding.
-  if (plCollisionSceneDynamic* dynamic = DynamicScene()) {
+  if (plCollisionSceneDynamic* dynamic = gmFerronisTowerManagerImpl::DynamicScene()) {
     for (int i = 0; i < dynamic->GetObjectCount(); ++i) {
       plCollisionSceneDynamic_Object* object = dynamic->GetObject(i);
       for (const auto& objects : m_collisionObjects)
@@ -307,13 +307,13 @@ void gmFerronisTowerManager::Cull_Topple(gmFerronisTowerDestruction& record, con
 
 void gmFerronisTowerManager::SerialiseData(pkSerialiser& s) {
   if (s.Input()) m_fileName = s.FileName();
-  s.BeginBlock(c_block, nullptr);
+  s.BeginBlock(gmFerronisTowerManagerImpl::c_block, nullptr);
   gxSerialiseVersion(s, 0, kVersionAtMost);
   int towerCount = static_cast<int>(m_towers.size());
   s.TextLabel("TowerCount\t").Serialise(towerCount);
   s.TextNewLine();
   if (s.Input()) {
-    gmCheckSceneDataCount(s, towerCount, c_minimumTowerBytes, "the tower count");
+    gmCheckSceneDataCount(s, towerCount, gmFerronisTowerManagerImpl::c_minimumTowerBytes, "the tower count");
     m_towers.assign(static_cast<std::size_t>(towerCount), gmFerronisTower());
   }
   s.BeginBlock("Towers", nullptr);
@@ -336,12 +336,12 @@ void gmFerronisTowerManager::SerialiseData(pkSerialiser& s) {
   s.TextLabel("TowerModelCount\t").Serialise(modelCount);
   s.TextNewLine();
   if (s.Input()) {
-    gmCheckSceneDataCount(s, modelCount, c_minimumModelBytes, "the tower model count");
+    gmCheckSceneDataCount(s, modelCount, gmFerronisTowerManagerImpl::c_minimumModelBytes, "the tower model count");
     m_models.assign(static_cast<std::size_t>(modelCount), gmFerronisTowerModel());
   }
   for (gmFerronisTowerModel& model : m_models) model.Serialise(s);
   if (s.Input() && !s.Good()) gxInternal_SceneDataFault(s, "the tower models are cut short");
-  s.EndBlock(c_block);
+  s.EndBlock(gmFerronisTowerManagerImpl::c_block);
   if (s.Input()) m_initialised = false;
   gxSceneNode::SerialiseData(s);
 }

@@ -6,7 +6,7 @@
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "graphics/scene/GX_Serialise.h"
 
-namespace {
+namespace gmFerronisTowerModelImpl {
 
 // The least a "TowerBit" block takes in a file: its block head, version, index and fifteen floats.
 constexpr int c_minimumBitBytes = 15 * 2;
@@ -34,7 +34,7 @@ void SerialiseBit(pkSerialiser& s, gmFerronisTowerBit& bit) {
   s.EndBlock("TowerBit");
 }
 
-}  // namespace
+}  // namespace gmFerronisTowerModelImpl
 
 gmFerronisTowerModel::~gmFerronisTowerModel() = default;
 
@@ -85,10 +85,10 @@ void gmFerronisTowerModel::Serialise(pkSerialiser& s) {
   s.Serialise(count);
   s.TextNewLine();
   if (s.Input()) {
-    gmCheckSceneDataCount(s, count, c_minimumBitBytes, "a tower model's bit count");
+    gmCheckSceneDataCount(s, count, gmFerronisTowerModelImpl::c_minimumBitBytes, "a tower model's bit count");
     bits.assign(static_cast<std::size_t>(count), gmFerronisTowerBit());
   }
-  for (gmFerronisTowerBit& bit : bits) SerialiseBit(s, bit);
+  for (gmFerronisTowerBit& bit : bits) gmFerronisTowerModelImpl::SerialiseBit(s, bit);
   if (s.Input() && !s.Good()) gxInternal_SceneDataFault(s, "a tower model's bits are cut short");
   s.EndBlock("Bits");
   s.EndBlock("TowerModel");

@@ -2,6 +2,7 @@
 // node and a depth-only mask (indices of the manager's children, -1 for none), the collision mesh of a
 // standing tower, and the pieces.
 #pragma once
+#include "collision/PL_CollisionModel.h"
 #include "game/world/GM_FerronisTowerBit.h"
 
 #include <memory>
@@ -9,7 +10,6 @@
 
 class gxSceneNode;
 class pkSerialiser;
-class plCollisionModel;
 
 class gmFerronisTowerModel {
  public:

@@ -25,7 +25,7 @@
 
 namespace {
 
-int ObjectId(const gmCreatureBase& creature) {
+int BarrierObjectId(const gmCreatureBase& creature) {
   const gmInitialCreatureData* data = creature.GetInitialData();
   return data != nullptr ? data->GetObjectID() : -1;
 }
@@ -68,7 +68,7 @@ gmTempCreatureBarrier::~gmTempCreatureBarrier() {
 void gmTempCreatureBarrier::TakeDamage(const gmDamageDetails& damage) {
   m_health -= damage.amount;
   qorPlatformOutputDebugString(qorFormatString("gmTempCreatureBarrier: barrier %d takes %.2f, health %.2f\n",
-                                               ObjectId(*this), static_cast<double>(damage.amount),
+                                               BarrierObjectId(*this), static_cast<double>(damage.amount),
                                                static_cast<double>(m_health))
                                    .c_str());
   if (m_health < 0.0f) Kill(false);
@@ -99,9 +99,9 @@ void gmTempCreatureBarrier::DoInitialise() {
     m_dynamicObject->SetOrientation(orientation);
     m_dynamicObject->SetActive(true);
   }
-  qorPlatformOutputDebugString(qorFormatString("gmTempCreatureBarrier: barrier %d of type %d stands at (%.1f, %.1f, "
-                                               "%.1f), half size %.2f, health %.2f\n",
-                                               ObjectId(*this), m_kind, static_cast<double>(position.x),
+  qorPlatformOutputDebugString(qorFormatString("gmTempCreatureBarrier: barrier %d of type %d stands at (%.2f, %.2f, "
+                                               "%.2f), half size %.2f, health %.2f\n",
+                                               BarrierObjectId(*this), m_kind, static_cast<double>(position.x),
                                                static_cast<double>(position.y), static_cast<double>(position.z),
                                                static_cast<double>(m_size), static_cast<double>(m_health))
                                    .c_str());
@@ -113,7 +113,7 @@ void gmTempCreatureBarrier::DoKill(bool announce) {
     if (m_dynamicObject != nullptr) m_dynamicObject->SetActive(false);
     if (m_model != nullptr) m_model->SetParent(nullptr, gxSceneNode::kLastChild);
     qorPlatformOutputDebugString(
-        qorFormatString("gmTempCreatureBarrier: barrier %d breaks\n", ObjectId(*this)).c_str());
+        qorFormatString("gmTempCreatureBarrier: barrier %d breaks\n", BarrierObjectId(*this)).c_str());
   }
   gmCreatureBase::DoKill(announce);
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace gmTriggerObjectDatabaseTest {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -122,4 +122,4 @@ TEST_F(TriggerDatabase, TheHintIsTriedFirstKeptWhileItHoldsAndMovedToTheNextHit)
   EXPECT_EQ(hint, &database.GetObject(2)) << "no hit leaves the hint";
 }
 
-}  // namespace
+}  // namespace gmTriggerObjectDatabaseTest
