@@ -13,10 +13,8 @@
 namespace gmFerronisDevouraxLocationManagerImpl {
 
 constexpr const char* c_block = "FerronisDevouraxLocationManager";
-// The least a location takes in a file: seven floats in binary, seven digits and spaces in text.
-int MinimumLocationBytes(const pkSerialiser& s) {
-  return s.Binary() ? 7 * 4 : 7 * 2;
-}
+// The most locations a manager's block holds.
+constexpr int c_maximumLocations = 4096;
 
 }  // namespace gmFerronisDevouraxLocationManagerImpl
 
@@ -34,7 +32,7 @@ void gmFerronisDevouraxLocationManager::SerialiseData(pkSerialiser& s) {
   s.TextLabel("LocationCount\t").Serialise(count);
   s.TextNewLine();
   if (s.Input()) {
-    gmCheckSceneDataCount(s, count, gmFerronisDevouraxLocationManagerImpl::MinimumLocationBytes(s), "the location count");
+    gmCheckSceneDataCount(s, count, gmFerronisDevouraxLocationManagerImpl::c_maximumLocations, "the location count");
     m_locations.assign(static_cast<std::size_t>(count), gmFerronisDevouraxLocation());
   }
   for (gmFerronisDevouraxLocation& location : m_locations) {
@@ -43,6 +41,8 @@ void gmFerronisDevouraxLocationManager::SerialiseData(pkSerialiser& s) {
   }
   if (s.Input() && !s.Good()) gxInternal_SceneDataFault(s, "the locations are cut short");
   s.EndBlock(gmFerronisDevouraxLocationManagerImpl::c_block);
+  // The line end after the block, which the scene node's text that follows starts after.
+  s.TextNewLine();
   gxSceneNode::SerialiseData(s);
 }
 

@@ -30,9 +30,9 @@
 namespace gmFerronisTowerManagerImpl {
 
 constexpr const char* c_block = "FerronisTowerManager";
-// The least a "Tower" and a "TowerModel" block take in a file.
-constexpr int c_minimumTowerBytes = 8;
-constexpr int c_minimumModelBytes = 16;
+// The most towers a manager's block holds, and the most models (a tower's model index is a byte).
+constexpr int c_maximumTowers = 65536;
+constexpr int c_maximumModels = 256;
 
 const gxSceneNodeClassRegistration s_registration(gmFerronisTowerManager::c_className,
                                                   typeid(gmFerronisTowerManager),
@@ -313,7 +313,7 @@ void gmFerronisTowerManager::SerialiseData(pkSerialiser& s) {
   s.TextLabel("TowerCount\t").Serialise(towerCount);
   s.TextNewLine();
   if (s.Input()) {
-    gmCheckSceneDataCount(s, towerCount, gmFerronisTowerManagerImpl::c_minimumTowerBytes, "the tower count");
+    gmCheckSceneDataCount(s, towerCount, gmFerronisTowerManagerImpl::c_maximumTowers, "the tower count");
     m_towers.assign(static_cast<std::size_t>(towerCount), gmFerronisTower());
   }
   s.BeginBlock("Towers", nullptr);
@@ -332,16 +332,19 @@ void gmFerronisTowerManager::SerialiseData(pkSerialiser& s) {
     s.EndBlock("Tower");
   }
   s.EndBlock("Towers");
+  s.TextNewLine();
   int modelCount = static_cast<int>(m_models.size());
   s.TextLabel("TowerModelCount\t").Serialise(modelCount);
   s.TextNewLine();
   if (s.Input()) {
-    gmCheckSceneDataCount(s, modelCount, gmFerronisTowerManagerImpl::c_minimumModelBytes, "the tower model count");
+    gmCheckSceneDataCount(s, modelCount, gmFerronisTowerManagerImpl::c_maximumModels, "the tower model count");
     m_models.assign(static_cast<std::size_t>(modelCount), gmFerronisTowerModel());
   }
   for (gmFerronisTowerModel& model : m_models) model.Serialise(s);
   if (s.Input() && !s.Good()) gxInternal_SceneDataFault(s, "the tower models are cut short");
   s.EndBlock(gmFerronisTowerManagerImpl::c_block);
+  // The line end after the block, which the scene node's text that follows starts after.
+  s.TextNewLine();
   if (s.Input()) m_initialised = false;
   gxSceneNode::SerialiseData(s);
 }

@@ -8,8 +8,8 @@
 
 namespace gmFerronisTowerModelImpl {
 
-// The least a "TowerBit" block takes in a file: its block head, version, index and fifteen floats.
-constexpr int c_minimumBitBytes = 15 * 2;
+// The most pieces a tower model's block holds.
+constexpr int c_maximumBits = 1024;
 
 float& Element(mlMatrix3x3& m, int row, int column) {
   mlVector3D& r = row == 0 ? m.row0 : row == 1 ? m.row1 : m.row2;
@@ -85,7 +85,7 @@ void gmFerronisTowerModel::Serialise(pkSerialiser& s) {
   s.Serialise(count);
   s.TextNewLine();
   if (s.Input()) {
-    gmCheckSceneDataCount(s, count, gmFerronisTowerModelImpl::c_minimumBitBytes, "a tower model's bit count");
+    gmCheckSceneDataCount(s, count, gmFerronisTowerModelImpl::c_maximumBits, "a tower model's bit count");
     bits.assign(static_cast<std::size_t>(count), gmFerronisTowerBit());
   }
   for (gmFerronisTowerBit& bit : bits) gmFerronisTowerModelImpl::SerialiseBit(s, bit);

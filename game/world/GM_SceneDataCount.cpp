@@ -4,12 +4,8 @@
 #include "foundation/support/QOR_StringFunctions.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 
-void gmCheckSceneDataCount(pkSerialiser& s, int count, int minimumBytes, const char* what) {
-  if (!s.Good() || count < 0) gxInternal_SceneDataFault(s, qorFormatString("%s is unreadable", what).c_str());
-  const long size = s.Size();
-  if (size < 0) return;
-  const long left = size - static_cast<long>(s.Tell());
-  if (static_cast<long long>(count) * minimumBytes > left)
-    gxInternal_SceneDataFault(
-        s, qorFormatString("%s of %d does not fit the %ld bytes left", what, count, left).c_str());
+void gmCheckSceneDataCount(pkSerialiser& s, int count, int maximum, const char* what) {
+  if (!s.Good()) gxInternal_SceneDataFault(s, qorFormatString("%s is unreadable", what).c_str());
+  if (count < 0 || count > maximum)
+    gxInternal_SceneDataFault(s, qorFormatString("%s %d is outside 0 to %d", what, count, maximum).c_str());
 }

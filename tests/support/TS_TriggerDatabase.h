@@ -40,7 +40,7 @@ class TriggerDatabaseRoot {
   TriggerDatabaseRoot& operator=(const TriggerDatabaseRoot&) = delete;
 
   // "NAME.tdb" in `directory` ("" for the root, else ending in "/"), of these objects (values as the text
-  // database writes them, e.g. "1 2 3" or "\"Oriented\"").
+  // database writes them: "1 2 3" for a vector, the shape's number for "ProximityType").
   void Write(const std::string& directory, const std::string& name, const std::vector<DatabaseObject>& list) const {
     std::string include = "triggers.tmd";
     for (std::size_t i = 0; i < directory.size(); ++i)

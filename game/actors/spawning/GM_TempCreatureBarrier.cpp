@@ -71,7 +71,10 @@ void gmTempCreatureBarrier::TakeDamage(const gmDamageDetails& damage) {
                                                BarrierObjectId(*this), static_cast<double>(damage.amount),
                                                static_cast<double>(m_health))
                                    .c_str());
-  if (m_health < 0.0f) Kill(false);
+  if (m_health >= 0.0f) return;
+  qorPlatformOutputDebugString(
+      qorFormatString("gmTempCreatureBarrier: barrier %d breaks\n", BarrierObjectId(*this)).c_str());
+  Kill(false);
 }
 
 bool gmTempCreatureBarrier::ValidTarget() const {
@@ -112,8 +115,6 @@ void gmTempCreatureBarrier::DoKill(bool announce) {
     if (m_collision != nullptr) m_collision->Disable();
     if (m_dynamicObject != nullptr) m_dynamicObject->SetActive(false);
     if (m_model != nullptr) m_model->SetParent(nullptr, gxSceneNode::kLastChild);
-    qorPlatformOutputDebugString(
-        qorFormatString("gmTempCreatureBarrier: barrier %d breaks\n", BarrierObjectId(*this)).c_str());
   }
   gmCreatureBase::DoKill(announce);
 }

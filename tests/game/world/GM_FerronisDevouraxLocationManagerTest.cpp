@@ -3,6 +3,7 @@
 #include "game/world/GM_FerronisDevouraxLocationManager.h"
 
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_System.h"
 #include "tests/support/TS_SceneNodeIO.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ std::unique_ptr<gmFerronisDevouraxLocationManager> RoundTrip(bool binary) {
 }
 
 TEST(FerronisDevouraxLocationManager, ItsLocationsReadBackInBothForms) {
-  gxSceneNodeFactory::Startup();
+  gxSystem::StartupInternal();
   gmFerronisDevouraxLocationManager::RegisterClass();
   for (const bool binary : {true, false}) {
     SCOPED_TRACE(binary ? "binary" : "text");
@@ -57,7 +58,7 @@ TEST(FerronisDevouraxLocationManager, ItsLocationsReadBackInBothForms) {
       EXPECT_NEAR(l.orientation.z, q.z, 1e-5f);
     }
   }
-  gxSceneNodeFactory::Shutdown();
+  gxSystem::Shutdown();
 }
 
 TEST(FerronisDevouraxLocationManagerDeath, ALocationPastTheCountOrACountTheDataCannotHoldStops) {
@@ -79,14 +80,15 @@ TEST(FerronisDevouraxLocationManagerDeath, ALocationPastTheCountOrACountTheDataC
     SCOPED_TRACE(count);
     EXPECT_EXIT(
         {
-          gxSceneNodeFactory::Startup();
+          gxSystem::StartupInternal();
           gmFerronisDevouraxLocationManager::RegisterClass();
           gmFerronisDevouraxLocationManager original;
           original.GetLocations().resize(1);
           std::string text = ts::WriteNode(original, false);
-          const std::size_t at = text.find("LocationCount\t1");
+          const std::string written = "LocationCount\t  1";
+          const std::size_t at = text.find(written);
           if (at == std::string::npos) std::exit(2);
-          text.replace(at, 15, std::string("LocationCount\t") + count);
+          text.replace(at, written.size(), std::string("LocationCount\t") + count);
           ts::ReadNode(text, false);
         },
         ::testing::ExitedWithCode(1), "the location count");

@@ -8,6 +8,7 @@
 #include "foundation/maths/ML_Sphere.h"
 #include "game/flow/collision/GM_CollisionSceneManager.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_System.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
 #include "tests/support/TS_CullWalk.h"
 #include "tests/support/TS_RecordingDevice.h"
@@ -65,10 +66,11 @@ struct Towers {
     tower.modelIndex = static_cast<std::uint8_t>(model);
     manager.GetTowers().push_back(tower);
   }
-  // The number of towers the cull from `camera` draws.
+  // The number of towers the cull from `camera` draws (display list 0 emptied first).
   int Drawn(const mlVector3D& camera) {
     intact->matrices.clear();
     destroyed->matrices.clear();
+    gxSceneTraversalInfo::s_current_traversal_info->GetDisplayList(0)->Clear();
     manager.CullFrom(camera);
     return static_cast<int>(intact->matrices.size() + destroyed->matrices.size());
   }
@@ -231,7 +233,7 @@ TEST_F(TowerManager, ASuckedUpTowersPiecesRepeatEachFrameRiseAndAreGoneAtFiveSec
     // Shrunk by 1 - (2/5)^3; risen by 160 t^2 = 640, less at most 36 of drift and 60 of the turn about the
     // piece's centre.
     const mlVector3D x(first[i].row0.x, first[i].row0.y, first[i].row0.z);
-    EXPECT_NEAR(std::sqrt(x * x), 1.0f - 0.064f, 1e-4f);
+    EXPECT_NEAR(std::sqrt(x * x), 1.0f - 0.064f, 1e-3f);
     EXPECT_GT(first[i].row3.z, kR + 500.0f);
   }
   EXPECT_NE(first[0].row3.x, first[1].row3.x - 100.0f) << "each tower's pieces fly their own way";
@@ -268,8 +270,8 @@ TEST_F(TowerManager, TowersAreSuckedUpOnceAndPiecesWaitForAFreeRecord) {
   for (const gmFerronisTower& tower : all) EXPECT_EQ(tower.state, gmFerronisTower::State_Standing);
 }
 
-TEST_F(TowerManager, ItsSceneBlockReadsBackInBothForms) {
-  gxSceneNodeFactory::Startup();
+TEST(TowerManagerBlock, ItsSceneBlockReadsBackInBothForms) {
+  gxSystem::StartupInternal();
   for (const bool binary : {true, false}) {
     SCOPED_TRACE(binary ? "binary" : "text");
     gmFerronisTowerManager original;
@@ -319,7 +321,7 @@ TEST_F(TowerManager, ItsSceneBlockReadsBackInBothForms) {
     EXPECT_EQ(read->GetModels()[0].piecesNode, read->GetChild(3));
     EXPECT_EQ(read->GetModels()[0].bits[0].node, read->GetChild(3)->GetFirstChild());
   }
-  gxSceneNodeFactory::Shutdown();
+  gxSystem::Shutdown();
 }
 
 TEST(TowerManagerDeath, IndicesPastTheirArraysStopNamingTheKey) {

@@ -1,7 +1,7 @@
 // The village's destructible creature barrier in the headless game. On the village's image
 // (build/disc/village.iso) it stands across the road east before the far gate, at (144, 0), 3 units wide.
 // On a disc copy that moves it onto the road 45 units east of the arrival, the pad script
-// tests/game/world/barrier.pad walks the robot up to it and holds R1: the shots strike it, each lowering its
+// tests/game/world/barrier.pad walks the robot towards it and holds R1: the shots strike it, each lowering its
 // 10 points of health, and the one that takes it below 0 breaks it. Before, the grey box stands in the middle
 // of the picture ahead of the robot; after, the road beyond shows there.
 #include "tests/support/TS_ChildProcess.h"
@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,6 +111,30 @@ TEST_F(TempCreatureBarrierRun, ShotsLowerItsHealthAndTheOneThatTakesItBelowZeroB
   ASSERT_NE(breaks, std::string::npos) << out;
   EXPECT_GT(breaks, out.find(hits.back())) << "it breaks on the last hit";
   EXPECT_EQ(out.find("gmTempCreatureBarrier: barrier 3110 breaks", breaks + 1), std::string::npos) << "once";
+}
+
+}  // namespace gmTempCreatureBarrierVillageRunTest
+
+namespace gmTempCreatureBarrierVillageRunTest {
+
+// Grey as the barrier's vertices are: the three channels alike, neither dark nor white.
+bool Grey(std::uint32_t rgb) {
+  const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
+  return std::abs(r - g) <= 6 && std::abs(g - b) <= 6 && r > 70 && r < 200;
+}
+
+TEST_F(TempCreatureBarrierRun, TheGreyBoxAheadIsGoneOnceItBreaks) {
+  ASSERT_EQ(s_status, 0) << *s_output;
+  const tlImage before = Picture(c_beforeShot);
+  const tlImage after = Picture(c_afterShot);
+  // Across the box's face ahead of the robot, under the aiming ring.
+  const int points[][2] = {{305, 232}, {325, 238}, {345, 232}, {330, 210}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(::testing::Message() << p[0] << ", " << p[1]);
+    EXPECT_TRUE(Grey(tsRgb(before, p[0], p[1]))) << std::hex << tsRgb(before, p[0], p[1]);
+    EXPECT_FALSE(Grey(tsRgb(after, p[0], p[1]))) << std::hex << tsRgb(after, p[0], p[1]);
+  }
 }
 
 }  // namespace gmTempCreatureBarrierVillageRunTest

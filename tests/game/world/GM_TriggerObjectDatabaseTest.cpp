@@ -37,12 +37,12 @@ class TriggerDatabase : public ::testing::Test {
 TEST_F(TriggerDatabase, EachShapeHoldsItsInsideAndItsBoundaryAsItsKindSays) {
   // A quarter turn about Z (w x y z): the box's long X side lies along the world's Y.
   Load(Triggers({
-      {{"Position", "0 0 0"}, {"Radii", "2 0 0"}, {"ProximityType", "\"Sphere\""}},
-      {{"Position", "100 0 5"}, {"Radii", "2 0 3"}, {"ProximityType", "\"Cylinder\""}},
+      {{"Position", "0 0 0"}, {"Radii", "2 0 0"}, {"ProximityType", "0"}},
+      {{"Position", "100 0 5"}, {"Radii", "2 0 3"}, {"ProximityType", "1"}},
       {{"Position", "200 0 0"},
        {"Orientation", "0.7071068 0 0 0.7071068"},
        {"Radii", "4 1 1"},
-       {"ProximityType", "\"Oriented\""}},
+       {"ProximityType", "2"}},
   }));
   struct Case {
     const char* what;
@@ -83,9 +83,9 @@ TEST_F(TriggerDatabase, MissingFieldsGiveAnUprightCylinderThatHoldsNothingWithou
 }
 
 TEST_F(TriggerDatabase, ASecondLoadReplacesAndAFailedOneLeavesNothing) {
-  Load(Triggers({{{"Position", "0 0 0"}, {"Radii", "1 0 1"}, {"ProximityType", "\"Cylinder\""}}}));
+  Load(Triggers({{{"Position", "0 0 0"}, {"Radii", "1 0 1"}, {"ProximityType", "1"}}}));
   files.Write("Levels/Village/", "Other",
-              Triggers({{{"Position", "20 0 0"}, {"Radii", "1 0 1"}, {"ProximityType", "\"Cylinder\""}}}));
+              Triggers({{{"Position", "20 0 0"}, {"Radii", "1 0 1"}, {"ProximityType", "1"}}}));
   ASSERT_TRUE(database.Load("Other", "Levels/Village"));
   EXPECT_EQ(database.GetCount(), 1);
   EXPECT_FALSE(database.Contains(mlVector3DZero, nullptr));
@@ -106,9 +106,9 @@ TEST_F(TriggerDatabase, ASecondLoadReplacesAndAFailedOneLeavesNothing) {
 TEST_F(TriggerDatabase, TheHintIsTriedFirstKeptWhileItHoldsAndMovedToTheNextHit) {
   // Two overlapping spheres and one apart.
   Load(Triggers({
-      {{"Position", "0 0 0"}, {"Radii", "5 0 0"}, {"ProximityType", "\"Sphere\""}},
-      {{"Position", "4 0 0"}, {"Radii", "5 0 0"}, {"ProximityType", "\"Sphere\""}},
-      {{"Position", "40 0 0"}, {"Radii", "1 0 0"}, {"ProximityType", "\"Sphere\""}},
+      {{"Position", "0 0 0"}, {"Radii", "5 0 0"}, {"ProximityType", "0"}},
+      {{"Position", "4 0 0"}, {"Radii", "5 0 0"}, {"ProximityType", "0"}},
+      {{"Position", "40 0 0"}, {"Radii", "1 0 0"}, {"ProximityType", "0"}},
   }));
   const gmTriggerObject* hint = nullptr;
   ASSERT_TRUE(database.Contains(mlVector3D(2, 0, 0), &hint));

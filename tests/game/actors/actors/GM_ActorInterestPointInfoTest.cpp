@@ -224,7 +224,7 @@ TEST_F(AimPrediction, InAnExclusionZoneTheGroundIsTakenUnderTheTarget) {
   // The level's zones: a box round the target.
   ts::TriggerDatabaseRoot files;
   files.Write("", gmAimPredictionExclusionZoneManager::c_databaseName,
-              {{"TriggerObject", {{"Radii", "1 1 1"}, {"ProximityType", "\"Oriented\""}}}});
+              {{"TriggerObject", {{"Radii", "1 1 1"}, {"ProximityType", "2"}}}});
   ASSERT_TRUE(gmAimPredictionExclusionZoneManager::GetDatabase()->Load(
       gmAimPredictionExclusionZoneManager::c_databaseName, ""));
   s_queries.clear();

@@ -9,6 +9,7 @@
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "files/data/DB_QuaternionData.h"
 #include "files/data/DB_VectorData.h"
+#include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/flow/collision/GM_CollisionManager.h"
 #include "game/flow/collision/GM_CollisionMaterial.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -29,14 +31,22 @@ namespace gmTempCreatureBarrierTest {
 
 class Barrier : public ::testing::Test {
  protected:
-  void SetUp() override { gmCollisionManager::Startup(); }
-  void TearDown() override { gmCollisionManager::Shutdown(); }
+  void SetUp() override {
+    gmCollisionManager::Startup();
+    gmCreatureDataManager::Startup();
+  }
+  void TearDown() override {
+    gmCreatureDataManager::Shutdown();
+    gmCollisionManager::Shutdown();
+  }
 
   // A barrier at (10, 20, 3) turned a quarter about Z, of the kind, size and health given (absent when unset).
   static std::unique_ptr<gmTempCreatureBarrier> Make(std::optional<int> type, std::optional<float> size = {},
                                                      std::optional<int> health = {}) {
+    // Each of its own id: the data manager keeps an object's placement by its id.
+    static std::uint16_t id = 3110;
     object = ts::DataObject("TempCreatureBarrier");
-    object->SetId(3110);
+    object->SetId(id++);
     ts::AddDataElement<dbVectorData, mlVector3D>(*object, "Position", &dbVectorData::SetDataVector,
                                                  mlVector3D(10, 20, 3));
     ts::AddDataElement<dbQuaternionData, mlQuaternion>(*object, "Orientation", &dbQuaternionData::SetDataQuaternion,
@@ -53,6 +63,7 @@ class Barrier : public ::testing::Test {
     barrier.TakeDamage(damage);
   }
 
+  // The last barrier's data object: its initial data is read from it as it is made.
   static inline std::unique_ptr<dbObject> object;
   tsRecordingMeshDevice device;
 };
