@@ -8,9 +8,9 @@
 #include "foundation/maths/ML_Sphere.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
 #include "graphics/scene/GX_System.h"
+#include "tests/support/TS_CountingDisplayList.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tools/world/TL_TowerPlanet.h"
 
@@ -23,18 +23,6 @@ namespace {
 constexpr int kTowers = 6000;
 constexpr int kFrames = 300;
 constexpr double kConsoleFrameMs = 33.4;
-
-// Counts what the cull hands it.
-class CountingList : public gxDisplayList {
- public:
-  void Clear() override { count = 0; }
-  void Add(gxSceneNode&, const mlMatrix3x4&, unsigned int) override { ++count; }
-  void Render() override {}
-  void Reserve(int) override {}
-  void Release() override {}
-  int GetNodeCount() const override { return count; }
-  int count = 0;
-};
 
 void Report(const char* what, const std::vector<double>& times, double drawn) {
   std::printf("%-46s median %.3f ms, worst %.3f ms; the console's frame: %.1f ms (median %.2f%% of it); "
@@ -57,7 +45,7 @@ int main() {
     manager.Initialise();
     gxCamera camera;
     gxViewport viewport{gxDeviceRect(0, 0, 640, 448)};
-    CountingList list;
+    ts::CountingDisplayList list;
     gxDisplayList* lists[1] = {&list};
     const float r = gmFerronisTowerManager::c_planetRadius;
     for (const bool sucked : {false, true}) {

@@ -9,8 +9,9 @@
 #include "game/world/GM_FerronisTowerManager.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_DisplayListPerNode.h"
+#include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
+#include "tests/support/TS_CountingDisplayList.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <cstdio>
@@ -25,17 +26,6 @@ int g_read = 0;
 int g_towers = 0;
 int g_drawn = 0;
 
-// Counts what the cull hands it and queues nothing.
-class fzTowerCounter : public gxDisplayList {
- public:
-  void Clear() override {}
-  void Add(gxSceneNode&, const mlMatrix3x4&, unsigned int) override { ++g_drawn; }
-  void Render() override {}
-  void Reserve(int) override {}
-  void Release() override {}
-  int GetNodeCount() const override { return 0; }
-};
-
 void fzTowerManager_Cull(gmFerronisTowerManager& manager) {
   static tsRecordingDevice* const device = [] {
     auto* d = new tsRecordingDevice;
@@ -47,7 +37,8 @@ void fzTowerManager_Cull(gmFerronisTowerManager& manager) {
   (void)device;
   static gxCamera camera;
   static gxViewport viewport{gxDeviceRect(0, 0, 640, 448)};
-  static fzTowerCounter counter;
+  static ts::CountingDisplayList counter;
+  counter.Clear();
   gxDisplayList* lists[1] = {&counter};
   gxSceneTraversalInfo walk(lists, 1, viewport, 0u, 0u, camera);
   *walk.PushMatrix() = mlMatrix3x4Identity;
@@ -57,6 +48,7 @@ void fzTowerManager_Cull(gmFerronisTowerManager& manager) {
                                mlVector3D(0, 0, r * 0.5f)})
     manager.CullFrom(at);
   gxSceneTraversalInfo::SetTraversalInfo(nullptr);
+  g_drawn += counter.count;
 }
 
 void fzTowerManager_Run(const std::uint8_t* data, std::size_t size) {

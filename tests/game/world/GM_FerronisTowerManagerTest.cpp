@@ -13,6 +13,7 @@
 #include "tests/support/TS_CullWalk.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SceneNodeIO.h"
+#include "tools/world/TL_TowerPlanet.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,40 @@ TEST(TowerManagerBlock, ItsSceneBlockReadsBackInBothForms) {
     read->Initialise();
     EXPECT_EQ(read->GetModels()[0].piecesNode, read->GetChild(3));
     EXPECT_EQ(read->GetModels()[0].bits[0].node, read->GetChild(3)->GetFirstChild());
+  }
+  gxSystem::Shutdown();
+}
+
+// The generated planet the fuzz seeds and the benchmark use, read back in both forms: the towers where the
+// tool put them, on the planet's surface, taking the models in turn, and every model's nodes found.
+TEST(TowerManagerBlock, AGeneratedPlanetReadsBackAsTheToolBuiltIt) {
+  gxSystem::StartupInternal();
+  gmFerronisTowerManager built;
+  tl::BuildTowerPlanet(built, 400, 2, 3);
+  for (const bool binary : {true, false}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::unique_ptr<gxSceneNode> node = ts::ReadNode(tl::WriteTowerPlanet(400, 2, 3, binary), binary);
+    auto* planet = dynamic_cast<gmFerronisTowerManager*>(node.get());
+    ASSERT_NE(planet, nullptr);
+    ASSERT_EQ(planet->GetTowers().size(), 400u);
+    ASSERT_EQ(planet->GetModels().size(), 2u);
+    EXPECT_EQ(planet->GetChildCount(), 8);
+    for (std::size_t i = 0; i < 400; ++i) {
+      const gmFerronisTower& t = planet->GetTowers()[i];
+      const mlVector3D at = t.transform.GetTranslation();
+      EXPECT_NEAR(std::sqrt(at * at), kR, 0.05f) << i;
+      EXPECT_NEAR(at.x, built.GetTowers()[i].transform.GetTranslation().x, 0.05f) << i;
+      EXPECT_NEAR(at.z, built.GetTowers()[i].transform.GetTranslation().z, 0.05f) << i;
+      EXPECT_EQ(t.modelIndex, i % 2) << i;
+    }
+    planet->Initialise();
+    for (int m = 0; m < 2; ++m) {
+      const gmFerronisTowerModel& model = planet->GetModels()[static_cast<std::size_t>(m)];
+      EXPECT_EQ(model.intactNode, planet->GetChild(4 * m));
+      EXPECT_EQ(model.depthMaskNode, planet->GetChild(4 * m + 3));
+      ASSERT_EQ(model.bits.size(), 3u);
+      EXPECT_EQ(model.bits[2].node, model.piecesNode->GetChild(2));
+    }
   }
   gxSystem::Shutdown();
 }

@@ -128,8 +128,8 @@ TEST_F(TempCreatureBarrierRun, TheGreyBoxAheadIsGoneOnceItBreaks) {
   ASSERT_EQ(s_status, 0) << *s_output;
   const tlImage before = Picture(c_beforeShot);
   const tlImage after = Picture(c_afterShot);
-  // Across the box's face ahead of the robot, under the aiming ring.
-  const int points[][2] = {{305, 232}, {325, 238}, {345, 232}, {330, 210}};
+  // Across the box's face ahead of the robot, below and beside the aiming ring.
+  const int points[][2] = {{305, 232}, {325, 238}, {345, 232}, {348, 210}};
   for (const auto& p : points) {
     SCOPED_TRACE(::testing::Message() << p[0] << ", " << p[1]);
     EXPECT_TRUE(Grey(tsRgb(before, p[0], p[1]))) << std::hex << tsRgb(before, p[0], p[1]);
