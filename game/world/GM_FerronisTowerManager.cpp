@@ -250,6 +250,9 @@ void gmFerronisTowerManager::DrawTower(const gmFerronisTower& tower, const mlMat
   } else {
     model.destroyedNode->Cull();
     if (model.depthMaskNode != nullptr) {
+      // The markers go into the mask's own list, around it.
+      m_depthOnlyOn->SetDisplayListIndex(model.depthMaskNode->GetDisplayListIndex());
+      m_depthOnlyOff->SetDisplayListIndex(model.depthMaskNode->GetDisplayListIndex());
       m_depthOnlyOn->Cull();
       model.depthMaskNode->Cull();
       m_depthOnlyOff->Cull();

@@ -132,12 +132,14 @@ TEST_F(TowerManager, ATowerIsDrawnAtItsPlaceByItsStatesNodeAndTheDepthMaskBetwee
   EXPECT_TRUE(towers.mask->matrices.empty()) << "a standing tower has no mask";
   EXPECT_TRUE(walk.Queued().empty());
 
-  // Destroyed: the destroyed node, then on, mask, off; the markers queue themselves in their list.
+  // Destroyed: the destroyed node, then on, mask, off; the markers queue themselves in the mask's list.
+  towers.mask->SetDisplayListIndex(1);
   towers.manager.SuckUpTowersInRange(mlxSphere(mlVector3D(0, 0, kR), 1.0f));
   ASSERT_EQ(towers.Drawn(mlVector3D(0, 0, 20000)), 1);
   EXPECT_EQ(towers.destroyed->matrices.size(), 1u);
   EXPECT_EQ(towers.mask->matrices.size(), 1u);
-  const std::vector<const gxSceneNode*> queued = walk.Queued();
+  EXPECT_TRUE(walk.Queued(0).empty());
+  const std::vector<const gxSceneNode*> queued = walk.Queued(1);
   ASSERT_EQ(queued.size(), 2u);
   EXPECT_EQ(queued[0], &towers.manager.GetDepthOnlyOn());
   EXPECT_EQ(queued[1], &towers.manager.GetDepthOnlyOff());
