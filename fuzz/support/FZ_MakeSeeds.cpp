@@ -64,6 +64,7 @@
 #include "tools/camera/TL_CameraRegions.h"
 #include "tools/collision/TL_CollisionMeshes.h"
 #include "tools/world/TL_IncidentalPrototypes.h"
+#include "tools/world/TL_TowerPlanet.h"
 #include "tools/ui/TL_UICameras.h"
 #include "tools/coverpoints/TL_CoverPoints.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
@@ -1333,6 +1334,19 @@ void fzMakeSeeds_IncidentalPrototypes(const std::filesystem::path& root) {
   if (!started) gxSystem::Shutdown();
 }
 
+// The home world's tower manager block in both forms (the first byte chooses: 0 text, 1 binary): a generated
+// planet of towers of two models with pieces, one of a single tower without pieces, and an empty manager.
+void fzMakeSeeds_TowerManager(const std::filesystem::path& root) {
+  const bool started = gxSystem::IsRunning();
+  if (!started) gxSystem::StartupInternal();
+  const std::filesystem::path out = root / "FZ_TowerManager";
+  fzMakeSeeds_Write(out, "planet.txt", std::string(1, '\0') + tl::WriteTowerPlanet(60, 2, 3, false));
+  fzMakeSeeds_Write(out, "planet.bin", std::string(1, '\1') + tl::WriteTowerPlanet(60, 2, 3, true));
+  fzMakeSeeds_Write(out, "single.bin", std::string(1, '\1') + tl::WriteTowerPlanet(1, 1, 0, true));
+  fzMakeSeeds_Write(out, "empty.txt", std::string(1, '\0') + tl::WriteTowerPlanet(0, 0, 0, false));
+  if (!started) gxSystem::Shutdown();
+}
+
 // The sample level's camera regions in both forms, as the disc tool writes them from data/.
 void fzMakeSeeds_CameraRegions(const std::filesystem::path& root) {
   std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/cameraregions.txt", std::ios::binary);
@@ -1600,6 +1614,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_CoverPoints(root);
   fzMakeSeeds_CameraRegions(root);
   fzMakeSeeds_IncidentalPrototypes(root);
+  fzMakeSeeds_TowerManager(root);
   fzMakeSeeds_NodeNameList(root);
   fzMakeSeeds_UICameraPlacements(root);
   fzMakeSeeds_UIData(root);

@@ -1,27 +1,28 @@
-// A level's trigger volumes, asked whether they contain a point. Least form: no volume file is read yet
-// (Load finds nothing); volumes are boxes added by their owner.
+// A level's trigger volumes, loaded from a data-object database, asked whether they contain a point.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/world/GM_TriggerObject.h"
 
+#include <memory>
 #include <string>
-#include <vector>
 
 class gmTriggerObjectDatabase {
  public:
-  struct Zone {
-    mlVector3D min;
-    mlVector3D max;
-  };
+  gmTriggerObjectDatabase() = default;
+  gmTriggerObjectDatabase(const gmTriggerObjectDatabase&) = delete;
+  gmTriggerObjectDatabase& operator=(const gmTriggerObjectDatabase&) = delete;
 
-  // False: there are no volume files yet.
+  // Replaces the volumes held by one per object of the database `name` (opened with `directory` pushed), in
+  // database order. False, holding none, when the database cannot be opened.
   bool Load(const std::string& name, const std::string& directory);
-  // An axis-aligned box, corners in any order.
-  void AddZone(const mlVector3D& a, const mlVector3D& b);
-  int GetZoneCount() const { return static_cast<int>(m_zones.size()); }
-  // True when a volume contains the point (faces included); `lastHit` is the volume found, tested first
-  // next time, and is left as it is when none is found.
-  bool Contains(const mlVector3D& point, const Zone*& lastHit) const;
+  // True when a volume contains the point. A volume `hint` points to is tested first; the volume found is
+  // stored through `hint` (when given), which is left as it is when none is found.
+  bool Contains(const mlVector3D& point, const gmTriggerObject** hint) const;
+
+  int GetCount() const { return m_count; }
+  const gmTriggerObject& GetObject(int index) const { return m_objects[index]; }
 
  private:
-  std::vector<Zone> m_zones;
+  std::unique_ptr<gmTriggerObject[]> m_objects;
+  int m_count = 0;
 };

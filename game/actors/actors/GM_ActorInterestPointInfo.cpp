@@ -207,7 +207,7 @@ void gmActorInterestPointInfo::AdjustForPredictionAiming() {
   mlVector3D q = tp;
   if (!onPlatform && !airborneCar) {
     const gmTriggerObjectDatabase* zones = gmAimPredictionExclusionZoneManager::GetDatabase();
-    if (zones == nullptr || !zones->Contains(tp, m_lastExclusionZone)) {
+    if (zones == nullptr || !zones->Contains(tp, &m_lastExclusionZone)) {
       q = m_interestPosition;
       const float x = m_interestPosition.z - h - tp.z;
       if (x < 0.0f) q.z += 2.0f * -x;

@@ -85,7 +85,7 @@ class gmActorInterestPointInfo {
   float m_projectileSpeed = 0.0f;
   mlVector3D m_predictionError;
   float m_errorDistance;
-  const gmTriggerObjectDatabase::Zone* m_lastExclusionZone = nullptr;
+  const gmTriggerObject* m_lastExclusionZone = nullptr;
 
   static float s_predictionErrorDifficultyScale;
   static float s_predictionErrorDistanceMaxDifficultyScale;

@@ -52,6 +52,7 @@ plCollisionMaterial* gmCollisionMaterial::s_cmEnemyEMPWeapon = nullptr;
 plCollisionMaterial* gmCollisionMaterial::s_cmCreatureDetector = nullptr;
 plCollisionMaterial* gmCollisionMaterial::s_cmWeaponDetector = nullptr;
 plCollisionMaterial* gmCollisionMaterial::s_cmIncidentalBackground = nullptr;
+plCollisionMaterial* gmCollisionMaterial::s_cmDestructableBarrier = nullptr;
 plCollisionMaterial* gmCollisionMaterial::s_cmIncidentalBackgroundPillar = nullptr;
 plCollisionMaterial* gmCollisionMaterial::s_cmIncidentalBackgroundWoodHut = nullptr;
 plCollisionMaterial* gmCollisionMaterial::s_cmIncidentalBackgroundMetalHut = nullptr;
@@ -212,6 +213,9 @@ const gmCollisionMaterial::Row gmCollisionMaterial::c_table[gmCollisionMaterial:
      0x0, 0x0, 0x0, kMass, kNoLimit, kFriction, kRebound, 0, 0, 0x10},
     {gmCollisionEntityName::c_strEcoTree, &gmCollisionMaterial::s_cmEcoTree, 0x1000000, 0x0, 0x0, 0x0, kMass, kNoLimit,
      kFriction, kRebound, 0x100058, 0, 0x10},
+    // The destructible creature barrier: struck by weapons as a world object is, so that their damage reaches it.
+    {gmCollisionEntityName::c_strDestructableBarrier, &gmCollisionMaterial::s_cmDestructableBarrier, 0x1000, 0x701,
+     0x0, 0x0, kMass, kNoLimit, 0.1f, 0.0f, 0x8020, 0, 0x10},
 };
 
 void gmCollisionMaterial::CreateAll() {

@@ -23,7 +23,7 @@ class gmCollisionMaterial {
     unsigned int sceneIgnoreMask;
     unsigned int flags;
   };
-  static constexpr int c_count = 64;
+  static constexpr int c_count = 65;
   static const Row c_table[c_count];
 
   // Creates the materials in table order through the collision manager and fills the pointers.
@@ -77,6 +77,7 @@ class gmCollisionMaterial {
   static plCollisionMaterial* s_cmCreatureDetector;
   static plCollisionMaterial* s_cmWeaponDetector;
   static plCollisionMaterial* s_cmIncidentalBackground;
+  static plCollisionMaterial* s_cmDestructableBarrier;
   static plCollisionMaterial* s_cmIncidentalBackgroundPillar;
   static plCollisionMaterial* s_cmIncidentalBackgroundWoodHut;
   static plCollisionMaterial* s_cmIncidentalBackgroundMetalHut;

@@ -1,6 +1,4 @@
-// The world objects' stand-ins: a companion pickup of the creature data goes to its slot at the first touch,
-// and the tower manager keeps how far it was taken.
-#include "game/world/GM_FerronisTowerManager.h"
+// The world objects' stand-ins: a companion pickup of the creature data goes to its slot at the first touch.
 #include "game/world/GM_PickupManager.h"
 #include "game/flow/metagame/GM_MetaGame.h"
 #include "game/flow/metagame/GM_MetaGameEpisodeData.h"
@@ -45,14 +43,6 @@ TEST(WorldStandIns, ACompanionPickupGoesToItsSlotOnTheFirstTouchOnly) {
   pickups.Shutdown();
   EXPECT_TRUE(pickups.GetGizmitePickups().empty());
   heliant = saved;
-}
-
-TEST(WorldStandIns, TowersKeepTheirSteps) {
-  gmFerronisTowerManager towers;
-  towers.Initialise();
-  towers.Update();
-  EXPECT_TRUE(towers.IsInitialised());
-  EXPECT_EQ(towers.GetUpdateCount(), 1);
 }
 
 }  // namespace

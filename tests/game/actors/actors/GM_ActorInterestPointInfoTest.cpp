@@ -13,6 +13,7 @@
 #include "game/world/GM_TriggerObjectDatabase.h"
 #include "sound/game/GM_SoundRandom.h"
 #include "tests/support/TS_RobotFigures.h"
+#include "tests/support/TS_TriggerDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,12 @@ TEST_F(AimPrediction, InAnExclusionZoneTheGroundIsTakenUnderTheTarget) {
   ASSERT_EQ(s_queries.size(), 1u);
   EXPECT_GT(s_queries[0].y, 1.0f) << "outside a zone: under the led point";
 
-  gmAimPredictionExclusionZoneManager::GetDatabase()->AddZone(mlVector3D(-1, -1, -1), mlVector3D(1, 1, 1));
+  // The level's zones: a box round the target.
+  ts::TriggerDatabaseRoot files;
+  files.Write("", gmAimPredictionExclusionZoneManager::c_databaseName,
+              {{"TriggerObject", {{"Radii", "1 1 1"}, {"ProximityType", "2"}}}});
+  ASSERT_TRUE(gmAimPredictionExclusionZoneManager::GetDatabase()->Load(
+      gmAimPredictionExclusionZoneManager::c_databaseName, ""));
   s_queries.clear();
   info.Update();
   ASSERT_EQ(s_queries.size(), 1u);

@@ -1,4 +1,4 @@
-// The game's collision set-up: the 64 materials in table order with their values, the shared hit-location
+// The game's collision set-up: the 65 materials in table order with their values, the shared hit-location
 // pointer, creatures found through entities, gravity pulling down, the start-up and shutdown checks, and the
 // ground plane under a point with and without ground.
 #include "game/flow/collision/GM_CollisionManager.h"
@@ -33,18 +33,19 @@ class CollisionManager : public ::testing::Test {
   static plCollisionMaterial* Named(const char* name) { return plCollisionManager::GetMaterial(name); }
 };
 
-TEST_F(CollisionManager, SixtyFourMaterialsInTableOrder) {
-  EXPECT_EQ(plCollisionManager::s_data.materialsUsed, 64);
+TEST_F(CollisionManager, SixtyFiveMaterialsInTableOrder) {
+  EXPECT_EQ(plCollisionManager::s_data.materialsUsed, 65);
   // The used list holds the newest first.
   std::vector<std::string> names;
   for (const plCollisionMaterial* m = plCollisionManager::s_data.usedMaterialList; m != nullptr; m = m->next)
     names.insert(names.begin(), m->name.c_str());
-  ASSERT_EQ(names.size(), 64u);
+  ASSERT_EQ(names.size(), 65u);
   EXPECT_EQ(names.front(), "PlayerVSWorld");
   EXPECT_EQ(names[8], "EnemyHitLocation_Small");
   EXPECT_EQ(names[9], "EnemyHitLocation_Large");
   EXPECT_EQ(names[31], "Limb");
-  EXPECT_EQ(names.back(), "EcoTree");
+  EXPECT_EQ(names[63], "EcoTree");
+  EXPECT_EQ(names.back(), "DestructableBarrier");
   for (int i = 0; i < gmCollisionMaterial::c_count; ++i) {
     SCOPED_TRACE(gmCollisionMaterial::c_table[i].name);
     EXPECT_EQ(names[static_cast<std::size_t>(i)], gmCollisionMaterial::c_table[i].name);
@@ -107,9 +108,13 @@ TEST_F(CollisionManager, TheSmallHitLocationIsFoundByNameOnly) {
   EXPECT_EQ(gmCollisionMaterial::s_cmEnemyHitLocation, Named("EnemyHitLocation_Large"));
   EXPECT_EQ(small->typeAttributes, 0x20);
   EXPECT_EQ(gmCollisionMaterial::s_cmEnemyHitLocation->typeAttributes, 0x40);
-  // Two names have no material of their own.
+  // The arc whip's name has no material of its own.
   EXPECT_EQ(Named(gmCollisionEntityName::c_strEnemyArcwhip), nullptr);
-  EXPECT_EQ(Named(gmCollisionEntityName::c_strDestructableBarrier), nullptr);
+  // The destructible barrier's is struck as a world object, as the incidental background is.
+  plCollisionMaterial* barrier = Named(gmCollisionEntityName::c_strDestructableBarrier);
+  ASSERT_NE(barrier, nullptr);
+  EXPECT_EQ(barrier, gmCollisionMaterial::s_cmDestructableBarrier);
+  EXPECT_EQ(barrier->typeAttributes, gmCollisionMaterial::s_cmIncidentalBackground->typeAttributes);
 }
 
 TEST_F(CollisionManager, GravityPullsDownOnceStarted) {
@@ -170,7 +175,7 @@ TEST(CollisionManagerRestart, ALevelAfterAnotherMakesItsMaterialsAfresh) {
   EXPECT_EQ(gmCollisionSceneManager::GetInstance(), nullptr);
   EXPECT_FALSE(gmHitLocationManager::IsRunning());
   gmCollisionManager::Startup();
-  EXPECT_EQ(plCollisionManager::s_data.materialsUsed, 64);
+  EXPECT_EQ(plCollisionManager::s_data.materialsUsed, 65);
   EXPECT_EQ(gmCollisionMaterial::s_cmEcoTree, plCollisionManager::GetMaterial("EcoTree"));
   gmCollisionManager::Shutdown();
 }

@@ -30,6 +30,7 @@
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/world/GM_FerronisDevouraxLocationManager.h"
 #include "game/world/GM_FerronisTowerManager.h"
+#include "foundation/maths/ML_Sphere.h"
 #include "game/world/GM_PickupBase.h"
 #include "game/world/GM_PickupManager.h"
 #include "game/world/GM_WorldLevelObjects.h"
@@ -83,6 +84,14 @@ std::string SceneFile(const std::vector<std::string>& names) {
 
 gxSceneNode* Find(gxSceneNode& root, const char* name) {
   return root.FindNode(name, [](const qorString& nodeName, const char* wanted) { return nodeName == wanted; });
+}
+
+// One tower at the origin of a model with one piece: sucked up, it holds a destruction record whose time the
+// manager's frame advances.
+void OneTowerOfOnePiece(gmFerronisTowerManager& towers) {
+  towers.GetModels().resize(1);
+  towers.GetModels()[0].bits.resize(1);
+  towers.GetTowers().resize(1);
 }
 
 class LevelManager : public ::testing::Test {
@@ -357,6 +366,7 @@ TEST_F(LevelManager, Episode7FindsItsTowerAndLocationManagersByName) {
     auto* towers = new gmFerronisTowerManager;
     towers->SetName("towermanager");
     towers->SetParent(loaded, gxSceneNode::kLastChild);
+    OneTowerOfOnePiece(*towers);
     auto* locations = new gmFerronisDevouraxLocationManager;
     locations->SetName("DEVOURAXLOCATIONMANAGER");
     locations->SetParent(loaded, gxSceneNode::kLastChild);
@@ -365,8 +375,9 @@ TEST_F(LevelManager, Episode7FindsItsTowerAndLocationManagersByName) {
       EXPECT_EQ(level.GetTowerManager(), towers);
       EXPECT_TRUE(towers->IsInitialised());
       EXPECT_EQ(level.GetLocationManager(), locations);
+      towers->SuckUpTowersInRange(mlxSphere(mlVector3DZero, 1.0f));
       level.Update(0.1f);
-      EXPECT_EQ(towers->GetUpdateCount(), 1);
+      EXPECT_GT(towers->GetDestructions()[0].time, 0.0f) << "the towers' frame ran";
     } else {
       EXPECT_EQ(level.GetTowerManager(), nullptr);
       EXPECT_FALSE(towers->IsInitialised());
@@ -556,7 +567,8 @@ TEST_F(LevelManager, WithoutTheWorldObjectsRegisteredALevelHasNoIncidentalsPicku
   calls.clear();
   level.Update(1.0f / 30.0f);
   level.CompileIncidentalStateBlocks();
-  EXPECT_EQ(towers->GetUpdateCount(), 0);
+  EXPECT_TRUE(towers->GetDestructions()[0].IsIdle());
+  EXPECT_EQ(towers->GetDestructions()[0].time, 0.0f) << "an uninitialised manager does not run";
   level.Shutdown();
 }
 
@@ -570,9 +582,11 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   level.Startup(scene.get());
   auto* towers = new gmFerronisTowerManager;
   towers->SetName("TowerManager");
+  OneTowerOfOnePiece(*towers);
   auto* extra = new gxSceneNode;
   towers->SetParent(extra, gxSceneNode::kLastChild);
   level.InitialiseLevelModel(extra);
+  towers->SuckUpTowersInRange(mlxSphere(mlVector3DZero, 1.0f));
   level.Startup_CreatureSystem();
   level.Startup_CutSceneSystem();
   calls.clear();
@@ -588,9 +602,11 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   EXPECT_FLOAT_EQ(orb->GetTimeLeft(), timeLeft - 1.0f / 30.0f) << "the pickups run once in the frame";
   EXPECT_FALSE(g_gmResetIncidentals) << "the incidental scene's update served the reset";
   EXPECT_EQ(gmCreatureSystem::GetFrameCount(), creatureFrames + 1) << "the creatures' frame runs once";
+  const float towerTime = towers->GetDestructions()[0].time;
+  EXPECT_GT(towerTime, 0.0f) << "the towers run in the frame";
+  EXPECT_LT(towerTime, 0.2f) << "once";
   const std::vector<std::string> frame = {
       "gmPlayerManager::ClearContextMessages",
-      "gmFerronisTowerManager::Update",
       "gmPlayerManager::UpdateContextMessages",
   };
   EXPECT_EQ(CallsFrom(frame), frame);

@@ -16,6 +16,7 @@
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
 #include "graphics/device/GX_Viewport.h"
+#include "tests/support/TS_CountingDisplayList.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,7 @@ class DrawnNode : public gxSceneNode {
 };
 
 // A list that only counts what it is given.
-class CountingList : public gxDisplayList {
- public:
-  void Clear() override { count = 0; }
-  void Add(gxSceneNode&, const mlMatrix3x4&, unsigned int) override { ++count; }
-  void Render() override {}
-  void Reserve(int) override {}
-  void Release() override {}
-  int GetNodeCount() const override { return count; }
-  int count = 0;
-};
+using CountingList = ts::CountingDisplayList;
 
 mlMatrix3x4 At(float z) {
   mlMatrix3x4 m;
