@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-class gmTriggerObject;
 
 namespace {
 
@@ -138,26 +137,14 @@ void ReadConfig() {
 }
 
 // The points of `points` a volume of the database contains, each asked with the last volume found and without
-// it (the two must agree), through whichever form the database's `Contains` takes: a pointer to the last volume
-// found, or a reference to it.
-template <class Database>
-int PointsInside(const Database& database, const std::vector<mlVector3D>& points) {
+// it (the two must agree).
+int PointsInside(const gmTriggerObjectDatabase& database, const std::vector<mlVector3D>& points) {
   int inside = 0;
-  if constexpr (requires(const Database& d, const mlVector3D& p, const gmTriggerObject** hint) { d.Contains(p, hint); }) {
-    const gmTriggerObject* last = nullptr;
-    for (const mlVector3D& p : points) {
-      const bool hinted = database.Contains(p, &last);
-      if (database.Contains(p, nullptr) != hinted) __builtin_trap();
-      inside += hinted ? 1 : 0;
-    }
-  } else {
-    const typename Database::Zone* last = nullptr;
-    for (const mlVector3D& p : points) {
-      const bool hinted = database.Contains(p, last);
-      const typename Database::Zone* none = nullptr;
-      if (database.Contains(p, none) != hinted) __builtin_trap();
-      inside += hinted ? 1 : 0;
-    }
+  const gmTriggerObject* last = nullptr;
+  for (const mlVector3D& p : points) {
+    const bool hinted = database.Contains(p, &last);
+    if (database.Contains(p, nullptr) != hinted) __builtin_trap();
+    inside += hinted ? 1 : 0;
   }
   return inside;
 }
