@@ -4,7 +4,7 @@
 // run while player 0 walks onto the sample ramp and round it, so that triggers fire and spawners spawn. Then the same
 // input as the yard's ("Levels/Yard/creature", the disc's configuration naming the yard's folder) over the yard's
 // navigation map and cover points: 100 frames while player 0 walks out from the centre to the row of soldiers ahead and
-// along it.
+// along it. The drop ships' and the icebergs' collision meshes are served as the disc holds them.
 #include "fuzz/FZ_DatabaseHarness.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureSystem.h"
@@ -17,6 +17,7 @@
 #include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_SampleDataFile.h"
+#include "tools/collision/TL_CollisionMeshes.h"
 #include "tools/coverpoints/TL_CoverPoints.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
 
@@ -144,13 +145,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = "\"levelDirectory\" \"\" \"\"";
     const std::string::size_type at = config.find(folder);
     if (at != std::string::npos) config.replace(at, folder.size(), "\"levelDirectory\" \"Levels/Yard/\" \"\"");
-    fz::ServeFixedFiles({{"creature.tmd", DataFile("creature.tmd")},
-                         {"MetaGame.tmd", DataFile("MetaGame.tmd")},
-                         {"MetaGame.tdb", DataFile("MetaGame.tdb")},
-                         {"Levels/Sample/pathfinder.gbin", mapBytes[0]},
-                         {"Levels/Yard/pathfinder.gbin", mapBytes[1]},
-                         {"Levels/Yard/coverpoints.gbin", coverBytes},
-                         {c_yardConfig, config}});
+    fz::Files fixedFiles = {{"creature.tmd", DataFile("creature.tmd")},
+                            {"MetaGame.tmd", DataFile("MetaGame.tmd")},
+                            {"MetaGame.tdb", DataFile("MetaGame.tdb")},
+                            {"Levels/Sample/pathfinder.gbin", mapBytes[0]},
+                            {"Levels/Yard/pathfinder.gbin", mapBytes[1]},
+                            {"Levels/Yard/coverpoints.gbin", coverBytes},
+                            {c_yardConfig, config}};
+    // The drop ships' and the icebergs' collision meshes, as the disc tool writes them from data/'s descriptions:
+    // without them every level that holds one (the yard's own database among them) ends at its first.
+    for (const char* description : {"Anim/Dropship.collision", "Anim/Iceberg/Iceberg.collision"}) {
+      std::string meshError;
+      for (const tl::CollisionMeshDescription& mesh : tl::ParseCollisionMeshes(DataFile(description), meshError))
+        fixedFiles.emplace_back(mesh.path, tl::CollisionMeshFileBytes(mesh));
+      if (!meshError.empty()) std::fprintf(stderr, "FZ_LevelCreatures: %s: %s\n", description, meshError.c_str());
+    }
+    fz::ServeFixedFiles(fixedFiles);
     fz::KeepDictionariesLoaded({"creature.tmd", "MetaGame.tmd"});
     return true;
   }();

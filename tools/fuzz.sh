@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/fuzz.sh TARGET SECONDS: builds the fuzz preset, merges the checked-in and the generated seeds into a
-# working corpus, runs the libFuzzer target for SECONDS with leak detection on, and says what it found.
+# tools/fuzz.sh TARGET SECONDS: builds the target in the fuzz preset, merges the checked-in and the generated seeds
+# into a working corpus, runs the libFuzzer target for SECONDS with leak detection on, and says what it found.
 # TARGET "all" runs every target at once (under nice), each for SECONDS. An input that runs longer than 10 s
 # (FUZZ_TIMEOUT; scaled in "all" by the targets each core runs) is a timeout.
 # Outputs under build-fuzz/runs/TARGET/: corpus/ (the working corpus), findings/ (crashes, leaks, timeouts,
@@ -21,7 +21,10 @@ if [ -z "${FUZZ_BUILT:-}" ]; then
   robots_setup
   echo "building the fuzz targets…"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j"${FUZZ_BUILD_JOBS:-4}" >/dev/null
+  # One target builds only what it links and the seeds it reads.
+  only=()
+  [ "$target" = all ] || only=(--target "$target")
+  cmake --build --preset fuzz -j"${FUZZ_BUILD_JOBS:-4}" "${only[@]}" >/dev/null
 fi
 
 build=$here/build-fuzz
