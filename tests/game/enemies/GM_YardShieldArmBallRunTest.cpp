@@ -41,6 +41,7 @@ TEST(YardShieldArmBallRun, TheBallBouncesFromTheShipRollsStandsAndFiresItsLasers
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, {}, outputs, changes, ts::YardHeavyPoolLeftOut, true);
   if (HasFatalFailure()) return;
+  ts::KeepYardRun(runs[0], outputs[0]);
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
 
   // Let go by the ship as a ball.
@@ -74,9 +75,13 @@ TEST(YardShieldArmBallRun, TheBallBouncesFromTheShipRollsStandsAndFiresItsLasers
   EXPECT_NE(ends[0].find("and " + std::to_string(bounces.size()) + " bounces"), std::string::npos) << ends[0];
   EXPECT_EQ(Lines(lines, "gmCreatureShieldArm: 1557 ball on at (").size() >= 1u, true) << "curled up";
 
-  // Standing, it fires: the right laser (0) and the left (1) in turn, ever faster up to 1.3.
+  // Standing, it fires: the right laser (0) and the left (1) in turn, ever faster up to 1.3; never before, aboard
+  // the ship or on its way down.
   std::size_t landed = 0;
   while (landed < lines.size() && lines[landed].rfind("gmShieldArmDropFromSky: 1557 ends at (", 0) != 0) ++landed;
+  const std::vector<std::string> before(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(landed));
+  EXPECT_EQ(Lines(before, "gmAttackShieldArmLasers: 1557 fires laser ").size(), 0u) << "no shot from inside the ship";
+  EXPECT_EQ(Lines(before, "gmCreatureShieldArm: 1557 lasers ").size(), 0u);
   const std::vector<std::string> shots =
       Lines(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(landed), lines.end()),
             "gmAttackShieldArmLasers: 1557 fires laser ");
