@@ -112,6 +112,16 @@ inline std::string YardCreatureText() {
   return text.empty() ? text : YardCreatureTextWithoutBoxesGuard(text);
 }
 
+// The change that leaves the drop ship's shield-arm soldier out of a copy of the yard's image as it is otherwise
+// shipped (YardCreatureTextWithoutShipsShieldArm): for the runs on the image made before the ship carried him.
+inline tsDiscChange YardShipsShieldArmLeftOutChange() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string shipped = SampleDataFile(file);
+  const std::string without = YardCreatureTextWithoutShipsShieldArm(shipped);
+  if (without.empty()) return {file, "(the drop ship's shield-arm soldier)", ""};
+  return {file, shipped, without};
+}
+
 // The changes that give a copy's field pen back its shield-arm soldier (1557) as the first drop ship's last
 // passenger, as the shipped yard has him (YardShipsShieldArmEdits).
 inline std::vector<tsDiscChange> YardShipsShieldArmChanges() {

@@ -140,7 +140,8 @@ TEST_F(OpponentGoals, AShieldArmStillArrivingPlansNoBurstAndNoDiveAheadOfItsDrop
   tsPathfind::AddBox(map, 0, mlVector3D(-50, -50, -2), mlVector3D(50, 50, 4));
   map.Finish();
   StartMap(&map);
-  m_level = std::make_unique<tsLevelCollision::LevelCollision>(tsLevelCollision::Floor(), std::vector<std::string>{"Floor"});
+  m_level = std::make_unique<tsLevelCollision::LevelCollision>(tsLevelCollision::Floor(),
+                                                               std::vector<std::string>{"Floor"});
   tsGoal::Member& arm = Member(mlVector3D(0, 0, 0), 0x20000);
   tsGoal::Member& enemy = Member(mlVector3D(20, 0, 0));
   arm.GetKnowledgeModel()->m_enemyInterest = &enemy;
