@@ -76,23 +76,59 @@ inline std::string YardCreatureTextWithoutBoxesGuard(std::string text) {
   return text;
 }
 
-// The yard's creature file as the runs made before the box pen's guard knew it (YardCreatureTextWithoutBoxesGuard).
-inline std::string YardCreatureText() {
-  return YardCreatureTextWithoutBoxesGuard(SampleDataFile("Levels/Yard/creature.tdb"));
-}
-
-// The changes that give a copy's field pen a shield-arm soldier (1557) as the first drop ship's last passenger,
-// let go curled up as a ball after the spider tank: a shield-arm soldier in the file loads the soldier's model,
-// hit locations and pool, which moves every other yard run, so the shipped yard leaves him out.
-inline std::vector<tsDiscChange> YardShipsShieldArmChanges() {
-  const std::string file = "Levels/Yard/creature.tdb";
+// The text the shipped yard's creature file holds of the field pen's first drop ship's last passenger, the
+// shield-arm soldier (1557), let go curled up as a ball after the spider tank, each as the runs made before the
+// ship carried him knew it and as the file holds it: the ship's door scheme and passenger list, and the spider
+// tank's record with his after it.
+struct YardTextEdit {
+  std::string before, after;
+};
+inline std::vector<YardTextEdit> YardShipsShieldArmEdits() {
   const std::string tank = "\t\tObjectId:       1553\n\t\tNotDefault 20 -110 0\n\t\tNotDefault 1 0 0 0\n"
                            "\t\tNotDefault false\n\t\tDefault\n\t}\n";
   const std::string shieldArm = "\t~CreatureShieldArm\n\t{\n\t\tObjectId:       1557\n\t\tNotDefault 20 -110 0\n"
                                 "\t\tNotDefault 1 0 0 0\n\t\tNotDefault false\n\t}\n";
-  return {{file, "\t\tNotDefault \"oopoo\"\n\t\tNotDefault 4 1550 1551 1552 1553\n",
+  return {{"\t\tNotDefault \"oopoo\"\n\t\tNotDefault 4 1550 1551 1552 1553\n",
            "\t\tNotDefault \"oopooo\"\n\t\tNotDefault 5 1550 1551 1552 1553 1557\n"},
-          {file, tank, tank + shieldArm}};
+          {tank, tank + shieldArm}};
+}
+
+// The yard's creature file TEXT without the drop ship's shield-arm soldier (YardShipsShieldArmEdits): a shield-arm
+// soldier more in the file moves the creatures' shared random numbers and so every other yard run's frames, which
+// were made before the ship carried him. "" when his lines are not where this looks.
+inline std::string YardCreatureTextWithoutShipsShieldArm(std::string text) {
+  for (const YardTextEdit& edit : YardShipsShieldArmEdits()) {
+    const std::size_t at = text.find(edit.after);
+    if (at == std::string::npos) return "";
+    text.replace(at, edit.after.size(), edit.before);
+  }
+  return text;
+}
+
+// The yard's creature file as the runs made before the box pen's guard knew it (YardCreatureTextWithoutBoxesGuard)
+// and before the field pen's first drop ship carried its shield-arm soldier (YardCreatureTextWithoutShipsShieldArm).
+inline std::string YardCreatureText() {
+  const std::string text = YardCreatureTextWithoutShipsShieldArm(SampleDataFile("Levels/Yard/creature.tdb"));
+  return text.empty() ? text : YardCreatureTextWithoutBoxesGuard(text);
+}
+
+// The change that leaves the drop ship's shield-arm soldier out of a copy of the yard's image as it is otherwise
+// shipped (YardCreatureTextWithoutShipsShieldArm): for the runs on the image made before the ship carried him.
+inline tsDiscChange YardShipsShieldArmLeftOutChange() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  const std::string shipped = SampleDataFile(file);
+  const std::string without = YardCreatureTextWithoutShipsShieldArm(shipped);
+  if (without.empty()) return {file, "(the drop ship's shield-arm soldier)", ""};
+  return {file, shipped, without};
+}
+
+// The changes that give a copy's field pen back its shield-arm soldier (1557) as the first drop ship's last
+// passenger, as the shipped yard has him (YardShipsShieldArmEdits).
+inline std::vector<tsDiscChange> YardShipsShieldArmChanges() {
+  std::vector<tsDiscChange> changes;
+  for (const YardTextEdit& edit : YardShipsShieldArmEdits())
+    changes.push_back({"Levels/Yard/creature.tdb", edit.before, edit.after});
+  return changes;
 }
 
 // The change that makes a copy's creature file the one the runs made before the box pen's guard knew

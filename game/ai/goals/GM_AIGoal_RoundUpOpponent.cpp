@@ -103,6 +103,10 @@ void gmAIGoal_RoundUpOpponent::ChooseNewState(bool initial) {
     }
     m_state = next;
   }
+  // Still arriving (held by its carrier, or dropping in), it plans neither a burst nor a dive: the drop planned
+  // behind this first choice comes first, and a burst in front of it would fire from inside the carrier. The
+  // goal chooses again once the plan has emptied after the landing.
+  if (m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_DROPPING)) return;
   if (m_state == State_Fire) {
     gmCreatureBase* enemy = m_owner->GetKnowledgeModel()->GetEnemyInterest();
     if (enemy == nullptr ||

@@ -37,7 +37,7 @@ class gmAIGoal_RoundUpOpponent : public gmAIMovementGoal {
   bool FindNextPosition(mlVector3D& position) override;
 
   // Clears the plan and picks the next state: 0 or 1 at first, later one other than the present (the fourth
-  // draw taken as it comes).
+  // draw taken as it comes). A creature still arriving (AISTATE_DROPPING) gets no burst and no dive planned.
   void ChooseNewState(bool initial);
   mlVector3D GetRandomPositionOnArc(const mlVector3D& centre, const mlVector3D& offset, mlVector2D angleRange,
                                     float lengthVariation, bool keepCentreHeight);

@@ -1,9 +1,9 @@
-// The robot's death on the yard's own image (build/disc/yard.iso), played headless with a short pad script of
-// this test's own: the robot turns south, walks at the wall pen and strafes west along the wall past the manned
-// turret, whose shots and the sentry drone's kill it, twice (the Revive companion brings it back once). The
-// death sequence's tint of the world behind the robot creeps in over the first seconds (no frame at more than
-// full strength), and it covers every line of the picture: the frame is drawn a field at a time, and both
-// fields are tinted alike.
+// The robot's death on a copy of the yard's own image (build/disc/yard.iso) without the field pen's drop ship's
+// shield-arm soldier, played headless with a short pad script of this test's own: the robot turns south, walks at
+// the wall pen and strafes west along the wall past the manned turret, whose shots and the sentry drone's kill it,
+// twice (the Revive companion brings it back once). The death sequence's tint of the world behind the robot creeps
+// in over the first seconds (no frame at more than full strength), and it covers every line of the picture: the
+// frame is drawn a field at a time, and both fields are tinted alike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -60,11 +60,16 @@ TEST(YardDeathPicture, TheDeathTintRisesToFullOverTheFirstSecondsAndCoversBothFi
       {"full strength at the left on an odd line", 2130, 100, 301, 0xC8A0A8},
       {"still full strength, never more, on an even line", 2290, 500, 150, 0xC8A0A8},
       {"still full strength, never more, on an odd line", 2290, 500, 151, 0xC8A0A8}};
+  // On a copy of the image without the field pen's drop ship's shield-arm soldier: another creature in the file
+  // moves the creatures' shared random numbers, and the wall pen's fight with them.
   tsTempDataRoot folder;
   folder.Write("run.pad", c_script);
-  const std::vector<std::string> commands = {ts::YardImageCommand(
-      folder,
-      "--frames " + std::to_string(c_frames) + " --pad-script run.pad" + ts::GameScreenshotArguments(pictures))};
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                  {ts::YardLevelChange(), ts::YardShipsShieldArmLeftOutChange()}),
+            "");
+  const std::vector<std::string> commands = {ts::GameOnDiscCopyCommand(folder) + " --frames " +
+                                             std::to_string(c_frames) + " --pad-script run.pad" +
+                                             ts::GameScreenshotArguments(pictures) + " 2>&1"};
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];

@@ -6,8 +6,9 @@
 // within 90 of it, launching to its second snipe node on the north pen's ledge, landing on it and, the robot
 // within 90 of that too, launching again and circling out; the jet laser squad (1810 leading 1815 and 1816)
 // taking off to fight, a follower in formation behind the leader; the shield-arm soldier (1800), who saw the robot
-// beyond its combat range, closing in curled up as a ball (its reflecting sphere on) until it is near enough to
-// fight, then unwrapped, firing both lasers. The pictures show a squad's jet laser at the tower's foot and the
+// beyond its combat range, closing in curled up as a ball (its reflecting sphere on), rolling from his post towards
+// the robot at the chase's speed until it is near enough to fight, then unwrapped, firing both lasers from where
+// the ball stopped. The pictures show a squad's jet laser at the tower's foot and the
 // squad taking off, the sniper on the tower, and the shield-arm soldier at his post and then rolling in as a
 // ball. Two runs draw alike.
 #include "tests/support/TS_ChildProcess.h"
@@ -54,6 +55,7 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeAndCirclesOutTheJetLaserSq
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);
   if (HasFatalFailure()) return;
+  ts::KeepYardRun(runs[0], outputs[0]);
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
@@ -108,9 +110,46 @@ TEST(YardNorthwestFlyers, TheSniperRelocatesToItsLedgeAndCirclesOutTheJetLaserSq
   EXPECT_EQ(lines[closing + 1], "gmCreatureShieldArm: 1800 goal 0 -> 12") << "leading the way to the robot";
   const std::size_t ball = ts::FindLine(lines, "gmCreatureShieldArm: 1800 ball on at (", closing);
   ASSERT_LT(ball, lines.size()) << outputs[0];
+  // The ball rolls from his post at the chase's speed (80, alert) towards the robot, which stands within 10 of the
+  // generator that let him out, and stops nearer it, where he stands to fight.
+  const std::size_t rolls = ts::FindLine(lines, "gmShieldArmBallMove: 1800 rolls from (-50.00, 50.00) to (", closing);
+  ASSERT_LT(rolls, lines.size()) << outputs[0];
+  float toX = 0.0f, toY = 0.0f, top = 0.0f;
+  ASSERT_EQ(std::sscanf(lines[rolls].c_str(),
+                        "gmShieldArmBallMove: 1800 rolls from (-50.00, 50.00) to (%f, %f) at up to %f", &toX, &toY,
+                        &top),
+            3)
+      << lines[rolls];
+  EXPECT_EQ(top, 80.0f) << lines[rolls];
+  EXPECT_LT(std::hypot(toX + 22.0f, toY - 14.0f), 10.0f) << lines[rolls];
+  EXPECT_LT(rolls, ball + 3) << "curled up as it rolls off";
+  const std::size_t stands = ts::FindLine(lines, "gmShieldArmBallMove: 1800 stands at (", rolls);
+  ASSERT_LT(stands, lines.size()) << outputs[0];
+  float standX = 0.0f, standY = 0.0f;
+  ASSERT_EQ(std::sscanf(lines[stands].c_str(), "gmShieldArmBallMove: 1800 stands at (%f, %f)", &standX, &standY), 2)
+      << lines[stands];
+  EXPECT_LT(std::hypot(standX - toX, standY - toY), std::hypot(-50.0f - toX, 50.0f - toY) - 10.0f)
+      << "rolled at least 10 nearer the robot: " << lines[stands];
   const std::size_t fights = ts::FindLine(lines, "gmCreatureShieldArm: 1800 mode 0x1010 -> 0x1020", ball);
   ASSERT_LT(fights, lines.size()) << outputs[0];
+  EXPECT_LE(stands, fights) << "it stops rolling to fight";
   EXPECT_LT(ts::FindLine(lines, "gmCreatureShieldArm: 1800 ball off at (", fights), lines.size()) << "unwrapped to fight";
+  // Standing where the ball stopped, it fires both lasers in turn, the right (0) and the left (1).
+  const std::size_t volley = ts::FindLine(lines, "gmCreatureShieldArm: 1800 lasers 1 at (", fights);
+  ASSERT_LT(volley, lines.size()) << outputs[0];
+  float shotX = 0.0f, shotY = 0.0f;
+  ASSERT_EQ(std::sscanf(lines[volley].c_str(), "gmCreatureShieldArm: 1800 lasers 1 at (%f, %f)", &shotX, &shotY), 2);
+  EXPECT_LT(std::hypot(shotX - standX, shotY - standY), 1.0f) << lines[volley];
+  int rows[2] = {0, 0};
+  for (std::size_t i = ts::FindLine(lines, "gmAttackShieldArmLasers: 1800 fires laser ", fights); i < lines.size();
+       i = ts::FindLine(lines, "gmAttackShieldArmLasers: 1800 fires laser ", i + 1)) {
+    int row = -1;
+    if (std::sscanf(lines[i].c_str(), "gmAttackShieldArmLasers: 1800 fires laser %d", &row) == 1 &&
+        (row == 0 || row == 1))
+      ++rows[row];
+  }
+  EXPECT_GE(rows[0], 2);
+  EXPECT_GE(rows[1], 2);
 }
 
 }  // namespace yardNorthwestFlyersRunTest

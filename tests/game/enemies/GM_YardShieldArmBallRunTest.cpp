@@ -4,7 +4,8 @@
 // north-west of the robot, it lets the soldier go curled up as a ball, which flies on with the ship's way plus 15
 // forward, falls after three quarters of a second, bounces off the ground and rolls; once its drop ends it fights
 // the robot with its arm lasers, the right one and then the left on each pass of its firing animation, the passes
-// coming ever faster. Two runs go alike.
+// coming ever faster, and never before, aboard the ship or on its way down (also with the grenade soldier about,
+// when its attack goal's first choice, made aboard, is a burst). Two runs go alike.
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -28,24 +29,42 @@ std::vector<std::string> Lines(const std::vector<std::string>& lines, const std:
   return found;
 }
 
-TEST(YardShieldArmBallRun, TheBallBouncesFromTheShipRollsStandsAndFiresItsLasersEverFaster) {
-  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
-  const std::string script = ts::CheckoutFile("tests/game/enemies/field.pad");
-  ASSERT_FALSE(script.empty());
+// The changes of the run's copy: the yard's pens but the north-west one, their soldiers at peace, the field pen's
+// first ship carrying the shield-arm soldier; the grenade soldier away unless `withGrenadier`.
+std::vector<tsDiscChange> BallRunChanges(bool withGrenadier) {
   std::vector<tsDiscChange> changes = ts::JoinedChanges(
       ts::JoinedChanges(ts::YardGruntsAtPeaceChanges(), ts::YardPenSoldiersAtPeaceChanges(ts::YardNorthWestPenIds())),
       ts::YardNorthWestPenLeftOutChanges());
-  changes.push_back(ts::YardGrenadierAwayChange());
-  changes = ts::JoinedChanges(changes, ts::YardShipsShieldArmChanges());
+  if (!withGrenadier) changes.push_back(ts::YardGrenadierAwayChange());
+  return ts::JoinedChanges(changes, ts::YardShipsShieldArmChanges());
+}
+
+// Two runs of field.pad on that copy, `frames` long: the first's output.
+std::string BallRunOutput(bool withGrenadier, int frames) {
+  const std::string script = ts::CheckoutFile("tests/game/enemies/field.pad");
+  EXPECT_FALSE(script.empty());
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, {}, outputs, changes, ts::YardHeavyPoolLeftOut, true);
+  ts::TwoYardRuns(runs, script, frames, {}, outputs, BallRunChanges(withGrenadier), ts::YardHeavyPoolLeftOut, true);
+  if (outputs.empty()) return "";
+  ts::KeepYardRun(runs[0], outputs[0]);
+  return outputs[0];
+}
+
+// The first line from which the soldier stands on the ground, its drop ended (lines.size() when none).
+std::size_t Landed(const std::vector<std::string>& lines) {
+  return ts::FindLine(lines, "gmShieldArmDropFromSky: 1557 ends at (");
+}
+
+TEST(YardShieldArmBallRun, TheBallBouncesFromTheShipRollsStandsAndFiresItsLasersEverFaster) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string output = BallRunOutput(false, c_frames);
   if (HasFatalFailure()) return;
-  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  const std::vector<std::string> lines = ts::OutputLines(output);
 
   // Let go by the ship as a ball.
   const std::vector<std::string> drops = Lines(lines, "gmCreatureDropShip 1510: drops creature 1557 from slot ");
-  ASSERT_EQ(drops.size(), 1u) << outputs[0].substr(0, 4000);
+  ASSERT_EQ(drops.size(), 1u) << output.substr(0, 4000);
   const std::vector<std::string> released = Lines(lines, "gmShieldArmDropFromSky: 1557 let go as a ball at (");
   ASSERT_EQ(released.size(), 1u);
   float x = 0, y = 0, z = 0, vx = 0, vy = 0, vz = 0;
@@ -74,13 +93,16 @@ TEST(YardShieldArmBallRun, TheBallBouncesFromTheShipRollsStandsAndFiresItsLasers
   EXPECT_NE(ends[0].find("and " + std::to_string(bounces.size()) + " bounces"), std::string::npos) << ends[0];
   EXPECT_EQ(Lines(lines, "gmCreatureShieldArm: 1557 ball on at (").size() >= 1u, true) << "curled up";
 
-  // Standing, it fires: the right laser (0) and the left (1) in turn, ever faster up to 1.3.
-  std::size_t landed = 0;
-  while (landed < lines.size() && lines[landed].rfind("gmShieldArmDropFromSky: 1557 ends at (", 0) != 0) ++landed;
+  // Standing, it fires: the right laser (0) and the left (1) in turn, ever faster up to 1.3; never before, aboard
+  // the ship or on its way down.
+  const std::size_t landed = Landed(lines);
+  const std::vector<std::string> before(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(landed));
+  EXPECT_EQ(Lines(before, "gmAttackShieldArmLasers: 1557 fires laser ").size(), 0u) << "no shot from inside the ship";
+  EXPECT_EQ(Lines(before, "gmCreatureShieldArm: 1557 lasers ").size(), 0u);
   const std::vector<std::string> shots =
       Lines(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(landed), lines.end()),
             "gmAttackShieldArmLasers: 1557 fires laser ");
-  ASSERT_GE(shots.size(), 6u) << outputs[0].substr(0, 4000);
+  ASSERT_GE(shots.size(), 6u) << output.substr(0, 4000);
   float lastSpeed = 0.0f, fastest = 0.0f;
   int lastRow = -1;
   for (const std::string& shot : shots) {
@@ -102,6 +124,31 @@ TEST(YardShieldArmBallRun, TheBallBouncesFromTheShipRollsStandsAndFiresItsLasers
     lastRow = row;
   }
   EXPECT_GT(fastest, 1.15f) << "ever faster";
+}
+
+TEST(YardShieldArmBallRun, ItsFirstChoiceABurstAboardTheShipItFiresOnlyOnceOutOfIt) {
+  // With the grenade soldier about, the soldier's attack goal, taken as it is made aboard the ship, first chooses
+  // a burst (which, run ahead of the drop, would fire from inside the ship as it comes in from the east and strike
+  // the robot long before the drop): it waits for the drop and fires only once standing.
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string output = BallRunOutput(true, c_frames);
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> lines = ts::OutputLines(output);
+  const std::size_t resumed = ts::FindLine(lines, "gmCreatureShieldArm: 1557 goal 23 -> 1");
+  ASSERT_LT(resumed, lines.size()) << "aboard, the attack goal\n" << output.substr(0, 4000);
+  const std::size_t dropped = ts::FindLine(lines, "gmCreatureDropShip 1510: drops creature 1557 from slot ", resumed);
+  ASSERT_LT(dropped, lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmShieldArmDropFromSky: 1557 let go as a ball at (", dropped), lines.size());
+  const std::size_t landed = Landed(lines);
+  ASSERT_LT(landed, lines.size());
+  const std::vector<std::string> before(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(landed));
+  EXPECT_EQ(Lines(before, "gmAttackShieldArmLasers: 1557 fires laser ").size(), 0u) << "no shot from inside the ship";
+  EXPECT_EQ(Lines(before, "gmCreatureShieldArm: 1557 lasers ").size(), 0u);
+  // Its lasers ("LaserShieldArm", weapon type 33) strike the robot only once it stands on the ground.
+  const std::string struck = "gmMorphonCreature: takes 4.00 (hit type 0x8, weapon type 33)";
+  EXPECT_EQ(Lines(before, struck).size(), 0u) << "struck from inside the ship";
+  const std::vector<std::string> after(lines.begin() + static_cast<std::ptrdiff_t>(landed), lines.end());
+  EXPECT_GE(Lines(after, struck).size(), 2u) << "it fires standing\n" << output.substr(0, 4000);
 }
 
 }  // namespace yardShieldArmBallRunTest

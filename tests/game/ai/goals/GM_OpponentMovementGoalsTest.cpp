@@ -133,6 +133,70 @@ TEST_F(OpponentGoals, TheFourthStateDrawIsTakenEvenWhenItRepeats) {
   }
 }
 
+TEST_F(OpponentGoals, AShieldArmStillArrivingPlansNoBurstAndNoDiveAheadOfItsDrop) {
+  // A soldier riding a drop ship takes this goal first and then plans its drop behind whatever the goal
+  // planned: a burst in front of the drop would fire from inside the ship.
+  gmPathfinderMap map;
+  tsPathfind::AddBox(map, 0, mlVector3D(-50, -50, -2), mlVector3D(50, 50, 4));
+  map.Finish();
+  StartMap(&map);
+  m_level = std::make_unique<tsLevelCollision::LevelCollision>(tsLevelCollision::Floor(),
+                                                               std::vector<std::string>{"Floor"});
+  tsGoal::Member& arm = Member(mlVector3D(0, 0, 0), 0x20000);
+  tsGoal::Member& enemy = Member(mlVector3D(20, 0, 0));
+  arm.GetKnowledgeModel()->m_enemyInterest = &enemy;
+  arm.GetKnowledgeModel()->m_currentSector = gmPathfinderManager::ClosestSectorTo(arm.GetPosition());
+  gmAIGoal_RoundUpOpponent goal(&arm);
+  // A seed whose first choice is the burst.
+  std::uint32_t burstSeed = 1;
+  for (;; ++burstSeed) {
+    gmSoundRandom::OwnSeed() = burstSeed;
+    goal.Initialise(nullptr);
+    const bool burst = goal.GetState() == gmAIGoal_RoundUpOpponent::State_Fire;
+    arm.ClearPlan(true);
+    if (burst) break;
+    ASSERT_LT(burstSeed, 200u);
+  }
+  struct Case {
+    const char* name;
+    std::uint64_t flags;
+    bool initial;
+    int present;
+    std::vector<int> draws;  // after the timer's draw, for a later choice
+    int chosen;
+    std::vector<gmAIActionType> planned;
+  };
+  const Case cases[] = {
+      {"on the ground, the first choice", 0, true, 3, {}, 1, {AIACTION_ATTACK_LOOP}},
+      {"aboard its carrier, the first choice", gmCreatureAI::AISTATE_DROPPING, true, 3, {}, 1, {}},
+      {"dropping in, a later burst", gmCreatureAI::AISTATE_DROPPING | gmCreatureAI::AISTATE_AIRBORNE, false, 0, {1},
+       1, {}},
+      {"dropping in, a later dive", gmCreatureAI::AISTATE_DROPPING, false, 0, {2}, 2, {}},
+      {"on the ground, a later dive", 0, false, 0, {2}, 2, {AIACTION_DIVE}},
+      {"landed from the drop, a later burst", gmCreatureAI::AISTATE_AIRBORNE, false, 0, {1}, 1, {AIACTION_ATTACK_LOOP}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arm.ClearStateFlag(gmCreatureAI::AISTATE_DROPPING | gmCreatureAI::AISTATE_AIRBORNE);
+    arm.SetStateFlag(c.flags);
+    goal.SetState(c.present);
+    if (c.initial) {
+      gmSoundRandom::OwnSeed() = burstSeed;
+      goal.Initialise(nullptr);
+    } else {
+      gmSoundRandom::OwnSeed() = SeedFor(1, c.draws);
+      goal.ChooseNewState(false);
+    }
+    EXPECT_EQ(goal.GetState(), c.chosen) << "the same draws, the same state";
+    EXPECT_EQ(Types(arm), c.planned);
+    arm.ClearPlan(true);
+  }
+  arm.ClearStateFlag(gmCreatureAI::AISTATE_DROPPING | gmCreatureAI::AISTATE_AIRBORNE);
+  arm.GetKnowledgeModel()->m_enemyInterest = nullptr;
+  m_level.reset();
+  gmPathfinderManager::Shutdown();
+}
+
 TEST_F(OpponentGoals, TheSidewaysDiveNeedsAStraightLineAndTenUnitsOrAMoveIsPlannedInstead) {
   // The arm faces +x, so it dives along y: 15 to one side or the other.
   struct Case {
