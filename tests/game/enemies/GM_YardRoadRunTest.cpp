@@ -14,7 +14,8 @@
 // block and lowers it again as he duels the robot. The pictures show the robot after the guerrilla's ride and
 // the jet bike. Two runs draw alike. (The bike's crew, its drop and its charge are the jet bike run's: here both
 // its soldiers fight the robot within 20 of it, so the bike can seat neither; the drone's beam sweep is the
-// wall-pen turrets run's.)
+// wall-pen turrets run's.) The copy leaves the field pen's drop ship without its shield-arm soldier, as the road
+// was walked before the ship carried him: his ball and lasers are the shield-arm ball run's.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -67,7 +68,9 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
     folder.Write("run.pad", script);
-    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {ts::YardLevelChange(), GodModeChange()}), "");
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {ts::YardLevelChange(), GodModeChange(),
+                                                                       ts::YardShipsShieldArmLeftOutChange()}),
+              "");
     commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(c_frames) +
                        " --frame-hash --pad-script run.pad" + ts::GameScreenshotArguments(pictures) + " 2>&1");
   }
