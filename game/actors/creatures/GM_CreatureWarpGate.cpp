@@ -231,8 +231,8 @@ void gmCreatureWarpGate::UninitialiseMessages() {
 
 void gmCreatureWarpGate::DoInitialise() {
   gmCreatureBase::DoInitialise();
-  m_gatePosition = gmCreatureBase::GetPosition();
-  m_gateOrientation = gmCreatureBase::GetOrientation() * gmCreatureWarpGateImpl::QuarterTurn();
+  m_gatePosition = GetPosition();
+  m_gateOrientation = GetOrientation() * gmCreatureWarpGateImpl::QuarterTurn();
   if (IsUnlocked()) {
     m_beamTimer = 0.0f;
     m_state = State_Closed;
@@ -289,8 +289,8 @@ void gmCreatureWarpGate::DoResume() {
         "gmCreatureWarpGate: gate %d: no prototype \"%s\": the gate has no body\n", m_gateNumber, c_actorPrototype));
   }
 
-  const mlVector3D position = gmCreatureBase::GetPosition();
-  const mlQuaternion orientation = gmCreatureBase::GetOrientation();
+  const mlVector3D position = GetPosition();
+  const mlQuaternion orientation = GetOrientation();
   for (PowerBlock& block : m_coneBlocks) block.position = position;
   m_portalBlock.position = position;
   m_portalBlock.orientation = orientation;
@@ -436,7 +436,7 @@ void gmCreatureWarpGate::StartClosing() {
 }
 
 void gmCreatureWarpGate::UpdatePlayers(float) {
-  const mlVector3D gate = gmCreatureBase::GetPosition();
+  const mlVector3D gate = GetPosition();
   const bool cutScene = gmCutSceneSystem::IsCutSceneActive();
   const bool canEndLevel = m_canEndLevelSetting >= 0 && utGameConfig::IsStarted() &&
                            utGameConfig::GetBoolean(m_canEndLevelSetting);
@@ -460,12 +460,12 @@ void gmCreatureWarpGate::UpdatePlayers(float) {
         g_gmCloseWarpGateHack = false;
       } else if (canEndLevel && m_state == State_Open && s_activeWarpGate == this && d2 < c_throughSquared &&
                  !cutScene) {
-        const mlVector3D axis = gmCreatureBase::GetOrientation().TransformVector(mlVectorX);
+        const mlVector3D axis = GetOrientation().TransformVector(mlVectorX);
         const float across = std::fabs(offset.x * axis.x + offset.y * axis.y + offset.z * axis.z);
-        if (across > c_throughDistance && robot != nullptr && robot->GetCurrentStateIndex() != c_warpOutState) {
+        if (across > c_throughDistance && (robot == nullptr || robot->GetCurrentStateIndex() != c_warpOutState)) {
           gmCreatureWarpGateImpl::Say("gmCreatureWarpGate: gate %d: the robot steps through and warps out\n",
                                       m_gateNumber);
-          robot->SetState(c_warpOutState);
+          if (robot != nullptr) robot->SetState(c_warpOutState);
           if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(c_warpOutCommandMode);
         }
       }
