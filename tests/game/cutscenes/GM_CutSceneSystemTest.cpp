@@ -281,7 +281,7 @@ TEST_F(CutSceneSystem, TheGameWideScriptsFollowTheProgress) {
 
   // Loading the warp gate's introduction does not use it up: it stays until the first gate activated plays it
   // (and marks it played), and from then on it is not loaded. Episode 3's second half gives its advice.
-  Restart({});
+  Restart({"One.cs"});
   EXPECT_EQ(ScriptFiles(), first) << "the introduction was not played";
   EXPECT_TRUE(gmMetaGame::GetProgressData()->PlayWarpGateHQCommIntro());
   gmMetaGame::GetEpisodeData()->SetEpisode(3);

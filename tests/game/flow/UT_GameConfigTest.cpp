@@ -61,7 +61,7 @@ void ExpectTheSampleValues() {
   }
 }
 
-TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFortyNineEntries) {
+TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFiftyEntries) {
   const std::string sample = SampleFile("configs/0_defs.tmd");
   // The disc's configuration is the tests' one but for the intro and the front end, which it runs before the game.
   ts::GameConfigChanges disc;
@@ -96,7 +96,7 @@ TEST_F(GameConfig, LabelsMatchExactlyAndAMissingOneReadsEmptyWithOneDebugLine) {
   ts::GameConfigChanges changes;
   changes.removed = {"levelDirectory", "numPlayers"};
   StartWith(kConfigFile, changes);
-  EXPECT_EQ(utGameConfig::GetEntryCount(), 47);
+  EXPECT_EQ(utGameConfig::GetEntryCount(), 48);
   for (const char* label : {"RunUIIntro", "runuiintro", "runUIIntro ", "numPlayers", ""}) {
     SCOPED_TRACE(label);
     ::testing::internal::CaptureStderr();

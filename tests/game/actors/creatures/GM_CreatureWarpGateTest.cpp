@@ -156,7 +156,8 @@ TEST_F(WarpGate, ARobotWithinTwentyUnitsAndLessThanThreeBelowIsOfferedTheActivat
     bool offered;
     const char* where;
   } cases[] = {
-      {mlVector3D(19.0f, 0.0f, -2.0f), false, "19 along and 2 below: 19.1 away"},
+      {mlVector3D(19.0f, 0.0f, -2.0f), true, "19 along and 2 below: 19.1 away"},
+      {mlVector3D(19.9f, 0.0f, -2.0f), false, "19.9 along and 2 below: 20.0 away"},
       {mlVector3D(0.0f, 18.8f, -2.0f), true, "18.8 along and 2 below: 18.9 away"},
       {mlVector3D(13.0f, 13.0f, -2.0f), true, "19 away in x-y, 2 below: 18.5 in all"},
       {mlVector3D(4.0f, 0.0f, -4.0f), false, "4 below"},
@@ -292,11 +293,17 @@ TEST_F(WarpGate, TheGateOpensOnItsClockAndItsOpenFractionFollowsItsState) {
   Run(gate, 1.6f);
   EXPECT_EQ(gate.GetState(), gmCreatureWarpGate::State_ClosingAnimation);
   EXPECT_EQ(gmCreatureWarpGate::s_activeWarpGate, nullptr);
-  Run(gate, 5.0f);
+  int frames = 0;
+  while (gate.GetState() == gmCreatureWarpGate::State_ClosingAnimation && frames < 300) {
+    gate.Update(kStep);
+    ++frames;
+  }
   EXPECT_EQ(gate.GetState(), gmCreatureWarpGate::State_Closed);
+  // The animation ran back from its end while the edge faded (1.56 s) and on to its start.
+  EXPECT_NEAR(frames * kStep, gmCreatureWarpGate::c_animationLength - gmCreatureWarpGate::c_edgeTime, 0.1f);
   EXPECT_FLOAT_EQ(gate.GetOpenFraction(), 0.0f);
   // Closed, the beam grows over 2 s to its full height; the robot still stands within 20 units: the prompt.
-  Run(gate, 1.0f);
+  Run(gate, 1.0f - kStep);
   EXPECT_NEAR(gate.GetConeBlock(2).scale.Get().z, 2.5f, 0.1f);
   Run(gate, 2.0f);
   EXPECT_FLOAT_EQ(gate.GetConeBlock(2).scale.Get().z, g_gmMaxBeamScale);
@@ -322,7 +329,7 @@ TEST_F(WarpGate, AnOpenGateClosesBeyondTwentySevenUnitsUnlessTheRobotIsWarping) 
   gmCutSceneSystemTesting::SetMoviePending(false);
   gate.Update(kStep);
   EXPECT_EQ(gate.GetState(), gmCreatureWarpGate::State_PortalClosing);
-  EXPECT_FLOAT_EQ(gate.GetOpenFraction(), 1.0f);
+  EXPECT_NEAR(gate.GetOpenFraction(), 1.0f - kStep, 1e-4f) << "the portal begins to shrink at once";
 }
 
 TEST_F(WarpGate, WalkingThroughAnOpenGateEndsTheLevelOnlyWhenTheConfigurationLetsIt) {
@@ -333,11 +340,13 @@ TEST_F(WarpGate, WalkingThroughAnOpenGateEndsTheLevelOnlyWhenTheConfigurationLet
       gmInputManager input;
       PlacedGate gate(mlVector3DZero, GateObject(1).get());
       gate.Initialise();
-      gmMorphonCreature& robot = PlayerAt(mlVector3D(5.0f, 0.0f, 0.0f));
+      // The robot waits 12 units off while the gate opens.
+      gmMorphonCreature& robot = PlayerAt(mlVector3D(12.0f, 0.0f, 0.0f));
       gate.ActiveContextCallback(&robot);
       Run(gate, 6.2f);
       ASSERT_EQ(gate.GetState(), gmCreatureWarpGate::State_Open);
       ASSERT_EQ(gmCreatureWarpGate::s_activeWarpGate, &gate);
+      EXPECT_FALSE(input.IsCommandModeChangePending());
       // In the portal's plane (0.9 or less off it along the gate's X axis) the robot has not stepped through;
       // 8 or more units away it never does; a cut scene holds it.
       for (const mlVector3D& at : {mlVector3D(0.5f, 3.0f, 0.0f), mlVector3D(-0.9f, -2.0f, 1.0f),
@@ -356,6 +365,7 @@ TEST_F(WarpGate, WalkingThroughAnOpenGateEndsTheLevelOnlyWhenTheConfigurationLet
       EXPECT_EQ(gate.GetState(), gmCreatureWarpGate::State_Open);
     }
     utGameConfig::Shutdown();
+    dbDictionaryManager::FlushUnusedDictionaries(false);
   }
 }
 
