@@ -37,9 +37,6 @@
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/scenes/GM_SceneTreeManager.h"
 #include "graphics/scene/GX_CellManager.h"
-#include "sound/game/GM_LoopingSoundPlayer.h"
-#include "sound/game/GM_OneShotSoundPlayer.h"
-#include "sound/game/GM_SoundList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +56,6 @@ float g_gmMinBeamScale = 0.0f;
 
 namespace gmCreatureWarpGateImpl {
 
-constexpr int kSoundPriority = 5;
 // The scene tree's node kind of the gate's actor.
 constexpr int kActorNodeKind = 6;
 // The actor's flag bits set, and the one cleared, as it is attached.
@@ -137,7 +133,6 @@ gmCreatureWarpGate::gmCreatureWarpGate(const dbObject* object) : gmCreatureBase(
 
 gmCreatureWarpGate::~gmCreatureWarpGate() {
   UninitialiseMessages();
-  StopVoices();
   ReleaseAnimationActor();
   for (gmDataDrivenEffectInstance*& effect : m_effects) {
     delete effect;
@@ -244,18 +239,15 @@ void gmCreatureWarpGate::DoInitialise() {
     m_collisionObject->Teleport();
     m_collisionObject->SetActive(true);
   }
-  StopVoices();
 }
 
 void gmCreatureWarpGate::DoUninitialise() {
   gmCreatureBase::DoUninitialise();
   UninitialiseMessages();
-  StopVoices();
 }
 
 void gmCreatureWarpGate::DoSuspend() {
   gmCreatureBase::DoSuspend();
-  StopVoices();
   for (int effect = 0; effect < Effect_Count; ++effect) EndEffect(static_cast<Effect>(effect));
   // The actor is made again on resume.
   ReleaseAnimationActor();
@@ -269,7 +261,6 @@ void gmCreatureWarpGate::DoResume() {
     m_state = State_Closed;
   }
   if (m_spawn) m_state = State_Opening;
-  m_animationClock = m_state == State_Opening || m_state == State_Dormant ? 0.0f : m_animationClock;
 
   // The actor, when the level has the gate's model (a level without it has gates without bodies).
   ReleaseAnimationActor();
@@ -282,7 +273,7 @@ void gmCreatureWarpGate::DoResume() {
     m_actor->SetScale(c_scale);
     m_actor->SetPosition(m_gatePosition);
     m_actor->SetOrientation(m_gateOrientation);
-    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
+    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance(); tree != nullptr)
       tree->AttachNode(m_actor, gmCreatureWarpGateImpl::kActorNodeKind);
   } else if (gmAnimationManager::IsStarted()) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
@@ -341,9 +332,7 @@ float gmCreatureWarpGate::GetOpenFraction() const {
   }
 }
 
-float gmCreatureWarpGate::GetAnimationTime() const {
-  return m_controller != nullptr ? m_controller->GetTime() : m_animationClock;
-}
+float gmCreatureWarpGate::GetAnimationTime() const { return m_animationClock; }
 
 float gmCreatureWarpGate::AnimationLength() const {
   const float length = m_controller != nullptr ? m_controller->GetLength() : 0.0f;
@@ -351,21 +340,19 @@ float gmCreatureWarpGate::AnimationLength() const {
 }
 
 void gmCreatureWarpGate::PlayAnimation(float dt, bool backward) {
-  if (m_controller != nullptr) {
-    // The animation manager advances the controller.
-    m_controller->SetPlaybackType(anAnimationPlaybackType_Hold);
-    m_controller->SetBackwards(backward);
-    if (!m_controller->IsPlaying()) m_controller->SetPlaying(true);
-    return;
-  }
+  // The gate keeps the clip's clock itself, so that its states run whether or not its actor is drawn (a culled
+  // actor's controllers are not advanced); the controller, paused, shows the clip at that time.
   m_animationBackward = backward;
-  m_animationClock = std::clamp(m_animationClock + (backward ? -dt : dt), 0.0f, c_animationLength);
+  m_animationClock = std::clamp(m_animationClock + (backward ? -dt : dt), 0.0f, AnimationLength());
+  if (m_controller == nullptr) return;
+  m_controller->SetPlaybackType(anAnimationPlaybackType_Hold);
+  m_controller->SetBackwards(backward);
+  if (!m_controller->IsPlaying()) m_controller->SetPlaying(true);
+  m_controller->SetPaused(true);
+  m_controller->SetTime(m_animationClock);
 }
 
-bool gmCreatureWarpGate::IsAnimationFinished() const {
-  if (m_controller != nullptr) return m_controller->IsBackwards() && m_controller->GetTime() <= 0.0f;
-  return m_animationBackward && m_animationClock <= 0.0f;
-}
+bool gmCreatureWarpGate::IsAnimationFinished() const { return m_animationBackward && m_animationClock <= 0.0f; }
 
 void gmCreatureWarpGate::StartEffect(Effect effect) {
   gmDataDrivenEffectInstance* instance = m_effects[effect];
@@ -384,41 +371,6 @@ void gmCreatureWarpGate::SetConePower(float power) {
 
 void gmCreatureWarpGate::SetPortalScale(float fraction) {
   m_portalBlock.scale = mlVector3D(0.12f, 1.2f * fraction, 1.2f * fraction);
-}
-
-void gmCreatureWarpGate::PlayOneShot(int sound) {
-  gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
-  if (player == nullptr) return;
-  m_oneShotVoice = player->PlayVoice(static_cast<gmSoundID>(sound), m_gatePosition, true,
-                                     gmCreatureWarpGateImpl::kSoundPriority, false, false);
-}
-
-void gmCreatureWarpGate::StartHum() {
-  if (m_loopingVoice != 0) return;
-  gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance();
-  if (player == nullptr) return;
-  m_loopingVoice = player->PlayVoice(gmSoundID_UI_WarpGate_Idle, m_gatePosition, true,
-                                     gmCreatureWarpGateImpl::kSoundPriority, false, false);
-  const gmSoundList::playbackParameters* parameters = gmSoundList::GetPlaybackParameters(gmSoundID_UI_WarpGate_Idle);
-  m_loopingVolume = parameters != nullptr ? parameters->Volume : 1.0f;
-}
-
-void gmCreatureWarpGate::FadeHum(float dt) {
-  m_loopingVolume = std::clamp(m_loopingVolume - c_humFadeRate * dt, 0.0f, 1.0f);
-  if (m_loopingVoice == 0) return;
-  if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance())
-    player->SetVoiceVolume(m_loopingVoice, m_loopingVolume, true, false);
-}
-
-void gmCreatureWarpGate::StopVoices() {
-  if (m_loopingVoice != 0) {
-    if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance()) player->StopVoice(m_loopingVoice, false);
-  }
-  if (m_oneShotVoice != 0) {
-    if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance()) player->StopVoice(m_oneShotVoice, false);
-  }
-  m_loopingVoice = 0;
-  m_oneShotVoice = 0;
 }
 
 void gmCreatureWarpGate::UpdateEffectVisibility() {
@@ -477,6 +429,7 @@ void gmCreatureWarpGate::UpdatePlayers(float) {
 }
 
 void gmCreatureWarpGate::Update(float dt) {
+  const int before = m_state;
   UpdateEffectVisibility();
   m_discoveryTimer -= dt;
   UpdatePlayers(dt);
@@ -487,7 +440,6 @@ void gmCreatureWarpGate::Update(float dt) {
       if (player->GetCreature() != nullptr) last = player->GetCreature();
     if (last != nullptr && m_nameMessage.IsInitialised()) last->SetContextMessage(&m_nameMessage);
   }
-  const int before = m_state;
   UpdateState(dt);
   if (m_state != before)
     gmCreatureWarpGateImpl::Say("gmCreatureWarpGate: gate %d goes from state %d to %d\n", m_gateNumber, before, m_state);
@@ -507,13 +459,11 @@ void gmCreatureWarpGate::UpdateState(float dt) {
     case State_Opening: {
       PlayAnimation(dt, false);
       const float time = GetAnimationTime();
-      if (time > c_openSoundTime && m_oneShotVoice == 0) PlayOneShot(gmSoundID_WarpGate_Open);
       SetConePower(1.0f - time / c_animationLength);
       if (time >= c_edgeStartTime) {
         m_openProgress = 0.0f;
         m_phaseTimer = 0.0f;
         m_state = State_EdgeForming;
-        m_oneShotVoice = 0;
       }
       break;
     }
@@ -526,7 +476,6 @@ void gmCreatureWarpGate::UpdateState(float dt) {
         m_state = State_PortalOpening;
       }
       m_edgeBlock.power = m_phaseTimer / c_edgeTime;
-      StartHum();
       m_portalBlock.scale = mlVector3D(0.0f, 0.0f, 0.0f);
       SetConePower(1.0f - (c_edgeStartTime + m_phaseTimer) / c_animationLength);
       break;
@@ -546,13 +495,11 @@ void gmCreatureWarpGate::UpdateState(float dt) {
       break;
     case State_Open:
       SetPortalScale(1.0f);
-      StartHum();
       break;
     case State_PortalClosing:
       m_openProgress += dt;
       SetPortalScale(GetOpenFraction());
       if (m_openProgress >= 1.0f) m_state = State_EdgeFading;
-      FadeHum(dt);
       break;
     case State_EdgeFading:
       s_renderWarpGateEffect = false;
@@ -573,13 +520,10 @@ void gmCreatureWarpGate::UpdateState(float dt) {
       m_spawn = false;
       PlayAnimation(dt, true);
       EndEffect(Effect_PortalEdge);
-      if (m_oneShotVoice == 0) PlayOneShot(gmSoundID_WarpGate_Close);
-      FadeHum(dt);
       SetConePower(1.0f - GetAnimationTime() / AnimationLength());
       if (IsAnimationFinished()) {
         m_state = State_Closed;
         m_beamTimer = 0.0f;
-        StopVoices();
       }
       break;
     case State_Closed: {

@@ -2,6 +2,8 @@
 // offers its prompt to a robot within 20 units (not one 3 or more below it); activated (its prompt, or the
 // companion that summons a gate) it is unlocked in the progress data, its name shows for 5 s, the first gate of
 // a game plays HQ's introduction, and it opens: its animation, the portal's edge forming, the portal growing.
+// (Its sounds are not played yet: each sound draws from the sound layer's random stream, which the soldiers
+// draw from too.)
 // Open, a robot that walks through it warps out (when the configuration lets a gate end the level), and one
 // that walks farther than 27 units away closes it. The gate the robot arrives through opens for the arrival and
 // closes behind it; a closed, unlocked gate shows its beam. While it opens, is open or closes it is the level's
@@ -85,8 +87,6 @@ class gmCreatureWarpGate : public gmCreatureBase {
   // The opening animation: the portal's edge starts forming at 3.44 s; the clip is 5.0 s long.
   static constexpr float c_edgeStartTime = 3.44f;
   static constexpr float c_animationLength = 5.0f;
-  // The open-one-shot starts once the animation passes 0.6 s.
-  static constexpr float c_openSoundTime = 0.6f;
   // The portal's edge forms and fades in 1.56 s; the portal itself grows and shrinks in 1 s.
   static constexpr float c_edgeTime = 1.56f;
   // A player nearer than 20 units (squared) is at the gate; one farther than 27 closes an open gate; one
@@ -100,8 +100,6 @@ class gmCreatureWarpGate : public gmCreatureBase {
   static constexpr float c_throughDistance = 0.9f;
   // The name shows this long after the first activation.
   static constexpr float c_discoveryTime = 5.0f;
-  // The looping hum fades by this much a second while the gate closes.
-  static constexpr float c_humFadeRate = 0.3f;
   // The robot's states that take it through a gate, and the input's command mode while it warps out.
   static constexpr int c_warpInState = 27;
   static constexpr int c_warpOutState = 28;
@@ -147,7 +145,7 @@ class gmCreatureWarpGate : public gmCreatureBase {
 
   int GetState() const { return m_state; }
   bool IsSpawnGate() const { return m_spawn; }
-  // The opening animation's time: its controller's, or the gate's own clock without an actor.
+  // The opening animation's time, kept by the gate (its actor's controller shows the clip at it).
   float GetAnimationTime() const;
   // How far the portal has opened, 0 to 1: growing in state 3, 1 open, shrinking in state 5, else 0.
   float GetOpenFraction() const;
@@ -166,9 +164,6 @@ class gmCreatureWarpGate : public gmCreatureBase {
   const PowerBlock& GetConeBlock(int cone) const { return m_coneBlocks[cone]; }
   const PortalBlock& GetPortalBlock() const { return m_portalBlock; }
   const PowerBlock& GetPortalEdgeBlock() const { return m_edgeBlock; }
-  unsigned int GetLoopingVoice() const { return m_loopingVoice; }
-  unsigned int GetOneShotVoice() const { return m_oneShotVoice; }
-  float GetLoopingVolume() const { return m_loopingVolume; }
 
   // The gate that is opening, open or closing (states 2 to 6); null when none.
   static gmCreatureWarpGate* s_activeWarpGate;
@@ -218,10 +213,6 @@ class gmCreatureWarpGate : public gmCreatureBase {
   void EndEffect(Effect effect);
   void SetConePower(float power);
   void SetPortalScale(float fraction);
-  void PlayOneShot(int sound);
-  void StartHum();
-  void FadeHum(float dt);
-  void StopVoices();
 
   static const plCollisionModelMesh* s_collisionModel;
   static int s_gateCount;
@@ -240,7 +231,7 @@ class gmCreatureWarpGate : public gmCreatureBase {
   float m_openProgress = 100.0f;
   float m_beamTimer = 0.0f;
   float m_phaseTimer = 0.0f;
-  // The animation's clock while the gate has no actor.
+  // The animation's clock.
   float m_animationClock = 0.0f;
   bool m_animationBackward = false;
   mlVector3D m_gatePosition = mlVector3DZero;
@@ -249,9 +240,6 @@ class gmCreatureWarpGate : public gmCreatureBase {
   PortalBlock m_portalBlock;
   PowerBlock m_edgeBlock;
   gmDataDrivenEffectInstance* m_effects[Effect_Count] = {};
-  unsigned int m_loopingVoice = 0;
-  unsigned int m_oneShotVoice = 0;
-  float m_loopingVolume = 1.0f;
   gmMorphonContextMessage<gmCreatureWarpGate> m_activationMessage;
   gmMorphonContextMessage<gmCreatureWarpGate> m_nameMessage;
   gmMorphonContextMessage<gmCreatureWarpGate> m_disabledMessage;
