@@ -42,8 +42,6 @@
 #include <cmath>
 #include <cstdio>
 
-static_assert(gmBlockMatches<gmCreatureWarpGate::PowerBlock>(s_PositionalWithPowerEffectParametersDescription));
-static_assert(gmBlockMatches<gmCreatureWarpGate::PortalBlock>(s_PositionalEffectParametersDescription));
 
 gmCreatureWarpGate* gmCreatureWarpGate::s_activeWarpGate = nullptr;
 bool gmCreatureWarpGate::s_renderWarpGateEffect = false;
@@ -121,6 +119,7 @@ gmDataDrivenEffectInstance* MakeEffect(const char* name, gmCreatureWarpGate::Por
 }  // namespace gmCreatureWarpGateImpl
 
 gmCreatureWarpGate::gmCreatureWarpGate(const dbObject* object) : gmCreatureBase(object, c_creatureType) {
+  m_portalBlock.scale = mlVector3D(0.0f, 0.0f, 0.0f);
   if (object != nullptr) ReadFields(*object);
   if (utGameConfig::IsStarted()) m_canEndLevelSetting = utGameConfig::GetIndexForLabel(c_canEndLevelLabel);
   TakeCollisionModel();

@@ -13,9 +13,8 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/effects/parameters/GM_StoredParameter.h"
-#include "game/effects/parameters/GM_ValueParameter.h"
 #include "game/player/GM_MorphonContextMessage.h"
+#include "game/player/effects/GM_MorphonEffectInstances.h"
 
 #include <string>
 
@@ -106,17 +105,8 @@ class gmCreatureWarpGate : public gmCreatureBase {
   static constexpr int c_warpOutCommandMode = 3;
 
   // The effects' parameter blocks: the light cones and the portal's edge with a power, the portal without.
-  struct PowerBlock {
-    gmStoredParameter<mlVector3D> position = mlVector3DZero;
-    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
-    gmStoredParameter<mlVector3D> scale = mlVector3D(1.0f, 1.0f, 1.0f);
-    gmFloatParameter power = 0.0f;
-  };
-  struct PortalBlock {
-    gmStoredParameter<mlVector3D> position = mlVector3DZero;
-    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
-    gmStoredParameter<mlVector3D> scale = mlVector3D(0.0f, 0.0f, 0.0f);
-  };
+  using PowerBlock = gmMorphonEffectInstances::PositionalPowerBlock;
+  using PortalBlock = gmMorphonEffectInstances::PositionalBlock;
 
   // Reads the fields (a "WarpGateNumber" outside -1 to 15 stops the program, naming the file and the field),
   // takes the shared collision mesh (loading it for the first gate) and makes the gate's collision object and

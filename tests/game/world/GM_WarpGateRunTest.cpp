@@ -7,9 +7,8 @@
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
-#include "tests/support/TS_PicturePixels.h"
 #include "tests/support/TS_TempDataRoot.h"
-#include "tools/texture/TL_PngFile.h"
+#include "tests/support/TS_YardRun.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +24,6 @@ bool Has(const std::string& output, const std::string& line) { return output.fin
 
 // Where a line stands in the output (npos when it does not).
 std::size_t At(const std::string& output, const std::string& line) { return output.find(line + "\n"); }
-
-std::uint32_t Rgb(const std::string& folder, int frame, int x, int y) {
-  tlImage picture;
-  const std::string file = folder + "/game-screenshot-" + std::to_string(frame) + ".png";
-  if (!tlReadPng(file, picture)) {
-    ADD_FAILURE() << "no picture " << file;
-    return 0;
-  }
-  return tsRgb(picture, x, y);
-}
 
 std::string Gate(int gate, int from, int to) {
   return "gmCreatureWarpGate: gate " + std::to_string(gate) + " goes from state " + std::to_string(from) + " to " +
@@ -73,7 +62,7 @@ TEST(SampleWarpGateRun, TheGateTheRobotArrivesThroughOpensRoundHimAndClosesOnceH
     last = at;
   }
   // The gate opening for him offers no prompt: no band across the picture's foot.
-  for (const int x : {20, 600}) EXPECT_NE(Rgb(root.Folder(), 100, x, 378), kBand) << x;
+  for (const int x : {20, 600}) EXPECT_NE(ts::GameScreenshotRgb(root, 100, x, 378), kBand) << x;
 }
 
 // On a copy whose gate is numbered 2 (the game's last gate used is 0: no gate to arrive through) the robot starts
@@ -100,8 +89,8 @@ TEST(SampleWarpGateRun, WithinTwentyUnitsTheDormantGateOffersItsPromptAndCrossOp
   // The band shows the activation prompt first (its text, "HQ_WARPGATE_ACTIVATION", over it), then the
   // gate's name; both across the foot of the picture, clear of the robot.
   for (const int frame : {kPrompt, kNamed}) {
-    for (const int x : {20, 600}) EXPECT_EQ(Rgb(root.Folder(), frame, x, 378), kBand) << "the band at refresh " << frame;
-    EXPECT_NE(Rgb(root.Folder(), frame, 20, 420), kBand) << "ground under the band at refresh " << frame;
+    for (const int x : {20, 600}) EXPECT_EQ(ts::GameScreenshotRgb(root, frame, x, 378), kBand) << "the band at refresh " << frame;
+    EXPECT_NE(ts::GameScreenshotRgb(root, frame, 20, 420), kBand) << "ground under the band at refresh " << frame;
   }
 }
 

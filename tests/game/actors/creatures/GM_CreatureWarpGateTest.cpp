@@ -27,6 +27,7 @@
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tools/collision/TL_CollisionMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -372,24 +373,8 @@ TEST_F(WarpGate, WalkingThroughAnOpenGateEndsTheLevelOnlyWhenTheConfigurationLet
 // The gates' collision: one mesh for all, scaled by 1.5, loaded by the first gate and kept while any gate stands.
 TEST_F(WarpGate, TwoGatesShareOneMeshAndTheOneLeftStillCollidesWhenTheOtherGoes) {
   // A block 2 by 2 by 4 over the gate's origin (3 by 3 by 6 as the game scales it).
-  std::vector<std::vector<mlVector3D>> strips;
-  const float h[3] = {1.0f, 1.0f, 2.0f};
-  for (int axis = 0; axis < 3; ++axis) {
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-    for (const float sign : {1.0f, -1.0f}) {
-      auto corner = [&](float su, float sv) {
-        float p[3] = {0.0f, 0.0f, 0.0f};
-        p[axis] = sign * h[axis];
-        p[u] = su * h[u];
-        p[v] = sv * h[v];
-        return mlVector3D(p[0], p[1], p[2] + 2.0f);
-      };
-      if (sign > 0.0f)
-        strips.push_back({corner(-1, -1), corner(-1, 1), corner(1, -1), corner(1, 1)});
-      else
-        strips.push_back({corner(-1, -1), corner(1, -1), corner(-1, 1), corner(1, 1)});
-    }
-  }
+  const std::vector<std::vector<mlVector3D>> strips =
+      tl::CollisionBoxStrips(mlVector3D(0.0f, 0.0f, 2.0f), mlVector3D(1.0f, 1.0f, 2.0f));
   m_root.Write(gmCreatureWarpGate::c_collisionFile, tsCollisionMeshFile::Bytes(strips));
   plCollisionSceneDynamic* dynamic = gmCollisionSceneManager::GetInstance()->GetCollisionSceneDynamic();
   // A ray straight down onto the block's top at the point: the height it hits, or -1.
