@@ -179,10 +179,9 @@ TEST(GameVehicleForm, TheRearWheelsThrowGrassAndTheExhaustFlames) {
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   ASSERT_EQ(statuses[1], 0) << outputs[1];
-  EXPECT_NE(outputs[0].find(", 37 loaded, 0 left"), std::string::npos)
+  EXPECT_NE(outputs[0].find(", 32 loaded, 0 left"), std::string::npos)
       << "the wake, the car's three effects, the weapon families' sixteen, the level's six placed effects, the "
-         "light soldier's burst and limb, the small and large health orbs' waiting and got effects, and the warp "
-         "gate's light cones, portal and portal edge";
+         "light soldier's burst and limb, and the small and large health orbs' waiting and got effects";
   struct Point {
     int refresh;
     const char* what;
