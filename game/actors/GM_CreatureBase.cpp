@@ -16,6 +16,7 @@
 #include "game/world/GM_PickupManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gmCreatureBaseImpl {
@@ -169,6 +170,7 @@ void gmCreatureBase::Initialise() {
     }
   }
   m_status = Status_Suspended;
+  m_suspendedHealth = -1.0f;
   gmCreatureSystem::Creature_UpdateList_Suspend(this);
   DoInitialise();
 }
@@ -199,6 +201,10 @@ void gmCreatureBase::Suspend() {
 void gmCreatureBase::DoSuspend() {
   const mlVector3D position = GetPosition();
   const mlQuaternion orientation = GetOrientation();
+  // A suspension only puts the body away: the hurt it took stays the creature's (the player's robot keeps
+  // its own).
+  if (m_actor != nullptr && !m_actor->IsSuspendedActor() && !IsOfCreatureType(c_playerType))
+    m_suspendedHealth = m_actor->GetHealth();
   ReleaseActor();
   if (IsOfCreatureType(c_placeholderTypes)) TakePlaceholder(position, orientation);
   gmCreatureSystem::Creature_UpdateList_Suspend(this);
@@ -223,6 +229,10 @@ void gmCreatureBase::DoResume() {
     } else {
       actor->Initialise(position, orientation, this);
       SetActor(actor);
+    }
+    if (m_suspendedHealth >= 0.0f && !actor->IsSuspendedActor()) {
+      actor->SetHealth(std::min(m_suspendedHealth, actor->GetMaxHealth()));
+      m_suspendedHealth = -1.0f;
     }
   }
   gmCreatureSystem::Creature_UpdateList_Resume(this);

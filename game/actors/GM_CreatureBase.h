@@ -86,7 +86,8 @@ class gmCreatureBase : public gmTakeDamageBase {
   virtual mlQuaternion GetSensorOrientation() const;
   virtual gmCreatureBaseStaticData* StaticData() const { return nullptr; }
 
-  // Life cycle; each guards its own start state and calls its hook.
+  // Life cycle; each guards its own start state and calls its hook. A creature resumes with the health its body
+  // had when it was suspended (at most the new body's maximum), not its kind's full health.
   void Initialise();
   void Uninitialise();
   void Suspend();
@@ -165,4 +166,7 @@ class gmCreatureBase : public gmTakeDamageBase {
   gmActorBase* m_actor;
   gmInitialCreatureData* m_initialData;
   gmCreatureMotion* m_motion;
+  // The health its body had when it was last put away by a suspension, given to the body it resumes with;
+  // below 0 when none is kept.
+  float m_suspendedHealth = -1.0f;
 };

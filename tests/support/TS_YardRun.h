@@ -742,6 +742,38 @@ inline std::vector<tsDiscChange> YardJetLaserSquadAloneChanges() {
   return changes;
 }
 
+// The north-west pen's sniper (1820) alone on its snipe node atop the tower (-40, 28, 8.5), the robot arriving 97
+// from it at (50, -8), facing it: beyond the 90 within which the sniper takes off to relocate, within its rifle's
+// reach and the robot's. The copy leaves out what the flyers' pen copy does (YardFlyersPenAloneChanges) and the
+// pen's generator (1830) and other creatures, makes the sniper at the level's start and raises its kind's
+// "SuspensionRange" to 150, so that it stays awake so far off. With `senseless` its kind neither sees, hears nor
+// senses the robot ("VisibleRange", "HearingRange" and "AwarenessRange" 0): hit, it knows where the robot is but
+// never sights it, so it waits on its perch without firing. With YardJetLaserSquadPoolsLeftOut.
+inline std::vector<tsDiscChange> YardSniperAloneChanges(bool senseless = false) {
+  const std::string file = "Levels/Yard/creature.tdb";
+  std::vector<tsDiscChange> changes = {{file, "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n",
+                                        "\t\tNotDefault 62.9987 -13.1995 0\n\t\tNotDefault 0.189108 0 0 0.981956\n"}};
+  changes = JoinedChanges(changes, YardCreaturesLeftOutChanges(JoinedIds(JoinedIds({10, 11, 12, 20}, YardSargePenIds()),
+                                                                         {1800, 1810, 1815, 1816, 1830})));
+  changes = JoinedChanges(changes, YardHeavyPenLeftOutChanges());
+  const std::string sniper = "\t\tObjectId:       1820\n\t\tNotDefault -40 28 8.5\n\t\tNotDefault 0.9336 0 0 -0.3584\n";
+  changes.push_back({file, sniper + "\t\tNotDefault false\n", sniper + "\t\tNotDefault true\n"});
+  const std::string kind = "\t~CreatureJetSniper\n\t{\n\t\tInteger \"False\" \"Health\" 80 \"Slider(0.000000,1000.000000)\"\n"
+                           "\t\tFloat \"False\" \"SuspensionRange\" ";
+  changes.push_back({"creature.tmd", kind + "60 ", kind + "150 "});
+  if (senseless) {
+    const std::string range = " \"Range(0.000000,500.000000)\"\n";
+    const std::string angle = "\t\tInteger \"False\" \"VisibleAngle\" 60 \"Range(0.000000,360.000000)\"\n";
+    const std::string combat = "\t\tInteger \"False\" \"CombatRange\" 200" + range;
+    changes.push_back({"creature.tmd",
+                       "\t\tInteger \"False\" \"VisibleRange\" 250" + range + angle + "\t\tInteger \"False\" \"HearingRange\" 90" +
+                           range + combat + "\t\tFloat \"False\" \"AwarenessRange\" 40" + range,
+                       "\t\tInteger \"False\" \"VisibleRange\" 0" + range + angle + "\t\tInteger \"False\" \"HearingRange\" 0" +
+                           range + combat + "\t\tFloat \"False\" \"AwarenessRange\" 0" + range});
+  }
+  return changes;
+}
+
 // The models and pools of the north-west pen's creatures that YardJetLaserSquadAloneChanges leaves out (the heavy
 // soldiers, the shield-arm soldier, the sergeant) taken out of a yard disc copy's animation data.
 inline std::string YardJetLaserSquadPoolsLeftOut(const tsTempDataRoot& folder) {

@@ -220,6 +220,55 @@ TEST_F(CreatureBase, LifeCycleLendsAPlaceholderWhileSuspendedAndABodyWhileActive
   grunt.SetParent(nullptr, 0);
 }
 
+// A suspension puts the body back in its pool and a resume takes one again, maybe another creature's since:
+// the hurt goes with the creature, not with the body, and a new life starts whole.
+TEST_F(CreatureBase, ACreatureResumesWithTheHealthItWasSuspendedWithWhicheverBodyItGets) {
+  gmCreatureLightGrunt hurt(nullptr), whole(nullptr);
+  gmActorPoolManager::CreateSuspended(2);
+  gmActorPoolManager::SetPoolCapacity("gmActorLightGrunt", 1);
+  hurt.Initialise();
+  whole.Initialise();
+  hurt.Resume();
+  ASSERT_NE(hurt.GetActor(), nullptr);
+  const float full = hurt.GetMaxHealth();
+  hurt.TakeDamage(Hit(25.0f));
+  hurt.TakeDamage(Hit(10.0f));
+  ASSERT_EQ(hurt.GetCurrentHealth(), full - 35.0f);
+  const gmActorBase* body = hurt.GetActor();
+
+  hurt.Suspend();
+  whole.Resume();
+  ASSERT_EQ(whole.GetActor(), body) << "the one body of the pool, lent again";
+  EXPECT_EQ(whole.GetCurrentHealth(), full) << "the other creature's hurt stays with it";
+  whole.TakeDamage(Hit(5.0f));
+  whole.Suspend();
+
+  hurt.Resume();
+  ASSERT_EQ(hurt.GetActor(), body);
+  EXPECT_EQ(hurt.GetCurrentHealth(), full - 35.0f) << "both hits still count";
+  hurt.TakeDamage(Hit(5.0f));
+  EXPECT_EQ(hurt.GetCurrentHealth(), full - 40.0f);
+  // A second round keeps it again, and the other's too.
+  hurt.Suspend();
+  hurt.Resume();
+  EXPECT_EQ(hurt.GetCurrentHealth(), full - 40.0f);
+  hurt.Suspend();
+  whole.Resume();
+  EXPECT_EQ(whole.GetCurrentHealth(), full - 5.0f);
+  whole.Kill(false);
+
+  // Killed while suspended and made anew (as a generator makes it again), it starts whole.
+  hurt.Resume();
+  hurt.Suspend();
+  hurt.Kill(false);
+  hurt.Uninitialise();
+  hurt.Initialise();
+  hurt.Resume();
+  ASSERT_NE(hurt.GetActor(), nullptr);
+  EXPECT_EQ(hurt.GetCurrentHealth(), full);
+  hurt.Kill(false);
+}
+
 TEST_F(CreatureBase, WithoutPlaceholdersACreatureDiesAndWithoutBodiesItStaysSuspended) {
   Listener parent;
   gmCreatureLightGrunt first(nullptr), second(nullptr);

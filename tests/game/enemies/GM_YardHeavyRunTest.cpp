@@ -4,10 +4,11 @@
 // every companion pickup away so that R1 keeps the robot's own blaster, makes the robot unable to die
 // ("godModePlayer") and gives the soldiers of the easiest difficulty 0.15 of their health, so that the boss's 900
 // is 135 and falls within the run. The run shows: the generator letting both heavy soldiers out as the robot comes
-// near; both firing their lasers in bursts of four, 0.6 s apart and 2.7 s between bursts, only at 17 to 160; the
+// near; the heavy soldier, suspended as the robot walks away, resuming with the hurt it had; both firing their
+// lasers in bursts of four, 0.6 s apart and 2.7 s between bursts, only at 17 to 160; the
 // boss (model 1) launching its two missiles only with the robot beyond 55; the boss's gauge on the HUD while it
-// fights; the boss enraged under half its health, smoking and firing every 0.45 s; its death, the defeat cinema
-// once, and the gauge gone. Two runs draw alike.
+// fights; the boss enraged under half its health, smoking and firing every 0.45 s (but when it stops to punch the
+// robot); its death, the defeat cinema once, and the gauge gone. Two runs draw alike.
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace yardHeavyRunTest {
@@ -43,7 +45,7 @@ TEST(YardHeavy, TheHeavySoldiersBurstTheBossLaunchesMissilesShowsItsGaugeAndIsDe
       {"the boss's gauge, full", 600, 590, 310, 0xC0A8D8},
       {"the boss before the robot at the tower's foot, at his post", 600, 250, 205, 0xF8F8F8},
       {"the boss's gauge, lower, as the enraged boss charges", 2700, 590, 310, 0xB080C8},
-      {"grass where the gauge was, the boss defeated", 3000, 590, 310, 0x488028},
+      {"grass where the gauge was, the boss defeated", 3000, 590, 310, 0x407820},
   };
   std::vector<tsDiscChange> changes = {ts::YardGateFacingChange(141.0f)};
   changes = ts::JoinedChanges(
@@ -61,6 +63,12 @@ TEST(YardHeavy, TheHeavySoldiersBurstTheBossLaunchesMissilesShowsItsGaugeAndIsDe
   int enragedAt = -1, smokeOn = -1, smokeOff = -1, deathAt = -1, defeatAt = -1;
   float bossHealth = 0.0f;
   std::vector<Burst> bursts;
+  // The refreshes at which the boss strikes the robot with its fist (its burst waits meanwhile).
+  std::vector<int> bossMelee;
+  // Each heavy soldier's health after each hit (by its generation id), and the refreshes at which the heavy
+  // soldier (1701) resumes.
+  std::map<unsigned, std::vector<std::pair<int, float>>> healthAfterHits;
+  std::vector<int> soldierResumes;
   std::vector<float> missileRanges;
   for (const std::string& line : ts::OutputLines(outputs[0])) {
     int id = 0, n = 0, of = 0, state = 0, weapon = 0;
@@ -85,6 +93,14 @@ TEST(YardHeavy, TheHeavySoldiersBurstTheBossLaunchesMissilesShowsItsGaugeAndIsDe
     }
     if (line.rfind("gmHomingMissileWeapon: a missile leaves", 0) == 0) ++launches;
     if (line == "gmCreatureHeavyGrunt: 1702 enraged" && enragedAt < 0) enragedAt = refresh;
+    if (line.rfind("gmPunchCommand: 1702 strikes at ", 0) == 0) bossMelee.push_back(refresh);
+    unsigned struck = 0;
+    unsigned long long type = 0;
+    if (std::sscanf(line.c_str(), "gmWeaponDirectCollisionHandler: creature %u of type 0x%llx struck, health %f", &struck,
+                    &type, &d) == 3 &&
+        type == 0x1000)
+      healthAfterHits[struck].push_back({refresh, d});
+    if (line.rfind("gmCreatureSystem: creature 1701 resumes at key ", 0) == 0) soldierResumes.push_back(refresh);
     if (std::sscanf(line.c_str(), "gmActorHeavyGrunt: 1702 smoke on %d", &n) == 1) {
       smokeOn = refresh;
       EXPECT_GT(n, 0) << line;
@@ -131,16 +147,32 @@ TEST(YardHeavy, TheHeavySoldiersBurstTheBossLaunchesMissilesShowsItsGaugeAndIsDe
     }
     EXPECT_GE(full, 1) << id;
   }
-  // The enraged boss fires faster: two shots of a burst 0.45 s apart.
+  // The enraged boss fires faster: two shots of a burst 0.45 s apart, unless it punched the robot between them.
   ASSERT_GE(enragedAt, 0) << outputs[0];
   int enragedGaps = 0;
   const std::vector<Burst>& boss = byId[1702];
+  const auto meleeBetween = [&](int from, int to) {
+    for (int at : bossMelee)
+      if (at > from && at < to) return true;
+    return false;
+  };
   for (std::size_t i = 1; i < boss.size(); ++i)
-    if (boss[i - 1].refresh >= enragedAt && boss[i].shot == boss[i - 1].shot + 1) {
+    if (boss[i - 1].refresh >= enragedAt && boss[i].shot == boss[i - 1].shot + 1 &&
+        !meleeBetween(boss[i - 1].refresh, boss[i].refresh)) {
       EXPECT_EQ(boss[i].refresh - boss[i - 1].refresh, c_enragedShotGap) << boss[i].refresh;
       ++enragedGaps;
     }
   EXPECT_GE(enragedGaps, 1);
+
+  // The hurt lasts through a suspension: each soldier's health only falls from hit to hit, also across the
+  // heavy soldier's suspension as the robot walks away and its resume as it comes back.
+  int acrossAResume = 0;
+  for (const auto& [struck, hits] : healthAfterHits)
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+      EXPECT_LT(hits[i].second, hits[i - 1].second) << "creature " << struck << " at " << hits[i].first;
+      for (int at : soldierResumes) acrossAResume += at > hits[i - 1].first && at < hits[i].first ? 1 : 0;
+    }
+  EXPECT_GE(acrossAResume, 1) << "a resume between two hits";
 
   ASSERT_GE(missileRanges.size(), 1u) << outputs[0];
   // (The line gives the distance to a hundredth: just beyond 55 reads 55.00.)

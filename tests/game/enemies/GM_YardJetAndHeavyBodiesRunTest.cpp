@@ -4,9 +4,10 @@
 //   flight's sounds (the launch, the engine's loop) and fires on its strafing frames; the pictures show it high
 //   over the pen strafing across.
 // - Two jets ahead of the robot (tests/game/enemies/jets_ahead.tdb, jets_ahead.pad): the jet laser (1991) flies
-//   off to fight, its flight to its point sounding the launch and the engine's loop, arriving, then strafing;
-//   the carrier-launched one (1990), waiting 52 away, takes the robot's shots on its hit locations, each named
-//   ("UpperBody"), until it dies.
+//   off to fight, its flight to its point sounding the launch and the engine's loop, arriving, then strafing.
+// - The north-west pen's sniper alone on its tower, waiting 97 from the robot, blind and deaf to it
+//   (tests/game/enemies/fire_ahead.pad): it takes the robot's shots on its hit locations, each named ("Head"),
+//   until it dies.
 // - A heavy soldier on the north ramp (tests/game/enemies/heavy_ramp.tdb, ramp.pad): standing across the slope
 //   its right foot's effector comes down and its left one up by the ramp's rise over its feet' spread, its hips
 //   come down with the right foot and its left knee bends.
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -121,26 +123,47 @@ TEST(YardJetAndHeavyBodies, AJetLaserFliesOffSoundingItsFlight) {
   ExpectTheNearLaserFliesOff(ts::OutputLines(output), output);
 }
 
-// The robot's shots on a jet that waits in its place: each lands on its named upper body, for 6, until it dies
-// there. Off: under the jets' own goals no jet waits within the robot's reach any more (the carrier's laser flies
-// its deployment legs out and back, a laser on patrol takes off, a sniper relaunches within 90), so this needs a
-// copy in which one does.
-TEST(YardJetAndHeavyBodies, DISABLED_TheRobotsShotsLandOnAWaitingJetsNamedParts) {
-  std::string output;
-  RunJetsAhead(output);
+// The robot's shots on a jet that waits in its place: the north-west pen's sniper alone on its tower, 97 from the
+// robot (beyond the 90 within which it relocates) and blind and deaf to it (ts::YardSniperAloneChanges), so that,
+// hit, it knows of the robot but never sights it, never fires and never takes off; the robot, facing it, holds R1
+// (tests/game/enemies/fire_ahead.pad). Each of the robot's shots lands on its named head, for 6, each taking its
+// 6 off its health, until it dies there.
+TEST(YardJetAndHeavyBodies, TheRobotsShotsLandOnAWaitingJetsNamedParts) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/fire_ahead.pad");
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames + 200, {}, outputs, ts::YardSniperAloneChanges(true),
+                  ts::YardJetLaserSquadPoolsLeftOut, true);
   if (HasFatalFailure()) return;
-  const std::vector<std::string> lines = ts::OutputLines(output);
-  ExpectTheNearLaserFliesOff(lines, output);
-  if (HasFatalFailure()) return;
-  // The waiting one never leaves its place; each of the robot's shots lands on its named upper body, for 6,
-  // until it dies there.
-  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetSniper: 1990 mode combat"), lines.size()) << output;
-  const std::size_t first = ts::FindLine(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00 at (51.83, 0.02, ");
-  ASSERT_LT(first, lines.size()) << output;
-  EXPECT_GE(Count(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\" for 6.00"), 10);
-  EXPECT_EQ(Count(lines, "gmCreatureJetSniper: 1990 struck on its "),
-            Count(lines, "gmCreatureJetSniper: 1990 struck on its \"UpperBody\""));
-  EXPECT_LT(ts::FindLine(lines, "gmShadelingDeath: 1990 dies in state ", first), lines.size()) << output;
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+  // The waiting one never leaves its perch nor fires; each of the robot's shots lands on its named head, for 6,
+  // taking 6 off its health (80), until it dies there.
+  EXPECT_EQ(ts::FindLine(lines, "gmAIGoal_JetSniperSniping: 1820 launches"), lines.size()) << outputs[0];
+  EXPECT_EQ(ts::FindLine(lines, "gmWeaponBase2: SniperJS Fire"), lines.size()) << outputs[0];
+  const std::string struck = "gmCreatureJetSniper: 1820 struck on its \"Head\" for 6.00 at (-39.9";
+  const std::size_t first = ts::FindLine(lines, struck);
+  ASSERT_LT(first, lines.size()) << outputs[0];
+  EXPECT_EQ(Count(lines, struck), 14);
+  EXPECT_EQ(Count(lines, "gmCreatureJetSniper: 1820 struck on its "), Count(lines, struck));
+  float health = 80.0f;
+  int hits = 0;
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    float left = 0.0f;
+    unsigned id = 0;
+    unsigned long long type = 0;
+    if (std::sscanf(lines[i].c_str(), "gmWeaponDirectCollisionHandler: creature %u of type 0x%llx struck, health %f", &id,
+                    &type, &left) != 3 ||
+        type != 0x40000)
+      continue;
+    ++hits;
+    EXPECT_FLOAT_EQ(left, std::max(health - 6.0f, 0.0f)) << lines[i];
+    health = left;
+  }
+  EXPECT_EQ(hits, 14);
+  EXPECT_EQ(health, 0.0f);
+  EXPECT_LT(ts::FindLine(lines, "gmShadelingDeath: 1820 dies in state ", first), lines.size()) << outputs[0];
 }
 
 TEST(YardJetAndHeavyBodies, AHeavySoldierAcrossTheRampLowersItsHipsAndBendsItsUphillKnee) {

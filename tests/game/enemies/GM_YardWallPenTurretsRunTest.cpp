@@ -6,8 +6,8 @@
 // robot walks south towards the wall and stands. The run shows, on the debug output, the gunner seated in the
 // turret and the turret's bursts hitting the robot; the artillery soldier on patrol, attacking, its mortar
 // fired and landing, then curled up in its shell once the robot is within 50 of it; and the drone sweeping its
-// beam, its alarm, its shots, its flare, its call that wakes its generator and its retreat to cover, where it
-// comes to rest 4 (within 15 %) above the ground. Two runs draw alike. With
+// beam, its patrol before its alarm and its retreat to cover after it (each flight coming to rest 4, within 15 %,
+// above the ground), its alarm, its shots, its flare and its call that wakes its generator. Two runs draw alike. With
 // ROBOTS_KEEP_RUN naming a folder the first run's output and pictures are kept there.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,17 +89,35 @@ TEST(YardWallPenTurrets, TheGunnerFiresTheTurretTheArtillerySoldierShellsTheRobo
   ASSERT_LT(call, lines.size()) << outputs[0];
   EXPECT_LT(ts::FindLine(lines, "gmCreatureGenerator: generator 2030 brings creature 2031", flare), call);
   EXPECT_LT(ts::FindLine(lines, "gmCreatureGenerator: generator 2030 brings creature 2032", flare), call);
-  // Its retreat: to a free cover point (the south-west pen's boxes), where it comes to rest hugging the ground,
-  // within the band 0.85 to 1.15 times its 4 above it.
+  // Where a ground-hugging flight of the drone's comes to rest, from `from` on: within the band 0.85 to 1.15 times
+  // its 4 above the ground; its place in `x`, `y`.
+  const auto restsHuggingTheGround = [&](std::size_t from, float& x, float& y) {
+    const std::size_t rest = ts::FindLine(lines, "gmCommand_FlyToPositionStayingCloseToGround2: 2020 comes to rest at (", from);
+    ASSERT_LT(rest, lines.size()) << outputs[0];
+    float z = 0.0f, height = 0.0f;
+    ASSERT_EQ(std::sscanf(lines[rest].c_str(),
+                          "gmCommand_FlyToPositionStayingCloseToGround2: 2020 comes to rest at (%f, %f, %f), %f above", &x,
+                          &y, &z, &height),
+              4)
+        << lines[rest];
+    EXPECT_GE(height, 3.39f) << lines[rest];
+    EXPECT_LE(height, 4.61f) << lines[rest];
+  };
+  // Before its alarm, its patrol: from its post (-6, -50) over its search area to a patrol point some 20 to the
+  // west, hugging the ground.
+  const std::size_t resumes = ts::FindLine(lines, "gmCreatureSystem: creature 2020 resumes at key ");
+  ASSERT_LT(resumes, alarm) << outputs[0];
+  float px = 0.0f, py = 0.0f;
+  restsHuggingTheGround(resumes, px, py);
+  if (HasFatalFailure()) return;
+  EXPECT_LT(ts::FindLine(lines, "gmCommand_FlyToPositionStayingCloseToGround2: 2020 comes to rest at (", resumes), alarm);
+  EXPECT_GT(std::hypot(px + 6.0f, py + 50.0f), 15.0f) << "flown from its post";
+  // Its retreat: to a free cover point (the south-west pen's boxes), where it comes to rest hugging the ground.
   const std::size_t cover = ts::FindLine(lines, "gmAIGoal_SentryDroneRetreat: 2020 takes cover at (", call);
   ASSERT_LT(cover, lines.size()) << outputs[0];
-  const std::size_t rest = ts::FindLine(lines, "gmCommand_FlyToPositionStayingCloseToGround2: 2020 comes to rest at (", cover);
-  ASSERT_LT(rest, lines.size()) << outputs[0];
-  const std::size_t above = lines[rest].find("), ");
-  ASSERT_NE(above, std::string::npos) << lines[rest];
-  const float height = std::stof(lines[rest].substr(above + 3));
-  EXPECT_GE(height, 3.39f) << lines[rest];
-  EXPECT_LE(height, 4.61f) << lines[rest];
+  float cx = 0.0f, cy = 0.0f;
+  restsHuggingTheGround(cover, cx, cy);
+  if (HasFatalFailure()) return;
   EXPECT_LT(ts::FindLine(lines, "gmActorSentryDrone: 2020 fires shot 4 at ", call), lines.size());
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 5.00 (hit type 0x8, weapon type 37)", call), lines.size());
 }
