@@ -1,5 +1,5 @@
 // Starts the game configuration from the input, read as the text (".tmd") and as the binary (".bmd")
-// dictionary, then reads the program's 50 entries by label as their readers do, and every entry of the
+// dictionary, then reads the program's 49 entries by label as their readers do, and every entry of the
 // file with its own type's getter.
 #include "files/data/DB_Data.h"
 #include "fuzz/FZ_DatabaseHarness.h"

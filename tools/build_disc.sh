@@ -286,8 +286,7 @@ generate_curves() {
 # loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt, the medium soldier and the spider tank, the player's
 # robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
 # "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/", the companions its console shows
-# from "Scenes/UIModels/", the pickups' panel and Gizmite disks from "animation/Miscellaneous/Gizmites/", the warp
-# gate from the common file "animation/Miscellaneous/Warp_Anim.zip"). Each archive holds the figure's binary scene stream, NAME.gbin.
+# from "Scenes/UIModels/", the pickups' panel and Gizmite disks from "animation/Miscellaneous/Gizmites/"). Each archive holds the figure's binary scene stream, NAME.gbin.
 figure_archives=(
   "Anim/Walker.figure animation/Walker.zip"
   "Anim/Valcor.figure animation/morphons/game/Valcor.zip"
@@ -329,7 +328,6 @@ figure_archives=(
   "Anim/UIModels/Stealth.figure Scenes/UIModels/Stealth.zip"
   "Anim/UIModels/Vision.figure Scenes/UIModels/Vision.zip"
   "Anim/Gizmites/Panel.figure animation/Miscellaneous/Gizmites/Panel.zip"
-  "Anim/WarpGate/Warp_Anim.figure animation/Miscellaneous/Warp_Anim.zip"
   "Anim/Gizmites/armor.figure animation/Miscellaneous/Gizmites/armor.zip"
   "Anim/Gizmites/beam.figure animation/Miscellaneous/Gizmites/beam.zip"
   "Anim/Gizmites/blaster.figure animation/Miscellaneous/Gizmites/blaster.zip"

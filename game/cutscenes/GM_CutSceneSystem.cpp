@@ -468,8 +468,7 @@ void gmCutSceneSystem::LoadInternal() {
   if (progress != nullptr && progress->GetTotalNumberOfGizmitesFound() == 0) load("GizmiteDiscoveryWithIntro.cs");
   load("GizmiteDataDiscovery.cs");
   if (progress != nullptr && progress->GetTotalNumberOfLorechipsFound() == 0) load("GizmiteDataDiscoveryWithIntro.cs");
-  // Only read here: the first gate activated asks for (and marks) the introduction as it plays it.
-  if (progress != nullptr && !progress->IsWarpGateHQCommIntroAsked()) load("IntroWarpGate.cs");
+  if (progress != nullptr && progress->PlayWarpGateHQCommIntro()) load("IntroWarpGate.cs");
   const gmMetaGameEpisodeData* episodeData = gmMetaGame::GetStarted() ? gmMetaGame::GetEpisodeData() : nullptr;
   if (progress != nullptr && episodeData != nullptr && episodeData->GetHeliantData()->IsSidekickAvailable() &&
       !progress->GetHeardSidekickIntro() && episode < 2) {

@@ -40,7 +40,7 @@ gmCreatureWarpGate* gmMorphonCreature_ComputeWarpgateStartInfoFrom(gmCreatureBas
   for (gmCreatureBase* creature = first; creature != nullptr; creature = creature->GetNext()) {
     if (!creature->IsOfCreatureType(gmCreatureWarpGate::c_creatureType)) continue;
     auto* candidate = dynamic_cast<gmCreatureWarpGate*>(creature);
-    if (candidate == nullptr || candidate->IsAlternativeGate() != alternative ||
+    if (candidate == nullptr || candidate->IsAlternativeDirectory() != alternative ||
         candidate->GetGateNumber() != lastGate)
       continue;
     gate = candidate;

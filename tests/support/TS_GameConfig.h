@@ -1,4 +1,4 @@
-// The game configuration the tests, the fuzz seeds and the sample disc share: the 50 entries of
+// The game configuration the tests, the fuzz seeds and the sample disc share: the 49 entries of
 // "/configs/0_defs.tmd" as the sample disc has them (data/configs/0_defs.tmd is this table's text form, but
 // that the disc runs the intro and the front end),
 // written in either form, with entries changed, taken out or added, and the object's type or count
@@ -73,7 +73,6 @@ inline const std::vector<GameConfigEntry>& SampleGameConfig() {
       {"Bool", "enableEcoSystemShadow", "true", ""},
       {"Float", "worldShadowsFadeLevel", "0.5", ""},
       {"Bool", "forcePlanetaryGravity", "false", ""},
-      {"Bool", "warpGateCanEndLevel", "false", ""},
   };
   return entries;
 }

@@ -54,8 +54,6 @@ class gmMetaGameProgressData {
 
   // True the first time it is asked.
   bool PlayWarpGateHQCommIntro();
-  // Whether it has been asked, without asking.
-  bool IsWarpGateHQCommIntroAsked() const { return m_warpGateHQCommIntroAsked; }
   // False when the episode's message is pending with this id already; else it becomes the one pending.
   bool SetHQCommPlaybackID(int episode, signed char id);
   // The id pending for the meta game's current episode, else 0.

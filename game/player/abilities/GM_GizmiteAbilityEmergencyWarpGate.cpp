@@ -88,7 +88,7 @@ void gmGizmiteAbilityEmergencyWarpGate::DoPulse(gmMorphonData&, float) {
   m_gateActive = true;
   // The gate driven is the level's active one at the pulse.
   m_warpGate = gmCreatureWarpGate::s_activeWarpGate;
-  if (m_warpGate != nullptr) m_warpGate->ActiveContextCallback(gmGizmiteAbilityEmergencyWarpGateImpl::PlayerCreature(m_actor));
+  if (m_warpGate != nullptr) gmCallRecord::Note("gmCreatureWarpGate::ActiveContextCallback");
 }
 
 void gmGizmiteAbilityEmergencyWarpGate::PassiveUpdate(gmMorphonData&, float dt) {

@@ -49,8 +49,7 @@ inline std::string TestDictionary(const std::string& gruntRange = "30") {
                      "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
                      "\t\tBool \"False\" \"Generate\" true \"\"\n") +
       tsActors::Type("CreatureWarpGate",
-                     "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n\t\tBool \"False\" \"Generate\" true \"\"\n"
-                     "\t\tInteger \"False\" \"WarpGateNumber\" -1 \"\"\n") +
+                     "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n\t\tBool \"False\" \"Generate\" true \"\"\n") +
       tsActors::Type("CreatureGenerator",
                      "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
                      "\t\tString \"False\" \"ActivationEvent\" \"\" \"\"\n"

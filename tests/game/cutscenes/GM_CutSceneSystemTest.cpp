@@ -279,11 +279,7 @@ TEST_F(CutSceneSystem, TheGameWideScriptsFollowTheProgress) {
   EXPECT_EQ(gmCutSceneSystem::GetScript(1)->GetName(),
             std::string(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName().c_str()) + "Cinema/gizmiteDiscovery.cs");
 
-  // Loading the warp gate's introduction does not use it up: it stays until the first gate activated plays it
-  // (and marks it played), and from then on it is not loaded. Episode 3's second half gives its advice.
-  Restart({"One.cs"});
-  EXPECT_EQ(ScriptFiles(), first) << "the introduction was not played";
-  EXPECT_TRUE(gmMetaGame::GetProgressData()->PlayWarpGateHQCommIntro());
+  // The warp gate's introduction is played once; episode 3's second half gives its advice.
   gmMetaGame::GetEpisodeData()->SetEpisode(3);
   gmMetaGame::GetProgressData()->SetUseAlternativeEpisodeDirectory(3, true);
   Restart({});

@@ -98,13 +98,12 @@ TEST(EffectsGameRun, TheBoostJumpsPipelineFlamesRiseRoundTheRobotsFeet) {
     const std::size_t at = output.find("Effect system: shut down; ");
     return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
   };
-  // Seven names more are asked for than the disc holds: the medium soldier's riot shield and its break, and the
-  // warp gate's light cones, portal and portal edge.
-  EXPECT_NE(with.output.find("; 71 effect names asked for, 33 loaded, 0 left"), std::string::npos)
+  // Two names more are asked for than the disc holds: the medium soldier's riot shield and its break.
+  EXPECT_NE(with.output.find("; 66 effect names asked for, 33 loaded, 0 left"), std::string::npos)
       << summary(with.output)
       << ": the wake, the car's two kick-ups and its exhaust, the boost jump, the weapon families' sixteen, the "
          "level's six placed effects, the light soldier's burst and limb and the health orbs' four";
-  EXPECT_NE(without.output.find("; 71 effect names asked for, 32 loaded, 0 left"), std::string::npos)
+  EXPECT_NE(without.output.find("; 66 effect names asked for, 32 loaded, 0 left"), std::string::npos)
       << summary(without.output);
   // Orange where the flames are, the ground's colour there without them.
   const struct {

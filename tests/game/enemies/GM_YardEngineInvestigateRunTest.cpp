@@ -39,7 +39,7 @@ std::vector<tsDiscChange> Changes() {
   std::vector<tsDiscChange> changes = ts::YardCreaturesLeftOutChanges({10, 11, 12, 20});
   // (The copy without the pens names no medium soldier's fields in its file dictionary.)
   const std::string entry =
-      "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"WarpGateNumber\"\n\t}\n";
+      "\t~CreatureWarpGate\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n\t\t\"GateNumber\"\n\t}\n";
   changes.push_back({file, entry,
                      entry + "\t~CreatureMediumGrunt\n\t{\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Generate\"\n"
                              "\t\t\"HasShield\"\n\t}\n"});

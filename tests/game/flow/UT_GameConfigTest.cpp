@@ -61,7 +61,7 @@ void ExpectTheSampleValues() {
   }
 }
 
-TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFiftyEntries) {
+TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFortyNineEntries) {
   const std::string sample = SampleFile("configs/0_defs.tmd");
   // The disc's configuration is the tests' one but for the intro and the front end, which it runs before the game.
   ts::GameConfigChanges disc;
@@ -71,7 +71,7 @@ TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFiftyEntries) {
   EXPECT_EQ(sample, ts::GameConfigDictionary(false, disc)) << "data/configs/0_defs.tmd is the fixture's text";
   m_root.Write("configs/0_defs.tmd", sample);
   utGameConfig::Startup(kConfigFile);
-  EXPECT_EQ(utGameConfig::GetEntryCount(), 50);
+  EXPECT_EQ(utGameConfig::GetEntryCount(), 49);
   // The intro, the front end, then the game.
   EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIIntro")));
   EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIPreGame")));
@@ -88,7 +88,7 @@ TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFiftyEntries) {
 
 TEST_F(GameConfig, TheBinaryFormReadsAsTheText) {
   StartWith("/configs/0_defs.bmd");
-  EXPECT_EQ(utGameConfig::GetEntryCount(), 50);
+  EXPECT_EQ(utGameConfig::GetEntryCount(), 49);
   ExpectTheSampleValues();
 }
 
@@ -96,7 +96,7 @@ TEST_F(GameConfig, LabelsMatchExactlyAndAMissingOneReadsEmptyWithOneDebugLine) {
   ts::GameConfigChanges changes;
   changes.removed = {"levelDirectory", "numPlayers"};
   StartWith(kConfigFile, changes);
-  EXPECT_EQ(utGameConfig::GetEntryCount(), 48);
+  EXPECT_EQ(utGameConfig::GetEntryCount(), 47);
   for (const char* label : {"RunUIIntro", "runuiintro", "runUIIntro ", "numPlayers", ""}) {
     SCOPED_TRACE(label);
     ::testing::internal::CaptureStderr();
@@ -120,11 +120,11 @@ TEST_F(GameConfig, AnEntrysIndexIsItsPlaceInTheObjectsOrderNotTheFiles) {
   ts::GameConfigChanges changes;
   changes.added = {{"Integer", "aaaFirst", "7", ""}, {"String", "zzzLast", "end", ""}};
   StartWith(kConfigFile, changes);
-  EXPECT_EQ(utGameConfig::GetEntryCount(), 52);
+  EXPECT_EQ(utGameConfig::GetEntryCount(), 51);
   EXPECT_EQ(utGameConfig::GetIndexForLabel("aaaFirst"), 0) << "written last, first in label order";
-  EXPECT_EQ(utGameConfig::GetIndexForLabel("zzzLast"), 51);
+  EXPECT_EQ(utGameConfig::GetIndexForLabel("zzzLast"), 50);
   EXPECT_EQ(utGameConfig::GetInteger(0), 7);
-  EXPECT_EQ(utGameConfig::GetString(51), "end");
+  EXPECT_EQ(utGameConfig::GetString(50), "end");
   ExpectTheSampleValues();
 }
 
@@ -134,7 +134,7 @@ TEST_F(GameConfig, TheObjectsTypeNameMatchesWithoutRegardToCase) {
     ts::GameConfigChanges changes;
     changes.typeName = typeName;
     StartWith(kConfigFile, changes);
-    EXPECT_EQ(utGameConfig::GetEntryCount(), 50);
+    EXPECT_EQ(utGameConfig::GetEntryCount(), 49);
     utGameConfig::Shutdown();
     EXPECT_FALSE(utGameConfig::IsStarted());
     dbDictionaryManager::FlushUnusedDictionaries(false);
@@ -152,7 +152,7 @@ TEST_F(GameConfig, TheConfigurationShutsDownAfterTheDictionaryManager) {
   EXPECT_FALSE(utGameConfig::IsStarted());
   dbDictionaryManager::Startup(true);
   StartWith(kConfigFile);
-  EXPECT_EQ(utGameConfig::GetEntryCount(), 50);
+  EXPECT_EQ(utGameConfig::GetEntryCount(), 49);
 }
 
 TEST_F(GameConfig, ReadingAnEntryAsAnotherTypeIsFatalNamingLabelAndTypes) {
@@ -172,9 +172,9 @@ TEST_F(GameConfig, ReadingAnEntryAsAnotherTypeIsFatalNamingLabelAndTypes) {
               "\"soundVolumeMusic\" is a float, read as a boolean");
   EXPECT_EXIT(utGameConfig::GetFloat(folder), ::testing::ExitedWithCode(1),
               "\"levelDirectory\" is a string, read as a float");
-  EXPECT_EXIT(utGameConfig::GetBoolean(50), ::testing::ExitedWithCode(1),
-              "entry 50 read as a boolean: the "
-              "configuration has 50 entries");
+  EXPECT_EXIT(utGameConfig::GetBoolean(49), ::testing::ExitedWithCode(1),
+              "entry 49 read as a boolean: the "
+              "configuration has 49 entries");
   EXPECT_EXIT(utGameConfig::GetString(-2), ::testing::ExitedWithCode(1), "entry -2 read as a string");
 }
 

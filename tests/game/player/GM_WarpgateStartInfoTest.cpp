@@ -16,7 +16,7 @@ class PlacedGate : public gmCreatureWarpGate {
   PlacedGate(int gate, bool alternative, const mlVector3D& position, const mlQuaternion& orientation)
       : gmCreatureWarpGate(nullptr), m_position(position), m_orientation(orientation) {
     SetGateNumber(gate);
-    SetAlternativeGate(alternative);
+    SetAlternativeDirectory(alternative);
   }
   mlVector3D GetPosition() const override { return m_position; }
   mlQuaternion GetOrientation() const override { return m_orientation; }

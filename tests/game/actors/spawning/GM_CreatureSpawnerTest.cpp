@@ -452,7 +452,7 @@ TEST_F(Spawners, ATriggerWakesASpawnerAndKillsItsLinkedTrigger) {
 // has left and come back. A resume sets the trigger from the gate's start, not from where the robot happens to
 // stand: resumed while the robot is far away, it still waits for the robot to leave the start first.
 TEST_F(Spawners, AnEnteringTriggerRoundTheGatesStartWaitsForTheRobotToLeaveAndComeBack) {
-  Start({{"CreatureWarpGate", 50, {{"Position", "-16 1 0"}, {"WarpGateNumber", "0"}}},
+  Start({{"CreatureWarpGate", 50, {{"Position", "-16 1 0"}}},
          {"CreatureTrigger",
           30,
           {{"Position", "-2 1 0.5"}, {"Radius", "1.5"}, {"RepeatCount", "5"}, {"TriggerEvent", InQuotes("Arrive")}}}});

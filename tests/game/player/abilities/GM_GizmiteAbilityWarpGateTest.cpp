@@ -1,6 +1,6 @@
 // The context message bound to its owner's member and the emergency warp gate without a robot: the prompt's
 // start, its second start (fatal), its silence once uninitialised; the gate's timer, the active gate bound at
-// the pulse, activated as its prompt would be, and updated (its opening clock runs) while the timer runs.
+// the pulse and updated (its opening clock runs) while the timer runs.
 #include "game/actors/creatures/GM_CreatureWarpGate.h"
 #include "game/flow/executor/GM_CallRecord.h"
 #include "game/player/abilities/GM_GizmiteAbilityEmergencyWarpGate.h"
@@ -85,8 +85,9 @@ TEST_F(WarpGate, ThePromptOpensTheWarpGateMenu) {
 }
 
 TEST_F(WarpGate, TheLevelsActiveGateIsBoundAtThePulseAndUpdatedWhileTheTimerRuns) {
-  // A dormant gate: the pulse opens it, and its opening animation's clock shows the updates it had.
+  // An opening gate: its opening animation's clock shows the updates it had.
   gmCreatureWarpGate gate(nullptr);
+  gate.SpawnAtGate();
   gmGizmiteAbilityEmergencyWarpGate ability(nullptr);
   ability.Initialise();
   ability.SetTimeActive(0.5f);
@@ -96,12 +97,11 @@ TEST_F(WarpGate, TheLevelsActiveGateIsBoundAtThePulseAndUpdatedWhileTheTimerRuns
   EXPECT_TRUE(ability.IsGateActive());
   ability.PassiveUpdate(data, 0.1f);
   EXPECT_FLOAT_EQ(gate.GetAnimationTime(), 0.0f);
-  EXPECT_EQ(gate.GetState(), gmCreatureWarpGate::State_Dormant);
 
   gmCreatureWarpGate::s_activeWarpGate = &gate;
   ability.DoPulse(data, 0.1f);
   EXPECT_EQ(ability.GetWarpGate(), &gate);
-  EXPECT_EQ(gate.GetState(), gmCreatureWarpGate::State_Opening) << "the pulse activates the gate";
+  EXPECT_EQ(Count("gmCreatureWarpGate::ActiveContextCallback"), 1);
   // 0.5 s: updated at 0.25 and 0.125 left; at exactly 0 still active but not updated; then over.
   const float steps[] = {0.25f, 0.125f, 0.125f, 0.125f};
   const bool active[] = {true, true, true, false};
