@@ -8,15 +8,14 @@
 #include "files/data/DB_Object.h"
 #include "files/data/DB_Util.h"
 #include "game/actors/GM_AimPredictionExclusionZoneManager.h"
-#include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/flow/UT_Gather.h"
+#include "game/world/GM_TriggerObjectDatabase.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -26,54 +25,44 @@ namespace gmLevelExclusionZoneDataTest {
 
 constexpr const char* c_village = "Levels/Village/";
 
-// A zone as its record gives it: the shape (1 << "ProximityType"), place, turn and half extents.
-struct Zone {
+// A zone's record: its id, type and shape (1 << "ProximityType").
+struct ZoneRecord {
   unsigned id = 0;
   std::string typeName;
   int shape = 0;
-  mlVector3D position = mlVector3DZero;
-  mlQuaternion orientation = mlQuaternionIdentity;
-  mlVector3D radii = mlVector3DZero;
-
-  // The oriented box's test: the point taken into the box's frame lies inside every half extent.
-  bool BoxContains(const mlVector3D& p) const {
-    const mlQuaternion inverse(orientation.w, -orientation.x, -orientation.y, -orientation.z);
-    const mlVector3D local = inverse.TransformVector(p - position);
-    return std::fabs(local.x) < radii.x && std::fabs(local.y) < radii.y && std::fabs(local.z) < radii.z;
-  }
 };
 
-std::vector<Zone> VillageZones() {
-  tsTempDataRoot root;
-  root.Write("creature.tmd", ts::SampleDataFile("creature.tmd"));
-  const std::string file = std::string(c_village) + gmAimPredictionExclusionZoneManager::c_databaseName + ".tdb";
-  root.Write(file, ts::SampleDataFile(file));
-  dbDictionaryManager::Startup(true);
-  std::vector<Zone> zones;
-  // The level has loaded the creature dictionary before its creatures ask for the zones.
-  EXPECT_NE(dbDictionaryManager::LoadDictionary("creature.tmd"), nullptr);
-  {
-    dbDatabase database;
-    pkDirectory::Instance().Push(c_village);
-    const bool loaded =
-        dbUtil::LoadDatabase(&database, gmAimPredictionExclusionZoneManager::c_databaseName, false, false);
-    pkDirectory::Instance().Pop();
-    EXPECT_TRUE(loaded) << file;
-    for (const dbObject* object = database.GetFirstObjectNI(); object != nullptr;
-         object = database.GetNextObjectNI(object)) {
-      Zone zone;
-      zone.id = object->GetId();
-      zone.typeName = object->GetTypeName().c_str();
-      zone.shape = 1 << utGatherEnum(*object, "ProximityType", 1);
-      zone.position = utGather(*object, "Position", mlVector3DZero);
-      zone.orientation = utGather(*object, "Orientation", mlQuaternionIdentity);
-      zone.radii = utGather(*object, "Radii", mlVector3DZero);
-      zones.push_back(zone);
+// The village's zones as the level reads them: the records, and the volumes the trigger database holds.
+struct VillageZones {
+  std::vector<ZoneRecord> records;
+  gmTriggerObjectDatabase volumes;
+  bool loaded = false;
+
+  VillageZones() {
+    tsTempDataRoot root;
+    root.Write("creature.tmd", ts::SampleDataFile("creature.tmd"));
+    const std::string file = std::string(c_village) + gmAimPredictionExclusionZoneManager::c_databaseName + ".tdb";
+    root.Write(file, ts::SampleDataFile(file));
+    dbDictionaryManager::Startup(true);
+    // The level has loaded the creature dictionary before its creatures ask for the zones.
+    EXPECT_NE(dbDictionaryManager::LoadDictionary("creature.tmd"), nullptr);
+    {
+      dbDatabase database;
+      pkDirectory::Instance().Push(c_village);
+      EXPECT_TRUE(dbUtil::LoadDatabase(&database, gmAimPredictionExclusionZoneManager::c_databaseName, false, false))
+          << file;
+      pkDirectory::Instance().Pop();
+      for (const dbObject* object = database.GetFirstObjectNI(); object != nullptr;
+           object = database.GetNextObjectNI(object))
+        records.push_back({object->GetId(), object->GetTypeName().c_str(),
+                           1 << utGatherEnum(*object, "ProximityType", 1)});
     }
+    loaded = volumes.Load(gmAimPredictionExclusionZoneManager::c_databaseName, c_village);
+    dbDictionaryManager::Shutdown();
   }
-  dbDictionaryManager::Shutdown();
-  return zones;
-}
+
+  bool Contains(const mlVector3D& p) const { return volumes.Contains(p, nullptr); }
+};
 
 // Where the bridge's model puts one of its ends ("SceneNode NAME Bridge x y z ...").
 mlVector3D BridgeEnd(const std::string& name) {
@@ -89,13 +78,16 @@ mlVector3D BridgeEnd(const std::string& name) {
 }
 
 TEST(LevelExclusionZoneData, TheVillageHoldsOneBoxTurnedWithTheBridgeAroundItsWholeDeckAndNothingBeside) {
-  const std::vector<Zone> zones = VillageZones();
-  ASSERT_EQ(zones.size(), 1u);
-  const Zone& box = zones[0];
+  const VillageZones zones;
+  ASSERT_TRUE(zones.loaded);
+  ASSERT_EQ(zones.records.size(), 1u);
+  ASSERT_EQ(zones.volumes.GetCount(), 1);
+  const ZoneRecord& box = zones.records[0];
   EXPECT_EQ(box.typeName, "TriggerObject");
   EXPECT_GE(box.id, 3120u);
   EXPECT_LE(box.id, 3129u);
   EXPECT_EQ(box.shape, 4) << "an oriented box";
+  EXPECT_EQ(zones.volumes.GetObject(0).GetProximityType(), gmTriggerObject::ProximityType_OrientedBox);
 
   const mlVector3D west = BridgeEnd("end_1");
   const mlVector3D east = BridgeEnd("end_2");
@@ -107,7 +99,7 @@ TEST(LevelExclusionZoneData, TheVillageHoldsOneBoxTurnedWithTheBridgeAroundItsWh
     for (const float dz : {0.0f, -1.6f, 3.0f}) {
       for (const float side : {-4.0f, 0.0f, 4.0f}) {
         const mlVector3D p = on + across * side + mlVector3D(0.0f, 0.0f, dz);
-        EXPECT_TRUE(box.BoxContains(p)) << "t " << t << ", dz " << dz << ", side " << side;
+        EXPECT_TRUE(zones.Contains(p)) << "t " << t << ", dz " << dz << ", side " << side;
       }
     }
   }
@@ -125,7 +117,7 @@ TEST(LevelExclusionZoneData, TheVillageHoldsOneBoxTurnedWithTheBridgeAroundItsWh
       {"beyond the west end", west - along * 3.0f},
       {"beyond the east end", east + along * 3.0f},
   };
-  for (const auto& o : outside) EXPECT_FALSE(box.BoxContains(o.at)) << o.what;
+  for (const auto& o : outside) EXPECT_FALSE(zones.Contains(o.at)) << o.what;
 }
 
 }  // namespace gmLevelExclusionZoneDataTest
