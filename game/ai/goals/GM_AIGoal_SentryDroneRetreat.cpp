@@ -60,14 +60,7 @@ void gmAIGoal_SentryDroneRetreat::Exit() {
 }
 
 utPathResult* gmAIGoal_SentryDroneRetreat::NextPath() {
-  // The drone floats above the navigation map, some way above it over a slope: its search starts from the ground
-  // under it, as it ends on the ground under the point it chose. (From its height the search would look for the
-  // nearest sector, and over a ramp find it too far below to start from.)
-  mlVector3D from = m_nextPosition;
-  const gmPathfinderManager* paths = gmPathfinderManager::GetInstance();
-  mlVector3D ground;
-  if (paths != nullptr && paths->IsMapLoaded() && paths->SnapToGround(from, ground)) from = ground;
-  return NextPathFrom(from, gmCreatureSentryDrone::s_idealHeightAboveGround);
+  return NextPathFromGroundUnder(gmCreatureSentryDrone::s_idealHeightAboveGround);
 }
 
 bool gmAIGoal_SentryDroneRetreat::CanExtendCurrentPlan() {

@@ -1,12 +1,15 @@
 // The sentry drone's patrol sweep, frame by frame, played headless on a copy of the yard with the wall pen alone
 // (tests/game/enemies/drone_sweep.pad). The copy leaves out the row of soldiers, the grenade soldier and the wall
 // pen's guerrillas, jet bike, turret, gunner and artillery soldier; it puts the pen's drone (2020) at the foot of
-// the east hill (20, -36), facing east, on a beat of two linked patrol nodes (hint 10): one on the flat ground
+// the east hill (20, -36), placed 1 above the ground (so that it starts 5 above it), facing east, on a beat of two
+// linked patrol nodes (hint 10): one on the flat ground
 // at the hill's foot (24, -36) and one on the hill's flank near its top (42, -36, 3.5), the ground rising 4
 // over 16 eastward between them. The robot arrives north of the hill at (35, 30) facing south, 66 from the beat:
 // beyond the drone's sight (60) and its sense of it (30). The drone's flight prints its place, its height above
 // the ground under it and its heading every frame it moves.
-// The run shows the drone flying its beat out and back and out again while the robot stands: it comes to rest at
+// The run shows the drone flying its beat out and back and out again while the robot stands (its searches, which
+// cannot start from its height 5 above the ground, starting from the ground under it): from its post it sinks
+// towards 4.6 a twelfth of the way a frame, 0.4 / 12 the first, into the band; it comes to rest at
 // the nodes in turn and never strays from the line between them; over the flat ground it keeps to the band 3.4
 // to 4.6 above the ground (0.85 and 1.15 times its 4); climbing the flank it rises with the ground, never lower
 // than 2.7 above it nor higher than 4.6; coming back down it holds its height over the falling ground instead of
@@ -41,7 +44,7 @@ std::vector<tsDiscChange> DroneOnTheHillChanges() {
   std::vector<tsDiscChange> changes = {ts::YardGateArrivalChange(35.0f, 30.0f, -90.0f)};
   const std::string drone = "\t\tObjectId:       2020\n";
   changes.push_back({file, drone + "\t\tNotDefault -6 -50 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068\n",
-                     drone + "\t\tNotDefault 20 -36 0\n\t\tNotDefault 1 0 0 0\n"});
+                     drone + "\t\tNotDefault 20 -36 1\n\t\tNotDefault 1 0 0 0\n"});
   const std::string generator = "\t~CreatureGenerator\n\t{\n\t\tObjectId:       2030\n";
   changes.push_back({file, generator,
                      "\t~CommandNode\n\t{\n\t\tObjectId:       2021\n\t\tNotDefault 24 -36 0\n\t\tDefault\n\t\tNotDefault 10\n"
@@ -139,6 +142,17 @@ TEST(YardDroneSweep, TheDroneHugsTheHillAcrossItsBeatTurnsAtItsEndsThenRetreatsF
   for (const Sample& s : flight)
     if (s.line < alarm) patrol.push_back(s);
   ASSERT_GT(patrol.size(), 150u) << outputs[0];
+  // Its first flight, from its post 5 above the flat ground to its first node: the look-ahead point comes down to
+  // the band's top, 4.6, and the drone closes a twelfth of the way to it each frame: 0.4 / 12 the first.
+  const std::size_t firstRest = ts::FindLine(lines, rest);
+  EXPECT_NEAR(patrol[0].z, 5.0f - 0.4f / 12.0f, 0.006f) << lines[patrol[0].line];
+  // (Its first ten frames, while the look-ahead point lies nearer than the node, whose ground then pulls it down.)
+  for (std::size_t i = 1; i <= 10; ++i)
+    EXPECT_NEAR(patrol[i].z, patrol[i - 1].z + (4.6f - patrol[i - 1].z) / 12.0f, 0.006f) << lines[patrol[i].line];
+  std::size_t inBand = 0;
+  while (inBand < patrol.size() && patrol[inBand].height > 4.61f) ++inBand;
+  ASSERT_LT(inBand, patrol.size());
+  EXPECT_LT(patrol[inBand].line, firstRest) << "in the band before its first node";
   float highestComingDown = 0.0f;
   int flat = 0, climbing = 0, comingDown = 0, turning = 0;
   for (std::size_t i = 0; i < patrol.size(); ++i) {
@@ -152,7 +166,7 @@ TEST(YardDroneSweep, TheDroneHugsTheHillAcrossItsBeatTurnsAtItsEndsThenRetreatsF
     // Never near the ground, never far above it.
     EXPECT_GT(s.height, 2.6f);
     EXPECT_LT(s.height, 6.0f);
-    if (s.Ground() < 0.01f && s.x < c_footX + 3.0f && (s.heading > -1.0f && s.heading < 1.0f)) {
+    if (s.line > firstRest && s.Ground() < 0.01f && s.x < c_footX + 3.0f && (s.heading > -1.0f && s.heading < 1.0f)) {
       // Over the flat ground on the way out: in the band.
       ++flat;
       EXPECT_GE(s.height, 3.39f);

@@ -1,15 +1,13 @@
 // The sentry drone's goals: the retreat's free cover point before any random point (a held one skipped),
 // its seven tries away from the enemy (three on the drone's side, two beyond the enemy, two across), a point
 // whose ground lies too far from the drone's height refused, the 2 s wait when nothing is found, the cover
-// point given up on leaving, its search run on the ground under the drone; and the patrol's raised start and its
-// plan of up to two moves.
+// point given up on leaving; and the patrol's raised start and its plan of up to two moves.
 #include "game/ai/goals/GM_AIGoal_SentryDronePatrol.h"
 #include "game/ai/goals/GM_AIGoal_SentryDroneRetreat.h"
 
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_CoverPoint.h"
-#include "game/ai/pathfinding/UT_PathResult.h"
 #include "tests/game/ai/goals/TS_GoalFixture.h"
 
 #include "tests/support/TS_Maths.h"
@@ -136,34 +134,6 @@ TEST_F(DroneGoals, NothingFoundMeansATwoSecondWait) {
     if (c.found) continue;
     EXPECT_TRUE(ts::VectorNear(to, mlVector3D(1, 2, 3), 1e-5f));
     EXPECT_TRUE(WaitsTwoSeconds(drone));
-  }
-}
-
-// The drone hovers above the navigation map, higher above it over a slope: its retreat's search runs on the map
-// from the ground under it to the ground under the point it chose, whatever its own height (from its height a
-// search over a ramp would start nowhere, and the drone would hang where it is, taking one cover point after
-// another).
-TEST_F(DroneGoals, TheRetreatSearchesFromTheGroundUnderTheDroneToTheGroundUnderItsCover) {
-  // One sector from -10 to 30 (its ground, without a collision scene, at its middle, 10); the cover's place the
-  // origin, on it.
-  std::unique_ptr<gmPathfinderMap> map = std::make_unique<gmPathfinderMap>();
-  tsPathfind::AddBox(*map, 0, {-33, -33, -10}, {33, 33, 30});
-  StartMap(map.get());
-  for (const float height : {14.0f, 25.0f, 29.5f}) {
-    SCOPED_TRACE(height);
-    tsGoal::Member& drone = Drone({10, 5, height}, 100.0f);
-    gmCoverPoint point(gmCoverPoint::c_typeRow, {20, 20, 0}, 0, 0);
-    gmAIGoal_SentryDroneRetreat retreat(&drone);
-    retreat.Initialise(nullptr);
-    gmAIOpportunity_Cover& cover = drone.GetKnowledgeModel()->m_coverOpportunity;
-    cover.SetBest(&point, 50.0f);
-    utPathResult* path = retreat.NextPath();
-    ASSERT_NE(path, nullptr) << "one sector: the path at once";
-    EXPECT_TRUE(ts::VectorNear(path->m_startPosition, mlVector3D(10, 5, 10), 1e-4f));
-    EXPECT_NEAR(path->m_endPosition.z, cover.GetBestPosition().z, 1e-4f) << "the cover's place, not 4 above it";
-    EXPECT_EQ(point.CurrentlyAllocatedTo(), &drone);
-    path->Release();
-    retreat.Exit();
   }
 }
 
