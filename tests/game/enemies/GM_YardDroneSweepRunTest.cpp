@@ -2,9 +2,8 @@
 // (tests/game/enemies/drone_sweep.pad). The copy leaves out the row of soldiers, the grenade soldier and the wall
 // pen's guerrillas, jet bike, turret, gunner and artillery soldier; it puts the pen's drone (2020) at the foot of
 // the east hill (20, -36), placed 1 above the ground (so that it starts 5 above it), facing east, on a beat of two
-// linked patrol nodes (hint 10): one on the flat ground
-// at the hill's foot (24, -36) and one on the hill's flank near its top (42, -36, 3.5), the ground rising 4
-// over 16 eastward between them. The robot arrives north of the hill at (35, 30) facing south, 66 from the beat:
+// linked patrol nodes (hint 10): one on the flat ground at the hill's foot (24, -36) and one on the hill's flank
+// near its top (42, -36, 3.5), the ground rising 4 over 16 eastward between them. The robot arrives north of the hill at (35, 30) facing south, 66 from the beat:
 // beyond the drone's sight (60) and its sense of it (30). The drone's flight prints its place, its height above
 // the ground under it and its heading every frame it moves.
 // The run shows the drone flying its beat out and back and out again while the robot stands (its searches, which
