@@ -76,29 +76,38 @@ bool gmCommand_FlyToPositionStayingCloseToGround2::UpdateMotion(float dt) {
     animActor->SetPosition(next);
   else
     actor->SetPosition(next);
+  float height = 0.0f;
+  const bool ground = gmCommand_FlyToPositionStayingCloseToGround2Impl::HeightAboveGround(next, height);
   const float maxSpeed = m_steering.GetStaticData()->maxSpeed;
   if (m_steering.arrived || !(m_steering.speed / maxSpeed > 0.0f)) {
     m_mode = &gmMoveCommand::NullMode;
-    float height = 0.0f;
-    const bool ground = gmCommand_FlyToPositionStayingCloseToGround2Impl::HeightAboveGround(next, height);
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gmCommand_FlyToPositionStayingCloseToGround2: %d comes to rest at (%.1f, %.1f, %.1f), %s%.2f above the ground\n",
         gmCreatureBase::ObjectIdOf(actor->GetCreature()), static_cast<double>(next.x), static_cast<double>(next.y),
         static_cast<double>(next.z), ground ? "" : "no ground: ", static_cast<double>(ground ? height : 0.0f)));
     return false;
   }
-  if (m_staticData->fixedHeading) return true;
   const mlVector3D x = actor->GetOrientation().TransformVectorX();
-  const float now = std::atan2(x.y, x.x);
-  const mlVector3D p = actor->GetPosition();
-  const mlVector3D w = m_steering.CurrentWaypoint();
-  const float wanted = std::atan2(w.y - p.y, w.x - p.x);
-  const float heading = gmScriptRoutines::LimitAngle(now, wanted, dt * m_staticData->turnRate);
-  const mlQuaternion turned(mlAxis::Z, heading);
-  if (animActor != nullptr)
-    animActor->SetOrientation(turned);
-  else
-    actor->SetOrientation(turned);
+  float heading = std::atan2(x.y, x.x);
+  if (!m_staticData->fixedHeading) {
+    const float now = heading;
+    const mlVector3D p = actor->GetPosition();
+    const mlVector3D w = m_steering.CurrentWaypoint();
+    const float wanted = std::atan2(w.y - p.y, w.x - p.x);
+    heading = gmScriptRoutines::LimitAngle(now, wanted, dt * m_staticData->turnRate);
+    const mlQuaternion turned(mlAxis::Z, heading);
+    if (animActor != nullptr)
+      animActor->SetOrientation(turned);
+    else
+      actor->SetOrientation(turned);
+  }
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCommand_FlyToPositionStayingCloseToGround2: %d %s at (%.2f, %.2f, %.2f), %s%.2f above the ground, heading "
+      "%.3f, speed %.2f\n",
+      gmCreatureBase::ObjectIdOf(actor->GetCreature()), m_staticData->fixedHeading ? "strafes" : "flies",
+      static_cast<double>(next.x), static_cast<double>(next.y), static_cast<double>(next.z),
+      ground ? "" : "no ground: ", static_cast<double>(ground ? height : 0.0f), static_cast<double>(heading),
+      static_cast<double>(m_steering.speed)));
   return true;
 }
 

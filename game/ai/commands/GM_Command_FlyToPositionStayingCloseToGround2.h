@@ -6,7 +6,9 @@
 // goes idle once the path has arrived or its speed has fallen to nothing.
 //
 // Debug line, with the creature's object id, as it goes idle: "gmCommand_FlyToPositionStayingCloseToGround2:
-// <id> comes to rest at (x, y, z), <h> above the ground" ("no ground: 0.00" where it finds none).
+// <id> comes to rest at (x, y, z), <h> above the ground" ("no ground: 0.00" where it finds none); and every
+// other frame it moves: "gmCommand_FlyToPositionStayingCloseToGround2: <id> flies|strafes at (x, y, z), <h> above
+// the ground, heading <radians>, speed <s>" ("strafes" with a fixed heading).
 // Derived from by position: keep the order of the virtual operations.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"

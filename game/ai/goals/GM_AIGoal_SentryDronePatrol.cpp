@@ -15,6 +15,10 @@ void gmAIGoal_SentryDronePatrol::InitialiseNextPosition(mlVector3D& position) {
   position = node != nullptr ? node->GetPosition() : StartingPosition();
 }
 
+utPathResult* gmAIGoal_SentryDronePatrol::NextPath() {
+  return NextPathFromGroundUnder(0.0f);
+}
+
 bool gmAIGoal_SentryDronePatrol::CanExtendCurrentPlan() {
   return m_owner->GetPlanSize() < 2;
 }

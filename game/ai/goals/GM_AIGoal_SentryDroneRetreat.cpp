@@ -60,7 +60,7 @@ void gmAIGoal_SentryDroneRetreat::Exit() {
 }
 
 utPathResult* gmAIGoal_SentryDroneRetreat::NextPath() {
-  return NextPathFrom(m_nextPosition, gmCreatureSentryDrone::s_idealHeightAboveGround);
+  return NextPathFromGroundUnder(gmCreatureSentryDrone::s_idealHeightAboveGround);
 }
 
 bool gmAIGoal_SentryDroneRetreat::CanExtendCurrentPlan() {

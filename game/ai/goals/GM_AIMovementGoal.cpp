@@ -12,6 +12,7 @@
 #include "game/ai/commands/GM_MoveCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "sound/game/GM_SoundRandom.h"
 
@@ -66,6 +67,19 @@ utPathResult* gmAIMovementGoal::NextPathFrom(const mlVector3D& from, float drop)
   if (!FindNextPosition(destination)) return nullptr;
   destination.z -= drop;
   return m_pathfindHelper.StartSearch(from, destination, nullptr);
+}
+
+utPathResult* gmAIMovementGoal::NextPathFromGroundUnder(float drop) {
+  if (m_pathfindHelper.IsActive()) return NextPathFrom(m_nextPosition, drop);
+  mlVector3D destination;
+  if (!FindNextPosition(destination)) return nullptr;
+  destination.z -= drop;
+  utPathResult* path = m_pathfindHelper.StartSearch(m_nextPosition, destination, nullptr);
+  if (path != nullptr || m_pathfindHelper.IsActive()) return path;
+  const gmPathfinderManager* paths = gmPathfinderManager::GetInstance();
+  mlVector3D ground;
+  if (paths == nullptr || !paths->IsMapLoaded() || !paths->SnapToGround(m_nextPosition, ground)) return nullptr;
+  return m_pathfindHelper.StartSearch(ground, destination, nullptr);
 }
 
 utPathResult* gmAIMovementGoal::NextPath() {

@@ -61,6 +61,10 @@ class gmAIMovementGoal : public gmAIGoal {
   // NextPath, a new search starting at `from`; the search ends `drop` below the goal's next position (for a
   // flyer whose chosen points float above the navigation map).
   utPathResult* NextPathFrom(const mlVector3D& from, float drop = 0.0f);
+  // The same from the goal's next position for a flyer hovering above the navigation map: where the search cannot
+  // start from the flyer's height (higher above the map than a start is looked for, as over a slope), from the
+  // ground under it.
+  utPathResult* NextPathFromGroundUnder(float drop);
 
   gmPathfindHelper m_pathfindHelper;
   mlVector3D m_nextPosition = mlVector3DZero;
