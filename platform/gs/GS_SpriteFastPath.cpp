@@ -1328,9 +1328,10 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
 // or the eight from a multiple of 8 of a 32-bit one, lie in four pieces of eight bytes, 16 bytes apart, alike in a
 // texel row and a frame row. Texels and pixels load and store a run at a time, each lane keeping its pixel, and the
 // lanes of columns outside the row's span keep what they hold. A shift of half a run reads the first half's texels
-// from the second half of one texel run and the second half's from the first half of the next. No pixel then reads
-// what another pixel of its row writes (a shifted texture is never the frame). Rows that may read the pages they
-// write go through DrawRowsSimd.
+// from the second half of one texel run and the second half's from the first half of the next. A texture that is the
+// frame in its own layout is read at its own columns alone, so no pixel reads what another pixel of its row writes;
+// in rows of other textures that may read the pages they write, the runs whose texels may lie among their own pixels
+// go through DrawRowsSimd.
 template <bool kFrame16, bool kLinear, bool kBlend>
 void DrawRowsOwnColumns(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
   constexpr int kRun = kFrame16 ? 16 : 8;
