@@ -80,8 +80,10 @@ struct ColumnTables {
   std::vector<std::int16_t> fu;
   // A texture that is the frame: 1 where a texel column the pixel reads is one of the columns just before it.
   std::vector<std::uint8_t> backward;
-  // Every pixel reads the texel column of its own column alone (weight 0 for the next one).
-  bool ownColumns = false;
+  // Every pixel reads texel column x + columnShift of its own column x alone (weight 0 for the next one); a shift of
+  // 0 reads its own column.
+  bool shiftedColumns = false;
+  int columnShift = 0;
 };
 
 // Pixels a SIMD group holds: eight 16-bit lanes a channel.
@@ -235,7 +237,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
   const int size = 1 << s.widthShift;
   highest = weighed = 0;
   ownGroups = true;
-  t.ownColumns = prim.TME;
+  t.shiftedColumns = prim.TME;
   for (std::size_t k = 0; k < width; ++k) {
     const int x = rect.x0 + static_cast<int>(k);
     t.frame[k] = s.frameIndex.Column(x);
@@ -262,7 +264,8 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
     const bool weighs = s.linear && t.fu[k] != 0;
     auto behind = [x](int c) { return c < x && c >= x - (kGroup - 1); };
     t.backward[k] = behind(c0) || (weighs && behind(c1));
-    t.ownColumns = t.ownColumns && c0 == x && !weighs;
+    if (k == 0) t.columnShift = c0 - x;
+    t.shiftedColumns = t.shiftedColumns && c0 == x + t.columnShift && !weighs;
     highest = std::max({highest, c0, c1});
     weighed = std::max(weighed, weighs ? std::max(c0, c1) : c0);
     const int group = GS_SpriteBatch::GroupOf(x);
@@ -1319,12 +1322,16 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
   }
 }
 
-// A run of columns at a time for a pass whose pixels read the texels of their own columns through the frame's
-// layout (a copy, blend or vertical filter between buffers of one format): the sixteen columns from a multiple of 16
-// of a 16-bit row, or the eight from a multiple of 8 of a 32-bit one, lie in four pieces of eight bytes, 16 bytes
-// apart, alike in a texel row and a frame row. Texels and pixels load and store a run at a time, each lane keeping
-// its pixel, and the lanes of columns outside the row's span keep what they hold. No pixel then reads what another
-// pixel of its row writes. Rows that may read the pages they write go through DrawRowsSimd.
+// A run of columns at a time for a pass whose pixels read the texels of their own columns, or of the columns a whole
+// number of half runs from them (t.columnShift), through a layout whose runs lie as the frame's do (a copy, blend or
+// vertical filter between buffers of one element size): the sixteen columns from a multiple of 16 of a 16-bit row,
+// or the eight from a multiple of 8 of a 32-bit one, lie in four pieces of eight bytes, 16 bytes apart, alike in a
+// texel row and a frame row. Texels and pixels load and store a run at a time, each lane keeping its pixel, and the
+// lanes of columns outside the row's span keep what they hold. A shift of half a run reads the first half's texels
+// from the second half of one texel run and the second half's from the first half of the next. A texture that is the
+// frame in its own layout is read at its own columns alone, so no pixel reads what another pixel of its row writes;
+// in rows of other textures that may read the pages they write, the runs whose texels may lie among their own pixels
+// go through DrawRowsSimd.
 template <bool kFrame16, bool kLinear, bool kBlend>
 void DrawRowsOwnColumns(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
   constexpr int kRun = kFrame16 ? 16 : 8;
@@ -1347,14 +1354,39 @@ void DrawRowsOwnColumns(const RectState& s, const GS_FastRect& rect, const Colum
     hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 32)),
                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 48)));
   };
+  // Texels half a run from the pixels': for pixels x … end of one run, the first half's from the texel run that holds
+  // the texel of a pixel of that half, the second half's from the one after, each loaded only when a pixel of its
+  // half is drawn (the lanes of the other stay 0), and moved to the pixels' lanes.
+  const bool halfShift = (t.columnShift & (kRun - 1)) != 0;
+  auto across = [&](bool early, std::uint32_t earlyAt, bool late, std::uint32_t lateAt, __m128i& lo, __m128i& hi) {
+    __m128i earlyLo = none, earlyHi = none, lateLo = none, lateHi = none;
+    if (early) load(earlyAt, earlyLo, earlyHi);
+    if (late) load(lateAt, lateLo, lateHi);
+    if constexpr (kFrame16) {
+      // A 32-bit lane holds columns c and c + 8 of a run, in its low and high halves.
+      lo = _mm_or_si128(_mm_srli_epi32(earlyLo, 16), _mm_slli_epi32(lateLo, 16));
+      hi = _mm_or_si128(_mm_srli_epi32(earlyHi, 16), _mm_slli_epi32(lateHi, 16));
+    } else {
+      lo = earlyHi;
+      hi = lateLo;
+    }
+  };
+  // The first element of the texel run of texel row `row` that holds the texel pixel x reads.
+  auto texelRun = [&](const RowPart& row, int x) {
+    const auto k = static_cast<std::size_t>(x - rect.x0);
+    return (row.Index(t.tex0[k]) - offsets[(x + t.columnShift) & (kRun - 1)]) & kElements;
+  };
+  // Whether runs from elements a and b may share an element (a run lies inside a block, so neither wraps memory).
+  constexpr std::uint32_t kRunSpan = kFrame16 ? 27 : 13;
+  auto meets = [](std::uint32_t a, std::uint32_t b) { return a <= b + kRunSpan && b <= a + kRunSpan; };
   for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
     if (!RowSpan(s, rect, area, y, first, last)) continue;
     const RowParts p = Row<true, kLinear>(s, rect, y);
-    if (s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1)) {
-      DrawRowsSimd<kFrame16 ? Texels::k16 : Texels::k32, kLinear, kFrame16, kBlend>(s, rect, t, {y, y, first, last});
-      continue;
-    }
+    // A row that may read the pages it writes: only a pixel that reads what an earlier pixel of its own run writes
+    // would read something else here than pixel by pixel (the runs go in the pixels' order, each read before it is
+    // written), so runs whose texels may lie among their pixels go pixel by pixel through DrawRowsSimd.
+    const bool runChecks = s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1);
     const bool below = kLinear && p.fv != 0;
     const __m128i fv = Lane16(p.fv), gv = _mm_sub_epi16(sixteen, fv);
     // The weights DrawRowsSimd gives a texel column with one of weight 0 beside it.
@@ -1393,10 +1425,28 @@ void DrawRowsOwnColumns(const RectState& s, const GS_FastRect& rect, const Colum
                                _mm_cmplt_epi32(columns, _mm_set1_epi32(to)));
         }
       };
-      __m128i t0lo, t0hi, t1lo = none, t1hi = none, dlo, dhi;
-      load((p.tex0.Index(t.tex0[k]) - offset) & kElements, t0lo, t0hi);
-      if (below) load((p.tex1.Index(t.tex0[k]) - offset) & kElements, t1lo, t1hi);
+      // The texel runs read: the one that holds the texels of pixels x … end, or with a shift of half a run, the
+      // first half's (`early`) and the second half's (`late`), each where a pixel of its half is drawn.
+      const bool early = !halfShift || (x & (kRun - 1)) < kRun / 2;
+      const bool late = halfShift && (end & (kRun - 1)) >= kRun / 2;
+      const std::uint32_t early0 = early ? texelRun(p.tex0, x) : 0, late0 = late ? texelRun(p.tex0, end) : 0;
+      const std::uint32_t early1 = below && early ? texelRun(p.tex1, x) : 0;
+      const std::uint32_t late1 = below && late ? texelRun(p.tex1, end) : 0;
       const std::uint32_t at = (p.frame.Index(t.frame[k]) - offset) & kElements;
+      if (runChecks && ((early && meets(early0, at)) || (late && meets(late0, at)) ||
+                        (below && ((early && meets(early1, at)) || (late && meets(late1, at)))))) {
+        DrawRowsSimd<kFrame16 ? Texels::k16 : Texels::k32, kLinear, kFrame16, kBlend>(s, rect, t, {y, y, x, end});
+        x = end + 1;
+        continue;
+      }
+      __m128i t0lo, t0hi, t1lo = none, t1hi = none, dlo, dhi;
+      if (halfShift) {
+        across(early, early0, late, late0, t0lo, t0hi);
+        if (below) across(early, early1, late, late1, t1lo, t1hi);
+      } else {
+        load(early0, t0lo, t0hi);
+        if (below) load(early1, t1lo, t1hi);
+      }
       load(at, dlo, dhi);
       __m128i lo, hi;
       if constexpr (kFrame16) {
@@ -1453,7 +1503,7 @@ RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
 // and whose alpha test keeps or drops a pixel whole (whole runs of columns for passes on their own columns; untextured
 // ones that do not read the frame are flat fills); one pixel at a time for the rest.
 // `path` names the way chosen, for the census.
-RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, bool ownColumns,
+RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, const ColumnTables& t,
                       const char*& path) {
   const bool frame16 = s.frameLayout->bits == 16;
   // A blend that gives the source back draws as none.
@@ -1464,9 +1514,15 @@ RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bo
       path = "groups of eight";
       return PickSimdTarget<Texels::kNone, false>(frame16, blend);
     }
-    if (texels == (frame16 ? Texels::k16 : Texels::k32) && ownColumns && !s.ate && !s.depth && !s.frame24 &&
-        s.texLayout == s.frameLayout && HasRuns(*s.frameLayout)) {
-      path = "runs of own columns";
+    // Texel runs line up with the pixels' when every pixel reads the column a whole number of half runs from its own
+    // (DrawRowsOwnColumns), in a texture of the frame's element size whose runs lie as the frame's do. A texture that
+    // is the frame is read at its own columns alone.
+    const int halfRun = frame16 ? 8 : 4;
+    const bool runsAlign = t.shiftedColumns && (t.columnShift & (halfRun - 1)) == 0 &&
+                           (t.columnShift == 0 || !s.sameBuffer) && s.texLayout->bits == s.frameLayout->bits &&
+                           HasRuns(*s.texLayout) && HasRuns(*s.frameLayout);
+    if (texels == (frame16 ? Texels::k16 : Texels::k32) && runsAlign && !s.ate && !s.depth && !s.frame24) {
+      path = t.columnShift == 0 ? "runs of own columns" : "runs of shifted columns";
       return frame16 ? PickOwnColumns<true>(s.linear, blend) : PickOwnColumns<false>(s.linear, blend);
     }
     path = "groups of eight";
@@ -1618,7 +1674,7 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   s.lastColumn = lastColumn;
   const bool groups = p.independent || s.rowChecks;
   const char* path = "";
-  p.rows = PickRows(prim, s, texels, groups, p.tables->ownColumns, path);
+  p.rows = PickRows(prim, s, texels, groups, *p.tables, path);
   p.flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
   if (p.flatRows) {
     p.flat = FlatValue(s, prim.ABE);

@@ -5,6 +5,7 @@
 #include "platform/gs/GS_SpriteFastPath.h"
 
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_Census.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
@@ -49,6 +50,7 @@ struct State {
   int wrap;       // CLAMP WMS and WMT
   bool feedback;  // the texture is the frame itself
   int shift = 0;  // not 0: texels this far from the pixels, 1/16 texel, at the same scale
+  std::uint32_t feedbackWidth = kFrameWidth;  // the texture's buffer width when it is the frame
 };
 
 constexpr std::uint64_t kAlwaysNoDepthTest = 0x30000;  // ZTE, ZTST always
@@ -140,7 +142,7 @@ const State kStates[] = {
 GS_TEX0 Texture(const State& s) {
   GS_TEX0 tex0{};
   tex0.TBP0 = s.feedback ? 0 : kTextureBlock;
-  tex0.TBW = s.feedback ? kFrameWidth : 2;
+  tex0.TBW = s.feedback ? s.feedbackWidth : 2;
   tex0.PSM = s.texturePsm;
   tex0.TW = 7;
   tex0.TH = 7;
@@ -600,6 +602,74 @@ TEST(GSSpriteFastPath, AWrapThatBringsTheTexelsOntoTheRowsDrawnIsFollowed) {
     memory[fast] = Memory();
   }
   tsSameWords("own rows after far ones", memory[0], memory[1]);
+}
+
+// Passes whose pixels read the texel column a whole number of half runs from their own (eight or sixteen columns of a
+// 16-bit row, four or eight of a 32-bit one, either way) go a run of columns at a time, whatever layout of the frame's
+// element size the texture has, and draw as the general path: on their own texture, and on the frame's memory read
+// through another layout, where some runs read what earlier pixels of the run write. A texture that is the frame in
+// its own layout never goes by shifted runs.
+TEST(GSSpriteFastPath, PassesOnColumnsHalfRunsAwayGoByRunsAndDrawAsTheGeneralPath) {
+  struct Pass {
+    State state;
+    bool byRuns;  // drawn by shifted runs (as the census names the way)
+  };
+  const Pass kPasses[] = {
+      {{"16-bit copy 8 pixels on from another layout", PSMCT16S, PSMCT16, true, false, 1, true, false, kOpaque,
+        kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, 8 + 128},
+       true},
+      {{"16-bit blend 8 pixels back, bilinear on texel centres, under a write mask", PSMCT16, PSMCT16, true, true, 0,
+        true, true, kAlphaLerp, kAlwaysNoDepthTest, false, 0, false, true, true, 0x80F800F8, 0, false, 8 - 128},
+       true},
+      {{"16-bit highlight 24 pixels on into a depth layout, odd rows, PABE", PSMZ16, PSMCT16S, true, false, 2, true,
+        true, kAdd, kAlwaysNoDepthTest, false, 2, true, false, true, 0, 1, false, 8 + 384},
+       true},
+      {{"16-bit copy a whole run back", PSMCT16, PSMCT16, true, false, 1, true, false, kOpaque, kAlwaysNoDepthTest,
+        false, 0, false, false, true, 0, 0, false, 8 - 256},
+       true},
+      {{"32-bit blend 4 pixels on, bilinear on texel centres", PSMCT32, PSMCT32, true, true, 0, true, true, kAlphaLerp,
+        kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, 8 + 64},
+       true},
+      {{"32-bit copy 12 pixels back from a depth layout, FBA, under a write mask", PSMCT32, PSMZ32, true, false, 1,
+        false, false, kOpaque, kAlwaysNoDepthTest, false, 0, false, true, false, 0x00FF00F0, 0, false, 8 - 192},
+       true},
+      {{"32-bit frame over its depth layout 4 pixels back", PSMCT32, PSMZ32, true, false, 1, true, true, kAdd,
+        kAlwaysNoDepthTest, false, 0, false, false, false, 0, 0, true, 8 - 64},
+       true},
+      {{"16-bit colour view of a frame onto its depth view 8 pixels on", PSMZ16, PSMCT16, true, false, 1, true, true,
+        kOpaque, kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, 8 + 128},
+       true},
+      // Read as a buffer half as wide, the frame's first row of pages is the texture's: pixels read what the pixels
+      // eight or four columns before them, in their own run, have just written.
+      {{"16-bit frame onto itself 8 pixels back, read as a narrower buffer", PSMCT16, PSMCT16, true, false, 1, true,
+        false, kOpaque, kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, 8 - 128, 2},
+       true},
+      {{"32-bit frame onto itself 4 pixels back, read as a narrower buffer, blend", PSMCT32, PSMCT32, true, false, 0,
+        true, true, kAlphaLerp, kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, 8 - 64, 2},
+       true},
+      {{"16-bit frame onto itself 8 pixels back", PSMCT16S, PSMCT16S, true, false, 1, true, false, kOpaque,
+        kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, 8 - 128},
+       false},
+      {{"32-bit frame onto itself 4 pixels back, bilinear on texel centres", PSMCT32, PSMCT32, true, true, 0, true,
+        true, kAlphaLerp, kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, 8 - 64},
+       false},
+  };
+  for (const Pass& pass : kPasses) {
+    bool byRuns = false;
+    for (Shape shape : {Shape::kSprite, Shape::kColumns}) {
+      for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        const std::string what = std::string(pass.state.name) + (shape == Shape::kSprite ? ", sprites" : ", columns") +
+                                 ", seed " + std::to_string(seed);
+        const std::vector<std::uint32_t> general = Draw(pass.state, shape, seed, false);
+        GS_Census::Start(0);
+        const std::vector<std::uint32_t> fast = Draw(pass.state, shape, seed, true);
+        byRuns = byRuns || GS_Census::Report().find("runs of shifted columns") != std::string::npos;
+        GS_Census::Stop();
+        if (!tsSameWords(what, general, fast)) break;
+      }
+    }
+    EXPECT_EQ(byRuns, pass.byRuns) << pass.state.name;
+  }
 }
 
 // Flat fills of triangles drawn as rectangles: their rows start and end anywhere in a run of columns (a pixel, a
