@@ -53,17 +53,17 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/yard.pad");
   ASSERT_FALSE(script.empty());
-  // Picture 2450 (refresh 2546), south of the box pen as the patrolling guerrilla rides the robot: the robot's grey
-  // flank close at the left, its blue target ring ahead, a black crate and a box of the pen below the sky. Picture
+  // Picture 2450 (refresh 2546), south of the box pen as the patrolling guerrilla rides the robot: the robot from
+  // behind, grey, its blue target ring ahead, a black crate beyond, a box of the pen close at the left, the sky. Picture
   // 7134 (refresh 7230, as the shield-arm soldier's lasers fire), by the field pen's generator facing east: their
   // flash, white at its heart and pink about it, just below the target ring, against the sky and the far grass.
   // Picture 8860, by the far south-west pen, the robot come to a stop facing south: the jet bike, awake, hangs at
   // the top left on its thrusters' flames.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the robot's flank", 2450, 150, 400, 0x787878},
+      {"the robot from behind", 2450, 395, 340, 0x787878},
       {"the target ring", 2450, 318, 200, 0x40B0E8},
-      {"a black crate", 2450, 420, 230, 0x080810},
-      {"a box of the pen", 2450, 395, 340, 0x787878},
+      {"a black crate beyond", 2450, 420, 230, 0x080810},
+      {"a box of the pen at the left", 2450, 150, 400, 0x787878},
       {"the sky beyond", 2450, 600, 120, 0xB8D8F0},
       {"the lasers' flash", 7134, 315, 240, 0xF8F0F0},
       {"its glow", 7134, 300, 235, 0xF0D0D0},
