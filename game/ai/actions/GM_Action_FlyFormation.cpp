@@ -49,7 +49,10 @@ void gmAction_FlyFormation::Update(float) {
   if (leader == nullptr || body == nullptr) return;
   mlVector3D offset = mlVector3DZero;
   squad->FindFormationOffset(m_owner->GetSquadIndex(), offset);
-  body->SetPosition(leader->GetPosition() + offset);
+  // Where its formation flight holds it (but for the wobble): resumed, it goes on from there instead of jumping
+  // to its slot, which could take it straight out of range and so suspend it again.
+  body->SetOrientation(leader->GetOrientation());
+  body->SetPosition(gmFlyFormation::SlotPosition(leader->GetPosition(), body->GetOrientation(), offset, mlVector3DZero));
 }
 
 void gmAction_FlyFormation::Release() {

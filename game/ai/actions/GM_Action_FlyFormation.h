@@ -1,5 +1,6 @@
 // Keeps station in the squad's formation behind a leader with the flyer's formation command. While the
-// creature is suspended its body is carried along at the leader's position plus its formation offset. It
+// creature is suspended its body is carried along in its slot as the formation command holds it there (without
+// the wobble), turned with the leader. It
 // does not finish while the creature stays a subordinate in a squad (the goal that planned it replaces it);
 // out of the squad it is done at once, the creature airborne. Its release stops the formation command.
 #pragma once

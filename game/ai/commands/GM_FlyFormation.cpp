@@ -25,6 +25,13 @@ float Uniform(float extent) {
 }
 }  // namespace gmFlyFormationImpl
 
+mlVector3D gmFlyFormation::SlotPosition(const mlVector3D& leaderPosition, const mlQuaternion& facing, const mlVector3D& slot,
+                                        const mlVector3D& wobble) {
+  mlVector3D offset = facing.TransformVector(slot * c_offsetSpread + wobble);
+  offset.z *= c_heightShare;
+  return leaderPosition + offset;
+}
+
 gmFlyFormation::gmFlyFormation(gmActorSimple* actor, const gmFlyFormationStaticData* data)
     : gmCommandBase(actor),
       m_flyingActor(dynamic_cast<gmFlyingActor*>(actor)),
@@ -79,9 +86,7 @@ void gmFlyFormation::Update(float dt) {
   if (self != nullptr && self->IsSubordinateInASquad() && self->GetSquad() == m_leader->GetSquad()) {
     mlVector3D slot = mlVector3DZero;
     self->GetSquad()->FindFormationOffset(self->GetSquadIndex(), slot);
-    mlVector3D offset = body->GetOrientation().TransformVector(slot * c_offsetSpread + m_spring.m_position);
-    offset.z *= c_heightShare;
-    body->SetPosition(leaderBody->GetPosition() + offset);
+    body->SetPosition(SlotPosition(leaderBody->GetPosition(), body->GetOrientation(), slot, m_spring.m_position));
     thrust();
     return;
   }

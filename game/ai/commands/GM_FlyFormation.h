@@ -22,6 +22,11 @@ class gmFlyFormation : public gmCommandBase {
 
   gmFlyFormation(gmActorSimple* actor, const gmFlyFormationStaticData* data);
 
+  // Where a follower flies behind a leader at `leaderPosition` facing `facing`: its squad offset `slot` spread by
+  // c_offsetSpread, plus the spring's `wobble`, turned by the facing, its height cut to c_heightShare.
+  static mlVector3D SlotPosition(const mlVector3D& leaderPosition, const mlQuaternion& facing, const mlVector3D& slot,
+                                 const mlVector3D& wobble);
+
   void Start(gmCreatureAI* leader);
   void Update(float dt) override;
   void SnapStop() override;

@@ -11,11 +11,14 @@
 // artillery soldier curls up under its shield as the robot nears, the jet bike's body takes to its thrusters), and
 // each other pen's first alert; the robot never takes a companion pickup and its energy is never seen at nothing.
 // The box pen's guard keeps near his post and the artillery soldier glides on its curve. The sergeant raises his
-// block and lowers it again as he duels the robot. The pictures show the robot after the guerrilla's ride and
-// the jet bike. Two runs draw alike. (The bike's crew, its drop and its charge are the jet bike run's: here both
-// its soldiers fight the robot within 20 of it, so the bike can seat neither; the drone's beam sweep is the
-// wall-pen turrets run's.) The copy leaves the field pen's drop ship without its shield-arm soldier, as the road
-// was walked before the ship carried him: his ball and lasers are the shield-arm ball run's.
+// block and lowers it again as he duels the robot. By the field pen's generator the robot stands while the first
+// drop ship lets its shield-arm soldier go as a ball, which bounces and rolls, and the soldier, standing, strikes
+// the robot with his lasers. The north-west pen's follower, once it has taken its place behind the squad's
+// leader, keeps it to the end without starting its formation flight again. The pictures show the robot as the
+// guerrilla rides it, the shield-arm soldier's lasers flashing ahead of it and the jet bike. Two runs draw alike.
+// (The bike's crew, its drop and its charge are the jet bike run's: here both its soldiers fight the robot within
+// 20 of it, so the bike can seat neither; the drone's beam sweep is the wall-pen turrets run's; the ball's own
+// flight and the lasers' passes are the shield-arm ball run's.)
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -49,28 +53,31 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
   const std::string script = ts::CheckoutFile("tests/game/enemies/yard.pad");
   ASSERT_FALSE(script.empty());
-  // Picture 2450, at the box pen's east end after the guerrilla's ride: the robot from behind, grey with its dark
-  // head, a burst's scorch ring about its feet, its blue target ring ahead, a grey soldier at the right edge, a box
-  // of the pen and the sky beyond. Picture 8860, by the far south-west pen, the robot come to a stop facing south:
-  // the jet bike, awake, hangs at the top left on its thrusters' flames.
+  // Picture 2450 (refresh 2546), south of the box pen as the patrolling guerrilla rides the robot: the robot from
+  // behind, grey, its blue target ring ahead, a black crate beyond, a box of the pen close at the left, the sky. Picture
+  // 7134 (refresh 7230, as the shield-arm soldier's lasers fire), by the field pen's generator facing east: their
+  // flash, white at its heart and pink about it, just below the target ring, against the sky and the far grass.
+  // Picture 8860, by the far south-west pen, the robot come to a stop facing south: the jet bike, awake, hangs at
+  // the top left on its thrusters' flames.
   const std::vector<ts::GamePicturePixel> pictures = {
-      {"the robot's body", 2450, 420, 330, 0x787878},
-      {"its head", 2450, 385, 230, 0x080810},
-      {"the target ring", 2450, 318, 198, 0x40B0E8},
-      {"a soldier at the right edge", 2450, 620, 250, 0x787878},
-      {"a box of the pen beyond", 2450, 470, 200, 0x685858},
-      {"the sky beyond", 2450, 600, 100, 0xB8D8F0},
+      {"the robot from behind", 2450, 395, 340, 0x787878},
+      {"the target ring", 2450, 318, 200, 0x40B0E8},
+      {"a black crate beyond", 2450, 420, 230, 0x080810},
+      {"a box of the pen at the left", 2450, 150, 400, 0x787878},
+      {"the sky beyond", 2450, 600, 120, 0xB8D8F0},
+      {"the lasers' flash", 7134, 315, 240, 0xF8F0F0},
+      {"its glow", 7134, 300, 235, 0xF0D0D0},
+      {"its glow below", 7134, 280, 250, 0xC8A8A8},
+      {"its glow's rim", 7134, 265, 235, 0xC8B0B8},
       {"the jet bike", 8860, 60, 120, 0x787878},
       {"its tail", 8860, 30, 135, 0x787878},
-      {"its thrusters' flame", 8860, 40, 165, 0xF0C058},
+      {"its thrusters' flame", 8860, 40, 165, 0xE0C070},
       {"the sky above it", 8860, 200, 60, 0xB8D8F0}};
   tsTempDataRoot runs[2];
   std::vector<std::string> commands;
   for (tsTempDataRoot& folder : runs) {
     folder.Write("run.pad", script);
-    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {ts::YardLevelChange(), GodModeChange(),
-                                                                       ts::YardShipsShieldArmLeftOutChange()}),
-              "");
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {ts::YardLevelChange(), GodModeChange()}), "");
     commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames " + std::to_string(c_frames) +
                        " --frame-hash --pad-script run.pad" + ts::GameScreenshotArguments(pictures) + " 2>&1");
   }
@@ -87,7 +94,7 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   ts::ExpectGamePicturePixels(runs[0], pictures);
 
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
-  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 57 creatures from \"Levels/Yard/creature\""), lines.size())
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureSystem: 58 creatures from \"Levels/Yard/creature\""), lines.size())
       << outputs[0];
   // Each other pen's first alert: the row at the start; the north-west pen's two generators and the sergeant's
   // squad; the box pen's rifleman; the hill's spider tank; the field pen's generator.
@@ -146,6 +153,48 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   const std::size_t raised = ts::FindLine(lines, "gmActorSarge.block 1750 raised at (", melee);
   ASSERT_LT(raised, lines.size()) << "he raises his block in the duel";
   EXPECT_LT(ts::FindLine(lines, "gmActorSarge.block 1750 lowered at (", raised), lines.size());
+  // The field pen's first drop ship lets its shield-arm soldier go, once, curled up as a ball: the ball bounces on
+  // the field and rolls on along it, and the soldier, unwrapped, strikes the robot with his lasers
+  // ("LaserShieldArm", weapon type 33) as the robot stands by the generator, but never from the ship, nor on his
+  // way down. (The north-west pen's shield-arm soldier strikes the robot with the same lasers early on the road.)
+  const std::size_t shipOut = ts::FindLine(lines, "gmCreatureGenerator: generator 1500 brings creature 1510");
+  ASSERT_LT(shipOut, lines.size());
+  EXPECT_EQ(Count(lines, "gmCreatureDropShip 1510: drops creature 1557 from slot "), 1u);
+  const std::size_t letGo = ts::FindLine(lines, "gmShieldArmDropFromSky: 1557 let go as a ball at (", shipOut);
+  ASSERT_LT(letGo, lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureShieldArm: 1557 ball on at (", letGo), lines.size()) << "curled up";
+  const std::size_t bounce = ts::FindLine(lines, "gmShieldArmDropFromSky: 1557 bounce 1 at (", letGo);
+  const std::size_t landed = ts::FindLine(lines, "gmShieldArmDropFromSky: 1557 ends at (", letGo);
+  ASSERT_LT(bounce, landed);
+  ASSERT_LT(landed, lines.size());
+  float bx = 0, by = 0, bz = 0, ex = 0, ey = 0, ez = 0;
+  ASSERT_EQ(std::sscanf(lines[bounce].c_str(), "gmShieldArmDropFromSky: 1557 bounce 1 at (%f, %f, %f)", &bx, &by, &bz), 3);
+  ASSERT_EQ(std::sscanf(lines[landed].c_str(), "gmShieldArmDropFromSky: 1557 ends at (%f, %f, %f)", &ex, &ey, &ez), 3);
+  EXPECT_NEAR(bz, 0.0f, 0.3f) << lines[bounce];
+  EXPECT_NEAR(ez, 0.0f, 0.3f) << lines[landed];
+  EXPECT_GT(std::hypot(ex - bx, ey - by), 1.0f) << "it rolls on from its first bounce: " << lines[landed];
+  const std::string struck = "gmMorphonCreature: takes 4.00 (hit type 0x8, weapon type 33)";
+  for (std::size_t i = shipOut; i < landed; ++i) EXPECT_NE(lines[i].rfind(struck, 0), 0u) << "struck before the drop ended";
+  std::size_t strikes = 0;
+  for (std::size_t i = landed; i < lines.size(); ++i) strikes += lines[i].rfind(struck, 0) == 0 ? 1 : 0;
+  EXPECT_GE(strikes, 10u);
+  // Picture 7134 is refresh 7230: the lasers fire then.
+  const std::size_t pictured = ts::FindLine(lines, "frame 7228 hash ");
+  ASSERT_LT(pictured, lines.size());
+  const std::size_t fired = ts::FindLine(lines, "gmWeaponBase2: LaserShieldArm Fire", pictured);
+  ASSERT_LT(fired, lines.size());
+  EXPECT_LT(fired, ts::FindLine(lines, "frame 7232 hash ", pictured)) << "the lasers fire as picture 7134 is taken";
+  // The north-west pen's follower (1816) takes its place behind the squad's leader a few times as the squad is let
+  // out and first flies about, then keeps it for the rest of the road (over 8000 refreshes) without starting its
+  // formation flight again or leaving it to fight on its own.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == "gmFlyFormation: 1816 keeps formation behind 1810") starts.push_back(i);
+  ASSERT_GE(starts.size(), 1u);
+  EXPECT_LE(starts.size(), 3u);
+  const std::size_t settled = ts::FindLine(lines, "frame 2000 hash ");
+  EXPECT_LT(starts.back(), settled) << "its last start comes early";
+  EXPECT_EQ(ts::FindLine(lines, "gmCreatureJetSniper: 1816 mode combat", starts.back()), lines.size());
   // The box pen's guard, alerted as the robot passes, walks only to points within his marker's radius (12) of
   // his post at (-27, -21.5).
   int walks = 0;

@@ -27,11 +27,11 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
   ASSERT_FALSE(script.empty());
   const std::vector<ts::GamePicturePixel> pictures = {
       // Unwrapped, it stands small on the horizon left of the pen's box, the robot's blue ring beside its head.
-      {"the shield-arm soldier's body", 880, 340, 229, 0xF8F8F8},
-      {"its left arm shield out at its shoulder", 880, 334, 220, 0xF8F8F8},
-      {"its right arm shield", 880, 351, 220, 0xF8F8F8},
-      {"the sky under its left arm", 880, 334, 227, 0xB8D8F0},
-      {"the sky above its left shoulder", 880, 336, 212, 0xB8D8F0}};
+      {"the shield-arm soldier's body", 880, 305, 232, 0xF8F8F8},
+      {"its left arm shield out at its shoulder", 880, 301, 217, 0xF8F8F8},
+      {"its right arm shield", 880, 314, 218, 0xF8F8F8},
+      {"the sky under its left arm", 880, 297, 226, 0xB8D8F0},
+      {"the sky above its left shoulder", 880, 301, 212, 0xB8D8F0}};
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;

@@ -46,6 +46,7 @@
 #include "game/ai/actions/GM_Action_SimpleAnim.h"
 #include "game/ai/actions/GM_AIAction_Scan.h"
 #include "game/ai/squads/GM_Squad.h"
+#include "game/ai/squads/GM_SquadFormation.h"
 #include "game/enemies/soldiers/GM_ShadelingAI.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/pools/GM_ActorPoolManager.h"
@@ -725,6 +726,58 @@ TEST_F(JetFlyers, AFollowerStopsFollowingOnItsNextUpdateOnceItsLeaderIsDead) {
   EXPECT_FALSE(formation->IsActive());
   EXPECT_EQ(body->GetThrustOn(), 0.0f) << "its thrusters go off";
   EXPECT_NEAR(Heading(*body), 0.0f, 1e-6f) << "it no longer takes its leader's facing";
+}
+
+// Joins a creature to a squad as the squad's own bookkeeping does.
+struct SquadJoin : gmCreatureAI {
+  static void Join(gmCreatureAI& creature, gmSquad& squad) {
+    (creature.*&SquadJoin::JoinedSquad)(&squad, squad.AddMember(&creature));
+  }
+};
+
+// Suspended, a follower is carried where its formation flight holds it (but for the wobble), turned with its
+// leader, so that, resumed, it flies on from about there instead of jumping to its slot.
+TEST_F(JetFlyers, ASuspendedFollowerIsCarriedWhereItsFormationFlightHoldsItTurnedWithItsLeader) {
+  gmSquad squad(1, 4);
+  squad.SetFormationType(static_cast<gmSquadFormation::Type>(4));
+  SquadJoin::Join(*second, squad);
+  SquadJoin::Join(*mind, squad);
+  ASSERT_EQ(squad.GetLeader(), second);
+  ASSERT_TRUE(mind->IsSubordinateInASquad());
+  mlVector3D slot = mlVector3DZero;
+  squad.FindFormationOffset(mind->GetSquadIndex(), slot);
+  ASSERT_GT(slot.Magnitude(), 1.0f) << "a slot away from the leader";
+  const mlQuaternion facing(mlAxis::Z, 1.0f);
+  secondBody->SetOrientation(facing);
+  mind->AddToPlan(gmAction_FlyFormation::GetAction(mind, second));
+  Frame(0.1f);
+  const auto* formation = dynamic_cast<const gmFlyFormation*>(body->GetFlyFormationCommand());
+  ASSERT_NE(formation, nullptr);
+  ASSERT_TRUE(body->GetFlyFormationCommand()->IsActive());
+  const mlVector3D flying = body->GetPosition();
+  const float wobble = formation->GetSpring().m_position.Magnitude();
+  // The slot half as far again as the squad's offset, turned with the leader, its height cut to 0.3.
+  mlVector3D offset = facing.TransformVector(slot * 1.5f);
+  offset.z *= 0.3f;
+  mind->SetStatus(gmCreatureBase::Status_Suspended);
+  body->SetPosition(mlVector3D(-40.0f, 7.0f, 3.0f));
+  body->SetOrientation(mlQuaternionIdentity);
+  // Suspended, only its plan goes on (no command flies it).
+  gmAIAction* action = mind->GetCurrentAction();
+  ASSERT_NE(action, nullptr);
+  action->Update(0.1f);
+  const mlVector3D carried = body->GetPosition();
+  EXPECT_TRUE(ts::VectorNear(carried, secondBody->GetPosition() + offset, 1e-4f));
+  EXPECT_NEAR(Heading(*body), 1.0f, 1e-4f) << "turned with its leader";
+  EXPECT_LE((carried - flying).Magnitude(), wobble + 1e-4f) << "no farther from its flight than the wobble";
+  // The leader moves on: the suspended follower goes with it.
+  secondBody->SetPosition(secondBody->GetPosition() + mlVector3D(10.0f, -4.0f, 2.0f));
+  action->Update(0.1f);
+  EXPECT_TRUE(ts::VectorNear(body->GetPosition(), secondBody->GetPosition() + offset, 1e-4f));
+  mind->SetStatus(gmCreatureBase::Status_Active);
+  mind->ClearPlan(true);
+  mind->LeaveSquad();
+  second->LeaveSquad();
 }
 
 TEST_F(JetFlyers, TwoFlyAircraftActionsInARowRePathTheAircraftWithoutLosingSpeed) {
