@@ -1,7 +1,7 @@
 #include "game/ai/goals/GM_AIGoal_SentryDronePatrol.h"
 
 #include "game/actors/commands/GM_CommandNode.h"
-#include "game/ai/actions/GM_Action_FlyToLocation.h"
+#include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/enemies/others/GM_CreatureSentryDrone.h"
@@ -25,5 +25,5 @@ bool gmAIGoal_SentryDronePatrol::CanExtendCurrentPlan() {
 
 gmAIAction* gmAIGoal_SentryDronePatrol::GetMoveAction(utPathResult* path) {
   // The move runs the actor's current move command: the fly command while the drone is not alarmed.
-  return gmAction_FlyToLocation::GetAction(m_owner, path, false);
+  return gmAction_MoveToLocation::GetAction(m_owner, path, nullptr, 0);
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/ai/actions/GM_Action_FlyToLocation.h"
+#include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -69,7 +69,7 @@ bool gmAIGoal_SentryDroneRetreat::CanExtendCurrentPlan() {
 
 gmAIAction* gmAIGoal_SentryDroneRetreat::GetMoveAction(utPathResult* path) {
   // The move runs the actor's current move command: the strafe command while the drone is alarmed.
-  return gmAction_FlyToLocation::GetAction(m_owner, path, true);
+  return gmAction_MoveToLocation::GetAction(m_owner, path, nullptr, 0);
 }
 
 bool gmAIGoal_SentryDroneRetreat::FindNextPosition(mlVector3D& position) {

@@ -93,18 +93,18 @@ TEST(YardDroneSweep, TheDroneHugsTheHillAcrossItsBeatTurnsAtItsEndsThenRetreatsF
   const std::uint32_t drone = 0x787878, sky = 0xB8D8F0;
   const std::vector<ts::GamePicturePixel> pictures = {
       // Climbing the flank at its middle, right of the robot's view line: its body, sky below it, the flank.
-      {"the drone climbing", 120, 333, 182, drone},
-      {"the sky between it and the flank", 120, 333, 198, sky},
-      {"the hill's flank below it", 120, 333, 227, 0x203010},
+      {"the drone climbing", 120, 348, 192, drone},
+      {"the sky between it and the flank", 120, 348, 210, sky},
+      {"the hill's flank below it", 120, 348, 225, 0x203010},
       // Coming back down from the flank's top, left of the line, held high over the falling ground.
-      {"the drone coming down", 400, 305, 172, drone},
-      {"the sky between it and the flank", 400, 305, 190, sky},
-      {"the hill's flank below it", 400, 305, 212, 0x183008},
+      {"the drone coming down", 400, 281, 172, drone},
+      {"the sky between it and the flank", 400, 281, 192, sky},
+      {"the hill's flank below it", 400, 281, 210, 0x183010},
       // At rest over the node near the flank's top.
-      {"the drone at the flank's top", 550, 257, 174, drone},
-      {"the sky above it", 550, 257, 160, sky},
-      {"the sky between it and the flank", 550, 257, 190, sky},
-      {"the hill's flank below it", 550, 257, 205, 0x183008}};
+      {"the drone at the flank's top", 550, 272, 177, drone},
+      {"the sky above it", 550, 272, 160, sky},
+      {"the sky between it and the flank", 550, 272, 192, sky},
+      {"the hill's flank below it", 550, 272, 210, 0x183010}};
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, DroneOnTheHillChanges(), ts::YardGuerrillaAndJetBikePoolsLeftOut,

@@ -5,7 +5,6 @@
 #include "game/ai/goals/GM_AIGoal_SentryDronePatrol.h"
 #include "game/ai/goals/GM_AIGoal_SentryDroneRetreat.h"
 
-#include "game/ai/actions/GM_Action_FlyToLocation.h"
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_CoverPoint.h"
@@ -16,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 
 namespace sentryDroneGoalsTest {
@@ -153,31 +151,6 @@ TEST_F(DroneGoals, ThePatrolPlansWhileFewerThanTwoActionsWaitAndTheRetreatOnlyWi
     EXPECT_EQ(patrol.CanExtendCurrentPlan(), planned < 2);
     EXPECT_EQ(retreat.CanExtendCurrentPlan(), planned == 0);
     drone.AddToPlan(gmAction_Wait::GetAction(&drone, 1.0f, 1, nullptr, 0));
-  }
-}
-
-// The drone is no aircraft, but both goals move it by the flying action, which drives the drone's own move
-// command: the patrol's flies, the retreat's strafes.
-TEST_F(DroneGoals, BothGoalsMoveTheDroneByTheFlyingActionThePatrolFlyingTheRetreatStrafing) {
-  StartMap(nullptr);
-  tsGoal::Member& drone = Drone({5, 5, 4}, 100.0f);
-  gmAIGoal_SentryDronePatrol patrol(&drone);
-  gmAIGoal_SentryDroneRetreat retreat(&drone);
-  const struct {
-    const char* what;
-    std::function<gmAIAction*()> move;
-    bool strafes;
-  } rows[] = {
-      {"patrol", [&] { return patrol.GetMoveAction(nullptr); }, false},
-      {"retreat", [&] { return retreat.GetMoveAction(nullptr); }, true},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    gmAIAction* move = row.move();
-    ASSERT_NE(move, nullptr);
-    ASSERT_EQ(move->GetType(), AIACTION_FLY);
-    EXPECT_EQ(static_cast<const gmAction_FlyToLocation*>(move)->GetStrafe(), row.strafes);
-    move->Release();
   }
 }
 
