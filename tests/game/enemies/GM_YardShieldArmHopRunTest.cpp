@@ -1,0 +1,185 @@
+// The north-west pen's shield-arm soldier (1800) moved west of the east hill, played headless on a copy of the yard
+// with the pen's soldier alone (the row, the grenade soldier, the sergeant's pen, the flyers, the heavy soldiers,
+// the hill's spider tank, the field's and the box pen's creatures left out), with the pad script
+// tests/game/enemies/shieldarm_hop.pad. The copy makes the soldier at the level's start at (12, -36) facing east,
+// brings its kind's combat range down to 15 (so that the robot, 18 beyond the hill's top, is out of it there), and
+// moves the warp gate so that the robot arrives east of the hill at (62, -36), facing the hill a little north of
+// west. The robot fires at the hill's face; the soldier, alerted, curls up into its ball and rolls up the hill
+// towards where it saw the robot, to the jump off the hill's top (4 high), hops off it along its arc (up a little
+// over the top's edge, then down to the ground beyond, at the hop's 40 a second), lands on the ground, rolls on,
+// unwraps once the robot is within its combat range and fires its lasers at it, the right one and then the left
+// in turn, ever faster. The picture shows the ball in the air over the hill's top. Two runs draw alike.
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_YardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace yardShieldArmHopRunTest {
+
+constexpr int c_frames = 640;
+constexpr int c_combatRange = 15;
+
+// The change that moves the yard's warp gate so that the robot arrives at (x, y) facing `degrees`.
+tsDiscChange GateChange(float x, float y, float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  char gate[160];
+  std::snprintf(gate, sizeof gate, "\t\tNotDefault %.4f %.4f 0\n\t\tNotDefault %.6f 0 0 %.6f\n", x - 14.0f * std::cos(a),
+                y - 14.0f * std::sin(a), std::cos(0.5f * a), std::sin(0.5f * a));
+  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", gate};
+}
+
+// The changes of the run's copy (on a copy with the pens but the wall pen's).
+std::vector<tsDiscChange> HopRunChanges() {
+  const std::string file = "Levels/Yard/creature.tdb";
+  std::vector<tsDiscChange> changes = {GateChange(62.0f, -36.0f, 168.0f)};
+  changes = ts::JoinedChanges(
+      changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds()),
+                                                             {1810, 1815, 1816, 1820, 1830, 1410, 1500, 1600, 1601})));
+  changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
+  // The soldier at (12, -36) facing east, made at the level's start (its generator left out).
+  changes.push_back({file,
+                     "\t\tObjectId:       1800\n\t\tNotDefault -50 50 0\n\t\tNotDefault 0.9239 0 0 -0.3827\n\t\tNotDefault false\n",
+                     "\t\tObjectId:       1800\n\t\tNotDefault 12 -36 0\n\t\tNotDefault 1 0 0 0\n\t\tNotDefault true\n"});
+  // Its kind's combat range.
+  const std::string kind = "\t~CreatureShieldArm\n\t{\n";
+  const std::string combat = "\t\tInteger \"False\" \"CombatRange\" ";
+  const std::string text = ts::SampleDataFile("creature.tmd");
+  const std::size_t at = text.find(kind);
+  const std::size_t line = at == std::string::npos ? at : text.find(combat + "30 ", at);
+  if (line == std::string::npos) {
+    changes.push_back({"creature.tmd", "(the shield-arm soldier's combat range)", ""});
+  } else {
+    const std::string before = text.substr(at, line - at) + combat;
+    changes.push_back({"creature.tmd", before + "30 ", before + std::to_string(c_combatRange) + " "});
+  }
+  return changes;
+}
+
+struct Point {
+  float x = 0, y = 0, z = 0;
+};
+
+TEST(YardShieldArmHopRun, TheBallRollsUpTheHillHopsOffItsTopAlongItsArcLandsRollsOnUnwrapsAndFires) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/shieldarm_hop.pad");
+  ASSERT_FALSE(script.empty());
+  const std::vector<ts::GamePicturePixel> pictures = {
+      // Mid-hop, the ball (white) hangs over the hill's top edge left of the robot, the sky under and above it,
+      // the hill's dark face below.
+      {"the ball in the air", 298, 214, 123, 0xF8F8F8},
+      {"the sky under the ball, over the hill's top", 298, 214, 145, 0xB8D8F0},
+      {"the sky above the ball", 298, 214, 108, 0xB8D8F0},
+      {"the hill's face below it", 298, 214, 156, 0x203820}};
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, HopRunChanges(), ts::YardDropShipPoolLeftOut, true);
+  if (HasFatalFailure()) return;
+  ts::KeepYardRun(runs[0], outputs[0]);
+  ts::ExpectGamePicturePixels(runs[0], pictures);
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+
+  // Curled up, it rolls towards the jump off the hill's top and stops there.
+  const std::size_t ball = ts::FindLine(lines, "gmCreatureShieldArm: 1800 ball on at (");
+  ASSERT_LT(ball, lines.size()) << outputs[0].substr(0, 4000);
+  const std::size_t rolls = ts::FindLine(lines, "gmShieldArmBallMove: 1800 rolls from (", ball);
+  ASSERT_LT(rolls, lines.size());
+  const std::size_t top = ts::FindLine(lines, "gmShieldArmBallMove: 1800 stands at (", rolls);
+  ASSERT_LT(top, lines.size());
+  EXPECT_NE(lines[top].find(", arrived"), std::string::npos) << lines[top];
+
+  // The hop: from the hill's top (4 high at its edge, x 44) down to the ground beyond.
+  const std::size_t hops = ts::FindLine(lines, "gmShieldArmBallJump: 1800 hops from (", top);
+  ASSERT_LT(hops, lines.size()) << outputs[0].substr(0, 4000);
+  for (std::size_t k = top + 1; k < hops; ++k)
+    EXPECT_EQ(lines[k].find("1800"), std::string::npos) << "it hops as it arrives at the jump: " << lines[k];
+  Point from, to;
+  ASSERT_EQ(std::sscanf(lines[hops].c_str(), "gmShieldArmBallJump: 1800 hops from (%f, %f, %f) to (%f, %f, %f)", &from.x,
+                        &from.y, &from.z, &to.x, &to.y, &to.z),
+            6)
+      << lines[hops];
+  EXPECT_NEAR(from.x, 44.0f, 0.2f) << lines[hops];
+  EXPECT_NEAR(from.z, 4.0f, 0.1f) << "on the hill's top: " << lines[hops];
+  EXPECT_GT(to.x, 44.0f) << "beyond the top's edge: " << lines[hops];
+  EXPECT_NEAR(to.z, 0.0f, 0.05f) << "on the ground: " << lines[hops];
+  // Each step of its flight, the parameter paced by the ends' distance at 40 a second (a frame is 1/30 s);
+  // its height rises over the top's edge, then falls to the ground, never below it.
+  const float length = std::sqrt((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) +
+                                 (to.z - from.z) * (to.z - from.z));
+  std::vector<float> steps, heights;
+  std::size_t i = hops + 1;
+  for (; i < lines.size(); ++i) {
+    if (lines[i].rfind("gmShieldArmBallJump: 1800 lands at (", 0) == 0) break;
+    float t = 0;
+    Point p;
+    if (std::sscanf(lines[i].c_str(), "gmShieldArmBallJump: 1800 flies at t %f (%f, %f, %f)", &t, &p.x, &p.y, &p.z) != 4)
+      continue;
+    steps.push_back(t);
+    heights.push_back(p.z);
+    EXPECT_GE(p.z, -0.01f) << lines[i];
+    EXPECT_GE(p.x, from.x - 0.01f) << lines[i];
+    EXPECT_LE(p.x, to.x + 0.01f) << lines[i];
+  }
+  ASSERT_LT(i, lines.size()) << "it lands";
+  ASSERT_GE(steps.size(), 3u);
+  for (std::size_t k = 0; k < steps.size(); ++k)
+    EXPECT_NEAR(steps[k], (k + 1) * (40.0f / 30.0f) / length, 0.02f) << "step " << k;
+  EXPECT_GE(steps.back(), 1.0f);
+  EXPECT_GT(heights.front(), from.z + 0.1f) << "it rises over the edge first";
+  for (std::size_t k = 1; k < heights.size(); ++k) EXPECT_LT(heights[k], heights[k - 1]) << "then falls, step " << k;
+  Point landed;
+  ASSERT_EQ(std::sscanf(lines[i].c_str(), "gmShieldArmBallJump: 1800 lands at (%f, %f, %f)", &landed.x, &landed.y,
+                        &landed.z),
+            3);
+  EXPECT_NEAR(landed.x, to.x, 1e-3f) << "on the arc's end: " << lines[i];
+  EXPECT_NEAR(landed.y, to.y, 1e-3f);
+  EXPECT_NEAR(landed.z, to.z, 1e-3f);
+  EXPECT_GT(ts::FindLine(lines, "gmCreatureShieldArm: 1800 ball off at (", ball), i) << "a ball all the way";
+
+  // It rolls on from where it landed towards the robot, stands within its combat range of it, unwraps and fires.
+  char onwards[96];
+  std::snprintf(onwards, sizeof onwards, "gmShieldArmBallMove: 1800 rolls from (%.2f, %.2f) to (", static_cast<double>(landed.x),
+                static_cast<double>(landed.y));
+  const std::size_t again = ts::FindLine(lines, onwards, i);
+  ASSERT_LT(again, lines.size()) << outputs[0].substr(0, 4000);
+  const std::size_t stands = ts::FindLine(lines, "gmShieldArmBallMove: 1800 stands at (", again);
+  ASSERT_LT(stands, lines.size());
+  Point stood;
+  ASSERT_EQ(std::sscanf(lines[stands].c_str(), "gmShieldArmBallMove: 1800 stands at (%f, %f)", &stood.x, &stood.y), 2);
+  EXPECT_GT(stood.x, landed.x) << "nearer the robot: " << lines[stands];
+  EXPECT_LT(std::hypot(62.0f - stood.x, -36.0f - stood.y), static_cast<float>(c_combatRange) + 0.5f) << lines[stands];
+  const std::size_t fights = ts::FindLine(lines, "gmCreatureShieldArm: 1800 mode 0x1008 -> 0x1020", stands);
+  ASSERT_LT(fights, lines.size());
+  EXPECT_LT(ts::FindLine(lines, "gmCreatureShieldArm: 1800 ball off at (", fights), lines.size()) << "unwrapped";
+  int rows[2] = {0, 0}, lastRow = -1;
+  float lastSpeed = 0.0f;
+  for (std::size_t k = ts::FindLine(lines, "gmAttackShieldArmLasers: 1800 fires laser ", fights); k < lines.size();
+       k = ts::FindLine(lines, "gmAttackShieldArmLasers: 1800 fires laser ", k + 1)) {
+    int row = -1;
+    float into = 0, speed = 0;
+    ASSERT_EQ(std::sscanf(lines[k].c_str(), "gmAttackShieldArmLasers: 1800 fires laser %d at %f s into the pass, speed %f",
+                          &row, &into, &speed),
+              3)
+        << lines[k];
+    ASSERT_TRUE(row == 0 || row == 1) << lines[k];
+    ++rows[row];
+    EXPECT_NE(row, lastRow) << "the arms take turns: " << lines[k];
+    EXPECT_GE(speed, lastSpeed) << "ever faster: " << lines[k];
+    EXPECT_LE(speed, 1.3f + 1e-3f);
+    lastRow = row;
+    lastSpeed = speed;
+  }
+  EXPECT_GE(rows[0], 3);
+  EXPECT_GE(rows[1], 3);
+  EXPECT_NEAR(lastSpeed, 1.3f, 1e-3f);
+  EXPECT_GE(ts::FindLine(lines, "gmMorphonCreature: takes 4.00 (hit type 0x8, weapon type 33)", fights), fights);
+  EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 4.00 (hit type 0x8, weapon type 33)", fights), lines.size())
+      << "its lasers strike the robot";
+}
+
+}  // namespace yardShieldArmHopRunTest
