@@ -8,7 +8,9 @@
 // towards where it saw the robot, to the jump off the hill's top (4 high), hops off it along its arc (up a little
 // over the top's edge, then down to the ground beyond, at the hop's 40 a second), lands on the ground, rolls on,
 // unwraps once the robot is within its combat range and fires its lasers at it, the right one and then the left
-// in turn, ever faster. The picture shows the ball in the air over the hill's top. Two runs draw alike.
+// in turn, ever faster, its bolts ("LaserSA", green) flying at the robot. The pictures show the ball in the air over
+// the hill's top, then rolling on the ground below its face, and a bolt leaving the standing soldier's arm and
+// flying down the line to the robot. Two runs draw alike.
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -75,7 +77,23 @@ TEST(YardShieldArmHopRun, TheBallRollsUpTheHillHopsOffItsTopAlongItsArcLandsRoll
       {"the ball in the air", 298, 214, 123, 0xF8F8F8},
       {"the sky under the ball, over the hill's top", 298, 214, 145, 0xB8D8F0},
       {"the sky above the ball", 298, 214, 108, 0xB8D8F0},
-      {"the hill's face below it", 298, 214, 156, 0x203820}};
+      {"the hill's face below it", 298, 214, 156, 0x203820},
+      // Landed, the ball rolls on the ground below the hill's face; it stops, still curled up under its grey
+      // reflecting sphere.
+      {"the ball rolling on the ground", 320, 216, 250, 0xF8F8F8},
+      {"the hill's face above it", 320, 216, 230, 0x203820},
+      {"the ball stopping, its reflecting sphere on", 356, 220, 240, 0x787878},
+      // Standing, it fires: a laser bolt, a white core in a green glow, leaves its arm and flies down the line
+      // to the robot, the hill's face showing again where it has passed.
+      {"the bolt leaving the soldier's arm", 358, 246, 205, 0xD8F0D0},
+      {"the bolt's core on its way", 360, 256, 214, 0xF8F8F8},
+      {"the soldier standing", 362, 220, 240, 0xF8F8F8},
+      {"the bolt's core farther on", 362, 266, 226, 0xF0F8F0},
+      {"its green glow behind the core", 362, 261, 218, 0x70B070},
+      {"its green glow ahead of the core", 362, 276, 234, 0x90C088},
+      {"the hill's face where the bolt left the arm", 362, 246, 205, 0x306818},
+      {"the bolt's core nearer the robot", 364, 286, 242, 0xF0F8F0},
+      {"the hill's face where it passed before", 364, 256, 214, 0x286018}};
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
   ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, HopRunChanges(), ts::YardDropShipPoolLeftOut, true);
