@@ -406,6 +406,15 @@ inline std::string YardHeavyPoolLeftOut(const tsTempDataRoot& folder) {
   return YardAnimConfigLinesLeftOut(folder, {"HeavyGrunt.zip", "gmActorHeavyGrunt"}, "the heavy soldier's model and pool");
 }
 
+// The shield-arm soldier's laser looks (the "LaserSA" muzzle flash, bolt and impact) taken out of a yard disc copy's
+// main archive ("" when done): for the runs whose pictures were made before his lasers had them, where a bolt
+// flying from him at the robot hangs over his figure in the robot's view.
+inline std::string YardShieldArmLaserLooksLeftOut(const tsTempDataRoot& folder) {
+  const std::string command = "zip -q -d '" + folder.Folder() +
+                              "/GMD/gmd.zip' effects/LaserSABullet.fxb effects/LaserSAImpact.fxb effects/LaserSAMuzzle.fxb";
+  return std::system(command.c_str()) == 0 ? "" : "the shield-arm soldier's laser looks stay in the copy";
+}
+
 // The changes that leave the wall pen out of a copy with the pens: its block of records (from its opening line to
 // the pickups' records) and its types' dictionary entries (the guerrilla's to the dictionary's end). With
 // YardWallPenPoolLeftOut the yard is as the runs made before that pen knew it.
