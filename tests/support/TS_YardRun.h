@@ -173,14 +173,20 @@ inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   return changes;
 }
 
+// The change that moves warp gate 0 14 short of (x, y), turned to `degrees`: the robot arrives at (x, y) facing
+// that way.
+inline tsDiscChange YardGateArrivalChange(float x, float y, float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  char to[160];
+  std::snprintf(to, sizeof to, "\t\tNotDefault %.4f %.4f 0\n\t\tNotDefault %.6f 0 0 %.6f\n", x - 14.0f * std::cos(a),
+                y - 14.0f * std::sin(a), std::cos(0.5f * a), std::sin(0.5f * a));
+  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", to};
+}
+
 // The change that turns warp gate 0 to `degrees` about the centre, 14 from it, facing it: the robot arrives
 // at the centre facing that way.
 inline tsDiscChange YardGateFacingChange(float degrees) {
-  const float a = degrees * 3.14159265f / 180.0f;
-  char to[160];
-  std::snprintf(to, sizeof to, "\t\tNotDefault %.4f %.4f 0\n\t\tNotDefault %.6f 0 0 %.6f\n", -14.0f * std::cos(a),
-                -14.0f * std::sin(a), std::cos(0.5f * a), std::sin(0.5f * a));
-  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", to};
+  return YardGateArrivalChange(0.0f, 0.0f, degrees);
 }
 
 // The change that moves and turns warp gate 0 so that the robot arrives at (-20, 30) facing the north-west pen's

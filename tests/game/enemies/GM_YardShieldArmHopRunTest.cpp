@@ -27,19 +27,10 @@ namespace yardShieldArmHopRunTest {
 constexpr int c_frames = 640;
 constexpr int c_combatRange = 15;
 
-// The change that moves the yard's warp gate so that the robot arrives at (x, y) facing `degrees`.
-tsDiscChange GateChange(float x, float y, float degrees) {
-  const float a = degrees * 3.14159265f / 180.0f;
-  char gate[160];
-  std::snprintf(gate, sizeof gate, "\t\tNotDefault %.4f %.4f 0\n\t\tNotDefault %.6f 0 0 %.6f\n", x - 14.0f * std::cos(a),
-                y - 14.0f * std::sin(a), std::cos(0.5f * a), std::sin(0.5f * a));
-  return {"Levels/Yard/creature.tdb", "\t\tNotDefault -14 0 0\n\t\tNotDefault 1 0 0 0\n", gate};
-}
-
 // The changes of the run's copy (on a copy with the pens but the wall pen's).
 std::vector<tsDiscChange> HopRunChanges() {
   const std::string file = "Levels/Yard/creature.tdb";
-  std::vector<tsDiscChange> changes = {GateChange(62.0f, -36.0f, 168.0f)};
+  std::vector<tsDiscChange> changes = {ts::YardGateArrivalChange(62.0f, -36.0f, 168.0f)};
   changes = ts::JoinedChanges(
       changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds()),
                                                              {1810, 1815, 1816, 1820, 1830, 1410, 1500, 1600, 1601})));
