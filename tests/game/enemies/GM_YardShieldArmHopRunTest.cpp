@@ -11,6 +11,11 @@
 // in turn, ever faster, its bolts ("LaserSA", green) flying at the robot. The pictures show the ball in the air over
 // the hill's top, then rolling on the ground below its face, and a bolt leaving the standing soldier's arm and
 // flying down the line to the robot. Two runs draw alike.
+// A second run (tests/game/enemies/shieldarm_unwrap.pad) puts the soldier at (-5, 15) facing the robot, which arrives
+// at (-50, 0) facing east and walks east: seeing it beyond its combat range, the soldier closes in leading it
+// (goal 12), rolling as a ball at the chase's speed to a point ahead of the robot's way and from side to side of it;
+// its swaps used up, it turns its back to its heading and unwraps with a leap (the unwrap command, kept on the
+// ground) to a point 14 ahead, and fights from where it lands. Its picture shows the soldier mid-leap.
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -26,20 +31,29 @@ namespace yardShieldArmHopRunTest {
 
 constexpr int c_frames = 640;
 constexpr int c_combatRange = 15;
+constexpr int c_unwrapFrames = 900;
 
-// The changes of the run's copy (on a copy with the pens but the wall pen's).
-std::vector<tsDiscChange> HopRunChanges() {
+// The changes of a copy (on a copy with the pens but the wall pen's) with the north-west pen's shield-arm soldier
+// alone, made at the level's start, placed and turned by `placeAndTurn` (its record's position and orientation
+// lines' values), the warp gate changed by `gate`.
+std::vector<tsDiscChange> SoldierAloneChanges(const tsDiscChange& gate, const std::string& placeAndTurn) {
   const std::string file = "Levels/Yard/creature.tdb";
-  std::vector<tsDiscChange> changes = {ts::YardGateArrivalChange(62.0f, -36.0f, 168.0f)};
+  std::vector<tsDiscChange> changes = {gate};
   changes = ts::JoinedChanges(
       changes, ts::YardCreaturesLeftOutChanges(ts::JoinedIds(ts::JoinedIds({10, 11, 12, 20}, ts::YardSargePenIds()),
                                                              {1810, 1815, 1816, 1820, 1830, 1410, 1500, 1600, 1601})));
   changes = ts::JoinedChanges(changes, ts::YardHeavyPenLeftOutChanges());
-  // The soldier at (12, -36) facing east, made at the level's start (its generator left out).
   changes.push_back({file,
                      "\t\tObjectId:       1800\n\t\tNotDefault -50 50 0\n\t\tNotDefault 0.9239 0 0 -0.3827\n\t\tNotDefault false\n",
-                     "\t\tObjectId:       1800\n\t\tNotDefault 12 -36 0\n\t\tNotDefault 1 0 0 0\n\t\tNotDefault true\n"});
-  // Its kind's combat range.
+                     "\t\tObjectId:       1800\n\t\tNotDefault " + placeAndTurn + "\n\t\tNotDefault true\n"});
+  return changes;
+}
+
+// The hop run's: the soldier at (12, -36) facing east, the robot arriving at (62, -36) facing 168 degrees, the
+// soldier's kind's combat range 15.
+std::vector<tsDiscChange> HopRunChanges() {
+  std::vector<tsDiscChange> changes =
+      SoldierAloneChanges(ts::YardGateArrivalChange(62.0f, -36.0f, 168.0f), "12 -36 0\n\t\tNotDefault 1 0 0 0");
   const std::string kind = "\t~CreatureShieldArm\n\t{\n";
   const std::string combat = "\t\tInteger \"False\" \"CombatRange\" ";
   const std::string text = ts::SampleDataFile("creature.tmd");
@@ -189,6 +203,86 @@ TEST(YardShieldArmHopRun, TheBallRollsUpTheHillHopsOffItsTopAlongItsArcLandsRoll
   EXPECT_GE(ts::FindLine(lines, "gmMorphonCreature: takes 4.00 (hit type 0x8, weapon type 33)", fights), fights);
   EXPECT_LT(ts::FindLine(lines, "gmMorphonCreature: takes 4.00 (hit type 0x8, weapon type 33)", fights), lines.size())
       << "its lasers strike the robot";
+}
+
+TEST(YardShieldArmHopRun, LeadingTheWalkingRobotTheBallUnwrapsWithALeapAheadAndFightsWhereItLands) {
+  ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
+  const std::string script = ts::CheckoutFile("tests/game/enemies/shieldarm_unwrap.pad");
+  ASSERT_FALSE(script.empty());
+  const std::vector<ts::GamePicturePixel> pictures = {
+      // Mid-leap, small on the horizon left of the robot's way: the soldier unwrapping, white, striped with the
+      // grey of the ball's reflecting sphere still about him, the sky above and beside him.
+      {"the soldier unwrapping", 420, 150, 222, 0xF8F8F8},
+      {"the grey of his sphere", 420, 150, 227, 0x787878},
+      {"the sky above him", 420, 150, 218, 0xB8D8F0},
+      {"the sky beside him", 420, 160, 222, 0xB8D8F0}};
+  tsTempDataRoot runs[2];
+  std::vector<std::string> outputs;
+  ts::TwoYardRuns(runs, script, c_unwrapFrames, pictures, outputs,
+                  SoldierAloneChanges(ts::YardGateArrivalChange(-50.0f, 0.0f, 0.0f), "-5 15 0\n\t\tNotDefault 0.1599 0 0 -0.9871"),
+                  ts::YardDropShipPoolLeftOut, true);
+  if (HasFatalFailure()) return;
+  ts::KeepYardRun(runs[0], outputs[0]);
+  ts::ExpectGamePicturePixels(runs[0], pictures);
+  const std::vector<std::string> lines = ts::OutputLines(outputs[0]);
+
+  // Seeing the robot beyond its combat range it closes in, leading the robot (goal 12), curled up: it rolls at the
+  // chase's speed ahead of the robot's way until it arrives, and leaps.
+  const std::size_t leap = ts::FindLine(lines, "gmEvadeCommand: 1800 leaps with set ");
+  ASSERT_LT(leap, lines.size()) << "it unwraps with a leap\n" << outputs[0].substr(0, 4000);
+  std::size_t closing = lines.size(), rolls = lines.size(), arrived = lines.size(), ball = lines.size();
+  for (std::size_t k = leap; k-- > 0 && closing == lines.size();) {
+    if (lines[k].rfind("gmCreatureShieldArm: 1800 mode 0x1002 -> 0x1010", 0) == 0) closing = k;
+    if (rolls == lines.size() && lines[k].rfind("gmShieldArmBallMove: 1800 rolls from (", 0) == 0) rolls = k;
+    if (arrived == lines.size() && lines[k].rfind("gmShieldArmBallMove: 1800 stands at (", 0) == 0) arrived = k;
+    if (ball == lines.size() && lines[k].rfind("gmCreatureShieldArm: 1800 ball on at (", 0) == 0) ball = k;
+  }
+  ASSERT_LT(closing, leap);
+  EXPECT_EQ(lines[closing + 1], "gmCreatureShieldArm: 1800 goal 0 -> 12") << "leading the robot";
+  ASSERT_LT(arrived, leap);
+  EXPECT_NE(lines[arrived].find(", arrived"), std::string::npos) << lines[arrived];
+  ASSERT_LT(rolls, arrived);
+  EXPECT_GT(rolls, closing);
+  EXPECT_NE(lines[rolls].find(" at up to 80.0"), std::string::npos) << "the chase: " << lines[rolls];
+  EXPECT_LT(ball, arrived) << "curled up";
+  for (std::size_t k = closing; k < leap; ++k)
+    EXPECT_EQ(lines[k].rfind("gmCreatureShieldArm: 1800 goal 12 -> ", 0), std::string::npos) << "leading till then: " << lines[k];
+  // The leap starts where the ball stopped and lands 14 ahead of it, on the ground.
+  Point stood, from, to;
+  ASSERT_EQ(std::sscanf(lines[arrived].c_str(), "gmShieldArmBallMove: 1800 stands at (%f, %f)", &stood.x, &stood.y), 2);
+  int set = -1;
+  ASSERT_EQ(std::sscanf(lines[leap].c_str() + lines[leap].find(" with set "), " with set %d", &set), 1) << lines[leap];
+  ASSERT_EQ(std::sscanf(lines[leap].c_str() + lines[leap].find(" from "), " from %f %f %f towards %f %f %f", &from.x,
+                        &from.y, &from.z, &to.x, &to.y, &to.z),
+            6)
+      << lines[leap];
+  EXPECT_NEAR(from.x, stood.x, 0.05f) << lines[leap];
+  EXPECT_NEAR(from.y, stood.y, 0.05f) << lines[leap];
+  EXPECT_NEAR(std::hypot(to.x - from.x, to.y - from.y), 14.0f, 0.1f) << lines[leap];
+  EXPECT_NEAR(to.z, 0.0f, 0.05f) << lines[leap];
+  // Unwrapped on the way, it fights from where it landed: its lasers, the right one and the left in turn.
+  const std::size_t off = ts::FindLine(lines, "gmCreatureShieldArm: 1800 ball off at (", leap);
+  ASSERT_LT(off, lines.size());
+  Point unwrapped;
+  ASSERT_EQ(std::sscanf(lines[off].c_str(), "gmCreatureShieldArm: 1800 ball off at (%f, %f)", &unwrapped.x, &unwrapped.y), 2);
+  EXPECT_GT(std::hypot(unwrapped.x - from.x, unwrapped.y - from.y), 1.0f) << "on its way: " << lines[off];
+  EXPECT_LT(std::hypot(unwrapped.x - from.x, unwrapped.y - from.y), 14.0f) << lines[off];
+  const std::size_t fights = ts::FindLine(lines, "gmCreatureShieldArm: 1800 mode 0x1010 -> 0x1020", leap);
+  ASSERT_LT(fights, lines.size());
+  const std::size_t volley = ts::FindLine(lines, "gmCreatureShieldArm: 1800 lasers 1 at (", fights);
+  ASSERT_LT(volley, lines.size());
+  Point shot;
+  ASSERT_EQ(std::sscanf(lines[volley].c_str(), "gmCreatureShieldArm: 1800 lasers 1 at (%f, %f)", &shot.x, &shot.y), 2);
+  EXPECT_LT(std::hypot(shot.x - to.x, shot.y - to.y), 1.0f) << "where the leap landed: " << lines[volley];
+  int rows[2] = {0, 0};
+  for (std::size_t k = ts::FindLine(lines, "gmAttackShieldArmLasers: 1800 fires laser ", fights); k < lines.size();
+       k = ts::FindLine(lines, "gmAttackShieldArmLasers: 1800 fires laser ", k + 1)) {
+    int row = -1;
+    if (std::sscanf(lines[k].c_str(), "gmAttackShieldArmLasers: 1800 fires laser %d", &row) == 1 && (row == 0 || row == 1))
+      ++rows[row];
+  }
+  EXPECT_GE(rows[0], 1);
+  EXPECT_GE(rows[1], 1);
 }
 
 }  // namespace yardShieldArmHopRunTest
