@@ -13,8 +13,8 @@
 // flying down the line to the robot. Two runs draw alike.
 // A second run (tests/game/enemies/shieldarm_unwrap.pad) puts the soldier at (-5, 15) facing the robot, which arrives
 // at (-50, 0) facing east and walks east: seeing it beyond its combat range, the soldier closes in leading it
-// (goal 12), rolling as a ball at the chase's speed to a point ahead of the robot's way and from side to side of it;
-// its swaps used up, it turns its back to its heading and unwraps with a leap (the unwrap command, kept on the
+// (goal 12), rolling as a ball at the chase's speed to a point ahead of the robot's way; its swaps of side used
+// up, it turns its back to its heading and unwraps with a leap (the unwrap command, kept on the
 // ground) to a point 14 ahead, and fights from where it lands. Its picture shows the soldier mid-leap.
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
