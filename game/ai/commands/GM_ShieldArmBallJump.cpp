@@ -43,16 +43,22 @@ void gmShieldArmBallJump::Update(float dt) {
       // Ends that meet leave no way to cover: the ball is there already (and a parameter of 0 / 0 would place
       // it nowhere).
       m_t = length > 0.0f ? m_t + dt / (length / c_speed) : 1.0f;
-      if (anAnimationActor* node = GetAnimActor()) node->SetPosition(m_arc.GetPoint(m_t));
+      // The last step may carry the parameter past the arc's end, where the curve runs on below the landing:
+      // the ball is placed no farther than the end.
+      const mlVector3D place = m_arc.GetPoint(m_t < 1.0f ? m_t : 1.0f);
+      if (anAnimationActor* node = GetAnimActor()) node->SetPosition(place);
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gmShieldArmBallJump: %d flies at t %.2f (%.2f, %.2f, %.2f)\n", gmCreatureBase::ObjectIdOf(actor->GetCreature()),
+          static_cast<double>(m_t), static_cast<double>(place.x), static_cast<double>(place.y),
+          static_cast<double>(place.z)));
       m_rollAngle = gmShieldArmBallRoll::Advance(m_rollAngle, c_speed / m_data->ballRadius, dt);
       if (gmAnimationMixer* mixer = actor->GetMixer())
         gmShieldArmBallRoll::SetRotation(*mixer, m_data->rollSlot, mlQuaternion(mlAxis::Y, m_rollAngle));
       if (m_t >= 1.0f) {
         m_state = State_Landed;
-        const mlVector3D at = m_arc.GetPoint(m_t);
         qorPlatformOutputDebugString(qorInternal::FormatDebugString(
             "gmShieldArmBallJump: %d lands at (%.2f, %.2f, %.2f)\n", gmCreatureBase::ObjectIdOf(actor->GetCreature()),
-            static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z)));
+            static_cast<double>(place.x), static_cast<double>(place.y), static_cast<double>(place.z)));
       }
       return;
     }

@@ -6,7 +6,8 @@
 // (collision/HitLocation/HitLocation_ShieldArm.tdb) are loaded with it, and the shots of the robot and its
 // sidekick land on its named parts: its lower body (the sidekick's machine gun, low) and its arm shields (the
 // robot's blaster, at its shoulders), each hit taking its health down, until it dies. The picture shows the
-// soldier before the robot, its arm shields out at its shoulders. Two runs draw alike.
+// soldier before the robot, its arm shields out at its shoulders (the copy leaves his lasers' looks out, whose bolts
+// would hang over him). Two runs draw alike.
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_YardRun.h"
@@ -20,6 +21,13 @@
 namespace yardShieldArmHitRunTest {
 
 constexpr int c_frames = 1150;
+
+// The copy without the heavy soldier's model and pool and without the shield-arm soldier's laser looks, whose
+// bolts, flying at the robot, would hang over his figure in the picture.
+std::string PrepareCopy(const tsTempDataRoot& folder) {
+  const std::string heavy = ts::YardHeavyPoolLeftOut(folder);
+  return heavy.empty() ? ts::YardShieldArmLaserLooksLeftOut(folder) : heavy;
+}
 
 TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndItsArmShields) {
   ASSERT_TRUE(std::filesystem::exists(ts::YardImage())) << ts::YardImage();
@@ -35,7 +43,7 @@ TEST(YardShieldArmHitRun, ShotsLandOnTheShieldArmSoldiersNamedPartsItsBodyAndIts
   std::vector<tsDiscChange> changes = ts::YardFlyersPenAloneChanges();
   tsTempDataRoot runs[2];
   std::vector<std::string> outputs;
-  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, ts::YardHeavyPoolLeftOut, true);
+  ts::TwoYardRuns(runs, script, c_frames, pictures, outputs, changes, PrepareCopy, true);
   if (HasFatalFailure()) return;
   ts::ExpectGamePicturePixels(runs[0], pictures);
   const std::vector<std::string> lines = ts::OutputLines(outputs[0]);

@@ -264,6 +264,31 @@ TEST_F(Hop, AnArcTakesTheTimeOfItsEndsDistanceAtFortyWhateverItsHeight) {
   }
 }
 
+TEST_F(Hop, ALastStepPastTheArcsEndLandsTheBallOnTheEndNotBelowIt) {
+  // A hop off a ledge 4 high, half a unit up and down to the ground 0.7 beyond (some 4 long: a tenth of a
+  // second), at steps whose last carries the parameter well past 1, where the curve runs on under the ground.
+  const mlVector3D from(10, 2, 3.97f), apex(10.35f, 2, 4.5f), to(10.7f, 2, 0);
+  for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f, 0.07f}) {
+    SCOPED_TRACE(dt);
+    Body body(*this, from);
+    gmShieldArmBallJump hop(&body.actor, &m_data);
+    hop.Start(utCubicBezierData(from, apex, apex, to));
+    hop.Update(dt);
+    float highest = from.z, lowest = from.z;
+    int frames = 0;
+    while (hop.GetState() == gmShieldArmBallJump::State_Flying && frames++ < 60) {
+      hop.Update(dt);
+      highest = std::max(highest, body.Place().z);
+      lowest = std::min(lowest, body.Place().z);
+    }
+    ASSERT_EQ(hop.GetState(), gmShieldArmBallJump::State_Landed);
+    EXPECT_GT(hop.GetArcParameter(), 1.0f) << "the case overshoots";
+    EXPECT_NEAR((body.Place() - to).Magnitude(), 0.0f, 1e-4f) << "on the arc's end";
+    EXPECT_GE(lowest, -1e-4f) << "never below the landing";
+    if (dt < 0.05f) EXPECT_GT(highest, from.z) << "it rises before it falls";
+  }
+}
+
 TEST_F(Hop, AnArcWhoseEndsMeetLandsAtOnceWhereItIs) {
   for (const float height : {0.0f, 8.0f}) {
     SCOPED_TRACE(height);
