@@ -173,8 +173,8 @@ inline std::vector<tsDiscChange> YardGruntsAtPeaceChanges() {
   return changes;
 }
 
-// The change that moves warp gate 0 to 14 behind (`x`, `y`) and turns it to `degrees`, facing that point: the
-// robot arrives there facing that way.
+// The change that moves warp gate 0 14 short of (x, y), turned to `degrees`: the robot arrives at (x, y) facing
+// that way.
 inline tsDiscChange YardGateArrivalChange(float x, float y, float degrees) {
   const float a = degrees * 3.14159265f / 180.0f;
   char to[160];
@@ -185,7 +185,9 @@ inline tsDiscChange YardGateArrivalChange(float x, float y, float degrees) {
 
 // The change that turns warp gate 0 to `degrees` about the centre, 14 from it, facing it: the robot arrives
 // at the centre facing that way.
-inline tsDiscChange YardGateFacingChange(float degrees) { return YardGateArrivalChange(0.0f, 0.0f, degrees); }
+inline tsDiscChange YardGateFacingChange(float degrees) {
+  return YardGateArrivalChange(0.0f, 0.0f, degrees);
+}
 
 // The change that moves and turns warp gate 0 so that the robot arrives at (-20, 30) facing the north-west pen's
 // sergeant at (-30, 44), 17 from him.
@@ -408,6 +410,15 @@ inline std::vector<tsDiscChange> YardHeavyPenLeftOutChanges() {
 
 inline std::string YardHeavyPoolLeftOut(const tsTempDataRoot& folder) {
   return YardAnimConfigLinesLeftOut(folder, {"HeavyGrunt.zip", "gmActorHeavyGrunt"}, "the heavy soldier's model and pool");
+}
+
+// The shield-arm soldier's laser looks (the "LaserSA" muzzle flash, bolt and impact) taken out of a yard disc copy's
+// main archive ("" when done): for the runs whose pictures were made before his lasers had them, where a bolt
+// flying from him at the robot hangs over his figure in the robot's view.
+inline std::string YardShieldArmLaserLooksLeftOut(const tsTempDataRoot& folder) {
+  const std::string command = "zip -q -d '" + folder.Folder() +
+                              "/GMD/gmd.zip' effects/LaserSABullet.fxb effects/LaserSAImpact.fxb effects/LaserSAMuzzle.fxb";
+  return std::system(command.c_str()) == 0 ? "" : "the shield-arm soldier's laser looks stay in the copy";
 }
 
 // The changes that leave the wall pen out of a copy with the pens: its block of records (from its opening line to
