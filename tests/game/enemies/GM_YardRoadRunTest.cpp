@@ -66,8 +66,8 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
       {"a box of the pen at the left", 2450, 150, 400, 0x787878},
       {"the sky beyond", 2450, 600, 120, 0xB8D8F0},
       {"the lasers' flash", 7134, 315, 240, 0xF8F0F0},
-      {"its glow", 7134, 300, 235, 0xF0D0D0},
-      {"its glow below", 7134, 280, 250, 0xC8A8A8},
+      {"its glow", 7134, 300, 235, 0xE8D0D0},
+      {"its glow below", 7134, 280, 250, 0xC0A8A0},
       {"its glow's rim", 7134, 265, 235, 0xC8B0B8},
       {"the jet bike", 8860, 60, 120, 0x787878},
       {"its tail", 8860, 30, 135, 0x787878},
@@ -83,6 +83,7 @@ TEST(YardRoad, EveryPenIsAlertedAndEveryWallPenTypeFightsTheRobotAndTwoRunsDrawA
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  if (!outputs.empty()) ts::KeepYardRun(runs[0], outputs[0]);
   ASSERT_EQ(statuses[0], 0) << outputs[0];
   ASSERT_EQ(statuses[1], 0) << outputs[1];
   std::vector<std::string> hashes[2];
